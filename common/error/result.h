@@ -1,0 +1,108 @@
+// Expected failures as values. An `Error` carries a kind that mirrors the
+// operating system's I/O error kinds and a message; `Result<T>` holds either a
+// value or an Error. The command layer decides what to print and which exit
+// status to use; nothing below it prints.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace corv {
+
+// The I/O error kinds, named as the rendered errors name them ("NotFound",
+// "InvalidInput", ...). `error_kind_name` gives that name.
+enum class ErrorKind {
+    NotFound,
+    PermissionDenied,
+    ConnectionRefused,
+    ConnectionReset,
+    ConnectionAborted,
+    NotConnected,
+    AddrInUse,
+    AddrNotAvailable,
+    BrokenPipe,
+    AlreadyExists,
+    WouldBlock,
+    NotADirectory,
+    IsADirectory,
+    DirectoryNotEmpty,
+    ReadOnlyFilesystem,
+    StorageFull,
+    InvalidInput,
+    InvalidData,
+    TimedOut,
+    WriteZero,
+    Interrupted,
+    Unsupported,
+    UnexpectedEof,
+    OutOfMemory,
+    Other,
+};
+
+std::string_view error_kind_name(ErrorKind kind);
+
+struct Error {
+    ErrorKind kind = ErrorKind::Other;
+    std::string message;
+    // Set for errors that came from the operating system (errno value); the
+    // message is then the system's text for it.
+    std::optional<int> os_code;
+
+    static Error custom(ErrorKind kind, std::string message) { return Error{kind, std::move(message), std::nullopt}; }
+    // From an errno value: the kind that errno maps to and strerror's text.
+    static Error from_errno(int code);
+};
+
+// The debug rendering printed after "Error: ":
+//   Custom { kind: InvalidInput, error: "message" }
+//   Os { code: 2, kind: NotFound, message: "No such file or directory" }
+std::string render_debug(const Error& error);
+// The plain rendering used inside messages: the message, and for system
+// errors " (os error N)" after it.
+std::string render_display(const Error& error);
+
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<0>(state_); }
+    const T& value() const& { return std::get<0>(state_); }
+    T&& value() && { return std::get<0>(std::move(state_)); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    const Error& error() const { return std::get<1>(state_); }
+    Error&& take_error() { return std::get<1>(std::move(state_)); }
+
+private:
+    std::variant<T, Error> state_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Error& error() const { return *error_; }
+    Error&& take_error() { return std::move(*error_); }
+
+private:
+    std::optional<Error> error_;
+};
+
+inline Result<void> success() { return {}; }
+
+}  // namespace corv

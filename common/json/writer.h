@@ -1,0 +1,62 @@
+// Streaming JSON writer. Pretty style is the snapshot's layout: every
+// non-empty object and array opens on its line with each member or element on
+// its own line, indented two spaces per level; empty containers are "[]" and
+// "{}"; a member is the quoted key, ": ", then the value. Compact style writes
+// no whitespace at all. Strings are escaped as `escape_string` says. The
+// writer appends to a caller-owned string and never adds a final line feed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corv::json {
+
+enum class Style { pretty, compact };
+
+class Writer {
+public:
+    explicit Writer(std::string& out, Style style = Style::pretty);
+
+    void begin_object();
+    void end_object();
+    void begin_array();
+    void end_array();
+    // The next value written is this member's value.
+    void key(std::string_view name);
+
+    void string(std::string_view text);
+    void u64(std::uint64_t value);
+    void i64(std::int64_t value);
+    void f64(double value);  // `format_f64`; non-finite values are written as null
+    void f32(float value);   // `format_f32`; non-finite values are written as null
+    void boolean(bool value);
+    void null();
+
+private:
+    void before_value();
+
+    std::string& out_;
+    Style style_;
+    struct Level {
+        bool is_object;
+        bool empty;
+    };
+    std::vector<Level> levels_;
+    bool after_key_ = false;
+};
+
+// Appends `text` quoted and escaped: `"` and `\` with a backslash; 0x08, 0x0C,
+// 0x0A, 0x0D, 0x09 as \b \f \n \r \t; other bytes below 0x20 as \u00xx (lower
+// case hex); every other byte, '/' and non-ASCII included, unchanged.
+void escape_string(std::string& out, std::string_view text);
+
+// Shortest decimal text that reads back as the same value, always with a
+// fraction or an exponent (3 -> "3.0", 1e300 -> "1e300", 0.1 -> "0.1").
+std::string format_f64(double value);
+// The same for a 32-bit float: shortest digits of the float itself
+// (1.0f/3 -> "0.33333334").
+std::string format_f32(float value);
+
+}  // namespace corv::json
