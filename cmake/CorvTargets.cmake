@@ -42,6 +42,8 @@ function(corv_tests dir)
     add_executable(${target} ${test_source})
     target_compile_options(${target} PRIVATE ${CORV_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} corv_test_support GTest::gmock GTest::gtest_main)
+    # CLI tests run the built programs: never against a stale or missing one.
+    add_dependencies(${target} corv corvane corvane-lsp corvane-mcp)
     gtest_discover_tests(${target}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       DISCOVERY_TIMEOUT 60

@@ -39,7 +39,25 @@ enum class ErrorKind {
     Unsupported,
     UnexpectedEof,
     OutOfMemory,
+    ResourceBusy,
+    Deadlock,
+    FilesystemQuotaExceeded,
+    FileTooLarge,
+    HostUnreachable,
+    NetworkUnreachable,
+    NetworkDown,
+    FilesystemLoop,
+    TooManyLinks,
+    InvalidFilename,
+    ArgumentListTooLong,
+    NotSeekable,
+    StaleNetworkFileHandle,
+    ExecutableFileBusy,
+    CrossesDevices,
+    InProgress,
     Other,
+    // An operating-system error that no kind above describes.
+    Uncategorized,
 };
 
 std::string_view error_kind_name(ErrorKind kind);
@@ -59,7 +77,11 @@ struct Error {
 // The debug rendering printed after "Error: ":
 //   Custom { kind: InvalidInput, error: "message" }
 //   Os { code: 2, kind: NotFound, message: "No such file or directory" }
+// Texts are quoted with debug escapes (\", \\, \n, \r, \t, \0, \u{1b}).
 std::string render_debug(const Error& error);
+// A text in double quotes with the escapes of the debug rendering; bytes that
+// are not valid UTF-8 show as U+FFFD.
+std::string debug_quote(std::string_view text);
 // The plain rendering used inside messages: the message, and for system
 // errors " (os error N)" after it.
 std::string render_display(const Error& error);

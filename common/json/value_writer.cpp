@@ -1,0 +1,45 @@
+// Generic JSON values through the streaming writer.
+#include "common/json/value_writer.h"
+
+namespace corv::json {
+
+void write_value(Writer& writer, const nlohmann::json& value) {
+    using Type = nlohmann::json::value_t;
+    switch (value.type()) {
+        case Type::object:
+            writer.begin_object();
+            for (const auto& [name, member] : value.items()) {
+                writer.key(name);
+                write_value(writer, member);
+            }
+            writer.end_object();
+            break;
+        case Type::array:
+            writer.begin_array();
+            for (const auto& element : value) write_value(writer, element);
+            writer.end_array();
+            break;
+        case Type::string: writer.string(value.get_ref<const std::string&>()); break;
+        case Type::boolean: writer.boolean(value.get<bool>()); break;
+        case Type::number_unsigned: writer.u64(value.get<std::uint64_t>()); break;
+        case Type::number_integer: writer.i64(value.get<std::int64_t>()); break;
+        case Type::number_float: writer.f64(value.get<double>()); break;
+        case Type::binary:
+            // Byte strings only come from binary formats; they read as arrays of bytes.
+            writer.begin_array();
+            for (std::uint8_t byte : value.get_binary()) writer.u64(byte);
+            writer.end_array();
+            break;
+        case Type::null:
+        case Type::discarded: writer.null(); break;
+    }
+}
+
+std::string value_to_text(const nlohmann::json& value, Style style) {
+    std::string out;
+    Writer writer(out, style);
+    write_value(writer, value);
+    return out;
+}
+
+}  // namespace corv::json

@@ -1,0 +1,20 @@
+// Writes a generic JSON value (nlohmann::json) through the streaming writer,
+// so that generic documents share the records' layout, escaping and number
+// texts. Object members come out in the value's own order (byte-sorted keys);
+// integers stay exact, floats use `format_f64`.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "common/json/writer.h"
+
+namespace corv::json {
+
+void write_value(Writer& writer, const nlohmann::json& value);
+
+// The whole value as text in the given style, without a final line feed.
+std::string value_to_text(const nlohmann::json& value, Style style = Style::pretty);
+
+}  // namespace corv::json

@@ -1,0 +1,209 @@
+// Streaming JSON writer and the number texts every JSON document shares.
+#include "common/json/writer.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace corv::json {
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// How far the plain (non-exponent) form reaches for one float width: plain
+// while the decimal exponent `kk` (value = 0.DIGITS x 10^kk) lies in
+// (min_plain_exponent, max_plain_exponent]; beyond it "1e21", "1.5e-7".
+struct PlainRange {
+    int max_plain_exponent;
+    int min_plain_exponent;
+};
+
+constexpr PlainRange f64_range{16, -5};
+constexpr PlainRange f32_range{13, -6};
+
+// Lays out shortest digits (`digits`, no sign or dot; value = 0.digits x 10^kk).
+std::string layout_float(bool negative, std::string_view digits, int kk, PlainRange range) {
+    std::string out;
+    if (negative) out += '-';
+    const int length = static_cast<int>(digits.size());
+    const int k = kk - length;
+    if (k >= 0 && kk <= range.max_plain_exponent) {
+        // 1234e7 -> 12340000000.0
+        out += digits;
+        out.append(static_cast<std::size_t>(k), '0');
+        out += ".0";
+    } else if (kk > 0 && kk <= range.max_plain_exponent) {
+        // 1234e-2 -> 12.34
+        out += digits.substr(0, static_cast<std::size_t>(kk));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(kk));
+    } else if (kk > range.min_plain_exponent && kk <= 0) {
+        // 1234e-6 -> 0.001234
+        out += "0.";
+        out.append(static_cast<std::size_t>(-kk), '0');
+        out += digits;
+    } else {
+        // 1e30, 1234e30 -> 1.234e33
+        out += digits[0];
+        if (length > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'e';
+        out += std::to_string(kk - 1);
+    }
+    return out;
+}
+
+// Shortest round-trip digits through std::to_chars in scientific form
+// ("d.ddde+XX"), then laid out by `layout_float`.
+template <class Float>
+std::string format_float(Float value, PlainRange range) {
+    if (!std::isfinite(value)) return "null";
+    if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const auto e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e)) {
+        if (c != '.') digits += c;
+    }
+    int exponent = 0;
+    std::string_view exponent_text = text.substr(e + 1);
+    if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+    return layout_float(negative, digits, exponent + 1, range);
+}
+
+void indent(std::string& out, std::size_t depth) {
+    out += '\n';
+    out.append(depth * 2, ' ');
+}
+
+}  // namespace
+
+void escape_string(std::string& out, std::string_view text) {
+    out += '"';
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (byte) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case 0x08: out += "\\b"; break;
+            case 0x0C: out += "\\f"; break;
+            case 0x0A: out += "\\n"; break;
+            case 0x0D: out += "\\r"; break;
+            case 0x09: out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += hex_digits[byte >> 4];
+                    out += hex_digits[byte & 0x0F];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+std::string format_f64(double value) { return format_float(value, f64_range); }
+
+std::string format_f32(float value) { return format_float(value, f32_range); }
+
+Writer::Writer(std::string& out, Style style) : out_(out), style_(style) {}
+
+// Separates a member or element from the one before it and indents it.
+void Writer::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    assert(!level.is_object && "a value inside an object needs a key first");
+    if (!level.empty) out_ += ',';
+    level.empty = false;
+    if (style_ == Style::pretty) indent(out_, levels_.size());
+}
+
+void Writer::key(std::string_view name) {
+    assert(!levels_.empty() && levels_.back().is_object && !after_key_);
+    Level& level = levels_.back();
+    if (!level.empty) out_ += ',';
+    level.empty = false;
+    if (style_ == Style::pretty) indent(out_, levels_.size());
+    escape_string(out_, name);
+    out_ += style_ == Style::pretty ? ": " : ":";
+    after_key_ = true;
+}
+
+void Writer::begin_object() {
+    before_value();
+    out_ += '{';
+    levels_.push_back(Level{true, true});
+}
+
+void Writer::end_object() {
+    assert(!levels_.empty() && levels_.back().is_object && !after_key_);
+    const bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (!empty && style_ == Style::pretty) indent(out_, levels_.size());
+    out_ += '}';
+}
+
+void Writer::begin_array() {
+    before_value();
+    out_ += '[';
+    levels_.push_back(Level{false, true});
+}
+
+void Writer::end_array() {
+    assert(!levels_.empty() && !levels_.back().is_object);
+    const bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (!empty && style_ == Style::pretty) indent(out_, levels_.size());
+    out_ += ']';
+}
+
+void Writer::string(std::string_view text) {
+    before_value();
+    escape_string(out_, text);
+}
+
+void Writer::u64(std::uint64_t value) {
+    before_value();
+    out_ += std::to_string(value);
+}
+
+void Writer::i64(std::int64_t value) {
+    before_value();
+    out_ += std::to_string(value);
+}
+
+void Writer::f64(double value) {
+    before_value();
+    out_ += format_f64(value);
+}
+
+void Writer::f32(float value) {
+    before_value();
+    out_ += format_f32(value);
+}
+
+void Writer::boolean(bool value) {
+    before_value();
+    out_ += value ? "true" : "false";
+}
+
+void Writer::null() {
+    before_value();
+    out_ += "null";
+}
+
+}  // namespace corv::json

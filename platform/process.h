@@ -1,0 +1,63 @@
+// Running other programs: always from an argument vector, never through a
+// shell. `run_process` waits for the child and captures its output;
+// `spawn_detached` starts a child in its own session and does not wait.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/error/result.h"
+
+namespace corv::platform {
+
+struct ProcessSpec {
+    // argv[0] is the program: a path when it holds a '/', else looked up in PATH.
+    std::vector<std::string> argv{};
+    std::optional<std::string> cwd{};
+    // The child inherits this process's environment, minus `env_remove`,
+    // with `env_set` added or replacing.
+    std::vector<std::pair<std::string, std::string>> env_set{};
+    std::vector<std::string> env_remove{};
+    // Written to the child's standard input through a pipe; without it the
+    // child reads /dev/null.
+    std::optional<std::string> stdin_text{};
+    // After this long the child's whole process group is killed (SIGKILL).
+    std::optional<std::chrono::milliseconds> timeout{};
+};
+
+struct ProcessResult {
+    std::string stdout_text{};
+    std::string stderr_text{};
+    std::optional<int> exit_code{};    // set when the child exited
+    std::optional<int> term_signal{};  // set when a signal ended it
+    bool timed_out = false;
+
+    bool success() const { return exit_code == 0; }
+};
+
+// Runs the child to its end (or its time-out) and collects both output
+// streams. Failing to start it (a missing program gives NotFound, a bad
+// working directory its own error) is an Error; a child that fails is not.
+Result<ProcessResult> run_process(const ProcessSpec& spec);
+
+struct DetachedSpec {
+    std::vector<std::string> argv{};
+    std::optional<std::string> cwd{};
+    std::vector<std::pair<std::string, std::string>> env_set{};
+    std::vector<std::string> env_remove{};
+    // Standard output and error go to this open descriptor (a log file, say);
+    // without it they go to /dev/null. Standard input is always /dev/null.
+    std::optional<int> log_fd{};
+};
+
+// Starts the child in a new session (no controlling terminal, its own
+// process group) and returns its pid without waiting for it. Reaping it
+// (waitpid) is the caller's business; a short-lived caller may leave it.
+Result<pid_t> spawn_detached(const DetachedSpec& spec);
+
+}  // namespace corv::platform

@@ -1,0 +1,32 @@
+#include "platform/process_setup.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace corv::platform {
+
+namespace {
+
+void reopen_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is `fd` itself, the earlier ones being open.
+        int opened = ::open("/dev/null", O_RDWR);
+        if (opened != fd) std::abort();
+    }
+}
+
+}  // namespace
+
+void prepare_process() {
+    reopen_closed_standard_descriptors();
+    signal(SIGPIPE, SIG_IGN);
+    pthread_setname_np(pthread_self(), "main");
+}
+
+}  // namespace corv::platform

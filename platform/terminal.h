@@ -1,0 +1,26 @@
+// Terminal detection and the colour policy. The styling itself (which escape
+// codes) belongs to the front end; this only answers whether to colour.
+#pragma once
+
+namespace corv::platform {
+
+enum class Stream { Stdout, Stderr };
+
+// The user's colour choice (`--color`): auto, always or never.
+enum class ColorMode { Auto = 0, Always = 1, Never = 2 };
+
+bool is_terminal(Stream stream);
+
+// Whether a terminal on `stream` should get colours by default: the stream
+// is a terminal, NO_COLOR is not set (even empty) and TERM is set and not
+// "dumb". The spinner's visibility follows the same rule on stderr.
+bool colors_enabled(Stream stream);
+
+// Always and Never decide alone; Auto asks colors_enabled(stream).
+bool use_color(ColorMode mode, Stream stream);
+
+// Colour in server log lines: on unless NO_COLOR is set to a non-empty
+// value; whether stderr is a terminal plays no part.
+bool log_colors_enabled();
+
+}  // namespace corv::platform

@@ -1,0 +1,238 @@
+// The streaming writer's exact bytes: escaping, layouts and number texts.
+#include "common/json/writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using corv::json::Style;
+using corv::json::Writer;
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    corv::json::escape_string(out, text);
+    return out;
+}
+
+std::string read_golden(const std::string& name) {
+    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/common/golden/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << "missing golden file " << name;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(JsonEscape, Table) {
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"plain", R"("plain")"},
+        {"say \"hi\"", R"("say \"hi\"")"},
+        {"a\\b", R"("a\\b")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("\0", 1), R"("\u0000")"},
+        {"\x01\x07\x0b\x0e\x1f", R"("\u0001\u0007\u000b\u000e\u001f")"},
+        {"\x1a", R"("\u001a")"},
+        {" \x7f", "\" \x7f\""},
+        {"a/b</script>", R"("a/b</script>")"},
+        {"caf\xc3\xa9 \xe2\x80\xa8 \xf0\x9f\x98\x80", "\"caf\xc3\xa9 \xe2\x80\xa8 \xf0\x9f\x98\x80\""},
+        {"'single'", R"("'single'")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escaped(c.input), c.expected) << c.input;
+}
+
+TEST(JsonEscape, EveryControlByte) {
+    for (int byte = 0; byte < 0x20; ++byte) {
+        const std::string out = escaped(std::string(1, static_cast<char>(byte)));
+        switch (byte) {
+            case 0x08: EXPECT_EQ(out, R"("\b")"); break;
+            case 0x09: EXPECT_EQ(out, R"("\t")"); break;
+            case 0x0A: EXPECT_EQ(out, R"("\n")"); break;
+            case 0x0C: EXPECT_EQ(out, R"("\f")"); break;
+            case 0x0D: EXPECT_EQ(out, R"("\r")"); break;
+            default: {
+                char expected[16];
+                std::snprintf(expected, sizeof expected, "\"\\u%04x\"", byte);
+                EXPECT_EQ(out, expected) << byte;
+            }
+        }
+    }
+}
+
+TEST(JsonWriter, EmptyContainers) {
+    for (Style style : {Style::pretty, Style::compact}) {
+        std::string out;
+        Writer w(out, style);
+        w.begin_object();
+        w.key("list");
+        w.begin_array();
+        w.end_array();
+        w.key("map");
+        w.begin_object();
+        w.end_object();
+        w.end_object();
+        EXPECT_EQ(out, style == Style::pretty ? "{\n  \"list\": [],\n  \"map\": {}\n}" : R"({"list":[],"map":{}})");
+    }
+}
+
+// Writes one document with every kind of value at several depths.
+void write_sample(Writer& w) {
+    w.begin_object();
+    w.key("name");
+    w.string("corv \"x\"");
+    w.key("count");
+    w.u64(18446744073709551615ULL);
+    w.key("delta");
+    w.i64(-42);
+    w.key("ratio");
+    w.f64(0.5);
+    w.key("score");
+    w.f32(1.0f / 3);
+    w.key("flags");
+    w.begin_array();
+    w.boolean(true);
+    w.boolean(false);
+    w.null();
+    w.end_array();
+    w.key("nested");
+    w.begin_array();
+    w.begin_object();
+    w.key("inner");
+    w.begin_array();
+    w.u64(1);
+    w.begin_array();
+    w.end_array();
+    w.end_array();
+    w.end_object();
+    w.begin_object();
+    w.end_object();
+    w.end_array();
+    w.key("nan");
+    w.f64(std::nan(""));
+    w.end_object();
+}
+
+TEST(JsonWriter, PrettyLayoutMatchesGolden) {
+    std::string out;
+    Writer w(out);
+    write_sample(w);
+    EXPECT_EQ(out, read_golden("writer_pretty.json"));
+}
+
+TEST(JsonWriter, CompactHasNoWhitespace) {
+    std::string out;
+    Writer w(out, Style::compact);
+    write_sample(w);
+    EXPECT_EQ(out,
+              R"({"name":"corv \"x\"","count":18446744073709551615,"delta":-42,"ratio":0.5,)"
+              R"("score":0.33333334,"flags":[true,false,null],"nested":[{"inner":[1,[]]},{}],"nan":null})");
+}
+
+TEST(JsonWriter, TopLevelScalarsAndArrays) {
+    std::string out;
+    Writer w(out);
+    w.begin_array();
+    w.string("a");
+    w.u64(0);
+    w.end_array();
+    EXPECT_EQ(out, "[\n  \"a\",\n  0\n]");
+
+    std::string scalar;
+    Writer s(scalar);
+    s.f32(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(scalar, "null");
+}
+
+TEST(JsonFloat, F64Table) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {1.0, "1.0"},
+        {3.0, "3.0"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {0.05, "0.05"},
+        {0.1 + 0.05, "0.15000000000000002"},
+        {1.0 / 3, "0.3333333333333333"},
+        {12.0, "12.0"},
+        {123456.789, "123456.789"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e16"},
+        {1.5e16, "1.5e16"},
+        {1e21, "1e21"},
+        {1e300, "1e300"},
+        {1e-4, "0.0001"},
+        {1e-5, "0.00001"},
+        {1e-6, "1e-6"},
+        {1e-7, "1e-7"},
+        {1.25e-7, "1.25e-7"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e308"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {9007199254740993.0, "9007199254740992.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corv::json::format_f64(c.value), c.expected) << c.expected;
+}
+
+TEST(JsonFloat, F32Table) {
+    struct Case {
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {3.0f, "3.0"},
+        {4.5f, "4.5"},
+        {1.0f / 3, "0.33333334"},
+        {100.0f / 3, "33.333332"},
+        {0.1f, "0.1"},
+        {85.0f, "85.0"},
+        {1e12f, "1000000000000.0"},
+        {1e13f, "1e13"},
+        {1e21f, "1e21"},
+        {1e-5f, "0.00001"},
+        {1e-6f, "0.000001"},
+        {1e-7f, "1e-7"},
+        {std::numeric_limits<float>::max(), "3.4028235e38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corv::json::format_f32(c.value), c.expected) << c.expected;
+}
+
+TEST(JsonFloat, NonFiniteWritesNull) {
+    const double doubles[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    for (double value : doubles) {
+        std::string out;
+        Writer w(out, Style::compact);
+        w.begin_array();
+        w.f64(value);
+        w.f32(static_cast<float>(value));
+        w.end_array();
+        EXPECT_EQ(out, "[null,null]");
+    }
+}
+
+TEST(JsonFloat, TextsReadBackExactly) {
+    const double doubles[] = {0.1, 1.0 / 3, 2.0 / 3 * 1e-9, 6.02214076e23, 4.9406564584124654e-320};
+    for (double value : doubles) EXPECT_EQ(std::strtod(corv::json::format_f64(value).c_str(), nullptr), value);
+    const float floats[] = {0.1f, 1.0f / 3, 7.0e-30f, 1.17549435e-38f};
+    for (float value : floats) EXPECT_EQ(std::strtof(corv::json::format_f32(value).c_str(), nullptr), value);
+}
+
+}  // namespace
