@@ -29,7 +29,13 @@
 //   float; std::optional<M>; std::vector<M>; std::map<std::string, M> (a
 //   hash map of the format, kept sorted so output is deterministic);
 //   std::set<std::string> (a hash set of texts, likewise);
-//   std::pair<std::string, std::string> (a two-element array); records;
+//   std::pair<std::string, std::string> (a two-element array);
+//   std::pair<std::string, std::uint64_t> and
+//   std::tuple<std::string, std::uint64_t, std::string> (a located pair and a
+//   located triple: [path, line] and [path, line, kind] arrays; the line's
+//   width word is "usize"; reader expectation "a tuple of size 2" / "3");
+//   std::filesystem::path (written as its text, which must be valid UTF-8;
+//   reader expectation "path string"); records;
 //   enumerations without data (enum class E plus `enum_names(E)`, see below);
 //   tagged enumerations (std::variant of alternatives, see below).
 //
@@ -43,7 +49,11 @@
 // `static constexpr VariantShape shape`:
 //   unit    - no data: written as the bare word "A";
 //   newtype - one member named `value`: written {"A": value};
-//   record  - a record with its own describe: written {"A": {members}}.
+//   record  - a record with its own describe: written {"A": {members}}; its
+//             record_name is "variant E::A", so that reader messages say
+//             "struct variant E::A".
+// A member of a tagged enumeration that a reader defaults takes the value of
+// the record's default member initialiser.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +66,7 @@ enum class Emit {
     always,            // always written; an absent optional is written as null
     omit_when_empty,   // left out when the list, map, set or text is empty
     omit_when_absent,  // left out when the optional is absent
+    omit_when_false,   // a flag left out when false (so only ever written as true)
 };
 
 // What the reader does when a member is missing (object form) or an array

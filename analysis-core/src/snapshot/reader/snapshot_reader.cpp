@@ -1,0 +1,15 @@
+// Reading a whole snapshot document; see snapshot_reader.h.
+#include "snapshot/reader/snapshot_reader.h"
+
+#include "snapshot/reader/record_reader.h"
+
+namespace corv::snapshot {
+
+Result<Snapshot> parse_snapshot_json(std::string_view text) {
+    Snapshot snapshot;
+    json::ReadError error;
+    if (reading::read_document(text, snapshot, error)) return snapshot;
+    return Error::custom(ErrorKind::InvalidData, json::render_read_error(error));
+}
+
+}  // namespace corv::snapshot

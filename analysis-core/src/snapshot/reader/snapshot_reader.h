@@ -1,0 +1,17 @@
+// Reading a whole snapshot document (snapshot.json) back into a `Snapshot`,
+// by the strict reading rules of every record it holds.
+#pragma once
+
+#include <string_view>
+
+#include "common/error/result.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::snapshot {
+
+// The document in `text`: one `Snapshot` value and nothing after it but
+// whitespace. A failure is an InvalidData error whose message is the reading
+// error followed by " at line L column C"; nothing partly read is returned.
+Result<Snapshot> parse_snapshot_json(std::string_view text);
+
+}  // namespace corv::snapshot
