@@ -1,12 +1,41 @@
-// Entry of the corv command-line program.
-#include <cstdio>
-#include <cstring>
+// Entry of the corv command-line program: prepares the process, runs the
+// front end and maps how it ended to the exit status.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "cli/entry.h"
+#include "platform/process_setup.h"
+#include "platform/stdio.h"
+#include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
+
+namespace {
+
+std::string type_name(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("corv 0.12.4");
-        return 0;
+    corv::platform::prepare_process();
+    corv::syntax::register_tree_sitter_path();
+    try {
+        std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        return corv::cli::finish_run(corv::cli::cli_main(corv::cli::corv_entry_config(), arguments));
+    } catch (const corv::platform::FatalError& error) {
+        return corv::cli::finish_fatal("corv::platform::FatalError", error.what(), true);
+    } catch (const std::exception& error) {
+        return corv::cli::finish_fatal(type_name(typeid(error)), error.what(), false);
+    } catch (...) {
+        return corv::cli::finish_fatal("unknown exception", "an exception of unknown type", false);
     }
-    std::fputs("[corv][error] this command is not available in this build\n", stderr);
-    return 1;
 }

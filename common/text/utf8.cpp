@@ -40,6 +40,11 @@ std::size_t sequence_length(std::string_view text, std::size_t offset, std::size
 
 }  // namespace
 
+std::size_t well_formed_length_at(std::string_view bytes, std::size_t offset) {
+    std::size_t subpart = 0;
+    return sequence_length(bytes, offset, subpart);
+}
+
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t offset = 0;
     while (offset < bytes.size()) {

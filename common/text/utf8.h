@@ -14,6 +14,10 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Length of the well-formed UTF-8 sequence that starts at `offset` (1 for an
+// ASCII byte), or 0 when the bytes there do not form one.
+std::size_t well_formed_length_at(std::string_view bytes, std::size_t offset);
+
 // `bytes` with every invalid sequence replaced by U+FFFD. A maximal subpart
 // (the longest prefix of a well-formed sequence) is replaced as one unit, so
 // "\xE2\x82" becomes one U+FFFD and "\xFF\xFF" two.

@@ -128,4 +128,9 @@ void run_cli_case(const CliCase& test_case) {
 
 std::string cli_case_name(const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; }
 
+void PrintTo(const CliCase& test_case, std::ostream* out) {
+    *out << test_case.program;
+    for (const std::string& arg : test_case.args) *out << ' ' << arg;
+}
+
 }  // namespace corv::testing

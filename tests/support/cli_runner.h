@@ -94,6 +94,9 @@ void run_cli_case(const CliCase& test_case);
 
 std::string cli_case_name(const ::testing::TestParamInfo<CliCase>& info);
 
+// Test output shows a case by its command line, not as raw bytes.
+void PrintTo(const CliCase& test_case, std::ostream* out);
+
 }  // namespace corv::testing
 
 #define CORV_CLI_CASES(suite, cases)                                                                \

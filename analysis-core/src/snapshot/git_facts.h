@@ -24,4 +24,17 @@ struct GitInfo {
 // leaves the affected facts absent. The empty path yields no facts.
 GitInfo collect_git_info(const std::filesystem::path& path);
 
+// Space, "/", ":" and "\" each become "_"; then surrounding white space is trimmed.
+std::string sanitize_ref_for_path(std::string_view text);
+
+// A remote URL without anything secret in it: the "user[:password]@" of a
+// URL with a scheme, and its query and fragment, are dropped; in the
+// scp-like form a "user:password@" is dropped (a bare "git@" is kept).
+std::string strip_remote_credentials(std::string_view url);
+
+// The repository name and "owner/name" of a remote URL (credentials already
+// stripped); absent when the URL does not show them.
+std::optional<std::string> remote_repo_name(std::string_view url);
+std::optional<std::string> remote_owner_repo(std::string_view url);
+
 }  // namespace corv::snapshot

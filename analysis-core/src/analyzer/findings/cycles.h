@@ -1,0 +1,35 @@
+// Import cycles of a snapshot's edge list: the strict cycles (ordinary
+// imports only) and the lazy cycles that appear only when imports inside
+// functions count too. Files are reduced to module keys, strongly connected
+// components are found with Tarjan's algorithm (iteratively, so no import
+// chain can exhaust the stack), and each component yields at most ten
+// elementary cycles, each an ordered chain of display paths.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+// c[0] -> c[1] -> ... -> c[k-1], and the implied import c[k-1] -> c[0].
+using Cycle = std::vector<std::string>;
+
+struct ImportCycles {
+    std::vector<Cycle> strict;
+    std::vector<Cycle> lazy;
+};
+
+ImportCycles find_import_cycles(const std::vector<snapshot::GraphEdge>& edges);
+std::vector<Cycle> find_cycles_in_graph(const std::vector<snapshot::GraphEdge>& edges);
+
+// Edges without "mod", "lazy_import" and "type_import".
+std::vector<snapshot::GraphEdge> strict_import_edges(const std::vector<snapshot::GraphEdge>& edges);
+// Edges without "mod" and "type_import" (lazy imports stay).
+std::vector<snapshot::GraphEdge> runtime_import_edges(const std::vector<snapshot::GraphEdge>& edges);
+
+// The cycle's paths sorted byte-wise and joined with "|".
+std::string cycle_set_key(const Cycle& cycle);
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,26 @@
+// Reads of files that a snapshot names, for the findings that look beside
+// the records (the Rust derive marker, Python package markers). A recorded
+// path is taken relative to the project root, never to the working
+// directory, so results do not depend on where corv was started; a path
+// that escapes the root, or that is not a regular file, counts as absent.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corv::analyzer::findings {
+
+// The text of a regular file at `recorded_path` under `project_root`
+// (invalid UTF-8 replaced), or nothing when it is missing, unreadable,
+// not a regular file or outside the root.
+std::optional<std::string> read_project_file(const std::filesystem::path& project_root,
+                                             std::string_view recorded_path);
+
+// Whether `relative` (under `project_root`, inside it) names an existing
+// entry; with `directory`, an existing directory.
+bool project_entry_exists(const std::filesystem::path& project_root, const std::filesystem::path& relative,
+                          bool directory);
+
+}  // namespace corv::analyzer::findings

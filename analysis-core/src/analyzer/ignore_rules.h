@@ -1,0 +1,63 @@
+// Ignore rules: the root's ignore file (`.corvignore`, else
+// `.corvaneignore`) with its patterns and "dead-ok" directives, the matcher
+// that the walk consults for every entry (absolute path prefixes and
+// root-anchored globs), and git's own verdict on a walked path, answered
+// in-process from one repository opened per walk.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/glob/glob_set.h"
+
+namespace corv::analyzer {
+
+struct IgnoreFileRules {
+    std::vector<std::string> patterns;  // pattern lines, trimmed, in file order
+    std::vector<std::string> dead_ok;   // "@corvignore: dead-ok <glob>" arguments
+};
+
+struct IgnoreMatcher {
+    // Absolute paths (canonical where they exist): an entry under one of them
+    // is ignored.
+    std::vector<std::filesystem::path> paths;
+    // Every glob pattern, anchored at the root; absent when there was none or
+    // the set could not be built.
+    std::optional<glob::GlobSet> globs;
+};
+
+std::optional<std::filesystem::path> find_ignore_file(const std::filesystem::path& root);
+IgnoreFileRules load_ignore_patterns(const std::filesystem::path& root);
+
+// Compiles ignore-file lines and command-line patterns alike. Root-anchored
+// globs only match canonical walked paths when `root` is canonical.
+IgnoreMatcher build_ignore_globset(const std::vector<std::string>& patterns, const std::filesystem::path& root);
+
+// Whether `path` (absolute, canonical directory + entry name) lies under an
+// ignore path or matches an ignore glob.
+bool is_ignored_path(const IgnoreMatcher& matcher, const std::filesystem::path& path);
+
+struct GitIgnoreRepository;  // the libgit2 repository and index of one walk
+
+// git's ignore rules for one work tree: every .gitignore, .git/info/exclude
+// and core.excludesFile, with `git check-ignore`'s answers (a tracked path,
+// or a directory holding tracked files, is never ignored; a path below an
+// ignored directory is). One lives for one walk, on one thread.
+struct GitIgnoreCheck {
+    std::filesystem::path work_tree;
+    std::filesystem::path canonical_work_tree;
+    std::shared_ptr<GitIgnoreRepository> repository;  // empty when it could not be opened
+    std::unordered_map<std::string, bool> directory_verdicts;  // by work-tree-relative path
+};
+
+GitIgnoreCheck open_git_ignore_check(const std::filesystem::path& work_tree);
+
+// Whether git ignores `path` (absolute; a path outside the work tree is not
+// ignored); any failure to answer means no.
+bool git_check_ignored(GitIgnoreCheck& check, const std::filesystem::path& path);
+
+}  // namespace corv::analyzer

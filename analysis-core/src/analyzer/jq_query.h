@@ -1,0 +1,41 @@
+// The jq query engine behind `corv '<filter>'`: compiles a jq filter with
+// libjq, binds the --arg/--argjson variables, runs it over one JSON value
+// and turns every output back into a generic JSON value; and the text of one
+// output as the query mode prints it.
+//
+// Filters cannot load modules: import/include directives are refused and
+// ~/.jq is never read. Numbers inside jq are doubles, so integers above 2^53
+// lose precision on the way through a filter; outputs that are whole numbers
+// come back as integers.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/error/result.h"
+
+namespace corv::analyzer {
+
+using JqVariables = std::vector<std::pair<std::string, std::string>>;
+
+// The outputs of `filter` over `input`, in order. `string_args` bind $name
+// to a string, `json_args` to the parsed JSON text. A failure is an
+// InvalidInput error whose message is the whole text to show:
+//   compile problems  "In <inline>:\n  - <engine description>" blocks,
+//   a bad JSON text   "Invalid JSON in variable: <parser message>",
+//   a run error       "Filter execution error: <engine description>"
+// (outputs produced before a run error are dropped).
+// libjq reads HOME while compiling, so this hides HOME for that moment: call
+// it where no other thread reads the environment (the command-line program).
+Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
+                                                   const JqVariables& string_args, const JqVariables& json_args);
+
+// One output as printed: with `raw`, a string bare and null as "";
+// otherwise JSON, on one line with `compact`, else indented by two spaces.
+// Object members come out in byte order of their keys.
+std::string format_jq_output(const nlohmann::json& value, bool raw, bool compact);
+
+}  // namespace corv::analyzer

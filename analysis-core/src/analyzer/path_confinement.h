@@ -1,0 +1,25 @@
+// Keeping file access inside a root: a path is checked (not empty, no NUL,
+// no ".." component), canonicalised and required to lie under the canonical
+// root before anything reads it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "common/error/result.h"
+
+namespace corv::analyzer {
+
+struct ConfinedPath {
+    std::filesystem::path path;  // canonical
+    std::filesystem::path root;  // canonical (as given when that failed)
+};
+
+Result<ConfinedPath> resolve_path_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// The whole file as UTF-8 text; a file that is not valid UTF-8 is an
+// invalid-data error.
+Result<std::string> check_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
+
+}  // namespace corv::analyzer

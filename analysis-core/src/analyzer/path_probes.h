@@ -1,0 +1,49 @@
+// Memoised file-system look-ups for the import resolvers.
+//
+// Resolving the imports of a whole repository asks about the same candidate
+// paths over and over (index files, extension probes, package directories).
+// One `PathProbes` lives for one scan and is shared by every file of it, on
+// every worker thread: each path is stat'ed and canonicalised at most once.
+// Paths are keyed by their text as the resolvers built them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace corv::analyzer {
+
+// What a metadata query that follows symbolic links found at a path.
+enum class EntryKind { missing, file, directory, other };
+
+class PathProbes {
+public:
+    EntryKind kind(const std::filesystem::path& path);
+    bool exists(const std::filesystem::path& path) { return kind(path) != EntryKind::missing; }
+    bool is_directory(const std::filesystem::path& path) { return kind(path) == EntryKind::directory; }
+    // The canonical form (absolute, links and dot components resolved), or
+    // nothing when the path cannot be canonicalised.
+    std::optional<std::filesystem::path> canonical(const std::filesystem::path& path);
+    // Yes/no answers about a path that are costly to compute (for example
+    // whether a directory holds Python code), remembered under a topic.
+    std::optional<bool> recall(std::string_view topic, const std::filesystem::path& path);
+    void remember(std::string_view topic, const std::filesystem::path& path, bool answer);
+
+private:
+    template <class Value>
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Value> entries;
+    };
+    static constexpr std::size_t kShards = 32;
+    static std::size_t shard_of(const std::string& key);
+
+    std::array<Shard<EntryKind>, kShards> kinds_;
+    std::array<Shard<std::optional<std::filesystem::path>>, kShards> canonicals_;
+    std::array<Shard<bool>, kShards> answers_;
+};
+
+}  // namespace corv::analyzer

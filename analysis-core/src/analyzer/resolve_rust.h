@@ -1,0 +1,24 @@
+// Rust import resolution: maps a `use` path (crate::, super::, self::, a
+// module name) or a module declaration ("mod::name", "mod::path:file") to the
+// Rust file that defines the module, by Rust's file-system conventions.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analyzer/path_probes.h"
+
+namespace corv::analyzer {
+
+std::optional<std::string> resolve_rust_import(std::string_view import_text,
+                                               const std::filesystem::path& importing_file,
+                                               const std::filesystem::path& crate_source_dir,
+                                               const std::filesystem::path& root, PathProbes& probes);
+
+// The file of a "::"-separated module path below `base`, or nothing.
+std::optional<std::filesystem::path> resolve_rust_module_path(std::string_view module_path,
+                                                              const std::filesystem::path& base, PathProbes& probes);
+
+}  // namespace corv::analyzer

@@ -1,0 +1,21 @@
+// The worker pool of a root analysis: runs one task per walked file on
+// several threads while the caller assembles the results by index, so the
+// outcome never depends on which thread finished first.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace corv::analyzer {
+
+// One thread per core (at least one).
+std::size_t default_worker_count();
+
+// Runs `task(i)` for every i below `count` on up to `threads` threads (0: one
+// per core; 1: on the calling thread). A task answers false when its item
+// ends the whole run: items after the lowest such index are then skipped,
+// items before it still run. An exception escaping a task is rethrown here
+// once every thread has stopped (the one of the lowest index).
+void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task);
+
+}  // namespace corv::analyzer

@@ -1,0 +1,39 @@
+// tsconfig loading: the lookup of the tsconfig.json that governs a directory,
+// reading one with the `compilerOptions` of its "extends" chain merged in,
+// and the per-root diagnostics (base URL, dead aliases, files outside
+// "include" or inside "exclude"). Files are read as JSON5.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/glob/glob_set.h"
+
+namespace corv::snapshot {
+struct FileAnalysis;
+}
+
+namespace corv::analyzer {
+
+// The path of "tsconfig.json" in `start` or its nearest ancestor holding one.
+std::optional<std::filesystem::path> find_nearest_tsconfig(const std::filesystem::path& start);
+
+// The parsed tsconfig at `path` with inherited `compilerOptions`; nothing
+// when it cannot be read or parsed. A chain that comes back to one of its
+// own files stops there.
+std::optional<nlohmann::json> follow_tsconfig_extends(const std::filesystem::path& path);
+
+// The tsconfig diagnostics object of a root: {"found": false} or the full
+// object with aliasCount, aliases, baseUrl, excludeCount, excludedSamples,
+// found, includeCount, outsideIncludeSamples, unresolvedAliases.
+nlohmann::json load_tsconfig(const std::filesystem::path& root, const std::vector<snapshot::FileAnalysis>& files);
+
+// Compiles "include"/"exclude" globs into one set; an invalid glob is warned
+// about on stderr and left out; nothing when no glob compiled.
+std::optional<glob::GlobSet> build_glob_set(const std::vector<std::string>& patterns);
+
+}  // namespace corv::analyzer

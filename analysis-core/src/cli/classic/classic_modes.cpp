@@ -1,0 +1,61 @@
+#include "cli/classic/classic_modes.h"
+
+#include "analyzer/scan_command.h"
+#include "cli/banner.h"
+#include "cli/classic/git_command.h"
+#include "cli/dispatch/handlers/unavailable.h"
+#include "cli/path_checks.h"
+
+namespace corv::cli {
+
+namespace {
+
+CliEnd not_available(std::string_view what) { return ExitWith{answer_not_available(what).code}; }
+
+Error invalid_input(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
+
+CliEnd run_slice(const CliOptions& options, const std::vector<std::string>& roots, const std::string& current_dir) {
+    if (!options.slice_target) {
+        return Result<void>(invalid_input("slice requires a target file path, e.g.: corv slice src/foo.ts"));
+    }
+    const std::string& target = *options.slice_target;
+    std::string base = roots.empty() ? current_dir : roots.front();
+    std::string path = target.starts_with('/') ? target : base + (base.ends_with('/') ? "" : "/") + target;
+    if (is_directory(path)) {
+        return Result<void>(invalid_input("'" + target + "' is a directory. slice works on files.\nFor directories use: corv focus " + target));
+    }
+    return not_available("slice");
+}
+
+}  // namespace
+
+CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string>& roots,
+                        const std::string& current_dir) {
+    struct ModeRunner {
+        const CliOptions& options;
+        const std::vector<std::string>& roots;
+        const std::string& current_dir;
+
+        CliEnd operator()(const mode::Tree&) const { return not_available("tree"); }
+        CliEnd operator()(const mode::AnalyzeImports&) const { return not_available("report"); }
+        CliEnd operator()(const mode::Init&) const {
+            play_startup_banner();
+            return analyzer::run_scan_command(roots, options, false, false);
+        }
+        CliEnd operator()(const mode::Slice&) const { return run_slice(options, roots, current_dir); }
+        CliEnd operator()(const mode::Trace&) const {
+            if (!options.trace_handler) {
+                return Result<void>(invalid_input("trace requires a handler name, e.g.: corv trace toggle_assistant"));
+            }
+            return not_available("trace");
+        }
+        CliEnd operator()(const mode::ForAi&) const { return not_available("agent"); }
+        CliEnd operator()(const mode::Findings&) const { return not_available("findings"); }
+        CliEnd operator()(const mode::FindingsSummary&) const { return not_available("findings --summary"); }
+        CliEnd operator()(const mode::Git& git) const { return run_git_command(git.sub); }
+        CliEnd operator()(const mode::Find&) const { return not_available("find"); }
+    };
+    return std::visit(ModeRunner{options, roots, current_dir}, options.mode);
+}
+
+}  // namespace corv::cli

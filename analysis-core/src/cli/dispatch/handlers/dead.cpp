@@ -1,0 +1,63 @@
+#include "cli/dispatch/handlers/dead.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <fmt/format.h>
+#include <limits>
+#include <vector>
+
+#include "analyzer/findings/dead_exports.h"
+#include "analyzer/ignore_rules.h"
+#include "analyzer/output/dead_exports_printer.h"
+#include "cli/dispatch/handlers/snapshot_frame.h"
+#include "snapshot/project_root.h"
+#include "snapshot/snapshot_refresh.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kDefaultLimit = 20;
+
+std::vector<fs::path> roots_of(const std::vector<std::string>& given) {
+    if (given.empty()) return {fs::path(".")};
+    return std::vector<fs::path>(given.begin(), given.end());
+}
+
+}  // namespace
+
+Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
+    HandlerProgress progress = start_handler_progress(flags, "Analyzing dead exports...");
+    const std::vector<fs::path> roots = roots_of(command.paths);
+    Result<snapshot::Snapshot> snapshot = snapshot::load_or_refresh_snapshot(roots, flags, false);
+    if (!snapshot) {
+        report_snapshot_failure(progress, snapshot.error());
+        return Exit{1};
+    }
+    const bool high_confidence = command.confidence && *command.confidence == "high";
+
+    analyzer::findings::DeadFilterConfig config;
+    config.dead_ok_globs = analyzer::load_ignore_patterns(roots.front()).dead_ok;
+    config.with_tests = command.with_tests;
+    config.with_helpers = command.with_helpers;
+    config.library_mode = flags.library_mode;
+    config.python_library = flags.python_library;
+    config.with_ambient = command.with_ambient;
+    config.with_dynamic = command.with_dynamic;
+    // Recorded paths are relative to the project root the snapshot belongs to.
+    const fs::path project_root = snapshot::pick_project_root(roots, false);
+    const std::vector<analyzer::findings::DeadExport> dead =
+        analyzer::findings::find_dead_exports(snapshot->files, high_confidence, std::nullopt, config, project_root);
+
+    finish_handler_progress(progress, fmt::format("Found {} dead export(s)", dead.size()));
+    const std::size_t limit = command.full ? std::numeric_limits<std::size_t>::max()
+                              : command.top ? static_cast<std::size_t>(*command.top)
+                                            : kDefaultLimit;
+    analyzer::output::print_dead_exports(dead, flags.json ? OutputFormat::Json : OutputFormat::Human, high_confidence,
+                                         limit);
+    return Exit{0};
+}
+
+}  // namespace corv::cli

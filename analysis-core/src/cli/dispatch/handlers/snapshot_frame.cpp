@@ -1,0 +1,48 @@
+#include "cli/dispatch/handlers/snapshot_frame.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "cli/status_line.h"
+#include "platform/stdio.h"
+#include "platform/terminal.h"
+#include "snapshot/snapshot_refresh.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, const GlobalFlags& flags) {
+    const fs::path given{std::string(root)};
+    std::error_code error;
+    fs::path canonical = fs::canonical(given, error);
+    return snapshot::load_or_refresh_snapshot({error ? given : canonical}, flags, false);
+}
+
+HandlerProgress start_handler_progress(const GlobalFlags& flags, std::string_view message) {
+    HandlerProgress progress;
+    progress.colored_marks = platform::use_color(flags.color, platform::Stream::Stdout);
+    if (!flags.quiet && !flags.json) progress.spinner.emplace(progress::start_spinner(message));
+    return progress;
+}
+
+void report_snapshot_failure(HandlerProgress& progress, const Error& error) {
+    if (!progress.spinner) {
+        platform::write_stderr("[corv][error] " + render_display(error) + "\n");
+        return;
+    }
+    progress.spinner->finish_and_clear();
+    progress.spinner.reset();
+    platform::write_stderr(render_status_line(StatusMark::Error, "Failed to load snapshot: " + render_display(error),
+                                              progress.colored_marks));
+}
+
+void finish_handler_progress(HandlerProgress& progress, std::string_view summary) {
+    if (!progress.spinner) return;
+    progress.spinner->finish_and_clear();
+    progress.spinner.reset();
+    platform::write_stderr(render_status_line(StatusMark::Ok, summary, progress.colored_marks));
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,45 @@
+#include "cli/repo_routines.h"
+
+#include <chrono>
+#include <tuple>
+
+#include "common/text/unicode.h"
+#include "common/text/utf8.h"
+#include "platform/process.h"
+
+namespace corv::cli {
+
+std::optional<std::string> git_head_commit(const std::string& directory) {
+    platform::ProcessSpec spec;
+    spec.argv = {"git", "-c", "core.fsmonitor=false", "rev-parse", "HEAD"};
+    spec.cwd = directory;
+    spec.timeout = std::chrono::seconds(30);
+    auto run = platform::run_process(spec);
+    if (!run || !run->success() || !text::is_valid_utf8(run->stdout_text)) return std::nullopt;
+    return std::string(text::trim(run->stdout_text));
+}
+
+std::string normalize_relative_path(std::string_view text) {
+    std::string_view trimmed = text::trim(text);
+    while (trimmed.starts_with("./")) trimmed.remove_prefix(2);
+    std::string normalized(trimmed);
+    for (char& c : normalized) {
+        if (c == '\\') c = '/';
+    }
+    return normalized;
+}
+
+bool is_identifier_token(std::string_view text, bool hyphen_in_token) {
+    for (char c : text) {
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       (hyphen_in_token && c == '-');
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+bool hit_order_less(const HitPosition& a, const HitPosition& b) {
+    return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
+}
+
+}  // namespace corv::cli

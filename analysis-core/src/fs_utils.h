@@ -1,0 +1,41 @@
+// File-system building blocks of the cache: where it lives, private directory
+// creation, root-confined reads and atomic writes (a reader never sees a
+// half-written file). None of them takes a lock or prints anything.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/error/result.h"
+
+namespace corv::fs_utils {
+
+// CORV_CACHE_DIR when it is valid UTF-8 and not blank (trimmed, used as is);
+// else the user cache directory ($XDG_CACHE_HOME, else $HOME/.cache) joined
+// with "corvane"; else the relative ".corvane". Nothing is created.
+std::filesystem::path cache_base_dir();
+
+// Creates `dir` and its missing parents, each new one with mode 0700: the
+// cache holds text taken from the user's source. Existing directories are
+// left as they are.
+Result<void> create_private_dirs(const std::filesystem::path& dir);
+
+// The whole file at `path` (a full path, not one relative to `root`) once
+// `resolve_path_within_root` has confined it to `root`; its refusals are
+// returned unchanged. A symbolic link at the final component is not followed.
+Result<std::string> read_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// Replaces the contents of `path` with `data`: a "corvane_tmp" file (mode
+// 0600) in the same directory is written, flushed to disk and renamed onto
+// `path`. A symbolic link at `path` is replaced, never followed. On failure
+// the target is untouched and no temporary file is left; errors pass through
+// `annotate_disk_full_error`.
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data);
+
+// A full-disk error (ENOSPC, or a text saying "No space left on device")
+// becomes one of the same kind that names the cache and how to shrink or move
+// it; any other error is returned unchanged.
+Error annotate_disk_full_error(const std::filesystem::path& path, Error error);
+
+}  // namespace corv::fs_utils

@@ -1,0 +1,49 @@
+// Questions about the git state of a directory: which work tree holds it,
+// whether that tree has uncommitted changes, which paths changed, and whether
+// a snapshot's recorded commit is still HEAD. Every `git` run goes through
+// `run_git`: an argument vector, stdin /dev/null, fsmonitor off, a time-out.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "snapshot/metadata.h"
+
+namespace corv::snapshot {
+
+// Initialises libgit2 for the rest of the process (once; later calls do
+// nothing). Every user of libgit2 calls it first.
+void ensure_libgit2_initialised();
+
+// `git -c core.fsmonitor=false <args...>` run in `directory`; its standard
+// output when it started and exited 0 within the time-out, else nothing.
+std::optional<std::string> run_git(const std::filesystem::path& directory, const std::vector<std::string>& args);
+
+// The work-tree directory of the repository that holds `path` (discovered
+// upwards); nothing without a repository or for a bare one.
+std::optional<std::filesystem::path> discover_git_workdir(const std::filesystem::path& path);
+
+// The paths (relative to the repository top, "/"-separated, untracked files
+// listed one by one, both sides of a rename) that `git status` reports for
+// the repository of `directory`; nothing when git cannot answer.
+std::optional<std::vector<std::string>> git_changed_paths(const std::filesystem::path& directory);
+
+// Whether a repository-relative path lies in a `.corvane` directory: the
+// tool's own files never make a tree dirty.
+bool is_tool_state_path(std::string_view path);
+
+enum class WorktreeState { Clean, Dirty, Undetermined };
+
+// Dirty when `git status` lists a change outside the tool's own `.corvane`
+// directories; Undetermined when git cannot answer (callers treat that as
+// clean).
+WorktreeState git_worktree_dirty(const std::filesystem::path& directory);
+
+// True when the metadata records a commit, the repository of `path` has a
+// HEAD commit, and neither id is a prefix of the other; false whenever that
+// cannot be told.
+bool snapshot_commit_differs_from_head(const SnapshotMetadata& metadata, const std::filesystem::path& path);
+
+}  // namespace corv::snapshot

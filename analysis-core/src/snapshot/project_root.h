@@ -1,0 +1,25 @@
+// The one project root of a command: the directory whose snapshot is loaded,
+// saved, locked and compared with git, chosen from the command's roots by
+// project markers, a shared git work tree or a shared snapshot root.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace corv::snapshot {
+
+// The project root for `roots`. With `exact` the first root (or the current
+// directory) is taken literally. Never fails: falls back to the git work tree
+// of the current directory, else the current directory.
+std::filesystem::path pick_project_root(const std::vector<std::filesystem::path>& roots, bool exact);
+
+// The directory a path stands for: an existing regular file's parent, else
+// the path; canonical when that works, else unchanged.
+std::filesystem::path path_directory(const std::filesystem::path& path);
+
+// The innermost directory from `path` upwards that holds a `.git` directory
+// or file; nothing when `path` cannot be canonicalised or none exists.
+std::optional<std::filesystem::path> find_enclosing_git_root(const std::filesystem::path& path);
+
+}  // namespace corv::snapshot

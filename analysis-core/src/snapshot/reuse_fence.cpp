@@ -1,0 +1,227 @@
+#include "snapshot/reuse_fence.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "analyzer/extension_set.h"
+#include "analyzer/path_confinement.h"
+#include "analyzer/walk.h"
+#include "common/hash/hex.h"
+#include "common/paths/paths.h"
+#include "common/text/unicode.h"
+#include "fs_utils.h"
+#include "snapshot/cache_layout.h"
+#include "snapshot/git_state.h"
+
+namespace corv::snapshot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kAlgorithm = "sha256:corvane-reuse-fence-v1";
+constexpr std::string_view kHeaderPrefix = "[REUSE_FENCE] ";
+constexpr std::string_view kFilePrefix = "[FILE] ";
+
+void feed_u64(hash::Sha256Hasher& hasher, std::uint64_t value) {
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    hasher.update(std::string_view(bytes, sizeof bytes));
+}
+
+fs::path stored_file_path(const fs::path& root, std::string_view stored_path) { return root / std::string(stored_path); }
+
+// Lines split at "\n", a "\r" before it dropped.
+std::vector<std::string_view> fence_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
+}
+
+std::optional<std::string_view> find_header(const std::vector<std::string_view>& lines) {
+    for (std::string_view line : lines) {
+        const std::string_view trimmed = text::trim(line);
+        if (trimmed.size() >= kHeaderPrefix.size() && trimmed.starts_with(kHeaderPrefix)) return trimmed;
+    }
+    return std::nullopt;
+}
+
+std::unordered_map<std::string, std::string> stored_states(const std::vector<std::string_view>& lines) {
+    std::unordered_map<std::string, std::string> states;
+    for (std::string_view line : lines) {
+        if (!line.starts_with(kFilePrefix)) continue;
+        const std::string_view rest = line.substr(kFilePrefix.size());
+        const std::size_t tab = rest.find('\t');
+        if (tab == std::string_view::npos) continue;
+        states[std::string(rest.substr(tab + 1))] = std::string(rest.substr(0, tab));
+    }
+    return states;
+}
+
+// The extensions the scan analyses: its default set, and every extension
+// the snapshot's own files show (a scan given other extensions).
+analyzer::ExtensionSet scan_extension_set(const Snapshot& snapshot) {
+    std::vector<std::string> extensions;
+    for (std::string_view extension : analyzer::default_extension_list()) extensions.emplace_back(extension);
+    for (const FileAnalysis& file : snapshot.files) {
+        if (auto extension = paths::extension(file.path); extension && !extension->empty()) {
+            extensions.push_back(text::ascii_lower(*extension));
+        }
+    }
+    return analyzer::make_extension_set(std::span<const std::string>(extensions));
+}
+
+// Whether a file the snapshot does not hold is one the scan would pick up.
+bool scan_would_analyse(const fs::path& root, std::string_view relative_path, const analyzer::ExtensionSet& set) {
+    if (relative_path.ends_with('/')) return false;
+    const fs::path path = stored_file_path(root, relative_path);
+    const std::optional<analyzer::ExtensionSet> extensions(set);
+    return analyzer::passes_extension_filter(path, extensions) || analyzer::passes_script_filter(path, extensions);
+}
+
+// The changed paths below the root, relative to it, without the tool's own
+// files; nothing when git cannot answer.
+std::optional<std::vector<std::string>> changed_paths_below_root(const fs::path& root) {
+    auto prefix_output = run_git(root, {"rev-parse", "--show-prefix"});
+    if (!prefix_output) return std::nullopt;
+    std::string_view prefix = *prefix_output;
+    while (prefix.ends_with('\n') || prefix.ends_with('\r')) prefix.remove_suffix(1);
+    auto changed = git_changed_paths(root);
+    if (!changed) return std::nullopt;
+
+    std::vector<std::string> below_root;
+    for (const std::string& path : *changed) {
+        const auto relative = prefix.empty() ? std::optional<std::string_view>(path) : paths::strip_prefix(path, prefix);
+        if (!relative || relative->empty() || is_tool_state_path(*relative)) continue;
+        // strip_prefix drops a trailing "/"; a directory entry keeps it.
+        std::string entry(*relative);
+        if (path.ends_with('/') && !entry.ends_with('/')) entry += '/';
+        below_root.push_back(std::move(entry));
+    }
+    std::sort(below_root.begin(), below_root.end());
+    below_root.erase(std::unique(below_root.begin(), below_root.end()), below_root.end());
+    return below_root;
+}
+
+Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& root,
+                                     const std::vector<std::string>& dirty,
+                                     const std::vector<std::string_view>& lines) {
+    const auto states = stored_states(lines);
+    std::unordered_set<std::string_view> snapshot_paths;
+    for (const FileAnalysis& file : snapshot.files) snapshot_paths.insert(file.path);
+    std::optional<analyzer::ExtensionSet> extensions;
+
+    for (const std::string& path : dirty) {
+        if (snapshot_paths.contains(path)) {
+            const auto stored = states.find(path);
+            if (stored == states.end()) return false;
+            auto state = hash_fence_file(root, path);
+            if (!state) return state.take_error();
+            if (*state != stored->second) return false;
+            continue;
+        }
+        if (!extensions) extensions = scan_extension_set(snapshot);
+        if (scan_would_analyse(root, path, *extensions)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::string_view value) {
+    feed_u64(hasher, name.size());
+    hasher.update(name);
+    feed_u64(hasher, value.size());
+    hasher.update(value);
+}
+
+Result<std::string> hash_fence_file(const fs::path& root, std::string_view stored_path) {
+    auto bytes = fs_utils::read_file_within_root(root, stored_file_path(root, stored_path));
+    if (!bytes) {
+        if (bytes.error().kind == ErrorKind::NotFound) return std::string("missing");
+        return bytes.take_error();
+    }
+    return "present:" + hash::sha256_hex(*bytes);
+}
+
+Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const fs::path& root) {
+    std::vector<const FileAnalysis*> files;
+    files.reserve(snapshot.files.size());
+    for (const FileAnalysis& file : snapshot.files) files.push_back(&file);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const FileAnalysis* a, const FileAnalysis* b) { return a->path < b->path; });
+
+    hash::Sha256Hasher hasher;
+    feed_fence_field(hasher, "algorithm", kAlgorithm);
+    feed_fence_field(hasher, "schema_version", snapshot.metadata.schema_version);
+    for (const FileAnalysis* file : files) {
+        feed_fence_field(hasher, "file", file->path);
+        auto bytes = fs_utils::read_file_within_root(root, stored_file_path(root, file->path));
+        if (bytes) {
+            feed_fence_field(hasher, "state", "present");
+            feed_u64(hasher, bytes->size());
+            hasher.update(hash::digest_bytes(hash::sha256(*bytes)));
+        } else if (bytes.error().kind == ErrorKind::NotFound) {
+            feed_fence_field(hasher, "state", "missing");
+        } else {
+            return bytes.take_error();
+        }
+    }
+    const hash::Sha256Digest digest = hasher.finish();
+    return std::string(kAlgorithm) + ":" + hash::encode_hex(hash::digest_bytes(digest));
+}
+
+Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
+    if (auto made = fs_utils::create_private_dirs(snapshot_directory); !made) return made;
+    auto digest = compute_reuse_fence_digest(snapshot, root);
+    if (!digest) return digest.take_error();
+
+    std::map<std::string, std::string> states;  // by path, byte order
+    for (const FileAnalysis& file : snapshot.files) {
+        auto state = hash_fence_file(root, file.path);
+        if (!state) return state.take_error();
+        states[file.path] = std::move(*state);
+    }
+    std::string text = std::string(kHeaderPrefix) + *digest + "\n";
+    for (const auto& [path, state] : states) text += std::string(kFilePrefix) + state + "\t" + path + "\n";
+    return fs_utils::write_file_atomic(snapshot_directory / reuse_fence_file_name, text);
+}
+
+fs::path reuse_fence_path(const fs::path& root) {
+    for (const fs::path& candidate : cached_snapshot_path(root)) {
+        std::error_code error;
+        if (fs::exists(candidate, error)) return candidate.parent_path() / reuse_fence_file_name;
+    }
+    return snapshot_path(root).parent_path() / reuse_fence_file_name;
+}
+
+Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root) {
+    auto fence = analyzer::check_file_within_root(project_cache_dir(root), reuse_fence_path(root));
+    if (!fence) {
+        if (fence.error().kind == ErrorKind::NotFound) return false;
+        return fence.take_error();
+    }
+    const std::vector<std::string_view> lines = fence_lines(*fence);
+    const auto header = find_header(lines);
+    if (!header) return false;
+
+    if (auto dirty = changed_paths_below_root(root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines);
+
+    // Without git, the whole content decides.
+    auto digest = compute_reuse_fence_digest(snapshot, root);
+    if (!digest) return digest.take_error();
+    return *header == std::string(kHeaderPrefix) + *digest;
+}
+
+}  // namespace corv::snapshot

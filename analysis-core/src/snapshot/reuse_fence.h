@@ -1,0 +1,46 @@
+// The reuse fence beside each saved snapshot (`snapshot.reuse-fence`): one
+// digest over the content of every snapshot file plus each file's state at
+// the save. A later command asks whether the work tree still holds that
+// content, so that a snapshot out of step with git can be reused without a
+// rescan. Nothing here prints or takes a lock.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/error/result.h"
+#include "common/hash/sha256.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::snapshot {
+
+inline constexpr std::string_view reuse_fence_file_name = "snapshot.reuse-fence";
+
+// "present:<sha256 hex>" for a file of the snapshot, "missing" when it does
+// not exist; any other read error (a path leaving the root included) is returned.
+Result<std::string> hash_fence_file(const std::filesystem::path& root, std::string_view stored_path);
+
+// Appends one framed field (u64 LE name length, name, u64 LE value length, value).
+void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::string_view value);
+
+// "sha256:corvane-reuse-fence-v1:<hex>" over the snapshot's schema version
+// and every file's content, by path order.
+Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const std::filesystem::path& root);
+
+// Writes the fence into `snapshot_directory`, the directory that holds the
+// snapshot it belongs to (created when missing).
+Result<void> write_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
+                               const std::filesystem::path& snapshot_directory);
+
+// The fence of the snapshot `load_snapshot` reads for `root`: beside the
+// first cache candidate that exists (beside `snapshot_path` when none does).
+std::filesystem::path reuse_fence_path(const std::filesystem::path& root);
+
+// Whether the work tree still holds the content the snapshot was built from:
+// the files git reports changed are compared with the fence, and a new file
+// the scan would analyse is a change; without git the whole digest is
+// compared. No fence is "false"; an unreadable fence or file is an error.
+Result<bool> check_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root);
+
+}  // namespace corv::snapshot

@@ -1,0 +1,175 @@
+#include "snapshot/snapshot_refresh.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "analyzer/ignore_rules.h"
+#include "analyzer/scan_command.h"
+#include "cli/options.h"
+#include "cli/repo_routines.h"
+#include "common/paths/paths.h"
+#include "fs_utils.h"
+#include "platform/stdio.h"
+#include "snapshot/git_state.h"
+#include "snapshot/project_root.h"
+#include "snapshot/reuse_fence.h"
+#include "snapshot/snapshot_store.h"
+
+namespace corv::snapshot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path current_dir_or_empty() {
+    std::error_code error;
+    fs::path current = fs::current_path(error);
+    return error ? fs::path() : current;
+}
+
+fs::path absolute_canonical(const fs::path& path, const fs::path& base) {
+    const fs::path absolute = path.is_absolute() ? path : base / path;
+    std::error_code error;
+    fs::path canonical = fs::canonical(absolute, error);
+    return error ? absolute : canonical;
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) text += (i ? ", " : "") + keys[i];
+    return text;
+}
+
+Error refusal(std::string message) { return Error::custom(ErrorKind::Other, std::move(message)); }
+
+std::string short_commit(const std::optional<std::string>& commit) {
+    return commit ? commit->substr(0, 7) : std::string("unknown");
+}
+
+struct Refresh {
+    const std::vector<fs::path>& roots;
+    const cli::GlobalFlags& flags;
+    fs::path project_root;
+    fs::path cwd;
+
+    void notice(const std::string& text) const {
+        if (!flags.quiet) platform::write_stderr(text);
+    }
+
+    Result<Snapshot> rescan() const {
+        std::vector<std::string> scan_roots;
+        if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
+        for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
+        cli::CliOptions options;
+        options.verbose = flags.verbose;
+        if (flags.json) options.output = cli::OutputFormat::Json;
+        options.ignore_paths = analyzer::load_ignore_patterns(scan_roots.front()).patterns;
+        if (auto scanned = analyzer::run_scan_command(scan_roots, options, flags.json || flags.quiet, false);
+            !scanned) {
+            return scanned.take_error();
+        }
+        return load_snapshot(project_root);
+    }
+
+    // Reuse through the fence; `commit_changed` picks the wording.
+    bool fence_matches(const Snapshot& snapshot, bool commit_changed) const {
+        Result<bool> matches = check_reuse_fence(snapshot, project_root);
+        if (!matches || !*matches) return false;
+        if (flags.verbose && !flags.quiet) {
+            platform::write_stderr(commit_changed
+                                       ? "[corv] [REUSE_FENCE] snapshot content unchanged across commit; reusing "
+                                         "cached snapshot.\n"
+                                       : "[corv] [REUSE_FENCE] snapshot content unchanged; reusing cached snapshot.\n");
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs::path& base) {
+    std::vector<std::string> keys;
+    keys.reserve(roots.size());
+    for (const fs::path& root : roots) {
+        keys.push_back(paths::to_slash(paths::from_native(absolute_canonical(root, base))));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, const cli::GlobalFlags& flags,
+                                          bool allow_fence) {
+    const Refresh refresh{roots, flags, pick_project_root(roots, false), current_dir_or_empty()};
+    const std::vector<std::string> requested =
+        root_keys(roots.empty() ? std::vector<fs::path>{refresh.cwd} : roots, refresh.cwd);
+    if (flags.fresh) {
+        refresh.notice("[corv] --fresh: forcing rescan...\n");
+        return refresh.rescan();
+    }
+
+    Result<Snapshot> loaded = load_snapshot(refresh.project_root);
+    if (!loaded) {
+        const Error& error = loaded.error();
+        if (error.kind == ErrorKind::NotFound) {
+            if (flags.no_scan) {
+                return refusal("No snapshot found and --no-scan is set. Run 'corv' first to create a snapshot.");
+            }
+            refresh.notice("[corv] No snapshot found, running initial scan...\n");
+            return refresh.rescan();
+        }
+        if (error.kind != ErrorKind::InvalidData || flags.no_scan) return loaded.take_error();
+        // A damaged snapshot is as good as none: say so and build a new one.
+        platform::write_stderr("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
+        return refresh.rescan();
+    }
+    Snapshot& snapshot = *loaded;
+
+    std::vector<fs::path> recorded(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+    const std::vector<std::string> recorded_keys = root_keys(recorded, refresh.project_root);
+    if (recorded_keys != requested) {
+        if (flags.no_scan) {
+            return refusal("Snapshot scope mismatch and --no-scan is set.\nrequested roots: [" + joined(requested) +
+                           "]\nsnapshot roots:  [" + joined(recorded_keys) +
+                           "]\nRun `corv scan` (or the command without --no-scan) to refresh scope.");
+        }
+        refresh.notice("[corv] Snapshot roots differ from requested roots; refreshing snapshot scope.\n  requested: [" +
+                       joined(requested) + "]\n  snapshot:  [" + joined(recorded_keys) + "]\n");
+        return refresh.rescan();
+    }
+
+    const bool refuses_rescan = flags.fail_stale || flags.no_scan;
+    if (snapshot_commit_differs_from_head(snapshot.metadata, refresh.project_root)) {
+        if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, true)) return loaded;
+        if (refuses_rescan) {
+            return refusal(
+                "Snapshot is stale: snapshot commit=" + short_commit(snapshot.metadata.git_commit) +
+                " but current HEAD=" + short_commit(cli::git_head_commit(paths::from_native(refresh.project_root))) +
+                ". Run 'corv scan' to refresh.");
+        }
+        refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
+        return refresh.rescan();
+    }
+    if (git_worktree_dirty(refresh.project_root) == WorktreeState::Dirty) {
+        if (allow_fence && refresh.fence_matches(snapshot, false)) return loaded;
+        if (refuses_rescan) {
+            return refusal("Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.");
+        }
+        refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
+        return refresh.rescan();
+    }
+    return loaded;
+}
+
+std::vector<std::pair<std::string, std::string>> read_snapshot_file_texts(const std::vector<FileAnalysis>& files,
+                                                                          const fs::path& root) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const FileAnalysis& file : files) {
+        if (file.path.empty() || paths::is_absolute(file.path) || paths::has_parent_dir_component(file.path)) continue;
+        Result<std::string> bytes = fs_utils::read_file_within_root(root, root / file.path);
+        if (bytes) texts.emplace_back(file.path, std::move(bytes).value());
+    }
+    return texts;
+}
+
+}  // namespace corv::snapshot

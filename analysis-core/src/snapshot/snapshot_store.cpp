@@ -1,0 +1,215 @@
+#include "snapshot/snapshot_store.h"
+
+#include <system_error>
+#include <vector>
+
+#include "common/paths/paths.h"
+#include "fs_utils.h"
+#include "platform/stdio.h"
+#include "snapshot/cache_layout.h"
+#include "snapshot/metadata.h"
+#include "snapshot/reader/snapshot_reader.h"
+
+namespace corv::snapshot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMigrationMarkerName = ".snapshot-migrated-to-cache";
+
+std::string display(const fs::path& path) { return paths::from_native(path); }
+
+fs::path canonical_or_given(const fs::path& path) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    return error ? path : canonical;
+}
+
+// Follows links: a dangling link does not exist.
+bool exists_followed(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// Does not follow links: a dangling link is an entry too.
+bool entry_exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+std::optional<fs::path> first_existing(const std::vector<fs::path>& candidates) {
+    for (const fs::path& candidate : candidates) {
+        if (exists_followed(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool bucket_holds_snapshot(const fs::path& bucket) {
+    std::error_code error;
+    if (!fs::is_directory(bucket, error)) return false;
+    if (exists_followed(bucket / snapshot_file_name)) return true;
+    fs::directory_iterator entries(bucket, error);
+    if (error) return false;
+    for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) return false;
+        if (exists_followed(it->path() / snapshot_file_name)) return true;
+    }
+    return false;
+}
+
+bool lies_within(const fs::path& path, const fs::path& base) { return paths::starts_with(path.native(), base.native()); }
+
+// The checks a chosen snapshot path must pass before it is read; the
+// canonical path and the base it lies in.
+Result<std::pair<fs::path, fs::path>> confine_snapshot_path(const fs::path& chosen, const std::vector<fs::path>& bases) {
+    const std::string text = display(chosen);
+    if (text.empty()) return Error::custom(ErrorKind::InvalidInput, "path is empty");
+    if (text.find('\0') != std::string::npos) return Error::custom(ErrorKind::InvalidInput, "path contains NUL byte");
+    if (paths::has_parent_dir_component(text)) {
+        return Error::custom(ErrorKind::InvalidInput, "path contains '..' component");
+    }
+    std::error_code error;
+    const fs::path canonical = fs::canonical(chosen, error);
+    if (error) return Error::from_errno(error.value());
+    for (const fs::path& base : bases) {
+        if (lies_within(canonical, base)) return std::make_pair(canonical, base);
+    }
+    std::string allowed;
+    for (const fs::path& base : bases) {
+        if (!allowed.empty()) allowed += " | ";
+        allowed += display(base);
+    }
+    return Error::custom(ErrorKind::PermissionDenied,
+                         "path escapes allowed roots: " + display(canonical) + " (allowed: " + allowed + ")");
+}
+
+Result<Snapshot> read_snapshot_file(const fs::path& root, const fs::path& chosen) {
+    const std::vector<fs::path> bases = {canonical_or_given(project_cache_dir(root)),
+                                         canonical_or_given(root / ".corvane")};
+    auto confined = confine_snapshot_path(chosen, bases);
+    if (!confined) return confined.take_error();
+    auto bytes = fs_utils::read_file_within_root(confined->second, confined->first);
+    if (!bytes) return bytes.take_error();
+    auto snapshot = parse_snapshot_json(*bytes);
+    if (!snapshot) return Error::custom(ErrorKind::InvalidData, snapshot.error().message);
+    return snapshot;
+}
+
+void warn_on_foreign_schema(const Snapshot& snapshot) {
+    const std::string& found = snapshot.metadata.schema_version;
+    if (schema_major_minor(found) == schema_major_minor(schema_version_current)) return;
+    platform::write_stderr("[corvane][warn] Snapshot schema version mismatch: found " + found + ", expected " +
+                           std::string(schema_version_current) + ". Consider re-running `corvane`.\n");
+}
+
+// The cache snapshot to read, migrating a legacy one when it is all there is.
+Result<fs::path> choose_snapshot(const fs::path& root) {
+    const auto cache_hit = first_existing(cached_snapshot_path(root));
+    const auto legacy_hit = first_existing(legacy_snapshot_path(root));
+    if (cache_hit && legacy_hit) {
+        platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
+                               display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
+        return *cache_hit;
+    }
+    if (cache_hit) return *cache_hit;
+    if (legacy_hit) {
+        auto migrated = migrate_legacy_snapshot(root, *legacy_hit);
+        if (migrated) return migrated;
+        platform::write_stderr("[corvane][warn] Failed to migrate legacy snapshot to cache, using legacy path: " +
+                               render_display(migrated.error()) + "\n");
+        return *legacy_hit;
+    }
+    return Error::custom(ErrorKind::NotFound, "No snapshot found. Run `corvane` first to create one.\nExpected: " +
+                                                  display(snapshot_path(root)));
+}
+
+void write_migration_marker(const fs::path& root, const fs::path& legacy, const fs::path& target) {
+    const fs::path legacy_dir = root / ".corvane";
+    std::error_code error;
+    fs::create_directories(legacy_dir, error);
+    Result<void> written;
+    if (error) {
+        written = Error::from_errno(error.value());
+    } else if (const fs::path marker = legacy_dir / kMigrationMarkerName; !entry_exists(marker)) {
+        written = fs_utils::write_file_atomic(
+            marker, "legacy_snapshot=" + display(legacy) + "\ncache_snapshot=" + display(target) + "\n");
+    }
+    if (!written) {
+        platform::write_stderr("[corvane][warn] Snapshot migrated but failed to write migration marker: " +
+                               render_display(written.error()) + "\n");
+    }
+}
+
+}  // namespace
+
+std::string_view schema_major_minor(std::string_view version) {
+    const std::size_t first = version.find('.');
+    if (first == std::string_view::npos) return version;
+    return version.substr(0, version.find('.', first + 1));
+}
+
+std::optional<fs::path> find_snapshot_root(const fs::path& start) {
+    std::error_code error;
+    fs::path current = fs::canonical(start, error);
+    if (error) return std::nullopt;
+    bool seen_git = false;
+    while (true) {
+        if (entry_exists(current / ".corvane")) return current;
+        if (bucket_holds_snapshot(project_cache_dir(current))) return current;
+        if (entry_exists(current / ".git")) {
+            if (seen_git) return std::nullopt;
+            seen_git = true;
+        }
+        fs::path parent = current.parent_path();
+        if (parent.empty() || parent == current) return std::nullopt;
+        current = std::move(parent);
+    }
+}
+
+bool snapshot_exists(const fs::path& root) {
+    return first_existing(cached_snapshot_path(root)) || first_existing(legacy_snapshot_path(root));
+}
+
+Result<Snapshot> load_snapshot(const fs::path& root) {
+    auto lock = lock_project_cache(root);
+    if (!lock) return lock.take_error();
+    auto chosen = choose_snapshot(root);
+    if (!chosen) return chosen.take_error();
+    auto snapshot = read_snapshot_file(root, *chosen);
+    if (snapshot) warn_on_foreign_schema(*snapshot);
+    return snapshot;
+}
+
+Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& legacy) {
+    const fs::path canonical_root = canonical_or_given(root);
+    const fs::path canonical_legacy = canonical_or_given(legacy);
+    const auto below_root = paths::strip_prefix(canonical_legacy.native(), canonical_root.native());
+    if (!below_root) {
+        return Error::custom(ErrorKind::PermissionDenied,
+                             "Legacy snapshot path escapes project root: " + display(legacy));
+    }
+    if (paths::has_parent_dir_component(*below_root)) {
+        return Error::custom(ErrorKind::PermissionDenied, "Path traversal detected in snapshot path");
+    }
+
+    // A legacy file keeps its scan-id level in the bucket.
+    fs::path target = snapshot_path(root);
+    if (auto rest = paths::strip_prefix(canonical_legacy.native(), (canonical_root / ".corvane").native());
+        rest && paths::file_name(*rest) == snapshot_file_name) {
+        target = project_cache_dir(root) / std::string(*rest);
+    }
+    if (exists_followed(target)) return target;
+
+    auto bytes = fs_utils::read_file_within_root(canonical_root, canonical_legacy);
+    if (!bytes) return bytes.take_error();
+    if (auto made = fs_utils::create_private_dirs(target.parent_path()); !made) return made.take_error();
+    if (auto written = fs_utils::write_file_atomic(target, *bytes); !written) return written.take_error();
+
+    write_migration_marker(root, legacy, target);
+    platform::write_stderr("[corvane][info] Migrated legacy snapshot to cache: " + display(legacy) + " -> " +
+                           display(target) + "\n");
+    return target;
+}
+
+}  // namespace corv::snapshot

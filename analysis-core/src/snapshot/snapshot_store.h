@@ -1,0 +1,38 @@
+// Finding and loading a project's snapshot: the climb to the directory that
+// has one, the existence check, and the load under the project lock, which
+// moves a snapshot left inside the repository by earlier releases (legacy)
+// into the cache once and warns about a foreign schema version.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "common/error/result.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::snapshot {
+
+// The nearest directory from `start` upwards that holds a `.corvane` entry or
+// has a snapshot in its cache bucket; the climb ends without a result at the
+// file-system root or at the second directory holding `.git`. Takes no lock.
+std::optional<std::filesystem::path> find_snapshot_root(const std::filesystem::path& start);
+
+// Whether a cache or legacy snapshot exists for the root. Takes no lock.
+bool snapshot_exists(const std::filesystem::path& root);
+
+// The root's snapshot, read under the project lock. NotFound means that none
+// exists yet; every other kind is a failure (a damaged document is
+// InvalidData with the reader's text). Prints its notices on stderr.
+Result<Snapshot> load_snapshot(const std::filesystem::path& root);
+
+// Copies a legacy snapshot into the bucket (same scan-id level), writes the
+// migration marker once and returns the cache path; an existing cache copy is
+// returned untouched. Takes no lock: `load_snapshot` calls it under its own.
+Result<std::filesystem::path> migrate_legacy_snapshot(const std::filesystem::path& root,
+                                                      const std::filesystem::path& legacy);
+
+// A version text up to its second "." ("0.11.0" -> "0.11", "1" -> "1").
+std::string_view schema_major_minor(std::string_view version);
+
+}  // namespace corv::snapshot

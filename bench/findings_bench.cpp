@@ -1,0 +1,187 @@
+// Dead exports and import cycles on a 20,000-file snapshot, from a warm
+// snapshot: the time to read snapshot.json into records, the time of each
+// finding on the loaded records, and both together, so that the share of
+// loading can be read off.
+//
+// The snapshot is the one named by CORV_BENCH_SNAPSHOT (for example the
+// cache's snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
+// repository), else one built here in the generator's shape: ten files per
+// folder, an index.ts per folder re-exporting it (every third one by name),
+// one to four imports per file, mostly backwards and about 3% forwards, so
+// that cycles exist.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "analyzer/findings/cycle_classification.h"
+#include "analyzer/findings/dead_exports.h"
+#include "snapshot/json_writer.h"
+#include "snapshot/reader/snapshot_reader.h"
+
+namespace {
+
+using namespace corv::snapshot;
+namespace findings = corv::analyzer::findings;
+
+constexpr int kFileCount = 20000;
+constexpr int kFilesPerFolder = 10;
+
+std::string folder_of(int index) {
+    const int folder = index / kFilesPerFolder;
+    return "src/area" + std::to_string(folder / 100) + "/mod" + std::to_string(folder / 10 % 10) + "/part" +
+           std::to_string(folder % 10);
+}
+
+std::string file_path(int index) { return folder_of(index) + "/file" + std::to_string(index) + ".ts"; }
+
+Snapshot synthetic_snapshot() {
+    std::mt19937 random(20000);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Snapshot snapshot;
+    snapshot.metadata.schema_version = "0.11.0";
+    snapshot.metadata.roots = {"/work/app"};
+    for (int index = 0; index < kFileCount; ++index) {
+        FileAnalysis file;
+        file.path = file_path(index);
+        file.language = "ts";
+        file.kind = "code";
+        for (int i = 0; i < pick(2, 4); ++i) {
+            ExportSymbol symbol;
+            symbol.name = "fn" + std::to_string(index) + "_" + std::to_string(i);
+            symbol.kind = "function";
+            symbol.export_type = "named";
+            symbol.line = static_cast<std::uint64_t>(3 + i * 5);
+            file.exports.push_back(std::move(symbol));
+        }
+        for (int i = 0, n = pick(1, 4); i < n && index > 0; ++i) {
+            const bool forward = pick(0, 99) < 3 && index + 1 < kFileCount;
+            const int target = forward ? pick(index + 1, std::min(kFileCount - 1, index + 500)) : pick(0, index - 1);
+            ImportEntry entry;
+            entry.source = "./file" + std::to_string(target);
+            entry.source_raw = entry.source;
+            entry.resolved_path = file_path(target);
+            entry.line = static_cast<std::uint64_t>(i + 1);
+            entry.symbols.push_back(ImportSymbol{"fn" + std::to_string(target) + "_" + std::to_string(pick(0, 1)),
+                                                 std::nullopt, false});
+            snapshot.edges.push_back(GraphEdge{file.path, *entry.resolved_path, "import"});
+            file.imports.push_back(std::move(entry));
+        }
+        file.local_uses = {"helper", "options"};
+        snapshot.files.push_back(std::move(file));
+        if (index % kFilesPerFolder == kFilesPerFolder - 1) {
+            FileAnalysis barrel;
+            barrel.path = folder_of(index) + "/index.ts";
+            barrel.language = "ts";
+            for (int member = index - kFilesPerFolder + 1; member <= index; ++member) {
+                ReexportEntry entry;
+                entry.source = "./file" + std::to_string(member);
+                // Every third folder names what it re-exports (the first
+                // export of each file); the others re-export everything.
+                if (index / kFilesPerFolder % 3 == 0) {
+                    entry.kind = reexport_kind::Named{{{"fn" + std::to_string(member) + "_0",
+                                                        "fn" + std::to_string(member) + "_0"}}};
+                } else {
+                    entry.kind = reexport_kind::Star{};
+                }
+                entry.resolved = file_path(member);
+                snapshot.edges.push_back(GraphEdge{barrel.path, *entry.resolved, "reexport"});
+                barrel.reexports.push_back(std::move(entry));
+            }
+            snapshot.files.push_back(std::move(barrel));
+        }
+    }
+    return snapshot;
+}
+
+const std::string& snapshot_text() {
+    static const std::string text = [] {
+        if (const char* path = std::getenv("CORV_BENCH_SNAPSHOT")) {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            if (!in) std::abort();
+            return bytes.str();
+        }
+        auto written = write_snapshot_json(synthetic_snapshot());
+        if (!written) std::abort();
+        return std::move(*written);
+    }();
+    return text;
+}
+
+const Snapshot& loaded() {
+    static const Snapshot snapshot = [] {
+        auto parsed = parse_snapshot_json(snapshot_text());
+        if (!parsed) std::abort();
+        return std::move(*parsed);
+    }();
+    return snapshot;
+}
+
+std::size_t dead_count(const Snapshot& snapshot) {
+    return findings::find_dead_exports(snapshot.files, false, std::nullopt, {}, "/nonexistent").size();
+}
+
+std::size_t cycle_count(const Snapshot& snapshot) {
+    const findings::ClassifiedCycles cycles = findings::find_classified_cycles(snapshot.edges);
+    return cycles.strict.size() + cycles.lazy.size();
+}
+
+void describe_input(benchmark::State& state) {
+    state.counters["files"] = static_cast<double>(loaded().files.size());
+    state.counters["edges"] = static_cast<double>(loaded().edges.size());
+}
+
+void BM_LoadSnapshot(benchmark::State& state) {
+    for (auto _ : state) {
+        auto snapshot = parse_snapshot_json(snapshot_text());
+        benchmark::DoNotOptimize(snapshot);
+    }
+    describe_input(state);
+    state.counters["MB"] = static_cast<double>(snapshot_text().size()) / 1e6;
+}
+
+void BM_DeadExports(benchmark::State& state) {
+    std::size_t found = 0;
+    for (auto _ : state) found = dead_count(loaded());
+    describe_input(state);
+    state.counters["dead"] = static_cast<double>(found);
+}
+
+void BM_Cycles(benchmark::State& state) {
+    std::size_t found = 0;
+    for (auto _ : state) found = cycle_count(loaded());
+    describe_input(state);
+    state.counters["cycles"] = static_cast<double>(found);
+}
+
+void BM_LoadAndDeadExports(benchmark::State& state) {
+    for (auto _ : state) {
+        auto snapshot = parse_snapshot_json(snapshot_text());
+        benchmark::DoNotOptimize(dead_count(*snapshot));
+    }
+    describe_input(state);
+}
+
+void BM_LoadAndCycles(benchmark::State& state) {
+    for (auto _ : state) {
+        auto snapshot = parse_snapshot_json(snapshot_text());
+        benchmark::DoNotOptimize(cycle_count(*snapshot));
+    }
+    describe_input(state);
+}
+
+BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadExports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndDeadExports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndCycles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,121 @@
+// Throughput of the JavaScript/TypeScript analysis on real-world files: the
+// .js files under a directory (default: ./node_modules, or the directory in
+// CORV_JS_BENCH_DIR), analysed one after the other on one thread.
+//
+//   BM_Parse           tree-sitter parse alone (plus the typed view's
+//                      statement list and error scan)
+//   BM_ParseSemantic   parse + the semantic analysis (scopes, symbols)
+//   BM_AnalyzeJsFile   the whole analyze_js_file
+//
+// MB/s is reported as bytes_per_second; the parse share of the whole analysis
+// is BM_Parse's time over BM_AnalyzeJsFile's, and "our walk" is the rest.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analyzer/js/analyze_js_file.h"
+#include "analyzer/js/semantic.h"
+#include "analyzer/js/syntax_tree.h"
+#include "common/text/utf8.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corv::analyzer::js::ModuleKind;
+using corv::analyzer::js::ParseMode;
+
+struct BenchFile {
+    std::string path;
+    std::string text;
+};
+
+const std::vector<BenchFile>& bench_files() {
+    static const std::vector<BenchFile> files = [] {
+        std::vector<BenchFile> result;
+        const char* configured = std::getenv("CORV_JS_BENCH_DIR");
+        const fs::path dir = configured != nullptr ? fs::path(configured) : fs::current_path() / "node_modules";
+        std::error_code error;
+        if (!fs::is_directory(dir, error)) return result;
+        std::vector<fs::path> paths;
+        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
+             it != end && !error; it.increment(error)) {
+            if (it->is_regular_file(error) && it->path().extension() == ".js") paths.push_back(it->path());
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const fs::path& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            result.push_back({path.string(), corv::text::from_utf8_lossy(bytes.str())});
+        }
+        return result;
+    }();
+    return files;
+}
+
+std::int64_t total_bytes(const std::vector<BenchFile>& files) {
+    std::int64_t total = 0;
+    for (const BenchFile& file : files) total += static_cast<std::int64_t>(file.text.size());
+    return total;
+}
+
+bool check_files(benchmark::State& state) {
+    if (!bench_files().empty()) return true;
+    state.SkipWithError("no .js files: run from the repository root or set CORV_JS_BENCH_DIR");
+    return false;
+}
+
+void BM_Parse(benchmark::State& state) {
+    if (!check_files(state)) return;
+    const ParseMode mode{ModuleKind::unambiguous, false};
+    for (auto _ : state) {
+        for (const BenchFile& file : bench_files()) {
+            auto program = corv::analyzer::js::parse(file.text, mode);
+            benchmark::DoNotOptimize(program->statements().size());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * total_bytes(bench_files()));
+    state.counters["files"] = static_cast<double>(bench_files().size());
+}
+
+void BM_ParseSemantic(benchmark::State& state) {
+    if (!check_files(state)) return;
+    const ParseMode mode{ModuleKind::unambiguous, false};
+    for (auto _ : state) {
+        for (const BenchFile& file : bench_files()) {
+            auto program = corv::analyzer::js::parse(file.text, mode);
+            auto model = corv::analyzer::js::analyze_semantics(*program);
+            benchmark::DoNotOptimize(model.symbols.size());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * total_bytes(bench_files()));
+}
+
+void BM_AnalyzeJsFile(benchmark::State& state) {
+    if (!check_files(state)) return;
+    const fs::path root = fs::current_path();
+    const corv::analyzer::ResolverContext resolver_context{corv::analyzer::default_extension_set()};
+    const corv::analyzer::js::CommandNameFilters filters;
+    for (auto _ : state) {
+        for (const BenchFile& file : bench_files()) {
+            auto record = corv::analyzer::analyze_js_file(file.text, file.path, root, resolver_context, nullptr,
+                                                          file.path, filters);
+            benchmark::DoNotOptimize(record.exports.size());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * total_bytes(bench_files()));
+}
+
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSemantic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyzeJsFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

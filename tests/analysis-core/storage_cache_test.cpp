@@ -1,0 +1,317 @@
+// The cache side of snapshot storage: bucket and lock paths, the project lock
+// across processes, loading with legacy migration and schema warnings, and
+// the save with its reuse fence.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "snapshot/cache_layout.h"
+#include "snapshot/git_facts.h"
+#include "snapshot/json_writer.h"
+#include "snapshot/new_snapshot.h"
+#include "snapshot/snapshot_save.h"
+#include "snapshot/snapshot_store.h"
+#include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::snapshot {
+namespace {
+
+namespace fs = std::filesystem;
+using corv::testing::FixtureRepo;
+using corv::testing::TempDir;
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnv {
+public:
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        apply(name, value);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
+    }
+
+private:
+    static void apply(const std::string& name, const std::optional<std::string>& value) {
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string snapshot_json(std::string_view schema_version) {
+    Snapshot snapshot;
+    snapshot.metadata.schema_version = std::string(schema_version);
+    return write_snapshot_json(snapshot).value();
+}
+
+class StorageCache : public ::testing::Test {
+protected:
+    void SetUp() override { env_.set("CORV_CACHE_DIR", cache_.path().string()); }
+    fs::path bucket(const fs::path& root) const { return cache_.path() / "projects" / project_key(root); }
+
+    TempDir cache_;
+    ScopedEnv env_;
+};
+
+TEST(StorageCacheLayout, ProjectKeyIsTheDigestPrefixOfTheRootText) {
+    // The root does not exist here, so its text is hashed as given.
+    EXPECT_EQ(project_key("/private/tmp/demo"), "bc817eb533c5fc1e");
+}
+
+TEST_F(StorageCache, AbsoluteCacheDirHoldsProjectsAndLocks) {
+    EXPECT_EQ(project_cache_dir("/private/tmp/demo"), cache_.path() / "projects" / "bc817eb533c5fc1e");
+    EXPECT_EQ(project_lock_path("/private/tmp/demo"), cache_.path() / "locks" / "bc817eb533c5fc1e.lock");
+}
+
+TEST_F(StorageCache, RelativeCacheDirPutsTheBucketUnderTheRoot) {
+    TempDir root;
+    env_.set("CORV_CACHE_DIR", "cache");
+    EXPECT_EQ(project_cache_dir(root.path()), fs::canonical(root.path()) / "cache");
+    EXPECT_EQ(project_lock_path(root.path()), fs::path("cache") / "locks" / "cache.lock");
+}
+
+TEST_F(StorageCache, BlankCacheDirCountsAsUnset) {
+    TempDir home;
+    env_.set("CORV_CACHE_DIR", "   ");
+    env_.set("XDG_CACHE_HOME", home.path().string());
+    EXPECT_EQ(project_cache_dir("/private/tmp/demo"), home.path() / "corvane" / "projects" / "bc817eb533c5fc1e");
+}
+
+TEST_F(StorageCache, SymbolicLinkAndTargetShareOneBucketAndLock) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+    EXPECT_EQ(project_cache_dir(dir.path() / "link"), project_cache_dir(dir.path() / "real"));
+    EXPECT_EQ(project_lock_path(dir.path() / "link"), project_lock_path(dir.path() / "real"));
+}
+
+TEST_F(StorageCache, CandidatesWithoutAndWithScanId) {
+    TempDir plain;
+    EXPECT_EQ(cached_snapshot_path(plain.path()), std::vector<fs::path>{bucket(plain.path()) / "snapshot.json"});
+    EXPECT_EQ(legacy_snapshot_path(plain.path()),
+              std::vector<fs::path>{plain.path() / ".corvane" / "snapshot.json"});
+    EXPECT_EQ(snapshot_path(plain.path()), bucket(plain.path()) / "snapshot.json");
+
+    FixtureRepo repo({{"a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    const std::string scan_id = collect_git_info(repo.path()).scan_id.value();
+    EXPECT_TRUE(scan_id.starts_with("main@")) << scan_id;
+    const fs::path repo_bucket = bucket(repo.path());
+    EXPECT_EQ(cached_snapshot_path(repo.path()),
+              (std::vector<fs::path>{repo_bucket / scan_id / "snapshot.json", repo_bucket / "snapshot.json"}));
+    EXPECT_EQ(legacy_snapshot_path(repo.path()),
+              (std::vector<fs::path>{repo.path() / ".corvane" / scan_id / "snapshot.json",
+                                     repo.path() / ".corvane" / "snapshot.json"}));
+}
+
+TEST_F(StorageCache, SaveWritesSnapshotFenceAndLockUnderTheScanId) {
+    FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    Snapshot snapshot = new_snapshot_metadata({repo.path().string()});
+    snapshot.files.emplace_back().path = "src/a.ts";
+
+    ASSERT_TRUE(save_snapshot(snapshot, repo.path()).ok());
+
+    const std::string key = project_key(repo.path());
+    const fs::path directory = cache_.path() / "projects" / key / snapshot.metadata.git_scan_id.value();
+    EXPECT_EQ(read_text(directory / "snapshot.json"), write_snapshot_json(snapshot).value());
+    const std::string fence = read_text(directory / "snapshot.reuse-fence");
+    EXPECT_TRUE(fence.starts_with("[REUSE_FENCE] sha256:corvane-reuse-fence-v1:")) << fence;
+    EXPECT_NE(fence.find("\n[FILE] present:"), std::string::npos) << fence;
+    EXPECT_TRUE(fence.ends_with("\tsrc/a.ts\n")) << fence;
+    EXPECT_TRUE(fs::exists(cache_.path() / "locks" / (key + ".lock")));
+
+    auto loaded = load_snapshot(repo.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    EXPECT_EQ(*loaded, snapshot);
+}
+
+TEST_F(StorageCache, SaveWaitsForAnotherProcessHoldingTheLock) {
+    TempDir root;
+    const fs::path held = root.path() / "held";
+    const fs::path released = root.path() / "released";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto lock = lock_project_cache(root.path());
+        if (!lock) ::_exit(2);
+        std::ofstream(held).put('x');
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ofstream(released).put('x');
+        unlock_project_cache(std::move(lock).value());
+        ::_exit(0);
+    }
+    while (!fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    Snapshot snapshot;
+    snapshot.metadata.schema_version = "0.11.0";
+    ASSERT_TRUE(save_snapshot(snapshot, root.path()).ok());
+    EXPECT_TRUE(fs::exists(released)) << "the save ran while the other process held the lock";
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(StorageCache, MissingSnapshotIsNotFoundNamingTheExpectedPath) {
+    TempDir root;
+    auto loaded = load_snapshot(root.path());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(loaded.error().message, "No snapshot found. Run `corvane` first to create one.\nExpected: " +
+                                          (bucket(root.path()) / "snapshot.json").string());
+}
+
+TEST_F(StorageCache, LegacySnapshotIsMigratedOnceThenBothAreReported) {
+    TempDir root;
+    const fs::path legacy = root.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    const fs::path target = bucket(root.path()) / "snapshot.json";
+
+    ::testing::internal::CaptureStderr();
+    auto first = load_snapshot(root.path());
+    std::string messages = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    EXPECT_EQ(messages, "[corvane][info] Migrated legacy snapshot to cache: " + legacy.string() + " -> " +
+                            target.string() + "\n");
+    EXPECT_EQ(read_text(target), read_text(legacy));
+    EXPECT_EQ(read_text(root.path() / ".corvane" / ".snapshot-migrated-to-cache"),
+              "legacy_snapshot=" + legacy.string() + "\ncache_snapshot=" + target.string() + "\n");
+
+    ::testing::internal::CaptureStderr();
+    auto second = load_snapshot(root.path());
+    messages = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(messages, "[corvane][warn] Both cache and legacy snapshots found; using cache: " + target.string() +
+                            " (legacy ignored: " + legacy.string() + ")\n");
+    EXPECT_TRUE(fs::exists(legacy));
+}
+
+TEST_F(StorageCache, ExistingMarkerIsKept) {
+    TempDir root;
+    const fs::path legacy = root.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    const fs::path marker = root.write(".corvane/.snapshot-migrated-to-cache", "first migration\n");
+    ::testing::internal::CaptureStderr();
+    auto migrated = migrate_legacy_snapshot(root.path(), legacy);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(migrated.ok());
+    EXPECT_EQ(read_text(marker), "first migration\n");
+}
+
+TEST_F(StorageCache, FlatLegacySnapshotOfAGitRootGoesToTheFlatBucketFile) {
+    FixtureRepo repo({{"a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    const fs::path legacy = repo.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    ::testing::internal::CaptureStderr();
+    auto migrated = migrate_legacy_snapshot(repo.path(), legacy);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(migrated.ok());
+    EXPECT_EQ(*migrated, bucket(repo.path()) / "snapshot.json");
+}
+
+TEST_F(StorageCache, LegacyPathOutsideTheRootIsRefused) {
+    TempDir root;
+    TempDir elsewhere;
+    const fs::path outside = elsewhere.write("snapshot.json", snapshot_json("0.11.0"));
+    auto migrated = migrate_legacy_snapshot(root.path(), outside);
+    ASSERT_FALSE(migrated.ok());
+    EXPECT_EQ(migrated.error().kind, ErrorKind::PermissionDenied);
+    EXPECT_EQ(migrated.error().message, "Legacy snapshot path escapes project root: " + outside.string());
+}
+
+struct SchemaCase {
+    std::string version;
+    bool warns;
+};
+
+TEST_F(StorageCache, SchemaVersionWarnings) {
+    const std::vector<SchemaCase> cases = {
+        {"0.11.0", false}, {"0.11.3", false}, {"0.10.0", true}, {"1.0.0", true}, {"", true},
+    };
+    for (const SchemaCase& test_case : cases) {
+        TempDir root;
+        const fs::path target = bucket(root.path()) / "snapshot.json";
+        fs::create_directories(target.parent_path());
+        std::ofstream(target) << snapshot_json(test_case.version);
+
+        ::testing::internal::CaptureStderr();
+        auto loaded = load_snapshot(root.path());
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(loaded.ok()) << test_case.version;
+        const std::string warning = "[corvane][warn] Snapshot schema version mismatch: found " + test_case.version +
+                                    ", expected 0.11.0. Consider re-running `corvane`.\n";
+        EXPECT_EQ(messages, test_case.warns ? warning : "") << test_case.version;
+    }
+}
+
+TEST_F(StorageCache, CorruptSnapshotIsInvalidDataAndReleasesTheLock) {
+    TempDir root;
+    const fs::path target = bucket(root.path()) / "snapshot.json";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target) << "{\"metadata\": [";
+    auto loaded = load_snapshot(root.path());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, ErrorKind::InvalidData);
+    EXPECT_NE(loaded.error().message.find(" at line 1 column"), std::string::npos) << loaded.error().message;
+    EXPECT_TRUE(lock_project_cache(root.path()).ok());
+}
+
+TEST_F(StorageCache, CacheDirWithParentComponentRefusesTheLoad) {
+    TempDir root;
+    fs::create_directories(cache_.path() / "sub");
+    env_.set("CORV_CACHE_DIR", (cache_.path() / "sub" / "..").string());
+    const fs::path target = project_cache_dir(root.path()) / "snapshot.json";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target) << snapshot_json("0.11.0");
+    auto loaded = load_snapshot(root.path());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().message, "path contains '..' component");
+}
+
+TEST_F(StorageCache, FindSnapshotRootClimbsToTheRepositoryWithCorvane) {
+    TempDir repo;
+    repo.write(".corvane/config.toml", "");
+    repo.write("src/deep/a.ts", "");
+    EXPECT_EQ(find_snapshot_root(repo.path() / "src" / "deep"), fs::canonical(repo.path()));
+    EXPECT_EQ(find_snapshot_root(repo.path() / "missing"), std::nullopt);
+}
+
+TEST_F(StorageCache, FindSnapshotRootStopsAtTheSecondRepository) {
+    TempDir outer;
+    fs::create_directories(outer.path() / ".git");
+    fs::create_directories(outer.path() / "inner" / ".git");
+    fs::create_directories(outer.path() / "inner" / "src");
+    EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), std::nullopt);
+
+    const fs::path cached = project_cache_dir(fs::canonical(outer.path())) / "main@abc" / "snapshot.json";
+    fs::create_directories(cached.parent_path());
+    std::ofstream(cached) << "{}";
+    EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), fs::canonical(outer.path()));
+}
+
+TEST(StorageSchemaLine, MajorMinorIsTheTextBeforeTheSecondDot) {
+    EXPECT_EQ(schema_major_minor("0.11.0"), "0.11");
+    EXPECT_EQ(schema_major_minor("0.11"), "0.11");
+    EXPECT_EQ(schema_major_minor("1"), "1");
+    EXPECT_EQ(schema_major_minor("0.11.0.7"), "0.11");
+}
+
+}  // namespace
+}  // namespace corv::snapshot
