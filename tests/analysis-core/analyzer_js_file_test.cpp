@@ -9,6 +9,7 @@
 
 #include "analyzer/js/analyze_js_file.h"
 #include "analyzer/js/parse_mode.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::analyzer {
@@ -18,22 +19,7 @@ using js::ModuleKind;
 using js::ParseMode;
 using snapshot::FileAnalysis;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using corv::testing::ScopedEnv;
 
 class JsFile : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::fs_utils {
@@ -24,25 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using corv::testing::TempDir;
 
-// Sets environment variables for one scope and restores them afterwards.
-class ScopedEnv {
-public:
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        apply(name, value);
-    }
-    ~ScopedEnv() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
-    }
-
-private:
-    static void apply(const std::string& name, const std::optional<std::string>& value) {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using corv::testing::ScopedEnv;
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

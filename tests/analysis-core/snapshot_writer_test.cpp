@@ -313,6 +313,44 @@ TEST(SnapshotWriter, NonUtf8CargoPathFailsBothRenderings) {
     EXPECT_EQ(value.error().message, "path contains invalid UTF-8 characters");
 }
 
+// Enough file records that the writer renders them on several threads and
+// in more than one batch: the bytes equal the one-thread rendering.
+Snapshot many_files_snapshot(std::size_t count) {
+    Snapshot snapshot = populated_snapshot();
+    snapshot.files.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        FileAnalysis file = i % 3 == 0 ? populated_file() : FileAnalysis{};
+        file.path = "src/f" + std::to_string(i) + ".ts";
+        file.loc = i;
+        snapshot.files.push_back(std::move(file));
+    }
+    return snapshot;
+}
+
+std::string written_on_one_thread(const Snapshot& snapshot) {
+    std::string text;
+    json::Writer out(text);
+    EXPECT_TRUE(write_json(snapshot, out).ok());
+    return text;
+}
+
+TEST(SnapshotWriter, ManyFileRecordsGiveTheSameBytesAsOneThread) {
+    for (std::size_t count : {2u, 300u, 5000u}) {
+        const Snapshot snapshot = many_files_snapshot(count);
+        const auto written = write_snapshot_json(snapshot);
+        ASSERT_TRUE(written.ok()) << written.error().message;
+        EXPECT_TRUE(*written == written_on_one_thread(snapshot)) << count << " files";
+    }
+}
+
+TEST(SnapshotWriter, AnUnwritableRecordAmongManyFailsTheDocument) {
+    Snapshot snapshot = many_files_snapshot(3000);
+    snapshot.files[2500].cargo_targets = {{"app", CargoTargetKind::lib, std::string("src/\xff.rs"), "src"}};
+    const auto written = write_snapshot_json(snapshot);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().message, "path contains invalid UTF-8 characters");
+}
+
 TEST(SnapshotWriter, BridgeAndManifestListsWriteAsArrays) {
     std::string text;
     json::Writer out(text);

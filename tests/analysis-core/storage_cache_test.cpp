@@ -23,6 +23,7 @@
 #include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::snapshot {
@@ -32,25 +33,7 @@ namespace fs = std::filesystem;
 using corv::testing::FixtureRepo;
 using corv::testing::TempDir;
 
-// Sets environment variables for one test and restores them afterwards.
-class ScopedEnv {
-public:
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        apply(name, value);
-    }
-    ~ScopedEnv() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
-    }
-
-private:
-    static void apply(const std::string& name, const std::optional<std::string>& value) {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using corv::testing::ScopedEnv;
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/hash/hex.h"
+#include "common/hash/sha256.h"
 #include "snapshot/reuse_fence.h"
 #include "snapshot/snapshot_save.h"
 #include "tests/support/fixture_repo.h"
@@ -125,6 +128,50 @@ TEST(ReuseFence, DigestFramesEachFieldWithLittleEndianLengths) {
     const hash::Sha256Digest bytes = expected.finish();
     EXPECT_EQ(*digest, "sha256:corvane-reuse-fence-v1:" + hash::encode_hex(hash::digest_bytes(bytes)));
     EXPECT_EQ(digest->size(), 94u);
+}
+
+TEST(ReuseFence, FenceFileListsEachPathOnceInByteOrder) {
+    // Scan order, a repeated path and a missing file: the digest still sees
+    // every record (by path), the lines each path once.
+    TempDir cache;
+    TempDir root;
+    root.write("b.ts", "b\n");
+    root.write("a.ts", "a\n");
+    const Snapshot snapshot = snapshot_of({"b.ts", "gone.ts", "a.ts", "b.ts"});
+    ASSERT_TRUE(write_reuse_fence(snapshot, root.path(), cache.path()).ok());
+
+    hash::Sha256Hasher expected;
+    auto frame = [&](std::string_view text) {
+        std::string length;
+        for (int i = 0; i < 8; ++i) length += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+        expected.update(length);
+        expected.update(text);
+    };
+    auto present = [&](std::string_view path, std::string_view content) {
+        frame("file");
+        frame(path);
+        frame("state");
+        frame("present");
+        std::string size(8, '\0');
+        size[0] = static_cast<char>(content.size());
+        expected.update(size);
+        expected.update(hash::digest_bytes(hash::sha256(content)));
+    };
+    frame("algorithm");
+    frame("sha256:corvane-reuse-fence-v1");
+    frame("schema_version");
+    frame("0.11.0");
+    present("a.ts", "a\n");
+    present("b.ts", "b\n");
+    present("b.ts", "b\n");
+    for (std::string_view text : {"file", "gone.ts", "state", "missing"}) frame(text);
+    const std::string digest = "sha256:corvane-reuse-fence-v1:" + hash::encode_hex(hash::digest_bytes(expected.finish()));
+
+    EXPECT_EQ(compute_reuse_fence_digest(snapshot, root.path()).value(), digest);
+    std::ifstream in(cache.path() / "snapshot.reuse-fence", std::ios::binary);
+    const std::string fence((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(fence, "[REUSE_FENCE] " + digest + "\n[FILE] present:" + hash::sha256_hex("a\n") +
+                         "\ta.ts\n[FILE] present:" + hash::sha256_hex("b\n") + "\tb.ts\n[FILE] missing\tgone.ts\n");
 }
 
 TEST(ReuseFence, PathWithParentComponentFailsTheWrite) {

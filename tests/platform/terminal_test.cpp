@@ -10,26 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal.h"
+#include "tests/support/scoped_env.h"
 
 namespace corv::platform {
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using corv::testing::ScopedEnv;
 
 // Puts a pseudo-terminal on stdout, or /dev/null when `terminal` is false.
 class StdoutOn {

@@ -18,6 +18,7 @@
 #include "analyzer/resolve_rust.h"
 #include "common/paths/paths.h"
 #include "common/text/line_index.h"
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
@@ -26,6 +27,8 @@ namespace corv::analyzer {
 namespace fs = std::filesystem;
 
 namespace {
+
+using text::is_one_of;
 
 constexpr std::array<std::string_view, 42> kBinaryExtensions = {
     "dat",  "bz2",  "gz",   "zip", "tar",  "tgz", "pack", "png",   "jpg", "jpeg", "gif", "bmp", "ico", "webp",
@@ -36,15 +39,6 @@ constexpr std::array<std::string_view, 35> kTextExtensions = {
     "rs",  "ts",  "tsx",   "js",   "jsx",  "mjs", "cjs", "py",   "rb",   "go",   "dart", "svelte",
     "vue", "astro", "kt",  "kts",  "css",  "scss", "less", "html", "json", "yaml", "yml",  "toml",
     "md",  "txt", "sh",    "bash", "zsh",  "fish", "mk",  "make", "zig",  "zon",  "swift"};
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-bool is_one_of(std::string_view value, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), value) != names.end();
-}
 
 // A zero byte among the first 512 bytes; a file that cannot be read counts
 // as text (the read that follows reports it).
@@ -61,8 +55,8 @@ bool sniffs_binary(const fs::path& path) {
 }
 
 bool is_binary(const fs::path& path, const std::optional<std::string>& extension) {
-    if (extension && listed(kBinaryExtensions, *extension)) return true;
-    if (extension && listed(kTextExtensions, *extension)) return false;
+    if (extension && is_one_of(*extension, kBinaryExtensions)) return true;
+    if (extension && is_one_of(*extension, kTextExtensions)) return false;
     return sniffs_binary(path);
 }
 
@@ -130,7 +124,8 @@ Analyser choose_analyser(const FileFacts& facts, std::string_view relative_path)
 }
 
 snapshot::FileAnalysis run_analyser(Analyser analyser, std::string relative_path, std::string_view text,
-                                    const fs::path& canonical, const FileAnalysisContext& context) {
+                                    const fs::path& canonical, const FileAnalysisContext& context,
+                                    AnalysisWarnings& warnings) {
     switch (analyser) {
         case Analyser::js_tree_sitter:
             if (TreeSitterAnalyser tree_sitter = registered_tree_sitter_analyser.load()) {
@@ -139,7 +134,7 @@ snapshot::FileAnalysis run_analyser(Analyser analyser, std::string relative_path
             [[fallthrough]];  // no query path in this program: the full tree serves
         case Analyser::js:
             return analyze_js_file(text, canonical.native(), context.root, context.resolver, context.js_aliases,
-                                   std::move(relative_path), context.js_settings);
+                                   std::move(relative_path), context.js_settings, &warnings);
         case Analyser::plain:
             return new_file_analysis(std::move(relative_path));
         case Analyser::makefile:  // analyze_makefile (Makefile analyser) fills this
@@ -302,7 +297,7 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
 
     FileFacts facts = file_facts(canonical, text);
     Analyser analyser = choose_analyser(facts, relative_path);
-    snapshot::FileAnalysis record = run_analyser(analyser, relative_path, text, canonical, context);
+    snapshot::FileAnalysis record = run_analyser(analyser, relative_path, text, canonical, context, warnings);
 
     record.loc = text::count_lines(text);
     if (context.search_text) add_matches(record, text, *context.search_text);

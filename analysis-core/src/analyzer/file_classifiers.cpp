@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
@@ -11,33 +12,10 @@ namespace corv::analyzer {
 
 namespace {
 
-bool contains_any(std::string_view text, std::initializer_list<std::string_view> needles) {
-    for (std::string_view needle : needles) {
-        if (text.find(needle) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
-bool ends_with_any(std::string_view text, std::initializer_list<std::string_view> suffixes) {
-    for (std::string_view suffix : suffixes) {
-        if (text.ends_with(suffix)) return true;
-    }
-    return false;
-}
-
-bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-    for (std::string_view prefix : prefixes) {
-        if (text.starts_with(prefix)) return true;
-    }
-    return false;
-}
-
-bool is_one_of(std::string_view text, std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) {
-        if (text == name) return true;
-    }
-    return false;
-}
+using text::contains_any;
+using text::ends_with_any;
+using text::starts_with_any;
+using text::is_one_of;
 
 // Words separated by White_Space characters.
 std::vector<std::string_view> split_whitespace(std::string_view line) {

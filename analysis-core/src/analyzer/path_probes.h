@@ -3,7 +3,9 @@
 // Resolving the imports of a whole repository asks about the same candidate
 // paths over and over (index files, extension probes, package directories).
 // One `PathProbes` lives for one scan and is shared by every file of it, on
-// every worker thread: each path is stat'ed and canonicalised at most once.
+// every worker thread: each path is stat'ed and canonicalised once (two
+// threads that ask about a new path at the same moment may both probe it;
+// the first answer stored is the one every caller gets).
 // Paths are keyed by their text as the resolvers built them.
 #pragma once
 
@@ -40,6 +42,7 @@ private:
     };
     static constexpr std::size_t kShards = 32;
     static std::size_t shard_of(const std::string& key);
+    std::optional<std::filesystem::path> canonical_from_parent(const std::filesystem::path& path);
 
     std::array<Shard<EntryKind>, kShards> kinds_;
     std::array<Shard<std::optional<std::filesystem::path>>, kShards> canonicals_;

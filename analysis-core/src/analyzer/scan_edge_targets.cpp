@@ -9,6 +9,7 @@
 #include "analyzer/resolve_python.h"
 #include "analyzer/resolve_rust.h"
 #include "common/paths/paths.h"
+#include "common/text/matching.h"
 
 namespace corv::analyzer {
 
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_one_of(std::string_view value, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), value) != names.end();
-}
+using text::is_one_of;
 
 // The file's extension, or its language when the path has none.
 std::string extension_or_language(const snapshot::FileAnalysis& record) {

@@ -124,11 +124,9 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         fs::file_status own = fs::symlink_status(path, status_error);
         if (status_error) continue;
         if (!fs::is_symlink(own)) {
+            // Not a link, in a canonical directory: the path is canonical already.
             if (fs::is_regular_file(own)) {
-                std::error_code canonical_error;
-                fs::path file = fs::canonical(path, canonical_error);
-                if (canonical_error) file = path;
-                if (accepts_file(file, settings)) out.push_back(std::move(file));
+                if (accepts_file(path, settings)) out.push_back(std::move(path));
             } else if (fs::is_directory(own) && !at_depth_limit) {
                 Result<void> walked = walk_directory(path, root, settings, depth + 1, git_ignore, visited, out);
                 if (!walked) return walked;

@@ -6,21 +6,19 @@
 #include <string_view>
 
 #include "cli/command_words.h"
+#include "common/text/matching.h"
 
 namespace corv::cli {
 
 namespace {
+
+using text::is_one_of;
 
 constexpr std::array<std::string_view, 12> kRoutingSwitches = {
     "-v",        "-q",        "--json",    "--quiet",      "--fresh",        "--watch",
     "--for-ai",  "--verbose", "--no-scan", "--fail-stale", "--library-mode", "--python-library"};
 constexpr std::array<std::string_view, 6> kHelpAndVersion = {"-h",        "--help",      "-V",
                                                              "--version", "--help-full", "--help-legacy"};
-
-template <std::size_t N>
-bool is_one_of(std::string_view word, const std::array<std::string_view, N>& words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
 
 // Whether the line belongs to the subcommand interface (else the legacy set).
 bool routes_to_subcommands(std::span<const std::string> arguments) {

@@ -1,11 +1,108 @@
 #include "snapshot/json_writer.h"
 
+#include <algorithm>
+
+#include "analyzer/scan_file_pool.h"
+
 namespace corv::snapshot {
+
+namespace {
+
+// Below this many file records one thread writes them faster than a pool.
+constexpr std::size_t kParallelFileRecords = 256;
+// Records rendered ahead of the document at a time: bounds the extra memory
+// to one batch of record texts.
+constexpr std::size_t kRecordBatch = 2048;
+
+// Puts `out` where the file records sit in the document (inside the top-level
+// object's "files" array), so that a record written next is laid out,
+// indentation included, exactly as in the whole document.
+void open_files_array(json::Writer& out) {
+    out.begin_object();
+    out.key("files");
+    out.begin_array();
+}
+
+// One file record as an element of the "files" array: its separating line
+// break and indentation, then the record.
+Result<std::string> render_file_record(const FileAnalysis& file) {
+    std::string text;
+    json::Writer out(text, json::Style::pretty);
+    open_files_array(out);
+    const std::size_t start = text.size();
+    if (auto written = write_json(file, out); !written) return written.take_error();
+    text.erase(0, start);
+    return text;
+}
+
+// What closes a non-empty "files" array.
+std::string files_array_close() {
+    std::string text;
+    json::Writer out(text, json::Style::pretty);
+    open_files_array(out);
+    out.null();
+    const std::size_t start = text.size();
+    out.end_array();
+    return text.substr(start);
+}
+
+// Appends the records (without the array's brackets) in order, rendered on
+// a pool batch by batch; stops at the first record that cannot be written.
+std::optional<Error> append_file_records(const std::vector<FileAnalysis>& files, std::string& text) {
+    std::vector<Result<std::string>> rendered;
+    for (std::size_t first = 0; first < files.size(); first += kRecordBatch) {
+        const std::size_t count = std::min(kRecordBatch, files.size() - first);
+        rendered.assign(count, Result<std::string>(std::string()));
+        analyzer::run_indexed_tasks(count, 0, [&](std::size_t i) {
+            rendered[i] = render_file_record(files[first + i]);
+            return rendered[i].ok();
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!rendered[i]) return rendered[i].take_error();
+            if (first + i > 0) text += ',';
+            text += *rendered[i];
+        }
+    }
+    return std::nullopt;
+}
+
+// The snapshot's members as `write_json` writes them, except that a long
+// "files" list is rendered in parallel; the bytes are the same.
+struct SnapshotMemberWriter {
+    detail::MemberWriter members;
+    std::string& text;
+
+    template <class M>
+    void operator()(std::string_view name, M& member, Rules rules) {
+        if constexpr (std::is_same_v<M, std::vector<FileAnalysis>>) {
+            if (!members.failure && !is_omitted(member, rules) && member.size() >= kParallelFileRecords) {
+                // Let the writer open and close an empty array (its state is then
+                // the same as after any array), and put the records between.
+                members.out.key(name);
+                members.out.begin_array();
+                members.out.end_array();
+                text.pop_back();
+                members.failure = append_file_records(member, text);
+                text += files_array_close();
+                return;
+            }
+        }
+        members(name, member, rules);
+    }
+};
+
+}  // namespace
 
 Result<std::string> write_snapshot_json(const Snapshot& snapshot) {
     std::string text;
     json::Writer out(text, json::Style::pretty);
-    if (auto written = write_json(snapshot, out); !written) return written.take_error();
+    std::optional<Error> failure;
+    SnapshotMemberWriter members{{out, failure}, text};
+    out.begin_object();
+    // The writer only reads; describe takes the record mutable for the reader.
+    describe(members, const_cast<Snapshot&>(snapshot));
+    out.end_object();
+    if (failure) return std::move(*failure);
     return text;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +10,7 @@
 
 #include "analyzer/extension_set.h"
 #include "analyzer/path_confinement.h"
+#include "analyzer/scan_file_pool.h"
 #include "analyzer/walk.h"
 #include "common/hash/hex.h"
 #include "common/paths/paths.h"
@@ -137,6 +138,71 @@ Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& r
     return true;
 }
 
+// A snapshot file's content as the fence records it: its size and digest,
+// or nothing when the file does not exist.
+struct FileFingerprint {
+    std::optional<std::pair<std::uint64_t, hash::Sha256Digest>> present;
+};
+
+Result<FileFingerprint> fingerprint_file(const fs::path& root, std::string_view stored_path) {
+    auto bytes = fs_utils::read_file_within_root(root, stored_file_path(root, stored_path));
+    if (!bytes) {
+        if (bytes.error().kind == ErrorKind::NotFound) return FileFingerprint{};
+        return bytes.take_error();
+    }
+    return FileFingerprint{std::make_pair(std::uint64_t{bytes->size()}, hash::sha256(*bytes))};
+}
+
+std::string fence_state(const FileFingerprint& fingerprint) {
+    if (!fingerprint.present) return "missing";
+    return "present:" + hash::encode_hex(hash::digest_bytes(fingerprint.present->second));
+}
+
+// The snapshot's files by path (byte order, a repeated path kept in scan
+// order), each with its fingerprint; every file is read once, on a pool. The
+// first read error in that order ends it.
+Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint_files(const Snapshot& snapshot,
+                                                                                       const fs::path& root) {
+    std::vector<std::pair<const FileAnalysis*, FileFingerprint>> files;
+    files.reserve(snapshot.files.size());
+    for (const FileAnalysis& file : snapshot.files) files.emplace_back(&file, FileFingerprint{});
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.first->path < b.first->path; });
+    std::vector<std::optional<Error>> errors(files.size());
+    analyzer::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+        auto fingerprint = fingerprint_file(root, files[i].first->path);
+        if (!fingerprint) {
+            errors[i] = fingerprint.take_error();
+            return false;
+        }
+        files[i].second = std::move(*fingerprint);
+        return true;
+    });
+    for (std::optional<Error>& error : errors) {
+        if (error) return std::move(*error);
+    }
+    return files;
+}
+
+std::string fence_digest(const Snapshot& snapshot,
+                         const std::vector<std::pair<const FileAnalysis*, FileFingerprint>>& files) {
+    hash::Sha256Hasher hasher;
+    feed_fence_field(hasher, "algorithm", kAlgorithm);
+    feed_fence_field(hasher, "schema_version", snapshot.metadata.schema_version);
+    for (const auto& [file, fingerprint] : files) {
+        feed_fence_field(hasher, "file", file->path);
+        if (fingerprint.present) {
+            feed_fence_field(hasher, "state", "present");
+            feed_u64(hasher, fingerprint.present->first);
+            hasher.update(hash::digest_bytes(fingerprint.present->second));
+        } else {
+            feed_fence_field(hasher, "state", "missing");
+        }
+    }
+    const hash::Sha256Digest digest = hasher.finish();
+    return std::string(kAlgorithm) + ":" + hash::encode_hex(hash::digest_bytes(digest));
+}
+
 }  // namespace
 
 void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::string_view value) {
@@ -147,54 +213,30 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 }
 
 Result<std::string> hash_fence_file(const fs::path& root, std::string_view stored_path) {
-    auto bytes = fs_utils::read_file_within_root(root, stored_file_path(root, stored_path));
-    if (!bytes) {
-        if (bytes.error().kind == ErrorKind::NotFound) return std::string("missing");
-        return bytes.take_error();
-    }
-    return "present:" + hash::sha256_hex(*bytes);
+    auto fingerprint = fingerprint_file(root, stored_path);
+    if (!fingerprint) return fingerprint.take_error();
+    return fence_state(*fingerprint);
 }
 
 Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const fs::path& root) {
-    std::vector<const FileAnalysis*> files;
-    files.reserve(snapshot.files.size());
-    for (const FileAnalysis& file : snapshot.files) files.push_back(&file);
-    std::stable_sort(files.begin(), files.end(),
-                     [](const FileAnalysis* a, const FileAnalysis* b) { return a->path < b->path; });
-
-    hash::Sha256Hasher hasher;
-    feed_fence_field(hasher, "algorithm", kAlgorithm);
-    feed_fence_field(hasher, "schema_version", snapshot.metadata.schema_version);
-    for (const FileAnalysis* file : files) {
-        feed_fence_field(hasher, "file", file->path);
-        auto bytes = fs_utils::read_file_within_root(root, stored_file_path(root, file->path));
-        if (bytes) {
-            feed_fence_field(hasher, "state", "present");
-            feed_u64(hasher, bytes->size());
-            hasher.update(hash::digest_bytes(hash::sha256(*bytes)));
-        } else if (bytes.error().kind == ErrorKind::NotFound) {
-            feed_fence_field(hasher, "state", "missing");
-        } else {
-            return bytes.take_error();
-        }
-    }
-    const hash::Sha256Digest digest = hasher.finish();
-    return std::string(kAlgorithm) + ":" + hash::encode_hex(hash::digest_bytes(digest));
+    auto files = fingerprint_files(snapshot, root);
+    if (!files) return files.take_error();
+    return fence_digest(snapshot, *files);
 }
 
 Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
     if (auto made = fs_utils::create_private_dirs(snapshot_directory); !made) return made;
-    auto digest = compute_reuse_fence_digest(snapshot, root);
-    if (!digest) return digest.take_error();
+    // One read of each file serves both the digest and the per-file lines.
+    auto files = fingerprint_files(snapshot, root);
+    if (!files) return files.take_error();
 
-    std::map<std::string, std::string> states;  // by path, byte order
-    for (const FileAnalysis& file : snapshot.files) {
-        auto state = hash_fence_file(root, file.path);
-        if (!state) return state.take_error();
-        states[file.path] = std::move(*state);
+    std::string text = std::string(kHeaderPrefix) + fence_digest(snapshot, *files) + "\n";
+    // By path in byte order, a repeated path once.
+    for (std::size_t i = 0; i < files->size(); ++i) {
+        const auto& [file, fingerprint] = (*files)[i];
+        if (i > 0 && (*files)[i - 1].first->path == file->path) continue;
+        text += std::string(kFilePrefix) + fence_state(fingerprint) + "\t" + file->path + "\n";
     }
-    std::string text = std::string(kHeaderPrefix) + *digest + "\n";
-    for (const auto& [path, state] : states) text += std::string(kFilePrefix) + state + "\t" + path + "\n";
     return fs_utils::write_file_atomic(snapshot_directory / reuse_fence_file_name, text);
 }
 

@@ -5,10 +5,13 @@
 #include <unordered_set>
 
 #include "analyzer/file_classifiers.h"
+#include "common/text/matching.h"
 
 namespace corv::analyzer::findings {
 
 namespace {
+
+using text::contains;
 
 using snapshot::GraphEdge;
 
@@ -19,8 +22,6 @@ std::unordered_set<std::string_view> node_set(const std::vector<std::string>& no
 bool is_internal(const GraphEdge& edge, const std::unordered_set<std::string_view>& nodes) {
     return nodes.contains(edge.from) && nodes.contains(edge.to);
 }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool label_contains_any(const GraphEdge& edge, std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts) {

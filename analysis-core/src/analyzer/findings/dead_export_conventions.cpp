@@ -3,12 +3,16 @@
 #include <array>
 
 #include "common/regex/regex.h"
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
 namespace corv::analyzer::findings {
 
 namespace {
+
+using text::contains;
+using text::is_one_of;
 
 constexpr std::array<std::string_view, 47> kSvelteComponentMethods = {
     "show",          "hide",        "open",         "close",          "toggle",   "dismiss",   "focus",
@@ -28,16 +32,6 @@ constexpr std::array<std::string_view, 59> kSvelteVerbPrefixes = {
     "reset",     "clear",     "refresh",  "submit",  "show",    "hide",      "open",      "close",
     "toggle",    "select",    "click",    "press",   "validate", "sanitize", "normalize", "format",
     "parse",     "serialize", "deserialize"};
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-template <std::size_t N>
-bool is_one_of(std::string_view text, const std::array<std::string_view, N>& words) {
-    for (std::string_view word : words) {
-        if (text == word) return true;
-    }
-    return false;
-}
 
 bool is_identifier_char(char32_t c) { return c == U'_' || text::is_alphanumeric(c); }
 

@@ -6,6 +6,7 @@
 
 #include "analyzer/findings/project_files.h"
 #include "common/paths/paths.h"
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "platform/stdio.h"
@@ -16,28 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-bool contains_any(std::string_view text, std::initializer_list<std::string_view> parts) {
-    for (std::string_view part : parts) {
-        if (contains(text, part)) return true;
-    }
-    return false;
-}
-
-bool ends_with_any(std::string_view text, std::initializer_list<std::string_view> suffixes) {
-    for (std::string_view suffix : suffixes) {
-        if (text.ends_with(suffix)) return true;
-    }
-    return false;
-}
-
-bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-    for (std::string_view prefix : prefixes) {
-        if (text.starts_with(prefix)) return true;
-    }
-    return false;
-}
+using text::contains;
+using text::contains_any;
+using text::ends_with_any;
+using text::starts_with_any;
 
 bool is_js_family(std::string_view language) { return language == "ts" || language == "js"; }
 

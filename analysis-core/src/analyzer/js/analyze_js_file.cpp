@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "analyzer/js/components.h"
 #include "analyzer/js/module_visitor.h"
@@ -34,11 +36,15 @@ const char* env_value(const char* name) {
     return value;
 }
 
-void report_parse_errors(std::string_view file_path, const js::Program& program, const text::LineIndex& lines) {
+// The verbose report of a file's parser errors: a heading line, then at
+// most five errors.
+std::vector<std::string> parse_error_report(std::string_view file_path, const js::Program& program,
+                                            const text::LineIndex& lines) {
     const auto& diagnostics = program.diagnostics();
-    if (diagnostics.empty() || env_value("CORVANE_VERBOSE") == nullptr) return;
-    std::string report = "[corvane][debug] Parser errors in " + text::from_utf8_lossy(file_path) + ": " +
-                         std::to_string(diagnostics.size()) + " errors\n";
+    if (diagnostics.empty() || env_value("CORVANE_VERBOSE") == nullptr) return {};
+    std::vector<std::string> report;
+    report.push_back("[corvane][debug] Parser errors in " + text::from_utf8_lossy(file_path) + ": " +
+                     std::to_string(diagnostics.size()) + " errors");
     for (std::size_t i = 0; i < diagnostics.size() && i < 5; ++i) {
         const js::Diagnostic& diagnostic = diagnostics[i];
         std::string location;
@@ -46,9 +52,22 @@ void report_parse_errors(std::string_view file_path, const js::Program& program,
             const text::LinePosition position = lines.position(diagnostic.labels.front().start);
             location = " (line " + std::to_string(position.line) + ", col " + std::to_string(position.column) + ")";
         }
-        report += "  [" + std::to_string(i + 1) + "]" + location + " " + diagnostic.message + "\n";
+        report.push_back("  [" + std::to_string(i + 1) + "]" + location + " " + diagnostic.message);
     }
-    std::cerr << report << std::flush;
+    return report;
+}
+
+void report_parse_errors(std::string_view file_path, const js::Program& program, const text::LineIndex& lines,
+                         AnalysisWarnings* reports) {
+    std::vector<std::string> report = parse_error_report(file_path, program, lines);
+    if (report.empty()) return;
+    if (reports != nullptr) {
+        reports->insert(reports->end(), std::make_move_iterator(report.begin()), std::make_move_iterator(report.end()));
+        return;
+    }
+    std::string text;
+    for (const std::string& line : report) text += line + "\n";
+    std::cerr << text << std::flush;
 }
 
 }  // namespace
@@ -63,7 +82,8 @@ bool use_tree_sitter_parser() {
 snapshot::FileAnalysis analyze_js_file(std::string_view source, std::string_view file_path,
                                        const std::filesystem::path& root_path, const ResolverContext& resolver_context,
                                        const JsImportResolver* js_import_resolver, std::string record_path,
-                                       const js::CommandNameFilters& command_filters) {
+                                       const js::CommandNameFilters& command_filters,
+                                       AnalysisWarnings* reports) {
     using js::ComponentKind;
     const ComponentKind component = js::component_kind_for_path(file_path);
     const bool is_component =
@@ -87,7 +107,7 @@ snapshot::FileAnalysis analyze_js_file(std::string_view source, std::string_view
 
     const std::unique_ptr<js::Program> program = js::parse(parsed_text, mode);
     const text::LineIndex lines(parsed_text);
-    report_parse_errors(file_path, *program, lines);
+    report_parse_errors(file_path, *program, lines, reports);
 
     js::JsVisitorContext context{new_file_analysis(std::move(record_path)),
                                  file_path,

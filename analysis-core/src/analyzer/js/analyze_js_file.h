@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "analyzer/analyze_file.h"
 #include "analyzer/js/command_filters.h"
 #include "analyzer/resolve_js.h"
 #include "analyzer/resolver_context.h"
@@ -19,10 +20,14 @@ namespace corv::analyzer {
 bool use_tree_sitter_parser();
 
 // Never fails: a text the parser cannot read yields a poorer record.
-// `js_import_resolver` may be null (the scan has no tsconfig).
+// `js_import_resolver` may be null (the scan has no tsconfig). With
+// `CORVANE_VERBOSE` set, the parser's errors are reported as lines appended
+// to `reports` (a scan prints them in walk order), or straight to stderr
+// when there is none.
 snapshot::FileAnalysis analyze_js_file(std::string_view source, std::string_view file_path,
                                        const std::filesystem::path& root_path, const ResolverContext& resolver_context,
                                        const JsImportResolver* js_import_resolver, std::string record_path,
-                                       const js::CommandNameFilters& command_filters);
+                                       const js::CommandNameFilters& command_filters,
+                                       AnalysisWarnings* reports = nullptr);
 
 }  // namespace corv::analyzer

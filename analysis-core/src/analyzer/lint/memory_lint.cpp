@@ -7,12 +7,16 @@
 #include "analyzer/findings/test_support.h"
 #include "analyzer/lint/text_lines.h"
 #include "common/regex/regex.h"
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
 namespace corv::analyzer::lint {
 
 namespace {
+
+using text::contains;
+using text::contains_any;
 
 // Leading white space a module-level declaration may still have.
 constexpr std::size_t max_module_indent = 4;
@@ -52,12 +56,6 @@ const regex::Regex& clear_interval_call() { return CORV_STATIC_REGEX(R"(\bclearI
 const regex::Regex& add_listener_call() { return CORV_STATIC_REGEX(R"(\.addEventListener\s*\()"); }
 const regex::Regex& remove_listener_call() { return CORV_STATIC_REGEX(R"(\.removeEventListener\s*\()"); }
 const regex::Regex& effect_hook_call() { return CORV_STATIC_REGEX(R"(\buseEffect\s*\()"); }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-bool contains_any(std::string_view text, std::initializer_list<std::string_view> parts) {
-    return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) { return contains(text, part); });
-}
 
 // Lines [index - before, index + after) around a line, joined by "\n".
 std::string window_around(const std::vector<std::string_view>& lines, std::size_t index, std::size_t after) {

@@ -8,6 +8,7 @@
 #include "analyzer/js/parse_mode.h"
 #include "analyzer/js/syntax_tree.h"
 #include "analyzer/lint/text_lines.h"
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 
 namespace corv::analyzer::lint {
@@ -25,17 +26,14 @@ const std::array<ReactLintRule, 4> REACT_LINT_RULES{{
 
 namespace {
 
+using text::contains;
+using text::contains_any;
+
 using js::Field;
 using js::Node;
 using js::NodeKind;
 
 enum RuleIndex : std::size_t { async_rule = 0, timeout_rule = 1, interval_rule = 2, listener_rule = 3 };
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-bool contains_any(std::string_view text, std::initializer_list<std::string_view> parts) {
-    return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) { return contains(text, part); });
-}
 
 // A returned value that could be a cleanup function: not empty and not one of
 // the plain constants.

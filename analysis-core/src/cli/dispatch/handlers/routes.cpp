@@ -10,12 +10,15 @@
 
 #include "cli/dispatch/handlers/snapshot_frame.h"
 #include "common/json/value_writer.h"
+#include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
 
 namespace {
+
+using text::contains;
 
 struct RouteRow {
     std::string file;
@@ -25,8 +28,6 @@ struct RouteRow {
     std::string method;
     std::optional<std::string> path;
 };
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::vector<RouteRow> collect_routes(const snapshot::Snapshot& snapshot, const std::optional<std::string>& framework,
                                      const std::optional<std::string>& path) {
