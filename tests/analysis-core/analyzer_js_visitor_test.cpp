@@ -137,6 +137,11 @@ TEST_F(JsVisitor, ExportForms) {
         {"export = foo;", {}},
         {"export as namespace Lib;", {}},
         {"export type { T } from './t';", {"T|reexport|named|1"}},
+        {"export declare function d(a: number): void;", {"d|function|named|1|a:Type"}},
+        {"export declare const c: number, e: string;", {"c|var|named|1", "e|var|named|1"}},
+        {"export declare class K {}", {"K|class|named|1"}},
+        {"export declare enum DE { A }", {"DE|enum|named|1"}},
+        {"export declare namespace DN {}", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(export_rows(analyze(c.text)), c.rows) << c.text;
 }
@@ -168,6 +173,24 @@ TEST_F(JsVisitor, StringLiteralsAndTemplates) {
     std::vector<std::string> values;
     for (const auto& literal : record.string_literals) values.push_back(literal.value + "@" + std::to_string(literal.line));
     EXPECT_EQ(values, (std::vector<std::string>{"key@2", "plain@2", "one@3", "it's@4"}));
+}
+
+// Types hold no values: literal types, type queries and import types give
+// neither string literals nor dynamic imports; the import() expression does.
+TEST_F(JsVisitor, TypesRecordNoLiteralsOrImports) {
+    const FileAnalysis record = analyze(
+        "type Mode = 'light' | 'dark';\n"
+        "type Key = `on${'click'}`;\n"
+        "let api: typeof import('./api');\n"
+        "type User = import('./user').User<'admin'>;\n"
+        "function load(p: Promise<import('./page').Page>): void {}\n"
+        "const lazy = import('./lazy');\n");
+    std::vector<std::string> values;
+    for (const auto& literal : record.string_literals) values.push_back(literal.value + "@" + std::to_string(literal.line));
+    EXPECT_EQ(values, (std::vector<std::string>{"./lazy@6"}));
+    EXPECT_EQ(record.dynamic_imports, (std::vector<std::string>{"./lazy"}));
+    ASSERT_EQ(record.imports.size(), 1u);
+    EXPECT_EQ(record.imports[0].source, "./lazy");
 }
 
 TEST_F(JsVisitor, JsxAttributeStringsAreNotLiterals) {

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/later_services.h"
 #include "cli/dispatch/options_from_command.h"
 #include "cli/parse_command_line.h"
+#include "common/paths/paths.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::cli {
 namespace {
@@ -89,6 +93,17 @@ TEST(OptionsFromCommand, SliceFindingsInfoReport) {
     EXPECT_TRUE(report.serve && report.command_run);
     EXPECT_EQ(report.port, 9000);
     EXPECT_EQ(report.roots, Args{"src"});
+}
+
+TEST(OptionsFromCommand, ReportWithoutOutputWritesNextToTheArtifacts) {
+    corv::testing::TempDir cache;
+    corv::testing::TempDir project;
+    corv::testing::ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    CliOptions report = options_for({"report", project.path().string(), "other"});
+    ASSERT_TRUE(report.html_report);
+    EXPECT_EQ(*report.html_report,
+              paths::from_native(analyzer::artifact_dir_for_root(project.path()) / "report.html"));
+    EXPECT_TRUE(report.html_report->starts_with(cache.path().string() + "/")) << *report.html_report;
 }
 
 TEST(OptionsFromCommand, FindQueries) {

@@ -178,6 +178,12 @@ TEST(CliJq, QueryOptions) {
     EXPECT_EQ(jq.snapshot, "y.json");
     EXPECT_FALSE(command.globals.json);
     EXPECT_EQ(command_of<HelpCommand>({".files", "-h"}).topic, "jq");
+    // A first word that no longer looks like a filter (a file of that name
+    // appeared after routing) is refused.
+    const std::vector<std::string> not_a_filter = {"src", "-r"};
+    auto refused = parse_jq_query(not_a_filter);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "Expected jq filter expression, got: 'src'");
 }
 
 TEST(CliParsers, ScanAndWatch) {

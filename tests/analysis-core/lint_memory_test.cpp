@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"service_worker_upper", "public/Service-Worker.js", leaky, {}},
         MemoryCase{"workbox", "workbox-config.js", leaky, {}},
         MemoryCase{"cache_indented_4", "a.ts", "    let seen = new Set( );\n", {{1, 16, "mem/module-cache-unbounded"}}},
+        MemoryCase{"cache_indented_4_tabs", "a.ts", "\t\t\t\tconst c = new Set();\n", {{1, 15, "mem/module-cache-unbounded"}}},
+        // The indent limit counts bytes: two ideographic spaces are six.
+        MemoryCase{"cache_indented_wide_spaces", "a.ts", "\u3000\u3000const c = new Set();\n", {}},
         MemoryCase{"cache_indented_8", "a.ts", "        const cache = new Map();\n", {}},
         MemoryCase{"cache_exported", "a.ts", "export const cache = new Map();\n", {{1, 22, "mem/module-cache-unbounded"}}},
         MemoryCase{"cache_with_delete", "a.ts", "const cache = new Map();\nfunction f(k) { cache.delete(k); }\n", {}},
@@ -97,11 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "setInterval(a, 1);\n" + filler(29) + "clearInterval(x);\n" + filler(10) + "setInterval(b, 1);\n",
                    {{1, 1, "mem/global-interval"}, {42, 1, "mem/global-interval"}}},
         MemoryCase{"listener_in_jsx", "src/View.jsx", "window.addEventListener('x', f);\n", {}},
+        MemoryCase{"listener_removed_within_window", "a.js",
+                   "w.removeEventListener('x', f);\nw.addEventListener('x', f);\n" + filler(10) +
+                       "w.addEventListener('y', g);\n",
+                   {{13, 2, "mem/global-event-listener"}}},
+        // The React test reads the path as given: upper-case extensions are plain files.
+        MemoryCase{"listener_in_upper_case_jsx", "src/View.JSX", "window.addEventListener('x', f);\n",
+                   {{1, 7, "mem/global-event-listener"}}},
         MemoryCase{"listener_balanced_far_apart", "a.js",
                    "window.addEventListener('x', f);\n" + filler(100) + "window.removeEventListener('x', f);\n", {}},
         MemoryCase{"windows_line_ends", "src/app.ts",
                    "const cache = new Map();\r\nsetInterval(tick, 10);\r\nwindow.addEventListener('x', f);\r\n",
                    leaky_found},
+        MemoryCase{"invalid_utf8_text", "a.ts", "const cache = new Map(); // \xff\xfe\n\xc3setInterval(f, 1);\n",
+                   {{1, 15, "mem/module-cache-unbounded"}, {2, 2, "mem/global-interval"}}},
         MemoryCase{"empty", "a.ts", "", {}}),
     [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 

@@ -94,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                   in_component("useEffect(() => { window.addEventListener('resize', onResize); return () => "
                                "window.removeEventListener('resize', onResize) });"),
                   {}},
+        ReactCase{"expression_body", "src/app.ts", in_component("useEffect(() => setInterval(f, 1), []);"),
+                  {{2, 3, interval_rule}}},
+        ReactCase{"async_callback", "src/app.ts", in_component("useEffect(async () => { await load() }, []);"),
+                  {{2, 3, async_rule}}},
+        // Columns count bytes: "é" takes two.
+        ReactCase{"byte_column", "src/app.ts", "/* é */ useEffect(() => { setInterval(f) });\n", {{1, 10, interval_rule}}},
+        ReactCase{"upper_case_extension", "src/App.TSX", in_component(async_effect), {}},
         ReactCase{"named_callback", "src/app.ts", in_component("useEffect(handleResize, []);"), {}},
         ReactCase{"member_callee", "src/app.ts", in_component("React.useEffect(() => { setInterval(f, 1) });"), {}},
         ReactCase{"function_expression", "src/app.ts",

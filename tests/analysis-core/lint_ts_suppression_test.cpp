@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         TsCase{"expect_error", "src/app.ts", "// @ts-expect-error\n", {{1, 4, "ts/ts-expect-error", "medium"}}},
         TsCase{"expect_error_in_test", "src/__tests__/a.ts", "// @ts-expect-error\n",
                {{1, 4, "ts/ts-expect-error", "medium"}}},
+        TsCase{"setup_file_is_test_support", "src/Setup.ts", "// @ts-nocheck\nlet v: any;\n",
+               {{1, 4, "ts/ts-nocheck", "low"}, {2, 6, "ts/explicit-any", "low"}}},
         TsCase{"longer_word", "src/app.ts", "// @ts-ignored\n// @ts-nocheckers\n", {}},
         TsCase{"three_anys", "src/app.ts", "function f(a: any, b: any): any {\n",
                {{1, 13, "ts/explicit-any", "high"},
@@ -62,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         TsCase{"as_any", "a.ts", "const x = y as any;\n", {{1, 13, "ts/explicit-any", "high"}}},
         TsCase{"any_array", "a.ts", "let list: any[] = []\n", {{1, 11, "ts/explicit-any", "high"}}},
         TsCase{"generic_any", "a.ts", "const m: Map<any, string> = x;\n", {{1, 13, "ts/explicit-any", "high"}}},
+        TsCase{"generic_close_any", "a.ts", "const xs: Array<any> = [];\n", {{1, 16, "ts/explicit-any", "high"}}},
         TsCase{"any_prefix_word", "a.ts", "anyValue: string\nconst v: anything = 1;\n", {}},
         TsCase{"any_at_line_end", "a.ts", "let v: any\r\nlet w: any", {{1, 6, "ts/explicit-any", "high"},
                                                                        {2, 6, "ts/explicit-any", "high"}}},
@@ -70,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         TsCase{"first_directive_per_line", "a.ts", "// @ts-ignore @ts-ignore\n", {{1, 4, "ts/ts-ignore", "high"}}},
         TsCase{"nocheck_anywhere", "a.ts", "a();\n\n/* @ts-nocheck */\n", {{3, 4, "ts/ts-nocheck", "high"}}},
         TsCase{"directive_in_string", "a.ts", "const s = '@ts-ignore';\n", {{1, 12, "ts/ts-ignore", "high"}}},
+        TsCase{"invalid_utf8_text", "a.ts", "\xff let v: any; // @ts-ignore\n",
+               {{1, 8, "ts/explicit-any", "high"}, {1, 18, "ts/ts-ignore", "high"}}},
         TsCase{"empty_text", "a.ts", "", {}}),
     [](const ::testing::TestParamInfo<TsCase>& info) { return info.param.name; });
 

@@ -4,7 +4,7 @@
 // the files a snapshot lists.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::snapshot {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using corv::testing::FixtureFile;
 using corv::testing::FixtureRepo;
+using corv::testing::ScopedEnv;
 using corv::testing::TempDir;
 
 const std::vector<FixtureFile> kFiles = {
@@ -156,7 +158,7 @@ class LoadOrRefresh : public ::testing::TestWithParam<RefreshCase> {};
 TEST_P(LoadOrRefresh, ReusesRescansOrRefuses) {
     const RefreshCase& test_case = GetParam();
     TempDir cache;
-    ::setenv("CORV_CACHE_DIR", cache.path().c_str(), 1);
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
     FixtureRepo repo(kFiles, test_case.git ? FixtureRepo::Git::Commit : FixtureRepo::Git::None);
     const std::vector<fs::path> roots = {repo.path()};
     if (test_case.scan_first) {
@@ -169,7 +171,6 @@ TEST_P(LoadOrRefresh, ReusesRescansOrRefuses) {
     ::testing::internal::CaptureStderr();
     Result<Snapshot> got = load_or_refresh_snapshot(roots, test_case.flags, test_case.allow_fence);
     const std::string messages = ::testing::internal::GetCapturedStderr();
-    ::unsetenv("CORV_CACHE_DIR");
 
     if (!test_case.error.empty()) {
         ASSERT_FALSE(got.ok());
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadOrRefresh, ::testing::ValuesIn(kCases),
 
 TEST(LoadOrRefreshQuiet, QuietSilencesTheNotices) {
     TempDir cache;
-    ::setenv("CORV_CACHE_DIR", cache.path().c_str(), 1);
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
     FixtureRepo repo(kFiles);
     cli::GlobalFlags quiet;
     quiet.quiet = true;
@@ -198,7 +199,6 @@ TEST(LoadOrRefreshQuiet, QuietSilencesTheNotices) {
     Result<Snapshot> got = load_or_refresh_snapshot({repo.path()}, quiet, false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(got.ok());
-    ::unsetenv("CORV_CACHE_DIR");
 }
 
 TEST(RootKeys, OrderRepeatsAndRelativeSpellingsCompareEqual) {

@@ -142,6 +142,24 @@ TEST(ScanRoot, EdgesBarrelsAndExportIndex) {
     EXPECT_FALSE(result->export_index.contains("NAME"));
 }
 
+// A name exported by stories or fixtures as well as product code counts those
+// files as development copies, which weigh half in the score.
+TEST(ScanRoot, DuplicateExportsWeighStoriesAndFixturesLower) {
+    FixtureRepo repo({
+        {"src/button.ts", "export function render() {}\n"},
+        {"src/button.stories.ts", "export function render() {}\n"},
+        {"fixtures/button.ts", "export function render() {}\n"},
+    });
+    Result<RootScanResult> result = analyze_root(repo.path(), context_for(repo.path()), 1);
+    ASSERT_TRUE(result.ok()) << render_display(result.error());
+    ASSERT_EQ(result->ranked_duplicates.size(), 1u);
+    const RankedDup& dup = result->ranked_duplicates[0];
+    EXPECT_EQ(dup.prod_count, 1u);
+    EXPECT_EQ(dup.dev_count, 2u);
+    EXPECT_EQ(dup.score, 4u);
+    EXPECT_EQ(dup.canonical, "src/button.ts");
+}
+
 TEST(ScanRoot, CommandKeysDropOneSuffix) {
     EXPECT_EQ(command_key("save_item_command"), "save_item");
     EXPECT_EQ(command_key("load_cmd"), "load");

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "analyzer/new_file_analysis.h"
 #include "common/json/writer.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/member_count.h"
@@ -278,9 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, SnapshotGolden,
                          [](const auto& info) { return info.index == 0 ? std::string("Empty") : std::string("Populated"); });
 
 TEST(SnapshotWriter, FreshFileRecordWritesAllButThreeOfItsMembers) {
-    FileAnalysis fresh;
-    fresh.path = "src/a.ts";
-    fresh.kind = "code";
+    const FileAnalysis fresh = analyzer::new_file_analysis("src/a.ts");
     std::string text;
     json::Writer out(text);
     ASSERT_TRUE(write_json(fresh, out).ok());

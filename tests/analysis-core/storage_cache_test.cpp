@@ -155,6 +155,23 @@ TEST_F(StorageCache, SaveWaitsForAnotherProcessHoldingTheLock) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST_F(StorageCache, UnwritableDocumentKeepsThePreviousSnapshotAndReleasesTheLock) {
+    TempDir root;
+    Snapshot snapshot;
+    snapshot.metadata.schema_version = "0.11.0";
+    ASSERT_TRUE(save_snapshot(snapshot, root.path()).ok());
+    const std::string before = read_text(snapshot_path(root.path()));
+
+    Snapshot unwritable = snapshot;
+    unwritable.files.emplace_back().cargo_targets = {{"app", CargoTargetKind::lib, std::string("src/\xff.rs"), "src"}};
+    const auto saved = save_snapshot(unwritable, root.path());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::InvalidData);
+    EXPECT_EQ(saved.error().message, "path contains invalid UTF-8 characters");
+    EXPECT_EQ(read_text(snapshot_path(root.path())), before);
+    EXPECT_TRUE(lock_project_cache(root.path()).ok());
+}
+
 TEST_F(StorageCache, MissingSnapshotIsNotFoundNamingTheExpectedPath) {
     TempDir root;
     auto loaded = load_snapshot(root.path());
@@ -217,6 +234,55 @@ TEST_F(StorageCache, LegacyPathOutsideTheRootIsRefused) {
     ASSERT_FALSE(migrated.ok());
     EXPECT_EQ(migrated.error().kind, ErrorKind::PermissionDenied);
     EXPECT_EQ(migrated.error().message, "Legacy snapshot path escapes project root: " + outside.string());
+}
+
+TEST_F(StorageCache, FailedMigrationWarnsAndReadsTheLegacyFile) {
+    // A file where the bucket should be: the copy cannot be made.
+    TempDir root;
+    const fs::path legacy = root.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    fs::create_directories(bucket(root.path()).parent_path());
+    std::ofstream(bucket(root.path())) << "not a directory";
+
+    ::testing::internal::CaptureStderr();
+    auto loaded = load_snapshot(root.path());
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    EXPECT_TRUE(messages.starts_with("[corvane][warn] Failed to migrate legacy snapshot to cache, using legacy path: "))
+        << messages;
+    EXPECT_FALSE(fs::exists(root.path() / ".corvane" / ".snapshot-migrated-to-cache"));
+}
+
+TEST_F(StorageCache, CacheSnapshotLinkedOutsideTheAllowedRootsIsRefused) {
+    TempDir root;
+    TempDir elsewhere;
+    const fs::path outside = elsewhere.write("snapshot.json", snapshot_json("0.11.0"));
+    fs::create_directories(bucket(root.path()));
+    fs::create_symlink(outside, bucket(root.path()) / "snapshot.json");
+    // The repository's .corvane does not exist: it is listed as given.
+
+    auto loaded = load_snapshot(root.path());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, ErrorKind::PermissionDenied);
+    EXPECT_EQ(loaded.error().message, "path escapes allowed roots: " + fs::canonical(outside).string() +
+                                          " (allowed: " + fs::canonical(bucket(root.path())).string() + " | " +
+                                          (root.path() / ".corvane").string() + ")");
+}
+
+TEST_F(StorageCache, LockFailureFailsLoadAndSaveAndWritesNothing) {
+    // The cache base is a file: the lock directory cannot be made under it.
+    TempDir dir;
+    TempDir root;
+    const fs::path base = dir.write("cache", "");
+    env_.set("CORV_CACHE_DIR", base.string());
+    Snapshot snapshot;
+    snapshot.metadata.schema_version = "0.11.0";
+    const auto saved = save_snapshot(snapshot, root.path());
+    ASSERT_FALSE(saved.ok());
+    const auto loaded = load_snapshot(root.path());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, saved.error().kind);
+    EXPECT_NE(loaded.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(read_text(base), "");
 }
 
 struct SchemaCase {

@@ -2,7 +2,6 @@
 // reusable exactly while no file the scan would analyse has changed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "snapshot/reuse_fence.h"
 #include "snapshot/snapshot_save.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::snapshot {
@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using corv::testing::FixtureFile;
 using corv::testing::FixtureRepo;
+using corv::testing::ScopedEnv;
 using corv::testing::TempDir;
 
 struct FenceCase {
@@ -53,13 +54,35 @@ std::function<void(const FixtureRepo&)> write(std::string path, std::string text
 std::function<void(const FixtureRepo&)> remove(std::string path) {
     return [=](const FixtureRepo& repo) { fs::remove(repo.path() / path); };
 }
+std::function<void(const FixtureRepo&)> git_move(std::string from, std::string to) {
+    return [=](const FixtureRepo& repo) { corv::testing::run_fixture_git(repo.path(), {"mv", from, to}); };
+}
+// Rewrites the saved fence of the repository's top through `edit`.
+std::function<void(const FixtureRepo&)> edit_fence(std::function<std::string(const std::string&)> edit) {
+    return [=](const FixtureRepo& repo) {
+        const fs::path path = reuse_fence_path(repo.path());
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << edit(text);
+    };
+}
+// Line feeds become CR LF, and the header line gets blanks around it.
+std::string padded_with_crlf(const std::string& text) {
+    std::string result = "  ";
+    for (char c : text) {
+        if (c == '\n' && result.find('\n') == std::string::npos) result += " \t";
+        result += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return result;
+}
+std::string without_header(const std::string& text) { return text.substr(text.find('\n') + 1); }
 
 class ReuseFenceCheck : public ::testing::TestWithParam<FenceCase> {};
 
 TEST_P(ReuseFenceCheck, AnswersWhetherTheSnapshotStillMatches) {
     const FenceCase& test_case = GetParam();
     TempDir cache;
-    ::setenv("CORV_CACHE_DIR", cache.path().c_str(), 1);
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
     FixtureRepo repo(kFiles, test_case.git ? FixtureRepo::Git::Commit : FixtureRepo::Git::None);
     const fs::path root = repo.path() / test_case.root;
     const Snapshot snapshot =
@@ -68,7 +91,6 @@ TEST_P(ReuseFenceCheck, AnswersWhetherTheSnapshotStillMatches) {
 
     if (test_case.change) test_case.change(repo);
     auto answer = check_reuse_fence(snapshot, root);
-    ::unsetenv("CORV_CACHE_DIR");
     ASSERT_TRUE(answer.ok()) << answer.error().message;
     EXPECT_EQ(*answer, test_case.reusable);
 }
@@ -92,6 +114,15 @@ const std::vector<FenceCase> kCases = {
     {.name = "no_git_unchanged", .git = false, .reusable = true},
     {.name = "no_git_modified", .git = false, .change = write("src/b.ts", "changed\n"), .reusable = false},
     {.name = "no_git_new_file_plays_no_part", .git = false, .change = write("src/z.ts", "z\n"), .reusable = true},
+    // Both sides of a rename count: the old path is gone although the new one is not analysed.
+    {.name = "renamed_to_irrelevant_name", .change = git_move("src/a.ts", "src/a.txt"), .reusable = false},
+    {.name = "fence_without_header", .change = edit_fence(without_header), .reusable = false},
+    {.name = "no_git_fence_with_crlf_and_padded_header", .git = false, .change = edit_fence(padded_with_crlf),
+     .reusable = true},
+    {.name = "no_git_fence_with_other_digest",
+     .git = false,
+     .change = edit_fence([](const std::string& text) { return "[REUSE_FENCE] sha256:other\n" + without_header(text); }),
+     .reusable = false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Storage, ReuseFenceCheck, ::testing::ValuesIn(kCases),
@@ -99,10 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Storage, ReuseFenceCheck, ::testing::ValuesIn(kCases),
 
 TEST(ReuseFence, WithoutAFenceTheAnswerIsNo) {
     TempDir cache;
-    ::setenv("CORV_CACHE_DIR", cache.path().c_str(), 1);
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
     FixtureRepo repo(kFiles, FixtureRepo::Git::Commit);
     auto answer = check_reuse_fence(snapshot_of({"src/a.ts"}), repo.path());
-    ::unsetenv("CORV_CACHE_DIR");
     ASSERT_TRUE(answer.ok());
     EXPECT_FALSE(*answer);
 }

@@ -3,7 +3,6 @@
 // the scan's file dispatch when CORVANE_PARSER asks for it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "syntax-extractors/src/extractors/js/javascript_language.h"
 #include "syntax-extractors/src/parsed_source.h"
 #include "syntax-extractors/src/queries.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::syntax {
@@ -33,6 +33,7 @@ using snapshot::ImportKind;
 using snapshot::ImportResolution;
 using snapshot::ImportSymbol;
 using snapshot::SymbolUsage;
+using testing::ScopedEnv;
 
 snapshot::FileAnalysis analyze(std::string_view path, std::string_view source) {
     return analyze_js_file_tree_sitter(source, path, "record/path.ts");
@@ -132,6 +133,16 @@ TEST(TreeSitterPath, AliasedNamedImportKeepsImportedNameAndAlias) {
     EXPECT_EQ(record.imports[0].symbols, (std::vector<ImportSymbol>{{"b", "c", false}}));
 }
 
+TEST(TreeSitterPath, SourceLosesOneQuotePairAndKeepsEscapes) {
+    const snapshot::FileAnalysis record = analyze("x.ts", "import a from 'it\\'s';\nimport b from \"\";\n");
+    ASSERT_EQ(record.imports.size(), 2u);
+    EXPECT_EQ(record.imports[0].source, "it\\'s");
+    // An empty specifier is bare: it does not begin with "." or "/".
+    EXPECT_EQ(record.imports[1].source, "");
+    EXPECT_TRUE(record.imports[1].is_bare);
+    EXPECT_EQ(record.imports[1].resolution, ImportResolution::Unknown);
+}
+
 struct ExportCase {
     std::string path;
     std::string source;
@@ -223,30 +234,6 @@ TEST(TreeSitterPath, ThreadsShareTheQueries) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(same, std::vector<bool>(4, true));
 }
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class Dispatch : public ::testing::Test {
 protected:

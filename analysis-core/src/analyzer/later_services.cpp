@@ -57,11 +57,6 @@ bool is_common_verb_name(std::string_view) {
     return false;
 }
 
-bool is_story_or_fixture_path(std::string_view) {
-    // The structural findings' twin rules fill this.
-    return false;
-}
-
 std::optional<std::string> package_dir_before_src(std::string_view) {
     // The structural findings' twin rules fill this.
     return std::nullopt;

@@ -52,7 +52,6 @@ Result<void> refresh_latest_artifacts(const std::filesystem::path& root);
 // ---- duplicate-export (twin) helpers ----
 
 bool is_common_verb_name(std::string_view name);
-bool is_story_or_fixture_path(std::string_view path);
 // The directory in front of "src" or "src-tauri": the owning package.
 std::optional<std::string> package_dir_before_src(std::string_view path);
 // Whether the files span more than one language word by extension.

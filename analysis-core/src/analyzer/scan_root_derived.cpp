@@ -8,6 +8,7 @@
 
 #include "analyzer/event_constants.h"
 #include "analyzer/file_classifiers.h"
+#include "analyzer/findings/story_paths.h"
 #include "analyzer/later_services.h"
 #include "analyzer/module_id.h"
 #include "common/text/unicode.h"
@@ -84,7 +85,7 @@ std::optional<std::uint64_t> line_of(const ExportLines& lines, const std::string
     return found == lines.end() ? std::nullopt : found->second;
 }
 
-bool is_dev_path(const std::string& path) { return is_story_or_fixture_path(path) || is_test_path(path); }
+bool is_dev_path(const std::string& path) { return findings::is_story_or_fixture_path(path) || is_test_path(path); }
 
 // Every member of a duplicate record from its files; `keep_canonical` stays
 // canonical when it is still among them.
@@ -92,7 +93,9 @@ RankedDup rank_one(const std::string& name, std::vector<std::string> files, cons
                    const std::optional<std::string>& keep_canonical) {
     RankedDup dup;
     dup.name = name;
-    for (const std::string& file : files) ++(is_story_or_fixture_path(file) ? dup.dev_count : dup.prod_count);
+    for (const std::string& file : files) {
+        ++(findings::is_story_or_fixture_path(file) ? dup.dev_count : dup.prod_count);
+    }
     dup.score = 2 * dup.prod_count + dup.dev_count;
     if (keep_canonical && std::find(files.begin(), files.end(), *keep_canonical) != files.end()) {
         dup.canonical = *keep_canonical;

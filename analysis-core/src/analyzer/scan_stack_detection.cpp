@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/paths/paths.h"
 #include "common/text/unicode.h"
 
 namespace corv::analyzer {
@@ -130,6 +131,12 @@ bool is_library_package(const fs::path& root) {
     return is_dir(root / "packages") && any_subdir_has_package_json(root / "packages");
 }
 
+// A piece of a pyproject line that names a place below the root: an
+// absolute path or a ".." step would name one outside it.
+bool names_path_below_root(std::string_view piece) {
+    return !paths::is_absolute(piece) && !paths::has_parent_dir_component(piece);
+}
+
 // Package directories named on the `packages` / `package-dir` lines of
 // pyproject.toml.
 void add_pyproject_roots(const fs::path& root, std::vector<std::string>& roots) {
@@ -150,7 +157,8 @@ void add_pyproject_roots(const fs::path& root, std::vector<std::string>& roots) 
             std::string_view piece =
                 text::trim(value.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
             if (!piece.empty() && piece.find_first_of("=:") == std::string_view::npos && piece != "." &&
-                piece != "src" && is_dir(root / piece) && std::find(roots.begin(), roots.end(), piece) == roots.end()) {
+                piece != "src" && names_path_below_root(piece) && is_dir(root / piece) &&
+                std::find(roots.begin(), roots.end(), piece) == roots.end()) {
                 roots.emplace_back(piece);
             }
             if (cut == std::string_view::npos) break;

@@ -1,7 +1,7 @@
-// The Tauri command-name filters the analysis receives from the scan (built
-// from the project configuration). Stand-in with the configuration's three
-// members until the scan's own `CommandNameFilters` lands; then this header
-// becomes an alias of that type.
+// The Tauri command-name filters the analysis receives from the scan: each
+// set is its built-in names plus the matching `tauri` list of the project
+// configuration (built by `build_command_name_filters`). Exact,
+// case-sensitive names.
 #pragma once
 
 #include <set>

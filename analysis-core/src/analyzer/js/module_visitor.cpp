@@ -138,6 +138,10 @@ private:
                     if (!child.is(NodeKind::string)) push(child);  // attribute strings are markup
                 }
                 return;
+            // Types hold no values: a literal type's string and a `typeof import()`
+            // are neither literals nor imports of the program.
+            case NodeKind::literal_type:
+            case NodeKind::type_query:
             case NodeKind::import_require_clause:
             case NodeKind::comment:
                 return;
@@ -174,7 +178,7 @@ private:
         const Node callee = call.field(Field::function);
         const Node arguments = call.field(Field::arguments);
         if (callee.is(NodeKind::import_keyword)) {
-            dynamic_import(arguments);
+            if (!call.is_alias()) dynamic_import(arguments);  // an import type holds no value
             return;
         }
         push(call, Action::finish_call);
@@ -417,6 +421,8 @@ private:
     }
 
     void named_declaration_export(Node declaration, std::uint64_t line) {
+        // `export declare function f(): void` exports `f` like its plain form.
+        if (declaration.is(NodeKind::ambient_declaration)) declaration = declaration.first_named_child();
         switch (declaration.kind()) {
             case NodeKind::lexical_declaration:
             case NodeKind::variable_declaration:

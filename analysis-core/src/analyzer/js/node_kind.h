@@ -126,6 +126,8 @@ namespace corv::analyzer::js {
     X(index_signature, "index_signature", true)                            \
     X(mapped_type_clause, "mapped_type_clause", true)                      \
     X(infer_type, "infer_type", true)                                      \
+    X(literal_type, "literal_type", true)                                  \
+    X(type_query, "type_query", true)                                      \
     /* tokens */                                                           \
     X(kw_default, "default", false)                                        \
     X(kw_type, "type", false)                                              \

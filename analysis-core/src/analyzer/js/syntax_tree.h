@@ -33,6 +33,9 @@ public:
     bool is(NodeKind k) const { return !is_null() && kind() == k; }
     bool is_named() const { return ts_node_is_named(raw_); }
     bool is_missing() const { return ts_node_is_missing(raw_); }
+    // Whether the grammar built this node under another rule's name: an import
+    // type (`x: import('./m').T`) comes out as an aliased call expression.
+    bool is_alias() const { return ts_node_grammar_symbol(raw_) != ts_node_symbol(raw_); }
 
     std::uint32_t start() const { return ts_node_start_byte(raw_); }
     std::uint32_t end() const { return ts_node_end_byte(raw_); }

@@ -1,5 +1,7 @@
 #include "cli/dispatch/options_from_command.h"
 
+#include "analyzer/later_services.h"
+#include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
@@ -165,9 +167,10 @@ CliOptions options_from_command(const ReportCommand& command, const GlobalFlags&
     options.mode = mode::AnalyzeImports{};
     options.command_run = true;
     options.roots = paths_or_current_dir(command.paths);
-    // Without --output the report goes to "report.html" in the first root's
-    // artifact directory, which the artifacts writer knows; it fills it in.
-    options.html_report = command.output;
+    // Without --output the report goes next to the first root's artifacts.
+    options.html_report = command.output ? *command.output
+                                         : paths::from_native(analyzer::artifact_dir_for_root(options.roots.front()) /
+                                                              "report.html");
     options.serve = command.serve;
     options.port = command.port;
     options.editor = command.editor;

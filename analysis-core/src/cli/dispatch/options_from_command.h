@@ -1,7 +1,9 @@
 // The classic path's options record built from a parsed subcommand and the
-// global flags. A pure copy: reads nothing, prints nothing, cannot fail. Of
-// the global flags only json, verbose, color, library_mode, python_library and
-// py_roots reach the record.
+// global flags. A copy that prints nothing and cannot fail; only the default
+// report path of `report` looks outside (the artifact directory in the cache,
+// which depends on the root's git scan id). Of the global flags
+// only json, verbose, color, library_mode, python_library and py_roots reach
+// the record.
 #pragma once
 
 #include <optional>

@@ -20,6 +20,10 @@ bool looks_like_jq_filter(std::string_view text) {
 Result<std::variant<JqCommand, HelpCommand>> parse_jq_query(std::span<const std::string> words) {
     JqCommand command;
     command.filter = words.front();
+    // Checked again here: a file of the filter's name may have appeared since routing.
+    if (!looks_like_jq_filter(command.filter)) {
+        return usage_error("Expected jq filter expression, got: '" + command.filter + "'");
+    }
     WordCursor cursor(words.subspan(1));
     while (!cursor.done()) {
         const std::string& word = cursor.next();

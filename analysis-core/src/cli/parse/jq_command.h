@@ -31,7 +31,8 @@ struct JqCommand {
 // no file-system entry of that name relative to the current directory.
 bool looks_like_jq_filter(std::string_view text);
 
-// The words after the filter; "-h"/"--help" make it the help for "jq".
+// The filter (first word, tested again) and the words after it; "-h"/"--help"
+// make it the help for "jq".
 Result<std::variant<JqCommand, HelpCommand>> parse_jq_query(std::span<const std::string> words);
 
 }  // namespace corv::cli

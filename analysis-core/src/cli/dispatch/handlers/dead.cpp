@@ -26,6 +26,18 @@ std::vector<fs::path> roots_of(const std::vector<std::string>& given) {
     return std::vector<fs::path>(given.begin(), given.end());
 }
 
+// The directory the records' paths are relative to: the scanned root, which
+// is not the project root when a sub-directory of a repository was scanned.
+// A scan of several roots records each file relative to its own root; the
+// first one is used then.
+fs::path recorded_paths_base(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
+    if (!snapshot.metadata.roots.empty()) {
+        fs::path scanned(snapshot.metadata.roots.front());
+        if (scanned.is_absolute()) return scanned;
+    }
+    return snapshot::pick_project_root(roots, false);
+}
+
 }  // namespace
 
 Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
@@ -46,10 +58,8 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     config.python_library = flags.python_library;
     config.with_ambient = command.with_ambient;
     config.with_dynamic = command.with_dynamic;
-    // Recorded paths are relative to the project root the snapshot belongs to.
-    const fs::path project_root = snapshot::pick_project_root(roots, false);
-    const std::vector<analyzer::findings::DeadExport> dead =
-        analyzer::findings::find_dead_exports(snapshot->files, high_confidence, std::nullopt, config, project_root);
+    const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
+        snapshot->files, high_confidence, std::nullopt, config, recorded_paths_base(*snapshot, roots));
 
     finish_handler_progress(progress, fmt::format("Found {} dead export(s)", dead.size()));
     const std::size_t limit = command.full ? std::numeric_limits<std::size_t>::max()
