@@ -1,6 +1,7 @@
 #include "platform/fd_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,17 +24,28 @@ Result<void> write_all(int fd, std::string_view data) {
 }
 
 Result<std::string> read_all(int fd) {
+    // Reads straight into the string: a regular file's size sizes the buffer
+    // up front (one read for a snapshot of any size), anything else grows it.
     std::string content;
-    char buffer[65536];
+    struct stat status {};
+    std::size_t capacity = 65536;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        capacity = static_cast<std::size_t>(status.st_size) + 1;  // + 1 sees the end without growing
+    }
+    std::size_t used = 0;
+    content.resize(capacity);
     while (true) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (used == content.size()) content.resize(content.size() * 2);
+        const ssize_t count = ::read(fd, content.data() + used, content.size() - used);
         if (count < 0) {
             if (errno == EINTR) continue;
             return Error::from_errno(errno);
         }
-        if (count == 0) return content;
-        content.append(buffer, static_cast<std::size_t>(count));
+        if (count == 0) break;
+        used += static_cast<std::size_t>(count);
     }
+    content.resize(used);
+    return content;
 }
 
 Result<std::string> read_file(const std::filesystem::path& path) {

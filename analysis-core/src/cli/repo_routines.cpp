@@ -1,22 +1,17 @@
 #include "cli/repo_routines.h"
 
-#include <chrono>
 #include <tuple>
 
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
-#include "platform/process.h"
+#include "snapshot/git_state.h"
 
 namespace corv::cli {
 
 std::optional<std::string> git_head_commit(const std::string& directory) {
-    platform::ProcessSpec spec;
-    spec.argv = {"git", "-c", "core.fsmonitor=false", "rev-parse", "HEAD"};
-    spec.cwd = directory;
-    spec.timeout = std::chrono::seconds(30);
-    auto run = platform::run_process(spec);
-    if (!run || !run->success() || !text::is_valid_utf8(run->stdout_text)) return std::nullopt;
-    return std::string(text::trim(run->stdout_text));
+    std::optional<std::string> output = snapshot::run_git(directory, {"rev-parse", "HEAD"});
+    if (!output || !text::is_valid_utf8(*output)) return std::nullopt;
+    return std::string(text::trim(*output));
 }
 
 std::string normalize_relative_path(std::string_view text) {

@@ -1,0 +1,70 @@
+// Whole-file reads: every byte comes back whatever the size or the kind of
+// descriptor, and an offset already moved is respected.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/fd_io.h"
+#include "platform/unique_fd.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::platform {
+namespace {
+
+std::string patterned(std::size_t size) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    return text;
+}
+
+TEST(FdIo, ReadFileReturnsEveryByte) {
+    corv::testing::TempDir dir;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{3 * 65536 + 17}}) {
+        const std::string text = patterned(size);
+        auto path = dir.write("f" + std::to_string(size), text);
+        Result<std::string> read = read_file(path);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(*read, text) << size;
+    }
+}
+
+TEST(FdIo, ReadAllStartsAtTheCurrentOffset) {
+    corv::testing::TempDir dir;
+    auto path = dir.write("f", "header:body");
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+    ASSERT_EQ(::lseek(fd.get(), 7, SEEK_SET), 7);
+    Result<std::string> read = read_all(fd.get());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, "body");
+}
+
+// A pipe has no size to go by: the buffer grows until the writer closes it.
+TEST(FdIo, ReadAllDrainsAPipe) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    UniqueFd reader(fds[0]);
+    const std::string text = patterned(5 * 65536 + 3);
+    std::thread writer([&] {
+        EXPECT_TRUE(write_all(fds[1], text).ok());
+        ::close(fds[1]);
+    });
+    Result<std::string> read = read_all(reader.get());
+    writer.join();
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, text);
+}
+
+TEST(FdIo, MissingFileIsNotFound) {
+    corv::testing::TempDir dir;
+    Result<std::string> read = read_file(dir.path() / "missing");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind, ErrorKind::NotFound);
+}
+
+}  // namespace
+}  // namespace corv::platform
