@@ -124,7 +124,7 @@ const Snapshot& loaded() {
 }
 
 std::size_t dead_count(const Snapshot& snapshot) {
-    return findings::find_dead_exports(snapshot.files, false, std::nullopt, {}, "/nonexistent").size();
+    return findings::find_dead_exports(snapshot.files, false, std::nullopt, {}, {"/nonexistent"}).size();
 }
 
 std::size_t cycle_count(const Snapshot& snapshot) {

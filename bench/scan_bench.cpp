@@ -26,7 +26,7 @@
 
 #include "analyzer/js/syntax_tree.h"
 #include "analyzer/scan_command.h"
-#include "analyzer/scan_file_pool.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "platform/process.h"
 #include "platform/self_exe.h"
 
@@ -101,7 +101,7 @@ int run_one(const fs::path& repo, const fs::path& cache) {
     for (const fs::path& file : files) texts.push_back(read_file(file));
     const corv::analyzer::js::ParseMode mode{corv::analyzer::js::ModuleKind::module, false};
     const Usage parse = measure([&] {
-        corv::analyzer::run_indexed_tasks(
+        corv::concurrency::run_indexed_tasks(
             texts.size(), 0, [&](std::size_t i) { return corv::analyzer::js::parse(texts[i], mode) != nullptr; });
     });
     std::printf(
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const fs::path work = keep ? *keep : fs::temp_directory_path() / ("corv-scan-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
 
-    std::printf("cores: %zu\n", corv::analyzer::default_worker_count());
+    std::printf("cores: %zu\n", corv::concurrency::default_worker_count());
     std::printf("%7s %9s %9s %8s %9s %9s %8s %8s %10s %9s\n", "files", "scan s", "files/s", "cpu x", "peak MiB",
                 "rescan s", "cat s", "parse s", "scan/cat", "scan/parse");
     std::vector<std::pair<std::size_t, double>> per_file;

@@ -48,10 +48,19 @@ Result<std::string> read_all(int fd) {
     return content;
 }
 
+Result<std::string> read_regular_file(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return Error::from_errno(errno);
+    if (S_ISDIR(status.st_mode)) return Error::from_errno(EISDIR);
+    if (!S_ISREG(status.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
+    return read_all(fd);
+}
+
 Result<std::string> read_file(const std::filesystem::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
-    return read_all(fd.get());
+    return read_regular_file(fd.get());
 }
 
 }  // namespace corv::platform

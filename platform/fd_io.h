@@ -14,7 +14,12 @@ namespace corv::platform {
 Result<void> write_all(int fd, std::string_view data);
 // Reads from the current offset to the end of the file.
 Result<std::string> read_all(int fd);
-// The whole content of the file at `path` (opened read-only, close-on-exec).
+// `read_all` for a regular file only: a FIFO, socket or device (which could
+// block or never end) is refused unread with InvalidInput, a directory with
+// IsADirectory. Open with O_NONBLOCK so that opening a FIFO does not block.
+Result<std::string> read_regular_file(int fd);
+// The whole content of the regular file at `path` (opened read-only,
+// close-on-exec, without blocking), as `read_regular_file` reads it.
 Result<std::string> read_file(const std::filesystem::path& path);
 
 }  // namespace corv::platform

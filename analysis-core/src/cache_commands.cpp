@@ -77,28 +77,50 @@ std::string utc_rfc3339(fs::file_time_type time) {
     return text;
 }
 
+// The header of one snapshot.json of the bucket; nothing when the file
+// cannot be read or decoded.
+std::optional<Scan> read_scan(const fs::directory_entry& entry, const fs::path& bucket) {
+    Scan scan;
+    std::error_code error;
+    scan.modified = entry.last_write_time(error);
+    if (error) scan.modified = fs::file_time_type{};
+    Result<std::string> bytes = analyzer::read_file_bytes(entry.path());
+    if (!bytes) return std::nullopt;
+    Result<snapshot::SnapshotMetadata> metadata = snapshot::read_metadata_envelope(*bytes);
+    if (!metadata) return std::nullopt;
+    scan.metadata = std::move(*metadata);
+    const fs::path parent = entry.path().parent_path();
+    scan.latest_copy = parent.filename() == "latest" && parent.parent_path() == bucket;
+    return scan;
+}
+
+// Sums the regular files below `bucket` (links not followed) and reads every
+// snapshot.json among them. A directory that cannot be listed, or whose
+// listing breaks off, and an entry that cannot be examined are skipped; the
+// walk goes on with the rest.
 std::vector<Scan> read_scans(const fs::path& bucket, std::uint64_t& size_bytes) {
     std::vector<Scan> scans;
-    std::error_code error;
-    fs::recursive_directory_iterator walk(bucket, fs::directory_options::skip_permission_denied, error);
-    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        const fs::directory_entry& entry = *walk;
-        std::error_code entry_error;
-        if (entry.symlink_status(entry_error).type() != fs::file_type::regular || entry_error) continue;
-        const std::uintmax_t size = entry.file_size(entry_error);
-        if (!entry_error) size_bytes = saturating_add(size_bytes, size);
-        if (entry.path().filename() != "snapshot.json") continue;
-        Scan scan;
-        scan.modified = entry.last_write_time(entry_error);
-        if (entry_error) scan.modified = fs::file_time_type{};
-        Result<std::string> bytes = analyzer::read_file_bytes(entry.path());
-        if (!bytes) continue;
-        Result<snapshot::SnapshotMetadata> metadata = snapshot::read_metadata_envelope(*bytes);
-        if (!metadata) continue;
-        scan.metadata = std::move(*metadata);
-        const fs::path parent = entry.path().parent_path();
-        scan.latest_copy = parent.filename() == "latest" && parent.parent_path() == bucket;
-        scans.push_back(std::move(scan));
+    std::vector<fs::path> pending = {bucket};
+    while (!pending.empty()) {
+        const fs::path directory = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        for (fs::directory_iterator listing(directory, error); !error && listing != fs::directory_iterator();
+             listing.increment(error)) {
+            const fs::directory_entry& entry = *listing;
+            std::error_code entry_error;
+            const fs::file_type type = entry.symlink_status(entry_error).type();
+            if (entry_error) continue;
+            if (type == fs::file_type::directory) {
+                pending.push_back(entry.path());
+                continue;
+            }
+            if (type != fs::file_type::regular) continue;
+            const std::uintmax_t size = entry.file_size(entry_error);
+            if (!entry_error) size_bytes = saturating_add(size_bytes, size);
+            if (entry.path().filename() != "snapshot.json") continue;
+            if (std::optional<Scan> scan = read_scan(entry, bucket)) scans.push_back(std::move(*scan));
+        }
     }
     return scans;
 }

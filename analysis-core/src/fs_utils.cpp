@@ -98,9 +98,9 @@ Result<std::string> read_file_within_root(const fs::path& root, const fs::path& 
     auto confined = analyzer::resolve_path_within_root(root, path);
     if (!confined) return confined.take_error();
     // The canonical path holds no link; O_NOFOLLOW keeps a link swapped in since then from being followed.
-    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
-    return platform::read_all(fd.get());
+    return platform::read_regular_file(fd.get());
 }
 
 Result<void> write_file_atomic(const fs::path& path, std::string_view data) {

@@ -1,7 +1,9 @@
 // `corv cache`: the bucket summary, byte sizes, the clean criteria parsers
 // and the eviction order, then list and clean end to end on cache
 // directories built by the tests.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -154,6 +156,31 @@ TEST(CacheSummary, FallsBackToLocalAndUnknownNames) {
     EXPECT_EQ(summary.org_repo, "unknown/b3");
     EXPECT_EQ(summary.path, "(unknown path)");
     EXPECT_EQ(summary.meta, "scans 0; latest unknown; schema unknown");
+}
+
+// Links are not followed, and what cannot be examined is passed over
+// without ending the walk: the scans after it still count.
+TEST(CacheSummary, WalkPassesOverWhatItCannotFollowOrRead) {
+    testing::TempDir bucket;
+    testing::TempDir elsewhere;
+    const std::string scan = header(R"("schema_version":"0.11.0","generated_at":"g","roots":["/home/u/proj"])");
+    elsewhere.write("snapshot.json", scan);
+    fs::create_directories(bucket.path() / "a");
+    fs::create_symlink(elsewhere.path(), bucket.path() / "a" / "linked");
+    fs::create_symlink(bucket.path() / "gone", bucket.path() / "a" / "dangling");
+    fs::create_directories(bucket.path() / "locked");
+    bucket.write("locked/snapshot.json", scan);
+    fs::permissions(bucket.path() / "locked", fs::perms::none);
+    bucket.write("a/b/c/main@abc/snapshot.json", scan);
+    bucket.write("z/dev@def/snapshot.json", scan);
+
+    const CacheBucketSummary summary = summarize_cache_bucket("b", bucket.path());
+    fs::permissions(bucket.path() / "locked", fs::perms::owner_all);
+    // Permissions do not stop root, which also reads the locked scan.
+    const std::size_t scans = ::geteuid() == 0 ? 3 : 2;
+    EXPECT_EQ(summary.meta, fmt::format("scans {}; latest g; schema 0.11.0", scans));
+    EXPECT_EQ(summary.size_bytes, scans * scan.size());
+    EXPECT_EQ(summary.org_repo, "local/proj");
 }
 
 }  // namespace

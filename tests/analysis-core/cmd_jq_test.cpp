@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analyzer/jq_query.h"
+#include "snapshot/reader/snapshot_reader.h"
+#include "snapshot/value_view.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,6 +90,47 @@ TEST(JqEngine, KeepsIntegersWithinDoublePrecision) {
     EXPECT_EQ(run(".small, .neg", input), (std::vector<std::string>{"12345678901", "-4"}));
     // jq computes with doubles: above 2^53 the nearest double comes back.
     EXPECT_EQ(run(".big", input), std::vector<std::string>{"9007199254740992"});
+}
+
+std::vector<std::string> run_on_snapshot(std::string_view filter, const snapshot::Snapshot& snapshot) {
+    auto input = snapshot_jq_input(snapshot);
+    if (!input) return {"input error: " + input.error().message};
+    auto result = run_jq_command(filter, *input, {}, {});
+    if (!result) return {"error: " + result.error().message};
+    std::vector<std::string> texts;
+    for (const json& value : *result) texts.push_back(format_jq_output(value, false, true));
+    return texts;
+}
+
+// The snapshot built straight into engine values is the value view: the same
+// members and numbers, and objects in key order also where the engine shows
+// its own order (tojson, keys_unsorted, paths).
+TEST(JqEngine, SnapshotInputIsTheValueView) {
+    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/snapshot_populated.json",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto snapshot = snapshot::parse_snapshot_json(text.str());
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error().message;
+    const auto view = snapshot::snapshot_to_value(*snapshot);
+    ASSERT_TRUE(view.ok());
+
+    for (const char* filter : {".|.", "tojson", "[paths]", "[.. | objects | keys_unsorted]", "[.files[].mtime]"}) {
+        EXPECT_EQ(run_on_snapshot(filter, *snapshot), run(filter, *view)) << filter;
+    }
+    EXPECT_EQ(run_on_snapshot("[.. | objects | keys_unsorted == keys] | all", *snapshot),
+              std::vector<std::string>{"true"});
+    EXPECT_EQ(run_on_snapshot(".metadata | keys_unsorted[0:2]", *snapshot),
+              std::vector<std::string>{R"(["entrypoint_drift","entrypoints"])"});
+    // The largest u64 becomes the nearest double inside the engine, as any input number does.
+    EXPECT_EQ(run_on_snapshot("[.files[].mtime | select(. > 1e19)]", *snapshot),
+              std::vector<std::string>{"[1.8446744073709552e19]"});
+
+    snapshot::Snapshot bad_path;
+    bad_path.files.emplace_back().cargo_targets = {{"app", snapshot::CargoTargetKind::lib, "src/\xff.rs", "src"}};
+    const auto refused = snapshot_jq_input(bad_path);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "path contains invalid UTF-8 characters");
 }
 
 class HomeOverride {

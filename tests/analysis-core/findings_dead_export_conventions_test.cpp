@@ -151,14 +151,36 @@ TEST(ConventionSettings, WithDynamicAndWithAmbientReportAgain) {
     weak.has_weak_collections = true;
     weak.exports.push_back(export_symbol("cache", "const", 1));
     const std::vector<FileAnalysis> files = {python, ambient, weak};
-    EXPECT_TRUE(find_dead_exports(files, false, std::nullopt, {}, "/nonexistent").empty());
+    EXPECT_TRUE(find_dead_exports(files, false, std::nullopt, {}, {"/nonexistent"}).empty());
     DeadFilterConfig config;
     config.with_dynamic = true;
     config.with_ambient = true;
-    const auto dead = find_dead_exports(files, false, std::nullopt, config, "/nonexistent");
+    const auto dead = find_dead_exports(files, false, std::nullopt, config, {"/nonexistent"});
     ASSERT_EQ(dead.size(), 2u);
     EXPECT_EQ(dead[0].symbol, "hook");
     EXPECT_EQ(dead[1].symbol, "Api");
+}
+
+// Crate-relative imports are matched against every file, whatever its
+// language: here a script without extension whose stem names the module.
+// The import's name ("run!") differs from the export's, so only the
+// crate-path match keeps it alive.
+TEST(ConventionSettings, CratePathImportsMarkExportsOfAnyFile) {
+    FileAnalysis script = file_at("bin/deploy", "shell");
+    script.exports.push_back(export_symbol("run", "function", 1));
+    script.exports.push_back(export_symbol("stop", "function", 2));
+    FileAnalysis user = file_at("src/main.rs", "rs");
+    snapshot::ImportEntry import;
+    import.source = "crate::deploy::run";
+    import.raw_path = "crate::deploy::run";
+    import.is_crate_relative = true;
+    import.symbols.push_back(snapshot::ImportSymbol{"run!", std::nullopt, false});
+    user.imports.push_back(import);
+    std::vector<std::string> symbols;
+    for (const DeadExport& record : find_dead_exports({script, user}, false, std::nullopt, {}, {"/nonexistent"})) {
+        symbols.push_back(record.symbol);
+    }
+    EXPECT_EQ(symbols, std::vector<std::string>({"stop"}));
 }
 
 }  // namespace

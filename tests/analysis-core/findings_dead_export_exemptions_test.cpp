@@ -1,7 +1,7 @@
 // The exemption rules of the dead-export pass: a table of file rules
 // (F1-F14) and export rules (E1-E9) run through the pass itself, the
 // settings that switch them, the predicates behind them, and the two rules
-// that read files beside the snapshot, resolved against the project root.
+// that read files beside the snapshot, resolved against each file's root.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,7 +61,7 @@ bool reported(const ExemptionCase& c) {
     config.with_tests = c.setting.with_tests;
     config.with_helpers = c.setting.with_helpers;
     config.library_mode = c.setting.library_mode;
-    return !find_dead_exports({record}, c.setting.high_confidence, std::nullopt, config, "/nonexistent").empty();
+    return !find_dead_exports({record}, c.setting.high_confidence, std::nullopt, config, {"/nonexistent"}).empty();
 }
 
 class Exemptions : public ::testing::TestWithParam<ExemptionCase> {};
@@ -170,10 +170,40 @@ TEST(Exemptions, DeriveMarkerIsReadUnderTheProjectRoot) {
         rust_file("src/plain.rs", {{"go", "fn"}}), rust_file("src/dir.rs", {{"notAFile", "fn"}}),
         rust_file("../outside.rs", {{"escaped", "fn"}})};
     std::vector<std::string> symbols;
-    for (const DeadExport& record : find_dead_exports(files, false, std::nullopt, {}, root.path())) {
+    for (const DeadExport& record : find_dead_exports(files, false, std::nullopt, {}, {root.path()})) {
         symbols.push_back(record.symbol);
     }
     EXPECT_EQ(symbols, std::vector<std::string>({"go", "notAFile", "escaped"}));
+}
+
+std::vector<std::string> dead_symbols(const std::vector<FileAnalysis>& files, const DeadFilterConfig& config,
+                                      const std::vector<fs::path>& roots) {
+    std::vector<std::string> symbols;
+    for (const DeadExport& record : find_dead_exports(files, false, std::nullopt, config, roots)) {
+        symbols.push_back(record.file + ":" + record.symbol);
+    }
+    return symbols;
+}
+
+// A scan of several roots records every file relative to its own root: each
+// file's derive marker is read under the first root that holds its path.
+TEST(Exemptions, DeriveMarkerIsReadUnderTheFilesOwnRoot) {
+    corv::testing::TempDir first;
+    corv::testing::TempDir second;
+    first.write("src/plain.rs", "pub fn go() {}\n");
+    first.write("src/shared.rs", "pub fn shared() {}\n");
+    second.write("src/wire.rs", "#[derive(Serialize)]\npub struct Wire {}\n");
+    second.write("src/shared.rs", "#[derive(Serialize)]\npub fn shared() {}\n");
+    const std::vector<FileAnalysis> files = {rust_file("src/plain.rs", {{"go", "fn"}}),
+                                             rust_file("src/wire.rs", {{"Wire", "struct"}}),
+                                             rust_file("src/shared.rs", {{"shared", "fn"}})};
+    // A path held by both roots is read under the first one.
+    EXPECT_EQ(dead_symbols(files, {}, {first.path(), second.path()}),
+              std::vector<std::string>({"src/plain.rs:go", "src/shared.rs:shared"}));
+    EXPECT_EQ(dead_symbols(files, {}, {second.path(), first.path()}), std::vector<std::string>({"src/plain.rs:go"}));
+    // One root: every file is read there, whether it holds the path or not.
+    EXPECT_EQ(dead_symbols(files, {}, {first.path()}),
+              std::vector<std::string>({"src/plain.rs:go", "src/wire.rs:Wire", "src/shared.rs:shared"}));
 }
 
 TEST(Exemptions, PythonPackageDetectionLooksUpFromTheProjectRoot) {
@@ -189,14 +219,34 @@ TEST(Exemptions, PythonPackageDetectionLooksUpFromTheProjectRoot) {
     config.python_library = true;
     const auto names = [&](const fs::path& project_root, const DeadFilterConfig& settings) {
         std::vector<std::string> symbols;
-        for (const DeadExport& record : find_dead_exports({module}, false, std::nullopt, settings, project_root)) {
+        for (const DeadExport& record : find_dead_exports({module}, false, std::nullopt, settings, {project_root})) {
             symbols.push_back(record.symbol);
         }
         return symbols;
     };
     EXPECT_EQ(names(root.path(), config), std::vector<std::string>({"other"}));
     EXPECT_EQ(names(root.path(), DeadFilterConfig{}), std::vector<std::string>({"public_fn", "__magic__", "other"}));
-    EXPECT_FALSE(detect_python_package({module}, root.path() / "pkg/mod"));
+    EXPECT_FALSE(detect_python_package({module}, {root.path() / "pkg/mod"}));
+}
+
+TEST(Exemptions, PythonPackageDetectionClimbsUnderTheFilesOwnRoot) {
+    corv::testing::TempDir app;
+    corv::testing::TempDir library;
+    app.write("main.py", "");
+    library.write("pyproject.toml", "[project]\n");
+    library.write("lib/api.py", "");
+    FileAnalysis script;
+    script.path = "main.py";
+    script.language = "py";
+    FileAnalysis module;
+    module.path = "lib/api.py";
+    module.language = "py";
+    EXPECT_TRUE(detect_python_package({script, module}, {app.path(), library.path()}));
+    // Each file climbs under its own root only: the library's marker does
+    // not count for a path that only the application holds.
+    EXPECT_FALSE(detect_python_package({script}, {app.path(), library.path()}));
+    EXPECT_FALSE(detect_python_package({module}, {app.path()}));
+    EXPECT_FALSE(detect_python_package({module}, {}));
 }
 
 TEST(Exemptions, LibraryExampleGlobsApplyOnlyInLibraryMode) {
@@ -206,10 +256,10 @@ TEST(Exemptions, LibraryExampleGlobsApplyOnlyInLibraryMode) {
     record.exports = {export_symbol("x", "function", 1)};
     DeadFilterConfig config;
     config.library_example_globs = {"showroom/**", "{broken"};
-    EXPECT_EQ(find_dead_exports({record}, false, std::nullopt, config, "/nonexistent").size(), 1u);
+    EXPECT_EQ(find_dead_exports({record}, false, std::nullopt, config, {"/nonexistent"}).size(), 1u);
     config.library_mode = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(find_dead_exports({record}, false, std::nullopt, config, "/nonexistent").empty());
+    EXPECT_TRUE(find_dead_exports({record}, false, std::nullopt, config, {"/nonexistent"}).empty());
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("[corvane][warn] invalid library_example_glob '{broken': "),
               std::string::npos);
 }

@@ -54,7 +54,7 @@ ImportEntry import_of(std::string source, std::optional<std::string> resolved, s
 std::vector<std::string> dead_symbols(const std::vector<FileAnalysis>& files, const DeadFilterConfig& config = {},
                                       bool high_confidence = false) {
     std::vector<std::string> symbols;
-    for (const DeadExport& record : find_dead_exports(files, high_confidence, std::nullopt, config, "/nonexistent")) {
+    for (const DeadExport& record : find_dead_exports(files, high_confidence, std::nullopt, config, {"/nonexistent"})) {
         symbols.push_back(record.file + ":" + record.symbol);
     }
     return symbols;
@@ -148,7 +148,7 @@ TEST(DeadExports, ShellFunctionsHaveMediumConfidenceAndShellReason) {
     FileAnalysis script = file("bin/deploy.sh", {"deploy", "called", "_private"}, "shell");
     FileAnalysis caller = file("bin/run.sh", {}, "shell");
     caller.local_uses = {"called"};
-    const auto dead = find_dead_exports({script, caller}, true, std::nullopt, {}, "/nonexistent");
+    const auto dead = find_dead_exports({script, caller}, true, std::nullopt, {}, {"/nonexistent"});
     ASSERT_EQ(dead.size(), 2u);
     EXPECT_EQ(dead[0].symbol, "deploy");
     EXPECT_EQ(dead[0].confidence, "medium");
@@ -166,7 +166,7 @@ TEST(DeadExports, RecordCarriesConfidenceReasonAndOpenLink) {
     FileAnalysis a = file("src/a b.ts", {"lost"});
     a.is_test = false;
     a.exports.push_back(export_symbol("noLine", "const", std::nullopt));
-    const auto dead = find_dead_exports({a}, false, std::nullopt, {}, "/nonexistent");
+    const auto dead = find_dead_exports({a}, false, std::nullopt, {}, {"/nonexistent"});
     ASSERT_EQ(dead.size(), 2u);
     EXPECT_EQ(dead[0].confidence, "high");
     EXPECT_EQ(dead[0].open_url, "corvane://open?f=src%2Fa%20b.ts&l=1");
@@ -176,7 +176,7 @@ TEST(DeadExports, RecordCarriesConfidenceReasonAndOpenLink) {
               "dynamic imports (0), JSX references (0). Consider: If used via barrel exports or external packages, "
               "verify manually. If truly unused, safe to remove.");
     FileAnalysis rs = file("src/util.rs", {"helper"}, "rs");
-    const auto rust = find_dead_exports({rs}, true, std::nullopt, {}, "/nonexistent");
+    const auto rust = find_dead_exports({rs}, true, std::nullopt, {}, {"/nonexistent"});
     ASSERT_EQ(rust.size(), 1u);
     EXPECT_EQ(rust[0].confidence, "very-high");
     EXPECT_EQ(rust[0].reason,

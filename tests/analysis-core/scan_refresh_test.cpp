@@ -199,6 +199,13 @@ TEST(LoadOrRefreshQuiet, QuietSilencesTheNotices) {
     Result<Snapshot> got = load_or_refresh_snapshot({repo.path()}, quiet, false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(got.ok());
+    // The rescan of a damaged snapshot is announced like the others.
+    truncate_snapshot(repo);
+    ::testing::internal::CaptureStderr();
+    got = load_or_refresh_snapshot({repo.path()}, quiet, false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(got.ok()) << render_display(got.error());
+    EXPECT_EQ(got->files.size(), 2u);
 }
 
 TEST(RootKeys, OrderRepeatsAndRelativeSpellingsCompareEqual) {

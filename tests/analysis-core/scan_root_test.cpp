@@ -207,5 +207,44 @@ TEST(ScanRoot, ReusedRecordsAreResolvedAgainstTheCurrentTree) {
     ::unsetenv("CORV_CACHE_DIR");
 }
 
+// A rescan of an unchanged tree reuses every record and writes the bytes of
+// the first scan, also where two walked files ask for one previous record: a
+// link to a file of the root, and the same relative path in two roots.
+TEST(ScanRoot, RescanOfAnUnchangedTreeWritesTheSameSnapshot) {
+    FixtureRepo repo({{"one/package.json", "{}\n"},
+                      {"one/a.ts", "import { b } from './b';\nexport const a = b;\n"},
+                      {"one/b.ts", "export const b = 1;\n"},
+                      {"two/a.ts", "import { b } from './b';\nexport const a = b;\n"},
+                      {"two/c.ts", "export const c = 1;\n"}});
+    fs::create_symlink(repo.path() / "one/a.ts", repo.path() / "one/link.ts");
+    // Marks the fixture as the project of both roots, whatever the current directory.
+    fs::create_directory(repo.path() / ".corvane");
+    const std::string one = (repo.path() / "one").string();
+    const std::string two = (repo.path() / "two").string();
+    for (const std::vector<std::string>& roots : {std::vector<std::string>{one}, std::vector<std::string>{one, two}}) {
+        TempDir cache;
+        ::setenv("CORV_CACHE_DIR", cache.path().c_str(), 1);
+        cli::CliOptions options;
+        ASSERT_TRUE(run_scan_command(roots, options, true, false).ok());
+        const auto snapshot_text = [&] {
+            return blank_member(blank_member(read_file(only_snapshot_in(cache.path())), "\"generated_at\": "),
+                                "\"scan_duration_ms\": ");
+        };
+        const std::string first = snapshot_text();
+        options.verbose = true;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(run_scan_command(roots, options, true, false).ok());
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(messages.find("[corvane][incremental] 4 cached, 0 fresh (4 total files)"), std::string::npos)
+            << messages;
+        if (roots.size() == 2) {
+            EXPECT_NE(messages.find("[corvane][incremental] 2 cached, 0 fresh (2 total files)"), std::string::npos)
+                << messages;
+        }
+        EXPECT_EQ(snapshot_text(), first);
+        ::unsetenv("CORV_CACHE_DIR");
+    }
+}
+
 }  // namespace
 }  // namespace corv::analyzer

@@ -355,6 +355,21 @@ TEST_F(StorageCache, FindSnapshotRootStopsAtTheSecondRepository) {
     EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), fs::canonical(outer.path()));
 }
 
+TEST_F(StorageCache, FindSnapshotRootIgnoresDanglingLinks) {
+    TempDir top;
+    fs::create_directories(top.path() / ".corvane");
+    fs::create_directories(top.path() / "mid" / "repo" / ".git");
+    fs::create_directories(top.path() / "mid" / "repo" / "src");
+    // Neither link marks its directory: the climb passes "mid" as if it held
+    // nothing, so the one repository below "top" does not end it.
+    fs::create_symlink(top.path() / "gone", top.path() / "mid" / ".corvane");
+    fs::create_symlink(top.path() / "gone", top.path() / "mid" / ".git");
+    EXPECT_EQ(find_snapshot_root(top.path() / "mid" / "repo" / "src"), fs::canonical(top.path()));
+    // A link to a real directory counts.
+    fs::create_directories(top.path() / "gone");
+    EXPECT_EQ(find_snapshot_root(top.path() / "mid" / "repo" / "src"), fs::canonical(top.path() / "mid"));
+}
+
 TEST(StorageSchemaLine, MajorMinorIsTheTextBeforeTheSecondDot) {
     EXPECT_EQ(schema_major_minor("0.11.0"), "0.11");
     EXPECT_EQ(schema_major_minor("0.11"), "0.11");

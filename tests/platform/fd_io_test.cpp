@@ -1,6 +1,7 @@
 // Whole-file reads: every byte comes back whatever the size or the kind of
 // descriptor, and an offset already moved is respected.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -64,6 +65,22 @@ TEST(FdIo, MissingFileIsNotFound) {
     Result<std::string> read = read_file(dir.path() / "missing");
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().kind, ErrorKind::NotFound);
+}
+
+// A FIFO with no writer, a socket or a device would block or never end:
+// they are refused at once, unread; a directory keeps its own error.
+TEST(FdIo, ReadFileRefusesWhatIsNotARegularFile) {
+    corv::testing::TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+        Result<std::string> read = read_file(path);
+        ASSERT_FALSE(read.ok()) << path;
+        EXPECT_EQ(read.error().kind, ErrorKind::InvalidInput) << path;
+    }
+    Result<std::string> read = read_file(dir.path());
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind, ErrorKind::IsADirectory);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <git2.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "analyzer/file_text.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -80,11 +81,11 @@ IgnoreFileRules load_ignore_patterns(const fs::path& root) {
     IgnoreFileRules rules;
     std::optional<fs::path> file = find_ignore_file(root);
     if (!file) return rules;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return rules;
+    // A file that cannot be read (a directory, a FIFO) adds no rules.
+    Result<std::string> content = read_file_bytes(*file);
+    if (!content) return rules;
+    std::istringstream in(std::move(*content));
     std::string line;
-    // A read error (for example when the ignore file is a directory) ends the
-    // loop; the lines read before it stay.
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!text::is_valid_utf8(line)) continue;
@@ -184,6 +185,29 @@ bool below_ignored_directory(GitIgnoreCheck& check, std::string_view relative) {
     return false;
 }
 
+// libgit2 opens ignore files with a blocking open(): a FIFO named
+// .gitignore would stop the walk for ever. Below a directory whose .gitignore
+// is no regular file (nor a directory, which libgit2 skips), git is not asked.
+bool has_unreadable_ignore_file(GitIgnoreCheck& check, const std::string& directory) {
+    auto known = check.unreadable_ignore_files.find(directory);
+    if (known == check.unreadable_ignore_files.end()) {
+        std::error_code error;
+        fs::file_status status = fs::status(check.work_tree / directory / ".gitignore", error);
+        bool unreadable = !error && !fs::is_regular_file(status) && !fs::is_directory(status);
+        known = check.unreadable_ignore_files.emplace(directory, unreadable).first;
+    }
+    return known->second;
+}
+
+bool under_unreadable_ignore_file(GitIgnoreCheck& check, std::string_view relative) {
+    if (has_unreadable_ignore_file(check, "")) return true;
+    for (std::size_t slash = relative.find('/'); slash != std::string_view::npos;
+         slash = relative.find('/', slash + 1)) {
+        if (has_unreadable_ignore_file(check, std::string(relative.substr(0, slash)))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree) {
@@ -213,6 +237,7 @@ bool git_check_ignored(GitIgnoreCheck& check, const fs::path& path) {
     if (!relative || relative->empty()) return false;
     const std::string asked(*relative);
     if (is_tracked(*check.repository, asked)) return false;
+    if (under_unreadable_ignore_file(check, asked)) return false;
     if (below_ignored_directory(check, asked)) return true;
     return rules_verdict(*check.repository, asked) == 1;
 }

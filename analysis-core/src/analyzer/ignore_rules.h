@@ -52,6 +52,8 @@ struct GitIgnoreCheck {
     std::filesystem::path canonical_work_tree;
     std::shared_ptr<GitIgnoreRepository> repository;  // empty when it could not be opened
     std::unordered_map<std::string, bool> directory_verdicts;  // by work-tree-relative path
+    // Whether the directory's .gitignore exists but is no regular file.
+    std::unordered_map<std::string, bool> unreadable_ignore_files;  // by work-tree-relative path
 };
 
 GitIgnoreCheck open_git_ignore_check(const std::filesystem::path& work_tree);

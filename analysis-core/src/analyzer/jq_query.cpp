@@ -2,17 +2,18 @@
 
 extern "C" {
 #include <jq.h>
-#include <jv.h>
 }
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
+#include "analyzer/jq_values.h"
 #include "common/json/value_writer.h"
 #include "platform/stdio.h"
 
@@ -21,139 +22,11 @@ namespace corv::analyzer {
 namespace {
 
 constexpr std::string_view kFileName = "<inline>";
-// Deeper values than this are refused rather than risking the stack.
-constexpr int kMaxDepth = 4096;
-
-// Owns one reference to a jv; libjq functions that take a jv consume it.
-class JvRef {
-public:
-    explicit JvRef(jv value) : value_(value) {}
-    ~JvRef() { jv_free(value_); }
-    JvRef(const JvRef&) = delete;
-    JvRef& operator=(const JvRef&) = delete;
-
-    // A new reference for a consuming call.
-    jv copy() const { return jv_copy(value_); }
-    // Borrowed, for the libjq calls that do not consume.
-    jv get() const { return value_; }
-
-private:
-    jv value_;
-};
-
-Error query_error(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
-
-Result<jv> to_jv(const nlohmann::json& value, int depth) {
-    if (depth > kMaxDepth) return query_error("Filter execution error: input nested too deeply");
-    switch (value.type()) {
-        case nlohmann::json::value_t::null:
-        case nlohmann::json::value_t::discarded:
-            return jv_null();
-        case nlohmann::json::value_t::boolean:
-            return value.get<bool>() ? jv_true() : jv_false();
-        case nlohmann::json::value_t::number_integer:
-            return jv_number(static_cast<double>(value.get<std::int64_t>()));
-        case nlohmann::json::value_t::number_unsigned:
-            return jv_number(static_cast<double>(value.get<std::uint64_t>()));
-        case nlohmann::json::value_t::number_float:
-            return jv_number(value.get<double>());
-        case nlohmann::json::value_t::string: {
-            const auto& text = value.get_ref<const std::string&>();
-            if (text.size() > static_cast<std::size_t>(INT_MAX))
-                return query_error("Filter execution error: string too long");
-            return jv_string_sized(text.data(), static_cast<int>(text.size()));
-        }
-        case nlohmann::json::value_t::array: {
-            jv array = jv_array();
-            for (const nlohmann::json& element : value) {
-                Result<jv> converted = to_jv(element, depth + 1);
-                if (!converted) {
-                    jv_free(array);
-                    return converted.take_error();
-                }
-                array = jv_array_append(array, *converted);
-            }
-            return array;
-        }
-        case nlohmann::json::value_t::object: {
-            jv object = jv_object();
-            for (const auto& [key, element] : value.items()) {
-                Result<jv> converted = to_jv(element, depth + 1);
-                if (!converted) {
-                    jv_free(object);
-                    return converted.take_error();
-                }
-                object = jv_object_set(object, jv_string_sized(key.data(), static_cast<int>(key.size())), *converted);
-            }
-            return object;
-        }
-        case nlohmann::json::value_t::binary:
-            break;
-    }
-    return query_error("Filter execution error: input holds binary data");
-}
-
-// Whole numbers within the 64-bit ranges come back as integers.
-nlohmann::json number_value(double number) {
-    constexpr double two_pow_63 = 9223372036854775808.0;
-    constexpr double two_pow_64 = 18446744073709551616.0;
-    if (std::isfinite(number) && std::trunc(number) == number) {
-        if (number >= 0 && number < two_pow_64) return static_cast<std::uint64_t>(number);
-        if (number < 0 && number >= -two_pow_63) return static_cast<std::int64_t>(number);
-    }
-    return number;
-}
-
-std::string jv_text(jv borrowed) {
-    return std::string(jv_string_value(borrowed), static_cast<std::size_t>(jv_string_length_bytes(jv_copy(borrowed))));
-}
-
-Result<nlohmann::json> from_jv(jv borrowed, int depth) {
-    if (depth > kMaxDepth) return query_error("Filter execution error: output nested too deeply");
-    switch (jv_get_kind(borrowed)) {
-        case JV_KIND_NULL:
-            return nlohmann::json(nullptr);
-        case JV_KIND_TRUE:
-            return nlohmann::json(true);
-        case JV_KIND_FALSE:
-            return nlohmann::json(false);
-        case JV_KIND_NUMBER:
-            return number_value(jv_number_value(borrowed));
-        case JV_KIND_STRING:
-            return nlohmann::json(jv_text(borrowed));
-        case JV_KIND_ARRAY: {
-            nlohmann::json array = nlohmann::json::array();
-            const int length = jv_array_length(jv_copy(borrowed));
-            for (int i = 0; i < length; ++i) {
-                JvRef element(jv_array_get(jv_copy(borrowed), i));
-                Result<nlohmann::json> converted = from_jv(element.get(), depth + 1);
-                if (!converted) return converted.take_error();
-                array.push_back(std::move(*converted));
-            }
-            return array;
-        }
-        case JV_KIND_OBJECT: {
-            nlohmann::json object = nlohmann::json::object();
-            for (int it = jv_object_iter(borrowed); jv_object_iter_valid(borrowed, it);
-                 it = jv_object_iter_next(borrowed, it)) {
-                JvRef key(jv_object_iter_key(borrowed, it));
-                JvRef element(jv_object_iter_value(borrowed, it));
-                Result<nlohmann::json> converted = from_jv(element.get(), depth + 1);
-                if (!converted) return converted.take_error();
-                object[jv_text(key.get())] = std::move(*converted);
-            }
-            return object;
-        }
-        case JV_KIND_INVALID:
-            break;
-    }
-    return query_error("Filter execution error: invalid value");
-}
 
 // A message or error value as text: strings bare, anything else as JSON.
 std::string describe_jv(jv borrowed) {
     if (jv_get_kind(borrowed) == JV_KIND_STRING) return jv_text(borrowed);
-    Result<nlohmann::json> value = from_jv(borrowed, 0);
+    Result<nlohmann::json> value = jv_to_json(borrowed);
     return value ? json::value_to_text(*value, json::Style::compact) : std::string("(unprintable value)");
 }
 
@@ -164,7 +37,7 @@ struct CompileProblems {
 };
 
 void collect_compile_problem(void* data, jv message) {
-    JvRef owned(message);
+    JvValue owned(message);
     std::string text = describe_jv(owned.get());
     constexpr std::string_view prefix = "jq: error: ";
     if (text.starts_with("jq: ") && text.find(" compile error") != std::string::npos && !text.starts_with(prefix)) {
@@ -177,11 +50,15 @@ void collect_compile_problem(void* data, jv message) {
 
 // `debug` writes ["DEBUG:",<value>] on stderr, as jq does.
 void write_debug_line(void*, jv message) {
-    JvRef owned(message);
-    Result<nlohmann::json> value = from_jv(owned.get(), 0);
+    JvValue owned(message);
+    Result<nlohmann::json> value = jv_to_json(owned.get());
     if (!value) return;
     platform::write_stderr("[\"DEBUG:\"," + json::value_to_text(*value, json::Style::compact) + "]\n");
 }
+
+// The snapshot is the only input: `input` and `inputs` find no more. Without
+// a callback libjq 1.6 calls through a null pointer.
+jv no_more_inputs(jq_state*, void*) { return jv_invalid(); }
 
 // One problem as a list item; its further lines (libjq echoes the program
 // line) are indented under it.
@@ -287,7 +164,7 @@ BoundVariables bind_variables(const JqVariables& string_args, const JqVariables&
     for (const auto& [name, text] : json_args) {
         jv parsed = jv_parse_sized(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)));
         if (!jv_is_valid(parsed)) {
-            JvRef message(jv_invalid_get_msg(parsed));
+            JvValue message(jv_invalid_get_msg(parsed));
             if (!bound.invalid_json) {
                 bound.invalid_json = jv_get_kind(message.get()) == JV_KIND_STRING ? jv_text(message.get())
                                                                                   : std::string("not a JSON text");
@@ -299,10 +176,11 @@ BoundVariables bind_variables(const JqVariables& string_args, const JqVariables&
     return bound;
 }
 
-}  // namespace
-
-Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
-                                                   const JqVariables& string_args, const JqVariables& json_args) {
+// Compiles the filter, then takes the input from `make_input` (so that
+// compile problems are reported before conversion problems) and runs.
+Result<std::vector<nlohmann::json>> run_filter(std::string_view filter, const JqVariables& string_args,
+                                               const JqVariables& json_args,
+                                               const std::function<Result<JvValue>()>& make_input) {
     // Guards the process-wide HOME juggling and libjq's global handlers.
     static std::mutex jq_mutex;
     std::lock_guard hold(jq_mutex);
@@ -317,6 +195,7 @@ Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, cons
     CompileProblems problems;
     jq_set_error_cb(jq.get(), collect_compile_problem, &problems);
     jq_set_debug_cb(jq.get(), write_debug_line, nullptr);
+    jq_set_input_cb(jq.get(), no_more_inputs, nullptr);
     // No library directories: `modulemeta` and friends find nothing on disk.
     jq_set_attr(jq.get(), jv_string("JQ_LIBRARY_PATH"), jv_array());
 
@@ -330,31 +209,57 @@ Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, cons
     if (!compiled) return query_error(render_compile_problems(problems.messages));
     if (variables.invalid_json) return query_error("Invalid JSON in variable: " + *variables.invalid_json);
 
-    Result<jv> converted_input = to_jv(input, 0);
+    Result<JvValue> converted_input = make_input();
     if (!converted_input) return converted_input.take_error();
-    jq_start(jq.get(), *converted_input, 0);
+    jq_start(jq.get(), converted_input->release(), 0);
 
     std::vector<nlohmann::json> outputs;
     while (true) {
-        JvRef next(jq_next(jq.get()));
+        JvValue next(jq_next(jq.get()));
         if (!jv_is_valid(next.get())) {
             if (jv_invalid_has_msg(next.copy())) {
-                JvRef message(jv_invalid_get_msg(next.copy()));
+                JvValue message(jv_invalid_get_msg(next.copy()));
                 return query_error("Filter execution error: " + describe_jv(message.get()));
             }
             if (jq_halted(jq.get())) {
-                JvRef message(jq_get_error_message(jq.get()));
+                JvValue message(jq_get_error_message(jq.get()));
                 if (jv_is_valid(message.get()) && jv_get_kind(message.get()) != JV_KIND_NULL) {
                     return query_error("Filter execution error: " + describe_jv(message.get()));
                 }
             }
             break;
         }
-        Result<nlohmann::json> output = from_jv(next.get(), 0);
+        Result<nlohmann::json> output = jv_to_json(next.get());
         if (!output) return output.take_error();
         outputs.push_back(std::move(*output));
     }
     return outputs;
+}
+
+}  // namespace
+
+JqInput::JqInput(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+JqInput::JqInput(JqInput&&) noexcept = default;
+JqInput& JqInput::operator=(JqInput&&) noexcept = default;
+JqInput::~JqInput() = default;
+
+Result<JqInput> snapshot_jq_input(const snapshot::Snapshot& snapshot) {
+    Result<JqInput::Held> held = snapshot_to_jv(snapshot);
+    if (!held) return held.take_error();
+    return JqInput(std::make_unique<JqInput::Held>(std::move(*held)));
+}
+
+Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
+                                                   const JqVariables& string_args, const JqVariables& json_args) {
+    return run_filter(filter, string_args, json_args, [&] { return json_to_jv(input); });
+}
+
+Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const JqInput& input,
+                                                   const JqVariables& string_args, const JqVariables& json_args) {
+    return run_filter(filter, string_args, json_args, [&]() -> Result<JvValue> {
+        if (input.held().deferred) return Error(*input.held().deferred);
+        return JvValue(input.held().value.copy());
+    });
 }
 
 std::string format_jq_output(const nlohmann::json& value, bool raw, bool compact) {

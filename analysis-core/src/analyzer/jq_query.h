@@ -10,6 +10,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,9 +18,35 @@
 
 #include "common/error/result.h"
 
+namespace corv::snapshot {
+struct Snapshot;
+}
+
 namespace corv::analyzer {
 
 using JqVariables = std::vector<std::pair<std::string, std::string>>;
+
+// A query input already in the engine's own form. Runs share it: each takes
+// its own reference, so it outlives them until dropped.
+class JqInput {
+public:
+    struct Held;  // the engine value (jq_values.h)
+
+    explicit JqInput(std::unique_ptr<Held> held);
+    JqInput(JqInput&&) noexcept;
+    JqInput& operator=(JqInput&&) noexcept;
+    ~JqInput();
+
+    const Held& held() const { return *held_; }
+
+private:
+    std::unique_ptr<Held> held_;
+};
+
+// The snapshot view of snapshot_to_value, built straight into engine values
+// (no generic JSON tree in between); fails as snapshot_to_value does. The
+// snapshot may be dropped once this returns.
+Result<JqInput> snapshot_jq_input(const snapshot::Snapshot& snapshot);
 
 // The outputs of `filter` over `input`, in order. `string_args` bind $name
 // to a string, `json_args` to the parsed JSON text. A failure is an
@@ -31,6 +58,9 @@ using JqVariables = std::vector<std::pair<std::string, std::string>>;
 // libjq reads HOME while compiling, so this hides HOME for that moment: call
 // it where no other thread reads the environment (the command-line program).
 Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
+                                                   const JqVariables& string_args, const JqVariables& json_args);
+// The same over an input already converted.
+Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const JqInput& input,
                                                    const JqVariables& string_args, const JqVariables& json_args);
 
 // One output as printed: with `raw`, a string bare and null as "";

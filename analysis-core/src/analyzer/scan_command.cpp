@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "analyzer/later_services.h"
@@ -37,15 +38,15 @@ bool colored_tags() { return platform::colors_enabled(platform::Stream::Stdout);
 std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]"; }
 
 // The previous snapshot's records, when an incremental scan may reuse them.
-std::optional<PreviousRecords> previous_records(const fs::path& project_root, bool verbose) {
-    if (!snapshot::snapshot_exists(project_root)) return std::nullopt;
+std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose) {
+    if (!snapshot::snapshot_exists(project_root)) return nullptr;
     Result<snapshot::Snapshot> loaded = snapshot::load_snapshot(project_root);
     if (!loaded) {
         if (verbose) {
             platform::write_stderr(
                 "[corvane][warn] Could not load snapshot for incremental: " + render_display(loaded.error()) + "\n");
         }
-        return std::nullopt;
+        return nullptr;
     }
     const std::optional<std::string>& old_branch = loaded->metadata.git_branch;
     const std::optional<std::string> new_branch = snapshot::collect_git_info(project_root).branch;
@@ -54,20 +55,20 @@ std::optional<PreviousRecords> previous_records(const fs::path& project_root, bo
             platform::write_stderr("[corvane][incremental] Branch changed (" + old_branch.value_or("?") + " \u2192 " +
                                    new_branch.value_or("?") + "), full rescan\n");
         }
-        return std::nullopt;
+        return nullptr;
     }
     if (verbose) {
         platform::write_stderr("[corvane][incremental] Loaded existing snapshot (" +
                                std::to_string(loaded->files.size()) + " files cached)\n");
     }
-    PreviousRecords records;
-    records.reserve(loaded->files.size());
-    for (snapshot::FileAnalysis& file : loaded->files) records.insert_or_assign(file.path, std::move(file));
+    auto records = std::make_unique<PreviousRecords>();
+    records->reserve(loaded->files.size());
+    for (snapshot::FileAnalysis& file : loaded->files) records->insert_or_assign(file.path, std::move(file));
     return records;
 }
 
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
-                               std::optional<PreviousRecords> previous) {
+                               std::unique_ptr<PreviousRecords> previous) {
     const ProjectConfig project = roots.empty() ? ProjectConfig{} : load_project_config(roots.front());
     config.library_mode = config.library_mode || project.library_mode;
     if (config.library_mode && config.library_example_globs.empty()) {
@@ -211,7 +212,7 @@ Result<void> run_scan_command(const std::vector<std::string>& roots, const cli::
     const fs::path project_root = snapshot::pick_project_root(root_paths, first_root_only);
     if (roots.empty()) return Error::custom(ErrorKind::InvalidInput, "No root directory specified");
 
-    std::optional<PreviousRecords> previous;
+    std::unique_ptr<PreviousRecords> previous;
     if (!config.full_scan) previous = previous_records(project_root, config.verbose);
     const std::string mode = config.full_scan ? "full (--full-scan)"
                              : previous       ? "incremental (mtime-based)"

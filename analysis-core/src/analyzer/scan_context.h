@@ -28,7 +28,8 @@ struct AnalyserSettings {
 };
 
 // Previous records by their `path`, for files whose size and modification
-// second did not change.
+// second did not change. The scan owns them: a root analysis moves out the
+// record of a path that no other file of the run can ask for.
 using PreviousRecords = std::unordered_map<std::string, snapshot::FileAnalysis>;
 
 struct ScanContext {
@@ -41,7 +42,7 @@ struct ScanContext {
     const std::set<std::string, std::less<>>* python_stdlib = nullptr;
     AnalyserSettings analyser;
     std::optional<ExtensionSet> extensions;  // none: every extension passes
-    std::optional<PreviousRecords> previous;
+    std::unique_ptr<PreviousRecords> previous;
     bool collect_edges = true;
     // One memo of file-system answers for the whole run, shared by every root
     // and worker thread.

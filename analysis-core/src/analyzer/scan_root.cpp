@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "analyzer/analyze_file.h"
 #include "analyzer/file_classifiers.h"
 #include "analyzer/resolve_python.h"
 #include "analyzer/scan_edge_targets.h"
-#include "analyzer/scan_file_pool.h"
 #include "analyzer/scan_root_derived.h"
 #include "analyzer/tsconfig.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -74,6 +75,9 @@ struct RootWork {
     RootResolvers resolvers;
     FileAnalysisContext file_context;
     bool collect_edges = true;
+    // Whether a reused record may be moved out of the previous records: no
+    // other file of the run asks for its path.
+    bool take_previous = false;
 };
 
 std::string relative_record_path(const fs::path& file, const fs::path& canonical_root) {
@@ -81,19 +85,18 @@ std::string relative_record_path(const fs::path& file, const fs::path& canonical
     return paths::to_slash(text::from_utf8_lossy(relative ? *relative : std::string_view(file.native())));
 }
 
-FileOutcome analyse_walked_file(const fs::path& file, const RootWork& work) {
+FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const RootWork& work) {
     FileOutcome outcome;
     const FileStat stat = stat_file(file);
-    const std::string relative = relative_record_path(file, work.resolvers.root);
 
-    const snapshot::FileAnalysis* previous = nullptr;
+    snapshot::FileAnalysis* previous = nullptr;
     if (work.context.previous) {
         auto found = work.context.previous->find(relative);
         if (found != work.context.previous->end()) previous = &found->second;
     }
     snapshot::FileAnalysis record;
     if (previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size) {
-        record = *previous;
+        record = work.take_previous ? std::move(*previous) : *previous;
         recheck_reused_resolutions(record, file, work.resolvers);
         outcome.cached = true;
     } else {
@@ -124,6 +127,16 @@ FileOutcome analyse_walked_file(const fs::path& file, const RootWork& work) {
     }
     outcome.record = std::move(record);
     return outcome;
+}
+
+// Whether no text of `texts` appears twice.
+bool all_distinct(const std::vector<std::string>& texts) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(texts.size());
+    for (const std::string& text : texts) {
+        if (!seen.insert(text).second) return false;
+    }
+    return true;
 }
 
 bool is_declaration_file(std::string_view path) {
@@ -262,12 +275,22 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     }
     if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
 
+    std::vector<std::string> relatives(walked.size());
+    concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+        relatives[i] = relative_record_path(walked[i], canonical_root);
+        return true;
+    });
+    // Another root, or a second walked path with the same text (a link and
+    // its target), may ask for the same previous record: it is copied then.
+    work.take_previous = context.previous && context.roots.size() == 1 && all_distinct(relatives);
+
     std::vector<FileOutcome> outcomes(walked.size());
-    run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-        outcomes[i] = analyse_walked_file(walked[i], work);
+    concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+        outcomes[i] = analyse_walked_file(walked[i], relatives[i], work);
         return !outcomes[i].error.has_value();
     });
 
+    result.files.reserve(outcomes.size());
     std::size_t cached = 0;
     std::size_t fresh = 0;
     std::vector<std::pair<std::string, std::optional<std::string>>> reexports;

@@ -1,7 +1,6 @@
 #include "analyzer/scan_stack_detection.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "analyzer/file_text.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 
@@ -118,11 +118,9 @@ bool has_rust_manifest(const fs::path& root) {
 }
 
 bool is_library_package(const fs::path& root) {
-    std::ifstream file(root / "package.json", std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    Result<std::string> content = read_file_bytes(root / "package.json");
+    if (!content) return false;
+    nlohmann::json document = nlohmann::json::parse(*content, nullptr, false);
     if (document.is_discarded()) return false;
     if (document.is_object() && document.contains("exports")) return true;
     const bool names_entry = document.is_object() && (document.contains("main") || document.contains("module") ||
@@ -140,8 +138,9 @@ bool names_path_below_root(std::string_view piece) {
 // Package directories named on the `packages` / `package-dir` lines of
 // pyproject.toml.
 void add_pyproject_roots(const fs::path& root, std::vector<std::string>& roots) {
-    std::ifstream file(root / "pyproject.toml", std::ios::binary);
-    if (!file) return;
+    Result<std::string> content = read_file_bytes(root / "pyproject.toml");
+    if (!content) return;
+    std::istringstream file(std::move(*content));
     std::string line;
     while (std::getline(file, line)) {
         std::string_view trimmed = text::trim(line);

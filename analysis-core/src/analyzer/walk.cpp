@@ -105,18 +105,53 @@ bool passes_script_filter(const fs::path& path, const std::optional<ExtensionSet
 
 namespace {
 
+// One directory being walked: its entries and the next one to look at.
+struct OpenDirectory {
+    fs::path canonical_dir;
+    std::vector<ListedEntry> entries;
+    std::size_t next = 0;
+    std::size_t depth = 0;
+};
+
+// Lists the canonical `canonical_dir`, unless it was walked already (then
+// nothing).
+Result<std::optional<OpenDirectory>> open_directory(fs::path canonical_dir, const WalkSettings& settings,
+                                                    std::size_t depth, std::set<fs::path>& visited) {
+    if (!visited.insert(canonical_dir).second) return std::optional<OpenDirectory>();
+    Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
+    if (!listed) return listed.take_error();
+    return std::optional<OpenDirectory>(OpenDirectory{std::move(canonical_dir), std::move(*listed), 0, depth});
+}
+
+// Depth-first with a stack of open directories rather than recursion: a tree
+// thousands of directories deep must not exhaust the thread's stack. Only
+// `dir` is canonicalised: below it every path is canonical by construction
+// (realpath on a deep path costs a readlink per component).
 Result<void> walk_directory(const fs::path& dir, const fs::path& root, const WalkSettings& settings, std::size_t depth,
                             GitIgnoreCheck* git_ignore, std::set<fs::path>& visited, std::vector<fs::path>& out) {
+    std::vector<OpenDirectory> open;
+    auto enter = [&](fs::path canonical_subdir, std::size_t subdir_depth) -> Result<void> {
+        Result<std::optional<OpenDirectory>> opened =
+            open_directory(std::move(canonical_subdir), settings, subdir_depth, visited);
+        if (!opened) return opened.take_error();
+        if (*opened) open.push_back(std::move(**opened));
+        return success();
+    };
     std::error_code error;
     fs::path canonical_dir = fs::canonical(dir, error);
     if (error) return Error::from_errno(error.value());
-    if (!visited.insert(canonical_dir).second) return success();
-    Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
-    if (!listed) return listed.take_error();
+    if (Result<void> entered = enter(std::move(canonical_dir), depth); !entered) return entered;
 
-    bool at_depth_limit = settings.max_depth && depth >= *settings.max_depth;
-    for (const ListedEntry& entry : *listed) {
-        fs::path path = canonical_dir / entry.name;
+    while (!open.empty()) {
+        OpenDirectory& current = open.back();
+        if (current.next == current.entries.size()) {
+            open.pop_back();
+            continue;
+        }
+        const ListedEntry& entry = current.entries[current.next++];
+        const std::size_t entry_depth = current.depth;
+        bool at_depth_limit = settings.max_depth && entry_depth >= *settings.max_depth;
+        fs::path path = current.canonical_dir / entry.name;
         if (is_ignored_path(settings.ignore, path)) continue;
         if (git_ignore != nullptr && git_check_ignored(*git_ignore, path)) continue;
 
@@ -128,8 +163,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
             if (fs::is_regular_file(own)) {
                 if (accepts_file(path, settings)) out.push_back(std::move(path));
             } else if (fs::is_directory(own) && !at_depth_limit) {
-                Result<void> walked = walk_directory(path, root, settings, depth + 1, git_ignore, visited, out);
-                if (!walked) return walked;
+                if (Result<void> entered = enter(std::move(path), entry_depth + 1); !entered) return entered;
             }
             continue;
         }
@@ -142,8 +176,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         if (fs::is_regular_file(through)) {
             if (accepts_file(target, settings)) out.push_back(std::move(target));
         } else if (fs::is_directory(through) && !at_depth_limit) {
-            Result<void> walked = walk_directory(target, root, settings, depth + 1, git_ignore, visited, out);
-            if (!walked) return walked;
+            if (Result<void> entered = enter(std::move(target), entry_depth + 1); !entered) return entered;
         }
     }
     return success();

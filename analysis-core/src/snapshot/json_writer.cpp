@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analyzer/scan_file_pool.h"
+#include "common/concurrency/indexed_tasks.h"
 
 namespace corv::snapshot {
 
@@ -53,7 +53,7 @@ std::optional<Error> append_file_records(const std::vector<FileAnalysis>& files,
     for (std::size_t first = 0; first < files.size(); first += kRecordBatch) {
         const std::size_t count = std::min(kRecordBatch, files.size() - first);
         rendered.assign(count, Result<std::string>(std::string()));
-        analyzer::run_indexed_tasks(count, 0, [&](std::size_t i) {
+        concurrency::run_indexed_tasks(count, 0, [&](std::size_t i) {
             rendered[i] = render_file_record(files[first + i]);
             return rendered[i].ok();
         });

@@ -10,8 +10,8 @@
 
 #include "analyzer/extension_set.h"
 #include "analyzer/path_confinement.h"
-#include "analyzer/scan_file_pool.h"
 #include "analyzer/walk.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "common/hash/hex.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
@@ -169,7 +169,7 @@ Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint
     std::stable_sort(files.begin(), files.end(),
                      [](const auto& a, const auto& b) { return a.first->path < b.first->path; });
     std::vector<std::optional<Error>> errors(files.size());
-    analyzer::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+    concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         auto fingerprint = fingerprint_file(root, files[i].first->path);
         if (!fingerprint) {
             errors[i] = fingerprint.take_error();

@@ -120,7 +120,7 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         }
         if (error.kind != ErrorKind::InvalidData || flags.no_scan) return loaded.take_error();
         // A damaged snapshot is as good as none: say so and build a new one.
-        platform::write_stderr("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
+        refresh.notice("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
         return refresh.rescan();
     }
     Snapshot& snapshot = *loaded;

@@ -155,9 +155,10 @@ std::optional<fs::path> find_snapshot_root(const fs::path& start) {
     if (error) return std::nullopt;
     bool seen_git = false;
     while (true) {
-        if (entry_exists(current / ".corvane")) return current;
+        // Links are followed: a dangling ".corvane" or ".git" link marks nothing.
+        if (exists_followed(current / ".corvane")) return current;
         if (bucket_holds_snapshot(project_cache_dir(current))) return current;
-        if (entry_exists(current / ".git")) {
+        if (exists_followed(current / ".git")) {
             if (seen_git) return std::nullopt;
             seen_git = true;
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 #include <set>
+#include <utility>
 
 #include "analyzer/findings/project_files.h"
 #include "common/paths/paths.h"
@@ -146,19 +147,22 @@ bool outside_globs(const glob::GlobSet& set, std::string_view path) {
     return !set.matches(path) && !set.matches(text::ascii_lower(path));
 }
 
-bool detect_python_package(const std::vector<snapshot::FileAnalysis>& files, const fs::path& project_root) {
+bool detect_python_package(const std::vector<snapshot::FileAnalysis>& files,
+                           const std::vector<fs::path>& recorded_roots) {
     static constexpr std::array<std::string_view, 3> markers = {"setup.py", "pyproject.toml", "setup.cfg"};
-    std::set<std::string> examined;
+    std::set<std::pair<const fs::path*, std::string>> examined;
     for (const snapshot::FileAnalysis& file : files) {
         if (!std::string_view(file.path).ends_with(".py")) continue;
+        const fs::path* root = recorded_root_of(recorded_roots, file.path);
+        if (root == nullptr) return false;
         std::optional<std::string_view> ancestor = std::string_view(file.path);
         while (ancestor) {
-            if (examined.insert(std::string(*ancestor)).second) {
+            if (examined.emplace(root, std::string(*ancestor)).second) {
                 const fs::path directory = paths::to_native(*ancestor);
                 for (std::string_view marker : markers) {
-                    if (project_entry_exists(project_root, directory / marker, false)) return true;
+                    if (project_entry_exists(*root, directory / marker, false)) return true;
                 }
-                if (project_entry_exists(project_root, directory / "Lib", true)) return true;
+                if (project_entry_exists(*root, directory / "Lib", true)) return true;
             }
             if (ancestor->empty()) break;
             ancestor = paths::parent(*ancestor);

@@ -42,10 +42,10 @@ std::optional<glob::GlobSet> build_dead_ok_globs(const std::vector<std::string>&
 bool outside_globs(const glob::GlobSet& set, std::string_view path);
 
 // Whether some Python file of the list lies in a package: a directory from
-// the file's path up to the project root holding setup.py, pyproject.toml or
-// setup.cfg, or a "Lib" directory.
+// the file's path up to the root it was recorded against (`recorded_root_of`)
+// holding setup.py, pyproject.toml or setup.cfg, or a "Lib" directory.
 bool detect_python_package(const std::vector<snapshot::FileAnalysis>& files,
-                           const std::filesystem::path& project_root);
+                           const std::vector<std::filesystem::path>& recorded_roots);
 
 // Rust files whose text derives serialisation or argument-parsing traits.
 bool has_derive_marker(std::string_view lowered_text);

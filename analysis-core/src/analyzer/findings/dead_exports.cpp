@@ -200,7 +200,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
     const std::string& key = candidate.key;
     ExportVerdict verdict;
     const bool is_rust = std::string_view(file.path).ends_with(".rs");
-    if (is_rust) verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
+    verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
         index.used_pairs.contains(pair_key(key, name)) || index.used_pairs.contains(pair_key(key, "*")) ||
         local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains(name) ||
@@ -329,13 +329,13 @@ std::string format_path_with_base(std::string_view path, std::optional<std::uint
 
 std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
-                                          const std::filesystem::path& project_root) {
+                                          const std::vector<std::filesystem::path>& recorded_roots) {
     ExemptionContext context{.config = config,
                              .high_confidence = high_confidence,
                              .library_examples = build_library_example_globs(config),
                              .python_package_found = false};
     const std::optional<glob::GlobSet> dead_ok = build_dead_ok_globs(config.dead_ok_globs);
-    if (config.python_library) context.python_package_found = detect_python_package(files, project_root);
+    if (config.python_library) context.python_package_found = detect_python_package(files, recorded_roots);
 
     std::vector<Candidate> candidates;
     candidates.reserve(files.size());
@@ -355,7 +355,8 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
         std::optional<bool> derive_marker;
         const auto read_derive_marker = [&] {
             if (!derive_marker) {
-                const std::optional<std::string> content = read_project_file(project_root, file.path);
+                const std::filesystem::path* root = recorded_root_of(recorded_roots, file.path);
+                const std::optional<std::string> content = root ? read_project_file(*root, file.path) : std::nullopt;
                 derive_marker = content && has_derive_marker(text::to_lower(*content));
             }
             return *derive_marker;

@@ -17,12 +17,13 @@
 
 namespace corv::analyzer::findings {
 
-// `project_root` is the directory the records' paths are relative to; the
-// two exemptions that look at files (Rust derive marker, Python package
-// markers) read there, and only inside it.
+// `recorded_roots` are the scanned roots the records' paths are relative to
+// (each file to its own root, `recorded_root_of`); the two exemptions that
+// look at files (Rust derive marker, Python package markers) read under a
+// file's root, and only inside it.
 std::vector<DeadExport> find_dead_exports(const std::vector<snapshot::FileAnalysis>& files, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
-                                          const std::filesystem::path& project_root);
+                                          const std::vector<std::filesystem::path>& recorded_roots);
 
 // Whether an import specifier and a file path or module key name the same
 // module (leading "./", npm scope and extension ignored). An empty text

@@ -43,4 +43,15 @@ bool project_entry_exists(const fs::path& project_root, const fs::path& relative
     return directory ? fs::is_directory(*path, error) : fs::exists(*path, error);
 }
 
+const fs::path* recorded_root_of(const std::vector<fs::path>& roots, std::string_view recorded_path) {
+    if (roots.empty()) return nullptr;
+    if (roots.size() > 1) {
+        const fs::path relative = paths::to_native(recorded_path);
+        for (const fs::path& root : roots) {
+            if (project_entry_exists(root, relative, false)) return &root;
+        }
+    }
+    return &roots.front();
+}
+
 }  // namespace corv::analyzer::findings

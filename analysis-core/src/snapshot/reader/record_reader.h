@@ -30,6 +30,10 @@
 #include "common/json/tokenizer.h"
 #include "snapshot/describe.h"
 
+namespace corv::snapshot {
+struct FileAnalysis;
+}
+
 namespace corv::snapshot::reading {
 
 // Which forms a record may take. The header-only reading of a snapshot file
@@ -39,7 +43,19 @@ enum class RecordForms { object_or_array, object_only };
 struct Context {
     json::Tokenizer& tokens;
     RecordForms forms = RecordForms::object_or_array;
+    // The whole text `tokens` reads, for readers that hand parts of it to
+    // other threads.
+    std::string_view text = {};
+    // Whether a list of file records is read on a pool (read_file_list_split).
+    bool split_file_lists = false;
 };
+
+// ---- a long list of file records, read on a pool (file_list_reader.cpp) ----
+
+// Reads the list the way the in-line reader does and gives the same records,
+// but a failure carries no meaningful error: the caller reads the text again
+// in line to learn it.
+bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files);
 
 // ---- member tables ----
 
@@ -267,6 +283,9 @@ bool read_value(Context& cx, T& value, Width width) {
         }
         return read_value(cx, value.emplace(), width);
     } else if constexpr (is_vector<T>::value) {
+        if constexpr (std::is_same_v<T, std::vector<FileAnalysis>>) {
+            if (cx.split_file_lists) return read_file_list_split(cx, value);
+        }
         if (!open_array(cx, "a sequence")) return false;
         bool first = true;
         for (;;) {
@@ -321,11 +340,13 @@ bool read_value(Context& cx, T& value, Width width) {
 }
 
 // Reads `text` as one whole document holding a `T`; on failure fills `error`.
+// With `split_file_lists`, lists of file records are read on a pool and a
+// failure's error is not the reading error: read again without it for that.
 template <class T>
 bool read_document(std::string_view text, T& out, json::ReadError& error,
-                   RecordForms forms = RecordForms::object_or_array) {
+                   RecordForms forms = RecordForms::object_or_array, bool split_file_lists = false) {
     json::Tokenizer tokens(text);
-    Context cx{tokens, forms};
+    Context cx{tokens, forms, text, split_file_lists};
     if (read_value(cx, out, Width::usize) && tokens.finish()) return true;
     error = tokens.take_error();
     return false;

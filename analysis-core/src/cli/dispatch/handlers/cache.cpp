@@ -43,11 +43,15 @@ Buckets list_buckets(const fs::path& projects) {
     Buckets buckets;
     std::error_code error;
     fs::directory_iterator listing(projects, error);
+    if (error) {
+        buckets.failure = Error::from_errno(error.value());
+        return buckets;
+    }
+    // A listing that breaks off part-way keeps the buckets found so far.
     for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
         std::error_code type_error;
         if (listing->is_directory(type_error) && !type_error) buckets.entries.push_back(*listing);
     }
-    if (error) buckets.failure = Error::from_errno(error.value());
     return buckets;
 }
 

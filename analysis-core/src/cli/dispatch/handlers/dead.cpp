@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "analyzer/findings/dead_exports.h"
@@ -26,16 +28,18 @@ std::vector<fs::path> roots_of(const std::vector<std::string>& given) {
     return std::vector<fs::path>(given.begin(), given.end());
 }
 
-// The directory the records' paths are relative to: the scanned root, which
-// is not the project root when a sub-directory of a repository was scanned.
-// A scan of several roots records each file relative to its own root; the
-// first one is used then.
-fs::path recorded_paths_base(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
-    if (!snapshot.metadata.roots.empty()) {
-        fs::path scanned(snapshot.metadata.roots.front());
-        if (scanned.is_absolute()) return scanned;
+// The directories the records' paths are relative to: the scanned roots,
+// which are not the project root when a sub-directory of a repository was
+// scanned. A scan of several roots records each file relative to its own
+// root; the finder picks a file's root among them.
+std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
+    std::vector<fs::path> scanned;
+    for (const std::string& root : snapshot.metadata.roots) {
+        fs::path path(root);
+        if (path.is_absolute()) scanned.push_back(std::move(path));
     }
-    return snapshot::pick_project_root(roots, false);
+    if (scanned.empty()) scanned.push_back(snapshot::pick_project_root(roots, false));
+    return scanned;
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     config.with_ambient = command.with_ambient;
     config.with_dynamic = command.with_dynamic;
     const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
-        snapshot->files, high_confidence, std::nullopt, config, recorded_paths_base(*snapshot, roots));
+        snapshot->files, high_confidence, std::nullopt, config, recorded_roots(*snapshot, roots));
 
     finish_handler_progress(progress, fmt::format("Found {} dead export(s)", dead.size()));
     const std::size_t limit = command.full ? std::numeric_limits<std::size_t>::max()

@@ -10,7 +10,6 @@
 #include "common/text/utf8.h"
 #include "platform/stdio.h"
 #include "snapshot/reader/snapshot_reader.h"
-#include "snapshot/value_view.h"
 
 namespace corv::cli {
 
@@ -57,12 +56,18 @@ Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
         loaded.emplace(std::move(*resolved));
     }
 
-    Result<nlohmann::json> input = snapshot::snapshot_to_value(*loaded);
+    Result<analyzer::JqInput> input = analyzer::snapshot_jq_input(*loaded);
     if (!input) return fail("Failed to serialize snapshot: " + render_display(input.error()));
+    // The engine holds its own copy of everything: the records can go before the run.
     loaded.reset();
+    // The input is left for the process exit to reclaim: freeing its millions
+    // of small values one by one would only delay the exit by a good part of
+    // the run. Kept reachable, so leak checkers do not count it.
+    static const analyzer::JqInput* kept_input = nullptr;
+    kept_input = new analyzer::JqInput(std::move(*input));
 
     Result<std::vector<nlohmann::json>> outputs =
-        analyzer::run_jq_command(command.filter, *input, command.string_args, command.json_args);
+        analyzer::run_jq_command(command.filter, *kept_input, command.string_args, command.json_args);
     if (!outputs) return fail("Filter execution failed: " + outputs.error().message);
 
     std::string text;

@@ -1,12 +1,12 @@
-// The worker pool of a root analysis: runs one task per walked file on
-// several threads while the caller assembles the results by index, so the
-// outcome never depends on which thread finished first.
+// A pool that runs one task per item index on several threads while the
+// caller assembles the results by index, so the outcome never depends on
+// which thread finished first (the scan's files, the snapshot's records).
 #pragma once
 
 #include <cstddef>
 #include <functional>
 
-namespace corv::analyzer {
+namespace corv::concurrency {
 
 // One thread per core (at least one).
 std::size_t default_worker_count();
@@ -18,4 +18,4 @@ std::size_t default_worker_count();
 // once every thread has stopped (the one of the lowest index).
 void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task);
 
-}  // namespace corv::analyzer
+}  // namespace corv::concurrency

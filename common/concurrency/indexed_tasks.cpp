@@ -1,4 +1,4 @@
-#include "analyzer/scan_file_pool.h"
+#include "common/concurrency/indexed_tasks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace corv::analyzer {
+namespace corv::concurrency {
 
 std::size_t default_worker_count() { return std::max<std::size_t>(1, std::thread::hardware_concurrency()); }
 
@@ -57,4 +57,4 @@ void run_indexed_tasks(std::size_t count, std::size_t threads, const std::functi
     if (failure && failure_index <= first_stop.load()) std::rethrow_exception(failure);
 }
 
-}  // namespace corv::analyzer
+}  // namespace corv::concurrency

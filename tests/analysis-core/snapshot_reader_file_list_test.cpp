@@ -1,0 +1,94 @@
+// A long list of file records, which parse_snapshot_json reads on worker
+// threads: the records are the ones an in-line read gives, and a document
+// damaged anywhere in or around the list fails with the in-line read's exact
+// message and position.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "snapshot/json_writer.h"
+#include "snapshot/reader/record_reader.h"
+#include "snapshot/reader/snapshot_reader.h"
+
+namespace corv::snapshot {
+namespace {
+
+// A pretty document with `count` varied file records, as the scan writes it.
+std::string document_with_files(std::size_t count) {
+    Snapshot snapshot;
+    for (std::size_t i = 0; i < count; ++i) {
+        FileAnalysis file;
+        file.path = "src/f" + std::to_string(i) + ".ts";
+        file.loc = i;
+        file.language = "ts";
+        file.mtime = 1700000000 + i;
+        ExportSymbol symbol;
+        symbol.name = "name \"" + std::to_string(i) + "\" \\ \u00e9";
+        symbol.kind = "function";
+        symbol.export_type = "named";
+        file.exports.push_back(symbol);
+        ImportEntry entry;
+        entry.source = "./f" + std::to_string(i + 1);
+        if (i % 3 == 0) entry.resolved_path = "src/f" + std::to_string(i + 1) + ".ts";
+        file.imports.push_back(entry);
+        snapshot.files.push_back(file);
+    }
+    auto text = write_snapshot_json(snapshot);
+    EXPECT_TRUE(text) << (text ? "" : text.error().message);
+    return text ? *text : std::string();
+}
+
+// The message of reading `text` in line, the way without worker threads.
+std::string in_line_error(const std::string& text) {
+    Snapshot snapshot;
+    json::ReadError error;
+    if (reading::read_document(text, snapshot, error)) return "ok";
+    return json::render_read_error(error);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(SnapshotReaderFileList, ReadsTheRecordsOfAnInLineRead) {
+    const std::string text = document_with_files(600);
+    auto read = parse_snapshot_json(text);
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_EQ(read->files.size(), 600u);
+    EXPECT_EQ(read->files[599].path, "src/f599.ts");
+    EXPECT_EQ(read->files[599].exports.at(0).name, "name \"599\" \\ \u00e9");
+    auto written = write_snapshot_json(*read);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, text);
+}
+
+TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
+    const std::string text = document_with_files(600);
+    const std::string deep = std::string(130, '[') + std::string(130, ']');
+    const std::string nested = std::string(100, '[') + std::string(100, ']');
+    const std::string documents[] = {
+        replaced(text, "\"loc\": 577,", "\"loc\": \"577\","),             // a wrong type late in the list
+        replaced(text, "\"loc\": 3,", "\"loc\": 3, \"loc\": 3,"),         // a repeated member
+        replaced(text, "\"path\": \"src/f450.ts\",", "\"path\": \"src/f450.ts"),  // an open string
+        replaced(text, "\"loc\": 300,", "\"loc\": 300, \"extra\": " + deep + ","),  // nesting too deep
+        replaced(text, "\"loc\": 300,", "\"loc\": 300, \"extra\": " + nested + ","),  // deep but allowed
+        replaced(text, "\"path\": \"src/f599.ts\"", "\"path\": \"src/f599.ts\"\n    },\n    {"),  // a record without path
+        replaced(text, "\"files\": [", "\"files\": [\n    1,"),          // not a record
+        replaced(text, "\"files\": [", "\"files\": [\n    ,"),           // a leading comma
+        replaced(text, "\n  ],\n  \"edges\"", ",\n  ],\n  \"edges\""),   // a trailing comma
+        replaced(text, "\n  ],\n  \"edges\"", "\n  \"edges\""),          // the list never closes
+        replaced(text, "\"edges\": []", "\"files\": []"),                // the list twice
+        replaced(text, "\"edges\": []", "\"edges\": null"),              // a failure after the list
+    };
+    for (const std::string& document : documents) {
+        auto read = parse_snapshot_json(document);
+        const std::string expected = in_line_error(document);
+        EXPECT_EQ(read ? "ok" : read.error().message, expected);
+    }
+    EXPECT_EQ(in_line_error(documents[4]), "ok");
+}
+
+}  // namespace
+}  // namespace corv::snapshot
