@@ -60,6 +60,8 @@ bool has_parent_dir_component(std::string_view path) {
     return false;
 }
 
+bool stays_below_base(std::string_view path) { return !is_absolute(path) && !has_parent_dir_component(path); }
+
 std::optional<std::string_view> strip_prefix(std::string_view path, std::string_view base) {
     const auto parts = locate(path);
     const auto base_parts = locate(base);

@@ -35,6 +35,9 @@ std::vector<Component> components(std::string_view path);
 bool is_absolute(std::string_view path);
 // Whether any component is "..".
 bool has_parent_dir_component(std::string_view path);
+// Neither absolute nor holding a ".." step: joined to a directory, the path
+// names a place at or below it.
+bool stays_below_base(std::string_view path);
 
 bool starts_with(std::string_view path, std::string_view base);
 bool ends_with(std::string_view path, std::string_view child);

@@ -119,6 +119,10 @@ TEST(Helpers, ParentDirComponent) {
     EXPECT_TRUE(has_parent_dir_component(".."));
     EXPECT_FALSE(has_parent_dir_component("a/..b/c.."));
     EXPECT_FALSE(has_parent_dir_component("/a/./b"));
+    EXPECT_TRUE(stays_below_base("a/./b"));
+    EXPECT_TRUE(stays_below_base("a/..b"));
+    EXPECT_FALSE(stays_below_base("a/../b"));
+    EXPECT_FALSE(stays_below_base("/a"));
 }
 
 TEST(Helpers, SlashesAndLeadingDots) {

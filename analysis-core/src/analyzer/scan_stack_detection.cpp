@@ -129,14 +129,8 @@ bool is_library_package(const fs::path& root) {
     return is_dir(root / "packages") && any_subdir_has_package_json(root / "packages");
 }
 
-// A piece of a pyproject line that names a place below the root: an
-// absolute path or a ".." step would name one outside it.
-bool names_path_below_root(std::string_view piece) {
-    return !paths::is_absolute(piece) && !paths::has_parent_dir_component(piece);
-}
-
 // Package directories named on the `packages` / `package-dir` lines of
-// pyproject.toml.
+// pyproject.toml; a piece naming a place outside the root is not one.
 void add_pyproject_roots(const fs::path& root, std::vector<std::string>& roots) {
     Result<std::string> content = read_file_bytes(root / "pyproject.toml");
     if (!content) return;
@@ -156,7 +150,7 @@ void add_pyproject_roots(const fs::path& root, std::vector<std::string>& roots) 
             std::string_view piece =
                 text::trim(value.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
             if (!piece.empty() && piece.find_first_of("=:") == std::string_view::npos && piece != "." &&
-                piece != "src" && names_path_below_root(piece) && is_dir(root / piece) &&
+                piece != "src" && paths::stays_below_base(piece) && is_dir(root / piece) &&
                 std::find(roots.begin(), roots.end(), piece) == roots.end()) {
                 roots.emplace_back(piece);
             }

@@ -165,7 +165,7 @@ std::vector<std::pair<std::string, std::string>> read_snapshot_file_texts(const 
                                                                           const fs::path& root) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const FileAnalysis& file : files) {
-        if (file.path.empty() || paths::is_absolute(file.path) || paths::has_parent_dir_component(file.path)) continue;
+        if (file.path.empty() || !paths::stays_below_base(file.path)) continue;
         Result<std::string> bytes = fs_utils::read_file_within_root(root, root / file.path);
         if (bytes) texts.emplace_back(file.path, std::move(bytes).value());
     }
