@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 
-#include "analyzer/findings/cycle_classification.h"
-#include "analyzer/findings/dead_exports.h"
+#include "findings/cycles/cycle_classification.h"
+#include "findings/dead_exports/dead_exports.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/reader/snapshot_reader.h"
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/js/analyze_js_file.h"
-#include "analyzer/js/semantic.h"
-#include "analyzer/js/syntax_tree.h"
 #include "common/text/utf8.h"
+#include "lang/js/analyze_js_file.h"
+#include "lang/js/scope_binder.h"
+#include "lang/js/syntax_tree.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/js/syntax_tree.h"
-#include "analyzer/scan_command.h"
 #include "common/concurrency/indexed_tasks.h"
+#include "lang/js/syntax_tree.h"
 #include "platform/process.h"
 #include "platform/self_exe.h"
+#include "scan/scan_run.h"
 
 namespace {
 
@@ -80,15 +80,16 @@ std::string read_file(const fs::path& path) {
 int run_one(const fs::path& repo, const fs::path& cache) {
     ::setenv("CORV_CACHE_DIR", cache.c_str(), 1);
     if (::chdir(repo.c_str()) != 0) return 1;
-    corv::cli::CliOptions options;
+    corv::analyzer::ScanConfig options;
+    options.respect_git_ignore = true;
     options.full_scan = true;
     const std::vector<std::string> roots = {repo.string()};
     bool ok = true;
-    const Usage scan = measure([&] { ok = corv::analyzer::run_scan_command(roots, options, true, false).ok(); });
+    const Usage scan = measure([&] { ok = corv::analyzer::run_scan(roots, options, {.quiet = true}).ok(); });
     const long peak = peak_rss_kib();
     options.full_scan = false;
     const Usage rescan =
-        measure([&] { ok = ok && corv::analyzer::run_scan_command(roots, options, true, false).ok(); });
+        measure([&] { ok = ok && corv::analyzer::run_scan(roots, options, {.quiet = true}).ok(); });
     if (!ok) return 1;
 
     const std::vector<fs::path> files = source_files(repo);

@@ -36,9 +36,13 @@ function(corv_tests dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/*_test.cpp")
   foreach(test_source IN LISTS tests)
-    get_filename_component(name "${test_source}" NAME_WE)
+    # The target is named after the file's path below <dir>, so that tests of
+    # different source folders may share a file name.
+    file(RELATIVE_PATH relative "${dir}" "${test_source}")
+    string(REGEX REPLACE "\\.cpp$" "" relative "${relative}")
+    string(REPLACE "/" "_" relative "${relative}")
     get_filename_component(folder "${dir}" NAME)
-    set(target "test_${folder}_${name}")
+    set(target "test_${folder}_${relative}")
     add_executable(${target} ${test_source})
     target_compile_options(${target} PRIVATE ${CORV_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} corv_test_support GTest::gmock GTest::gtest_main)
@@ -49,4 +53,16 @@ function(corv_tests dir)
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "CORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORV_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
+endfunction()
+
+# corv_layer(<folder> DEPS ...): the library corv_<folder> of every .cpp under
+# analysis-core/src/<folder>. Its include path is a view directory holding one
+# link, <folder> -> the source folder, so "<folder>/x.h" resolves for it and
+# for the layers that link it, and for no other.
+function(corv_layer folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(view "${CMAKE_BINARY_DIR}/layers/${folder}")
+  file(MAKE_DIRECTORY "${view}")
+  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}" "${view}/${folder}" SYMBOLIC)
+  corv_library(corv_${folder} "${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}" DEPS ${ARG_DEPS} INCLUDES "${view}")
 endfunction()

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "analyzer/analyze_file.h"
+#include "lang/js/js_file_entry.h"
 #include "syntax-extractors/src/extractor_language.h"
 #include "syntax-extractors/src/extractors/ts/extract.h"
 #include "syntax-extractors/src/parsed_source.h"

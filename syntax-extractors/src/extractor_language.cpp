@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "analyzer/js/parse_mode.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "lang/js/parse_mode.h"
 #include "syntax-extractors/src/extractors/js/javascript_language.h"
 #include "syntax-extractors/src/extractors/ts/typescript_language.h"
 

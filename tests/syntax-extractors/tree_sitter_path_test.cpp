@@ -13,8 +13,8 @@
 // The grammar layout, after the API header: lets a test change a grammar's ABI version.
 #include "node_modules/tree-sitter/vendor/tree-sitter/lib/src/parser.h"
 
-#include "analyzer/analyze_file.h"
-#include "analyzer/extension_set.h"
+#include "discover/extension_set.h"
+#include "scan/analyze_file.h"
 #include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
 #include "syntax-extractors/src/extractor_language.h"
 #include "syntax-extractors/src/extractors/js/javascript_language.h"

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "cli/classic/classic_path.h"
-#include "cli/dispatch/dispatch.h"
+#include "cli/dispatch.h"
 #include "cli/help_texts.h"
 #include "cli/legacy/legacy_flags.h"
 #include "cli/parse_command_line.h"

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "cli/color_mode.h"
+#include "output/output_format.h"
 
 namespace corv::cli {
-
-enum class OutputFormat { Human = 0, Json = 1, Jsonl = 2 };
 
 // How the classic find reads its term list.
 enum class FindQueryMode {
@@ -111,7 +110,7 @@ struct CliOptions {
     std::optional<std::uint16_t> port;
     CliMode mode = mode::Tree{};
     ColorMode color = ColorMode::Auto;
-    OutputFormat output = OutputFormat::Human;
+    corv::output::OutputFormat output = corv::output::OutputFormat::Human;
     FindQueryMode find_query_mode = FindQueryMode::Single;
 
     // Switches.

@@ -3,16 +3,8 @@
 #include <tuple>
 
 #include "common/text/unicode.h"
-#include "common/text/utf8.h"
-#include "snapshot/git_state.h"
 
 namespace corv::cli {
-
-std::optional<std::string> git_head_commit(const std::string& directory) {
-    std::optional<std::string> output = snapshot::run_git(directory, {"rev-parse", "HEAD"});
-    if (!output || !text::is_valid_utf8(*output)) return std::nullopt;
-    return std::string(text::trim(*output));
-}
 
 std::string normalize_relative_path(std::string_view text) {
     std::string_view trimmed = text::trim(text);

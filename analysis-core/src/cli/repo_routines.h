@@ -1,5 +1,5 @@
-// Small routines for the snapshot reuse step and the literal occurrence scan:
-// the commit HEAD names, path normalisation, identifier tokens and hit order.
+// Small routines for the literal occurrence scan: path normalisation,
+// identifier tokens and hit order.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include <string_view>
 
 namespace corv::cli {
-
-// The commit HEAD names in the repository of `directory` (`git rev-parse
-// HEAD`); nothing when git cannot run, fails, or prints no valid UTF-8.
-std::optional<std::string> git_head_commit(const std::string& directory);
 
 // Trimmed, every leading "./" removed, then backslashes turned into "/" (so
 // ".\src\a.ts" keeps its leading dot: "./src/a.ts").

@@ -8,8 +8,8 @@
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
-#include "fs_utils.h"
 #include "snapshot/git_facts.h"
+#include "support/fs_utils.h"
 
 namespace corv::snapshot {
 

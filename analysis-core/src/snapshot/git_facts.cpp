@@ -37,6 +37,10 @@ std::optional<std::string> last_two_pieces(const std::vector<std::string_view>& 
 
 }  // namespace
 
+std::optional<std::string> git_head_commit(const std::string& directory) {
+    return git_answer(directory, {"rev-parse", "HEAD"});
+}
+
 std::string sanitize_ref_for_path(std::string_view text) {
     std::string result(text);
     for (char& c : result) {

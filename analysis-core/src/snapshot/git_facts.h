@@ -24,6 +24,10 @@ struct GitInfo {
 // leaves the affected facts absent. The empty path yields no facts.
 GitInfo collect_git_info(const std::filesystem::path& path);
 
+// The commit HEAD names in the repository of `directory` (`git rev-parse
+// HEAD`); nothing when git cannot run, fails, or prints no valid UTF-8.
+std::optional<std::string> git_head_commit(const std::string& directory);
+
 // Space, "/", ":" and "\" each become "_"; then surrounding white space is trimmed.
 std::string sanitize_ref_for_path(std::string_view text);
 

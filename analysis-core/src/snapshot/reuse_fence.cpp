@@ -8,16 +8,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "analyzer/extension_set.h"
-#include "analyzer/path_confinement.h"
-#include "analyzer/walk.h"
 #include "common/concurrency/indexed_tasks.h"
 #include "common/hash/hex.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
-#include "fs_utils.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
+#include "support/fs_utils.h"
+#include "support/path_confinement.h"
 
 namespace corv::snapshot {
 
@@ -70,27 +68,6 @@ std::unordered_map<std::string, std::string> stored_states(const std::vector<std
     return states;
 }
 
-// The extensions the scan analyses: its default set, and every extension
-// the snapshot's own files show (a scan given other extensions).
-analyzer::ExtensionSet scan_extension_set(const Snapshot& snapshot) {
-    std::vector<std::string> extensions;
-    for (std::string_view extension : analyzer::default_extension_list()) extensions.emplace_back(extension);
-    for (const FileAnalysis& file : snapshot.files) {
-        if (auto extension = paths::extension(file.path); extension && !extension->empty()) {
-            extensions.push_back(text::ascii_lower(*extension));
-        }
-    }
-    return analyzer::make_extension_set(std::span<const std::string>(extensions));
-}
-
-// Whether a file the snapshot does not hold is one the scan would pick up.
-bool scan_would_analyse(const fs::path& root, std::string_view relative_path, const analyzer::ExtensionSet& set) {
-    if (relative_path.ends_with('/')) return false;
-    const fs::path path = stored_file_path(root, relative_path);
-    const std::optional<analyzer::ExtensionSet> extensions(set);
-    return analyzer::passes_extension_filter(path, extensions) || analyzer::passes_script_filter(path, extensions);
-}
-
 // The changed paths below the root, relative to it, without the tool's own
 // files; nothing when git cannot answer.
 std::optional<std::vector<std::string>> changed_paths_below_root(const fs::path& root) {
@@ -117,11 +94,10 @@ std::optional<std::vector<std::string>> changed_paths_below_root(const fs::path&
 
 Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& root,
                                      const std::vector<std::string>& dirty,
-                                     const std::vector<std::string_view>& lines) {
+                                     const std::vector<std::string_view>& lines, const WouldScanFile& would_scan) {
     const auto states = stored_states(lines);
     std::unordered_set<std::string_view> snapshot_paths;
     for (const FileAnalysis& file : snapshot.files) snapshot_paths.insert(file.path);
-    std::optional<analyzer::ExtensionSet> extensions;
 
     for (const std::string& path : dirty) {
         if (snapshot_paths.contains(path)) {
@@ -132,8 +108,7 @@ Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& r
             if (*state != stored->second) return false;
             continue;
         }
-        if (!extensions) extensions = scan_extension_set(snapshot);
-        if (scan_would_analyse(root, path, *extensions)) return false;
+        if (!path.ends_with('/') && would_scan(path)) return false;
     }
     return true;
 }
@@ -248,7 +223,7 @@ fs::path reuse_fence_path(const fs::path& root) {
     return snapshot_path(root).parent_path() / reuse_fence_file_name;
 }
 
-Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root) {
+Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan) {
     auto fence = analyzer::check_file_within_root(project_cache_dir(root), reuse_fence_path(root));
     if (!fence) {
         if (fence.error().kind == ErrorKind::NotFound) return false;
@@ -258,7 +233,7 @@ Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root) {
     const auto header = find_header(lines);
     if (!header) return false;
 
-    if (auto dirty = changed_paths_below_root(root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines);
+    if (auto dirty = changed_paths_below_root(root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines, would_scan);
 
     // Without git, the whole content decides.
     auto digest = compute_reuse_fence_digest(snapshot, root);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,16 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const std::filesystem::
 // first cache candidate that exists (beside `snapshot_path` when none does).
 std::filesystem::path reuse_fence_path(const std::filesystem::path& root);
 
+// Whether the scan would take a file that the snapshot does not hold, by its
+// path relative to the root. The fence does not know the scan's rules; its
+// caller does.
+using WouldScanFile = std::function<bool(std::string_view relative_path)>;
+
 // Whether the work tree still holds the content the snapshot was built from:
 // the files git reports changed are compared with the fence, and a new file
 // the scan would analyse is a change; without git the whole digest is
 // compared. No fence is "false"; an unreadable fence or file is an error.
-Result<bool> check_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root);
+Result<bool> check_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
+                               const WouldScanFile& would_scan);
 
 }  // namespace corv::snapshot

@@ -1,11 +1,10 @@
 #include "snapshot/snapshot_save.h"
 
-#include "analyzer/later_services.h"
-#include "fs_utils.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/reuse_fence.h"
+#include "support/fs_utils.h"
 
 namespace corv::snapshot {
 
@@ -26,7 +25,6 @@ Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
 
     // A missing or stale fence only makes the next reuse check say no.
     (void)write_reuse_fence(snapshot, root, directory);
-    (void)analyzer::refresh_latest_artifacts(root);
     return success();
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "common/paths/paths.h"
-#include "fs_utils.h"
 #include "platform/stdio.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/metadata.h"
 #include "snapshot/reader/snapshot_reader.h"
+#include "support/fs_utils.h"
 
 namespace corv::snapshot {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "analyzer/scan_stack_detection.h"
 #include "cli/options.h"
+#include "discover/stack_detection.h"
 
 namespace corv::cli {
 

@@ -1,10 +1,11 @@
 #include "cli/classic/classic_modes.h"
 
-#include "analyzer/scan_command.h"
 #include "cli/banner.h"
 #include "cli/classic/git_command.h"
-#include "cli/dispatch/handlers/unavailable.h"
+#include "cli/commands/unavailable.h"
 #include "cli/path_checks.h"
+#include "cli/scan_config_from_options.h"
+#include "scan/scan_run.h"
 
 namespace corv::cli {
 
@@ -40,7 +41,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
         CliEnd operator()(const mode::AnalyzeImports&) const { return not_available("report"); }
         CliEnd operator()(const mode::Init&) const {
             play_startup_banner();
-            return analyzer::run_scan_command(roots, options, false, false);
+            return analyzer::run_scan(roots, scan_config_from_options(options), {});
         }
         CliEnd operator()(const mode::Slice&) const { return run_slice(options, roots, current_dir); }
         CliEnd operator()(const mode::Trace&) const {

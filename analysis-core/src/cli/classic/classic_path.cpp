@@ -5,11 +5,11 @@
 #include <limits>
 #include <memory>
 
-#include "analyzer/ignore_rules.h"
 #include "cli/classic/autodetect.h"
 #include "cli/classic/classic_modes.h"
 #include "cli/help_texts.h"
 #include "cli/path_checks.h"
+#include "discover/ignore_rules.h"
 #include "platform/directories.h"
 #include "platform/stdio.h"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/dispatch/handlers/unavailable.h"
+#include "cli/commands/unavailable.h"
 #include "platform/directories.h"
 #include "platform/stdio.h"
 

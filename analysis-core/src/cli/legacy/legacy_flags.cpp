@@ -289,7 +289,7 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
                 options.search_query = optional_value();
             } else if (argument == "for-ai") {
                 options.mode = mode::ForAi{};
-                options.output = OutputFormat::Json;
+                options.output = output::OutputFormat::Json;
                 options.for_ai = true;
             } else if (argument == "git") {
                 auto sub = parse_git_subcommand(arguments, index);
@@ -320,7 +320,7 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
             options.mode = mode::AnalyzeImports{};
         } else if (argument == "--ai") {
             options.ai_mode = true;
-            options.output = OutputFormat::Json;
+            options.output = output::OutputFormat::Json;
             options.summary = true;
             options.mode = mode::AnalyzeImports{};
         } else if (argument == "--preset-tauri") {
@@ -357,7 +357,7 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
             options.serve = true;
             options.serve_once = true;
         } else if (argument == "--jsonl") {
-            options.output = OutputFormat::Jsonl;
+            options.output = output::OutputFormat::Jsonl;
         } else if (argument == "--scan-all") {
             options.scan_all = true;
         } else if (argument == "--skip-dead-symbols") {
@@ -376,7 +376,7 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
             options.mode = mode::AnalyzeImports{};
         } else if (argument == "--sarif") {
             options.sarif = true;
-            options.output = OutputFormat::Json;
+            options.output = output::OutputFormat::Json;
             options.mode = mode::AnalyzeImports{};
         } else if (argument == "--full-scan") {
             options.full_scan = true;
@@ -390,11 +390,11 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
             options.semantic_only = true;
         } else if (argument == "--for-ai") {
             options.mode = mode::ForAi{};
-            options.output = OutputFormat::Json;
+            options.output = output::OutputFormat::Json;
             options.for_ai = true;
         } else if (argument == "--for-agent-feed") {
             options.mode = mode::ForAi{};
-            options.output = OutputFormat::Jsonl;
+            options.output = output::OutputFormat::Jsonl;
             options.for_ai = true;
         } else if (argument == "--slice") {
             options.mode = mode::Slice{};
@@ -451,7 +451,7 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
                 return usage_error("--color expects auto|always|never");
             }
         } else if (argument == "--json") {
-            options.output = OutputFormat::Json;
+            options.output = output::OutputFormat::Json;
             if (auto path = optional_value()) {
                 if (auto allowed = check_json_output_path(*path); !allowed) return allowed.take_error();
                 options.json_out = std::move(path);
@@ -459,7 +459,7 @@ Result<CliOptions> parse_legacy_flags(std::span<const std::string> arguments) {
         } else if (argument == "--json-out" || argument == "--json-output") {
             options.json_out = value();
             if (!options.json_out) return usage_error("--json-out requires a file path");
-            options.output = OutputFormat::Json;
+            options.output = output::OutputFormat::Json;
         } else if (argument == "--report" || argument == "--html-report") {
             options.html_report = value();
             if (!options.html_report) return usage_error("--html-report requires a file path");

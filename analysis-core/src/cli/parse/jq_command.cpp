@@ -1,8 +1,8 @@
 #include "cli/parse/jq_command.h"
 
 #include "cli/parse/usage_error.h"
-#include "cli/path_checks.h"
 #include "cli/parse/word_cursor.h"
+#include "cli/path_checks.h"
 #include "common/text/unicode.h"
 
 namespace corv::cli {

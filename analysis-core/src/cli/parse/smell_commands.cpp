@@ -1,8 +1,8 @@
 #include "cli/parse/smell_commands.h"
 
 #include "cli/parse/usage_error.h"
-#include "cli/path_checks.h"
 #include "cli/parse/word_cursor.h"
+#include "cli/path_checks.h"
 
 namespace corv::cli {
 

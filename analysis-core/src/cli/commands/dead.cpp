@@ -1,0 +1,76 @@
+#include "cli/commands/dead.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <fmt/format.h>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/commands/snapshot_frame.h"
+#include "discover/ignore_rules.h"
+#include "findings/dead_exports/dead_exports.h"
+#include "findings/dead_exports/dead_exports_printer.h"
+#include "snapshot/project_root.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kDefaultLimit = 20;
+
+std::vector<fs::path> roots_of(const std::vector<std::string>& given) {
+    if (given.empty()) return {fs::path(".")};
+    return std::vector<fs::path>(given.begin(), given.end());
+}
+
+// The directories the records' paths are relative to: the scanned roots,
+// which are not the project root when a sub-directory of a repository was
+// scanned. A scan of several roots records each file relative to its own
+// root; the finder picks a file's root among them.
+std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
+    std::vector<fs::path> scanned;
+    for (const std::string& root : snapshot.metadata.roots) {
+        fs::path path(root);
+        if (path.is_absolute()) scanned.push_back(std::move(path));
+    }
+    if (scanned.empty()) scanned.push_back(snapshot::pick_project_root(roots, false));
+    return scanned;
+}
+
+}  // namespace
+
+Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
+    HandlerProgress progress = start_handler_progress(flags, "Analyzing dead exports...");
+    const std::vector<fs::path> roots = roots_of(command.paths);
+    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots(roots, flags, false);
+    if (!snapshot) {
+        report_snapshot_failure(progress, snapshot.error());
+        return Exit{1};
+    }
+    const bool high_confidence = command.confidence && *command.confidence == "high";
+
+    analyzer::findings::DeadFilterConfig config;
+    config.dead_ok_globs = analyzer::load_ignore_patterns(roots.front()).dead_ok;
+    config.with_tests = command.with_tests;
+    config.with_helpers = command.with_helpers;
+    config.library_mode = flags.library_mode;
+    config.python_library = flags.python_library;
+    config.with_ambient = command.with_ambient;
+    config.with_dynamic = command.with_dynamic;
+    const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
+        snapshot->files, high_confidence, std::nullopt, config, recorded_roots(*snapshot, roots));
+
+    finish_handler_progress(progress, fmt::format("Found {} dead export(s)", dead.size()));
+    const std::size_t limit = command.full ? std::numeric_limits<std::size_t>::max()
+                              : command.top ? static_cast<std::size_t>(*command.top)
+                                            : kDefaultLimit;
+    analyzer::findings::print_dead_exports(dead, flags.json ? output::OutputFormat::Json : output::OutputFormat::Human, high_confidence,
+                                         limit);
+    return Exit{0};
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,84 @@
+#include "cli/commands/jq.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "cli/commands/snapshot_frame.h"
+#include "common/text/utf8.h"
+#include "platform/stdio.h"
+#include "query/jq_query.h"
+#include "snapshot/reader/snapshot_reader.h"
+#include "support/file_text.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Exit fail(const std::string& message) {
+    platform::write_stderr("[corv][error] " + message + "\n");
+    return Exit{1};
+}
+
+// The named file, read directly: no cache, no lock, no schema check.
+Result<snapshot::Snapshot> read_snapshot_file(const fs::path& path) {
+    Result<std::string> bytes = analyzer::read_file_bytes(path);
+    if (!bytes) return bytes.take_error();
+    if (!text::is_valid_utf8(*bytes)) {
+        return Error::custom(ErrorKind::InvalidData, "stream did not contain valid UTF-8");
+    }
+    return snapshot::parse_snapshot_json(*bytes);
+}
+
+bool truthy(const nlohmann::json& value) { return !value.is_null() && !(value.is_boolean() && !value.get<bool>()); }
+
+}  // namespace
+
+Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
+    std::optional<snapshot::Snapshot> loaded;
+    if (command.snapshot) {
+        const fs::path path(*command.snapshot);
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (error || status.type() == fs::file_type::not_found) {
+            platform::write_stderr("[corv][error] Snapshot not found at '" + *command.snapshot +
+                                   "'. Run `corv scan` first.\n[corv][hint] Specified snapshot path not found.\n");
+            return Exit{1};
+        }
+        Result<snapshot::Snapshot> read = read_snapshot_file(path);
+        if (!read) return fail("Failed to load snapshot: " + render_display(read.error()));
+        loaded.emplace(std::move(*read));
+    } else {
+        Result<snapshot::Snapshot> resolved = resolve_snapshot_for_root(".", flags);
+        if (!resolved) return fail(render_display(resolved.error()));
+        loaded.emplace(std::move(*resolved));
+    }
+
+    Result<analyzer::JqInput> input = analyzer::snapshot_jq_input(*loaded);
+    if (!input) return fail("Failed to serialize snapshot: " + render_display(input.error()));
+    // The engine holds its own copy of everything: the records can go before the run.
+    loaded.reset();
+    // The input is left for the process exit to reclaim: freeing its millions
+    // of small values one by one would only delay the exit by a good part of
+    // the run. Kept reachable, so leak checkers do not count it.
+    static const analyzer::JqInput* kept_input = nullptr;
+    kept_input = new analyzer::JqInput(std::move(*input));
+
+    Result<std::vector<nlohmann::json>> outputs =
+        analyzer::run_jq_command(command.filter, *kept_input, command.string_args, command.json_args);
+    if (!outputs) return fail("Filter execution failed: " + outputs.error().message);
+
+    std::string text;
+    bool any_truthy = false;
+    for (const nlohmann::json& output : *outputs) {
+        text += analyzer::format_jq_output(output, command.raw_output, command.compact_output);
+        text += '\n';
+        any_truthy = any_truthy || truthy(output);
+    }
+    platform::write_stdout(text);
+    return Exit{command.exit_status && !any_truthy ? 1u : 0u};
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,66 @@
+#include "cli/commands/snapshot_frame.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "cli/scan_config_from_options.h"
+#include "output/status_line.h"
+#include "platform/stdio.h"
+#include "platform/terminal.h"
+#include "session/reuse_or_rescan.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+Result<snapshot::Snapshot> load_snapshot_for_roots(const std::vector<fs::path>& roots, const GlobalFlags& flags,
+                                                   bool allow_fence) {
+    const session::SessionPolicy policy{
+        .fresh = flags.fresh,
+        .no_scan = flags.no_scan,
+        .fail_stale = flags.fail_stale,
+        .allow_fence = allow_fence,
+        .quiet = flags.quiet,
+        .verbose = flags.verbose,
+    };
+    CliOptions options;
+    options.verbose = flags.verbose;
+    const session::Rescan rescan{scan_config_from_options(options), {.quiet = flags.json || flags.quiet}};
+    return session::load_or_refresh_snapshot(roots, policy, rescan,
+                                             [](const std::string& line) { platform::write_stderr(line); });
+}
+
+Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, const GlobalFlags& flags) {
+    const fs::path given{std::string(root)};
+    std::error_code error;
+    fs::path canonical = fs::canonical(given, error);
+    return load_snapshot_for_roots({error ? given : canonical}, flags, false);
+}
+
+HandlerProgress start_handler_progress(const GlobalFlags& flags, std::string_view message) {
+    HandlerProgress progress;
+    progress.colored_marks = platform::use_color(flags.color, platform::Stream::Stdout);
+    if (!flags.quiet && !flags.json) progress.spinner.emplace(progress::start_spinner(message));
+    return progress;
+}
+
+void report_snapshot_failure(HandlerProgress& progress, const Error& error) {
+    if (!progress.spinner) {
+        platform::write_stderr("[corv][error] " + render_display(error) + "\n");
+        return;
+    }
+    progress.spinner->finish_and_clear();
+    progress.spinner.reset();
+    platform::write_stderr(output::render_status_line(output::StatusMark::Error, "Failed to load snapshot: " + render_display(error),
+                                              progress.colored_marks));
+}
+
+void finish_handler_progress(HandlerProgress& progress, std::string_view summary) {
+    if (!progress.spinner) return;
+    progress.spinner->finish_and_clear();
+    progress.spinner.reset();
+    platform::write_stderr(output::render_status_line(output::StatusMark::Ok, summary, progress.colored_marks));
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,245 @@
+#include "discover/ignore_rules.h"
+
+#include <git2.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <system_error>
+
+#include "common/paths/paths.h"
+#include "common/text/unicode.h"
+#include "common/text/utf8.h"
+#include "platform/stdio.h"
+#include "snapshot/git_state.h"
+#include "support/file_text.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDirectivePrefix = "@corvignore:";
+
+bool has_glob_characters(std::string_view pattern) {
+    return pattern.find_first_of("*?[") != std::string_view::npos;
+}
+
+void read_directive(std::string_view line, IgnoreFileRules& rules) {
+    std::string_view rest = text::trim_start(line.substr(kDirectivePrefix.size()));
+    std::size_t split = 0;
+    while (split < rest.size()) {
+        std::size_t next = split;
+        if (text::is_white_space(text::decode_next(rest, next))) break;
+        split = next;
+    }
+    std::string_view keyword = rest.substr(0, split);
+    std::string_view argument = text::trim(rest.substr(split));
+    if (keyword == "dead-ok" && !argument.empty()) rules.dead_ok.emplace_back(argument);
+}
+
+// Replaces each "/./" with "/", left to right without overlaps.
+std::string collapse_dot_components(std::string_view text) {
+    std::string result;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t found = text.find("/./", start);
+        if (found == std::string_view::npos) break;
+        result.append(text.substr(start, found - start));
+        result += '/';
+        start = found + 3;
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+void add_ignore_glob(std::string_view pattern, const fs::path& root, std::vector<glob::Glob>& globs) {
+    std::string anchored = pattern.starts_with('/') ? std::string(pattern) : paths::join(root.native(), pattern);
+    if (!text::is_valid_utf8(anchored)) return;
+    std::string normalized = collapse_dot_components(paths::to_slash(anchored));
+    Result<glob::Glob> compiled = glob::compile_glob(normalized);
+    if (!compiled) {
+        platform::write_stderr("[corvane][warn] invalid ignore glob '" + std::string(pattern) +
+                               "': " + compiled.error().message + "\n");
+        return;
+    }
+    globs.push_back(std::move(compiled).value());
+}
+
+}  // namespace
+
+std::optional<fs::path> find_ignore_file(const fs::path& root) {
+    for (const char* name : {".corvignore", ".corvaneignore"}) {
+        std::error_code error;
+        fs::path candidate = root / name;
+        if (fs::exists(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+IgnoreFileRules load_ignore_patterns(const fs::path& root) {
+    IgnoreFileRules rules;
+    std::optional<fs::path> file = find_ignore_file(root);
+    if (!file) return rules;
+    // A file that cannot be read (a directory, a FIFO) adds no rules.
+    Result<std::string> content = read_file_bytes(*file);
+    if (!content) return rules;
+    std::istringstream in(std::move(*content));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!text::is_valid_utf8(line)) continue;
+        std::string_view trimmed = text::trim(line);
+        if (trimmed.empty() || trimmed.starts_with('#')) continue;
+        if (trimmed.size() > 11 && trimmed.starts_with(kDirectivePrefix)) {
+            read_directive(trimmed, rules);
+            continue;
+        }
+        rules.patterns.emplace_back(trimmed);
+    }
+    return rules;
+}
+
+IgnoreMatcher build_ignore_globset(const std::vector<std::string>& patterns, const fs::path& root) {
+    IgnoreMatcher matcher;
+    std::vector<glob::Glob> globs;
+    for (const std::string& entry : patterns) {
+        std::string_view pattern = text::trim(entry);
+        if (pattern.empty() || pattern.starts_with('#')) continue;
+        if (pattern.size() >= kDirectivePrefix.size() && pattern.starts_with(kDirectivePrefix)) continue;
+        if (has_glob_characters(pattern)) {
+            if (pattern.ends_with('/')) {
+                std::string_view directory = pattern.substr(0, pattern.size() - 1);
+                add_ignore_glob(directory, root, globs);
+                add_ignore_glob(std::string(directory) + "/**", root, globs);
+            } else {
+                add_ignore_glob(pattern, root, globs);
+            }
+            continue;
+        }
+        fs::path joined = pattern.starts_with('/') ? fs::path(std::string(pattern))
+                                                   : fs::path(paths::join(root.native(), pattern));
+        std::error_code error;
+        fs::path canonical = fs::canonical(joined, error);
+        matcher.paths.push_back(error ? joined : canonical);
+    }
+    if (!globs.empty()) {
+        Result<glob::GlobSet> set = glob::GlobSet::build(globs);
+        if (set) {
+            matcher.globs = std::move(set).value();
+        } else {
+            platform::write_stderr("[corvane][warn] failed to build ignore globset: " + set.error().message + "\n");
+        }
+    }
+    return matcher;
+}
+
+bool is_ignored_path(const IgnoreMatcher& matcher, const fs::path& path) {
+    for (const fs::path& ignored : matcher.paths) {
+        if (paths::starts_with(path.native(), ignored.native())) return true;
+    }
+    return matcher.globs && matcher.globs->matches(paths::from_native(path));
+}
+
+struct GitIgnoreRepository {
+    git_repository* repository = nullptr;
+    git_index* index = nullptr;
+    ~GitIgnoreRepository() {
+        git_index_free(index);
+        git_repository_free(repository);
+    }
+};
+
+namespace {
+
+// Whether the index holds `relative` itself or, for a directory, anything
+// below it: git never reports such a path as ignored.
+bool is_tracked(const GitIgnoreRepository& repository, const std::string& relative) {
+    if (repository.index == nullptr) return false;
+    std::size_t position = 0;
+    if (git_index_find(&position, repository.index, relative.c_str()) == 0) return true;
+    return git_index_find_prefix(&position, repository.index, (relative + "/").c_str()) == 0;
+}
+
+// The rules' verdict on `relative` alone (its own last matching pattern,
+// else its parent's), as libgit2 gives it; -1 when it cannot tell.
+int rules_verdict(const GitIgnoreRepository& repository, const std::string& relative) {
+    int ignored = 0;
+    if (git_ignore_path_is_ignored(&ignored, repository.repository, relative.c_str()) != 0) return -1;
+    return ignored;
+}
+
+// Whether a directory above the path is ignored: git then ignores the path
+// whatever its own patterns say (a negation cannot re-include it).
+bool below_ignored_directory(GitIgnoreCheck& check, std::string_view relative) {
+    for (std::size_t slash = relative.find('/'); slash != std::string_view::npos;
+         slash = relative.find('/', slash + 1)) {
+        std::string directory(relative.substr(0, slash));
+        auto known = check.directory_verdicts.find(directory);
+        if (known == check.directory_verdicts.end()) {
+            bool ignored = !is_tracked(*check.repository, directory) && rules_verdict(*check.repository, directory) == 1;
+            known = check.directory_verdicts.emplace(std::move(directory), ignored).first;
+        }
+        if (known->second) return true;
+    }
+    return false;
+}
+
+// libgit2 opens ignore files with a blocking open(): a FIFO named
+// .gitignore would stop the walk for ever. Below a directory whose .gitignore
+// is no regular file (nor a directory, which libgit2 skips), git is not asked.
+bool has_unreadable_ignore_file(GitIgnoreCheck& check, const std::string& directory) {
+    auto known = check.unreadable_ignore_files.find(directory);
+    if (known == check.unreadable_ignore_files.end()) {
+        std::error_code error;
+        fs::file_status status = fs::status(check.work_tree / directory / ".gitignore", error);
+        bool unreadable = !error && !fs::is_regular_file(status) && !fs::is_directory(status);
+        known = check.unreadable_ignore_files.emplace(directory, unreadable).first;
+    }
+    return known->second;
+}
+
+bool under_unreadable_ignore_file(GitIgnoreCheck& check, std::string_view relative) {
+    if (has_unreadable_ignore_file(check, "")) return true;
+    for (std::size_t slash = relative.find('/'); slash != std::string_view::npos;
+         slash = relative.find('/', slash + 1)) {
+        if (has_unreadable_ignore_file(check, std::string(relative.substr(0, slash)))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree) {
+    GitIgnoreCheck check;
+    check.work_tree = work_tree;
+    std::error_code error;
+    check.canonical_work_tree = fs::canonical(work_tree, error);
+    if (error) check.canonical_work_tree = work_tree;
+    snapshot::ensure_libgit2_initialised();
+    auto repository = std::make_shared<GitIgnoreRepository>();
+    // No discovery: the work tree is the repository's top, found by the caller.
+    if (git_repository_open_ext(&repository->repository, work_tree.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH,
+                                nullptr) != 0 ||
+        git_repository_is_bare(repository->repository)) {
+        return check;
+    }
+    // Without a readable index every path counts as untracked.
+    if (git_repository_index(&repository->index, repository->repository) != 0) repository->index = nullptr;
+    check.repository = std::move(repository);
+    return check;
+}
+
+bool git_check_ignored(GitIgnoreCheck& check, const fs::path& path) {
+    if (!check.repository || path.empty()) return false;
+    std::optional<std::string_view> relative = paths::strip_prefix(path.native(), check.canonical_work_tree.native());
+    if (!relative) relative = paths::strip_prefix(path.native(), check.work_tree.native());
+    if (!relative || relative->empty()) return false;
+    const std::string asked(*relative);
+    if (is_tracked(*check.repository, asked)) return false;
+    if (under_unreadable_ignore_file(check, asked)) return false;
+    if (below_ignored_directory(check, asked)) return true;
+    return rules_verdict(*check.repository, asked) == 1;
+}
+
+}  // namespace corv::analyzer

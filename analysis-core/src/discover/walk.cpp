@@ -1,0 +1,197 @@
+#include "discover/walk.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "common/paths/paths.h"
+#include "common/text/unicode.h"
+#include "common/text/utf8.h"
+#include "discover/file_classifiers.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kAlwaysExcluded = {".git", "venv", ".venv", "target", "__pycache__",
+                                                             "node_modules"};
+
+bool is_always_excluded(std::string_view name) {
+    return std::find(kAlwaysExcluded.begin(), kAlwaysExcluded.end(), name) != kAlwaysExcluded.end();
+}
+
+struct ListedEntry {
+    std::string sort_key;  // the name as text, lower-cased
+    fs::path name;         // the name as the directory holds it
+};
+
+// The extension of a file name in the walk's sense: after the last ".", not
+// a leading one; ".." has none.
+std::optional<std::string> name_extension(std::string_view name) {
+    if (name == "..") return std::nullopt;
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    return text::to_lower(name.substr(dot + 1));
+}
+
+std::string file_name_text(const fs::path& path) { return text::from_utf8_lossy(path.filename().native()); }
+
+bool accepts_file(const fs::path& path, const WalkSettings& settings) {
+    return passes_extension_filter(path, settings.extensions) || passes_script_filter(path, settings.extensions);
+}
+
+Result<std::vector<ListedEntry>> list_directory(const fs::path& dir, const WalkSettings& settings) {
+    std::error_code error;
+    fs::directory_iterator entries(dir, error);
+    if (error) return Error::from_errno(error.value());
+    std::vector<ListedEntry> listed;
+    for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        fs::path name = it->path().filename();
+        std::string text_name = text::from_utf8_lossy(name.native());
+        if (!settings.scan_all && is_always_excluded(text_name)) continue;
+        if (!settings.show_hidden && text_name.starts_with('.') && !is_allowed_hidden_name(text_name)) continue;
+        listed.push_back(ListedEntry{text::to_lower(text_name), std::move(name)});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const ListedEntry& a, const ListedEntry& b) { return a.sort_key < b.sort_key; });
+    return listed;
+}
+
+}  // namespace
+
+bool is_allowed_hidden_name(std::string_view name) {
+    std::string lowered = text::to_lower(name);
+    return lowered == ".env" || lowered.starts_with(".env.") || lowered == ".corvignore" ||
+           lowered == ".corvaneignore" || lowered.starts_with(".corvane.") || lowered == ".example" ||
+           lowered == ".github";
+}
+
+bool passes_extension_filter(const fs::path& path, const std::optional<ExtensionSet>& extensions) {
+    if (!extensions) return true;
+    std::string name = file_name_text(path);
+    if (name == ".corvaneignore" || name == ".corvignore") return true;
+    if (std::optional<std::string> extension = name_extension(name); extension && contains(*extensions, *extension)) {
+        return true;
+    }
+    return (contains(*extensions, "mk") || contains(*extensions, "make")) && is_exact_makefile_name(name);
+}
+
+bool passes_script_filter(const fs::path& path, const std::optional<ExtensionSet>& extensions) {
+    std::string name = file_name_text(path);
+    if (name_extension(name) || is_exact_makefile_name(name)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    if (!std::getline(in, line) && line.empty()) return false;
+    if (!text::is_valid_utf8(line)) return false;
+    std::optional<std::string> language = shebang_extension(line);
+    if (!language) return false;
+    if (!extensions) return true;
+    auto any_of = [&](std::initializer_list<std::string_view> keys) {
+        for (std::string_view key : keys) {
+            if (contains(*extensions, key)) return true;
+        }
+        return false;
+    };
+    if (*language == "js") return any_of({"js", "jsx", "mjs", "cjs"});
+    if (*language == "sh") return any_of({"sh", "bash", "zsh", "fish"});
+    return contains(*extensions, *language);
+}
+
+namespace {
+
+// One directory being walked: its entries and the next one to look at.
+struct OpenDirectory {
+    fs::path canonical_dir;
+    std::vector<ListedEntry> entries;
+    std::size_t next = 0;
+    std::size_t depth = 0;
+};
+
+// Lists the canonical `canonical_dir`, unless it was walked already (then
+// nothing).
+Result<std::optional<OpenDirectory>> open_directory(fs::path canonical_dir, const WalkSettings& settings,
+                                                    std::size_t depth, std::set<fs::path>& visited) {
+    if (!visited.insert(canonical_dir).second) return std::optional<OpenDirectory>();
+    Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
+    if (!listed) return listed.take_error();
+    return std::optional<OpenDirectory>(OpenDirectory{std::move(canonical_dir), std::move(*listed), 0, depth});
+}
+
+// Depth-first with a stack of open directories rather than recursion: a tree
+// thousands of directories deep must not exhaust the thread's stack. Only
+// `dir` is canonicalised: below it every path is canonical by construction
+// (realpath on a deep path costs a readlink per component).
+Result<void> walk_directory(const fs::path& dir, const fs::path& root, const WalkSettings& settings, std::size_t depth,
+                            GitIgnoreCheck* git_ignore, std::set<fs::path>& visited, std::vector<fs::path>& out) {
+    std::vector<OpenDirectory> open;
+    auto enter = [&](fs::path canonical_subdir, std::size_t subdir_depth) -> Result<void> {
+        Result<std::optional<OpenDirectory>> opened =
+            open_directory(std::move(canonical_subdir), settings, subdir_depth, visited);
+        if (!opened) return opened.take_error();
+        if (*opened) open.push_back(std::move(**opened));
+        return success();
+    };
+    std::error_code error;
+    fs::path canonical_dir = fs::canonical(dir, error);
+    if (error) return Error::from_errno(error.value());
+    if (Result<void> entered = enter(std::move(canonical_dir), depth); !entered) return entered;
+
+    while (!open.empty()) {
+        OpenDirectory& current = open.back();
+        if (current.next == current.entries.size()) {
+            open.pop_back();
+            continue;
+        }
+        const ListedEntry& entry = current.entries[current.next++];
+        const std::size_t entry_depth = current.depth;
+        bool at_depth_limit = settings.max_depth && entry_depth >= *settings.max_depth;
+        fs::path path = current.canonical_dir / entry.name;
+        if (is_ignored_path(settings.ignore, path)) continue;
+        if (git_ignore != nullptr && git_check_ignored(*git_ignore, path)) continue;
+
+        std::error_code status_error;
+        fs::file_status own = fs::symlink_status(path, status_error);
+        if (status_error) continue;
+        if (!fs::is_symlink(own)) {
+            // Not a link, in a canonical directory: the path is canonical already.
+            if (fs::is_regular_file(own)) {
+                if (accepts_file(path, settings)) out.push_back(std::move(path));
+            } else if (fs::is_directory(own) && !at_depth_limit) {
+                if (Result<void> entered = enter(std::move(path), entry_depth + 1); !entered) return entered;
+            }
+            continue;
+        }
+
+        std::error_code link_error;
+        fs::path target = fs::canonical(path, link_error);
+        if (link_error || visited.contains(target) || !paths::starts_with(target.native(), root.native())) continue;
+        fs::file_status through = fs::status(target, link_error);
+        if (link_error) continue;
+        if (fs::is_regular_file(through)) {
+            if (accepts_file(target, settings)) out.push_back(std::move(target));
+        } else if (fs::is_directory(through) && !at_depth_limit) {
+            if (Result<void> entered = enter(std::move(target), entry_depth + 1); !entered) return entered;
+        }
+    }
+    return success();
+}
+
+}  // namespace
+
+Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const WalkSettings& settings,
+                              std::size_t depth, const std::optional<fs::path>& git_work_tree,
+                              std::set<fs::path>& visited, std::vector<fs::path>& out) {
+    // One repository for the whole walk: opening it and reading its index
+    // per entry would cost more than the walk itself.
+    std::optional<GitIgnoreCheck> git_ignore;
+    if (settings.respect_git_ignore && git_work_tree) git_ignore = open_git_ignore_check(*git_work_tree);
+    return walk_directory(dir, root, settings, depth, git_ignore ? &*git_ignore : nullptr, visited, out);
+}
+
+}  // namespace corv::analyzer

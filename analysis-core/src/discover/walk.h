@@ -1,0 +1,46 @@
+// The directory walk of one root: depth-first, entries in the order of their
+// lower-cased names, through a chain of filters (always-excluded and hidden
+// names, the ignore matcher, git's ignore rules, the extension and script
+// filters). Symbolic links are resolved here and never lead out of the root.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "common/error/result.h"
+#include "discover/extension_set.h"
+#include "discover/ignore_rules.h"
+
+namespace corv::analyzer {
+
+struct WalkSettings {
+    std::optional<std::size_t> max_depth;  // directories deeper than this are not entered
+    IgnoreMatcher ignore;
+    std::optional<ExtensionSet> extensions;  // none: every file passes the extension test
+    bool respect_git_ignore = false;
+    bool show_hidden = false;
+    bool scan_all = false;
+};
+
+// Walks `dir` and appends the canonical paths of accepted files to `out`.
+// `root` is the canonical root (the bound for links), `depth` 0 for the root;
+// `visited` (canonical directories) is shared by every level of one walk.
+// Fails with the first error that ends the walk (a directory that cannot be
+// canonicalised or listed); files found before stay in `out`.
+Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
+                              const WalkSettings& settings, std::size_t depth,
+                              const std::optional<std::filesystem::path>& git_work_tree,
+                              std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
+
+bool passes_extension_filter(const std::filesystem::path& path, const std::optional<ExtensionSet>& extensions);
+// For files without an extension: accepted when their "#!" line names an
+// interpreter whose language is in the set.
+bool passes_script_filter(const std::filesystem::path& path, const std::optional<ExtensionSet>& extensions);
+// Hidden names that are still walked (.env*, the ignore files, .github, ...).
+bool is_allowed_hidden_name(std::string_view name);
+
+}  // namespace corv::analyzer

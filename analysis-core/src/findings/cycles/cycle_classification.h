@@ -1,0 +1,73 @@
+// What kind of import cycle one cycle is (a two-way reference, a Rust
+// parent module and its child, conditional compilation, a shared utility,
+// a wildcard re-export), how it affects compilation, how risky it is, what
+// to do about it, and whether it lies wholly in test code.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "findings/cycles/cycles.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+enum class CyclePattern {
+    HardBidirectional,
+    ModuleSelfReference,
+    TraitBased,
+    CfgGated,
+    FanPattern,
+    WildcardImport,
+    Unknown,
+};
+// JSON values, in variant order.
+inline constexpr std::array<std::string_view, 7> cycle_pattern_keys = {
+    "hard_bidirectional", "module_self_reference", "trait_based", "cfg_gated",
+    "fan_pattern",        "wildcard_import",       "unknown"};
+
+enum class Compilability { Breaking, Structural, DiamondDependency };
+inline constexpr std::array<std::string_view, 3> compilability_keys = {"breaking", "structural",
+                                                                       "diamond_dependency"};
+
+std::string_view cycle_pattern_key(CyclePattern pattern);
+std::string_view compilability_key(Compilability compilability);
+
+struct CycleClassification {
+    std::vector<std::string> nodes;  // the cycle's paths in chain order
+    CyclePattern classification = CyclePattern::Unknown;
+    Compilability compilability = Compilability::Structural;
+    bool has_wildcard = false;
+    bool is_cfg_gated = false;
+    bool fixture = false;  // every file is test code
+    std::string pattern;   // display name of the kind
+    std::string risk;      // "none", "low" or "medium"
+    std::optional<std::string> suggestion;
+};
+
+struct ClassifiedCycles {
+    std::vector<CycleClassification> strict;
+    std::vector<CycleClassification> lazy;
+};
+
+// Finds the cycles and classifies each against the complete edge list.
+ClassifiedCycles find_classified_cycles(const std::vector<snapshot::GraphEdge>& edges);
+CycleClassification classify_cycle_pattern(Cycle cycle, const std::vector<snapshot::GraphEdge>& edges);
+
+// The record as a JSON object (members in byte order of their names).
+nlohmann::json serialize_cycle_classification(const CycleClassification& record);
+
+// Edges of any label between two files of the cycle, in edge order.
+std::vector<const snapshot::GraphEdge*> internal_cycle_edges(const std::vector<std::string>& nodes,
+                                                             const std::vector<snapshot::GraphEdge>& edges);
+bool cycle_is_cfg_gated(const std::vector<std::string>& nodes, const std::vector<snapshot::GraphEdge>& edges);
+bool cycle_has_wildcard(const std::vector<std::string>& nodes, const std::vector<snapshot::GraphEdge>& edges);
+// Whether `b` belongs to the Rust module that `a` declares.
+bool is_rust_mod_child(std::string_view a, std::string_view b);
+
+}  // namespace corv::analyzer::findings

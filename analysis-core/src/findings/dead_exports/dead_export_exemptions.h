@@ -1,0 +1,78 @@
+// Files and exports that the dead-export pass never reports: test, example,
+// generated, configuration, framework-route and package-entry files, Rust
+// crate roots and constant modules (file rules), and per export the
+// language idioms of Makefiles, shell, Rust argument types, Python public
+// APIs and framework entry points (export rules). Also the two user glob
+// lists (dead-ok and library example globs) and the Python package
+// detection. An exempt file or export is not examined at all.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/glob/glob.h"
+#include "common/glob/glob_set.h"
+#include "findings/dead_exports/dead_export.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer::findings {
+
+// What the exemption rules need besides the file: the run's settings, its
+// compiled globs and what was learnt from the file system before the walk.
+struct ExemptionContext {
+    const DeadFilterConfig& config;
+    bool high_confidence = false;
+    std::optional<glob::GlobSet> library_examples;  // library mode only
+    bool python_package_found = false;
+};
+
+// The library example glob set: only in library mode with globs given;
+// invalid globs are warned about on stderr and skipped.
+std::optional<glob::GlobSet> build_library_example_globs(const DeadFilterConfig& config);
+
+// Normalises one dead-ok pattern and compiles it into `globs`; false when
+// the pattern is empty after normalising or does not compile (warned).
+bool add_dead_ok_glob(std::vector<glob::Glob>& globs, std::string_view pattern);
+// The dead-ok glob set; nothing when no pattern was added or the set fails.
+std::optional<glob::GlobSet> build_dead_ok_globs(const std::vector<std::string>& entries);
+// True when neither the path nor its ASCII-lowered form matches the set.
+bool outside_globs(const glob::GlobSet& set, std::string_view path);
+
+// Whether some Python file of the list lies in a package: a directory from
+// the file's path up to the root it was recorded against (`recorded_root_of`)
+// holding setup.py, pyproject.toml or setup.cfg, or a "Lib" directory.
+bool detect_python_package(const std::vector<snapshot::FileAnalysis>& files,
+                           const std::vector<std::filesystem::path>& recorded_roots);
+
+// Rust files whose text derives serialisation or argument-parsing traits.
+bool has_derive_marker(std::string_view lowered_text);
+
+// File rules F1-F14.
+bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context);
+
+bool is_shell_hook_path(std::string_view path);
+bool is_python_test_path(std::string_view path);
+bool is_dunder_name(std::string_view name);
+bool listed_in_dunder_all(const std::vector<snapshot::ExportSymbol>& exports, std::string_view name);
+bool is_stdlib_public_name(const snapshot::FileAnalysis& file, std::string_view name);
+
+// The export rules other than the Rust derive marker.
+bool is_exempt_export_without_derive(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol& symbol,
+                                     const ExemptionContext& context);
+bool has_rust_argument_type_name(std::string_view name);
+
+// Export rules E1-E9 for one export of a file that no file rule exempts.
+// `derive_marker()` reads the Rust file's text: it is asked only when the
+// cheaper rules leave the export examined.
+template <class DeriveMarker>
+bool is_exempt_export(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol& symbol,
+                      const ExemptionContext& context, DeriveMarker&& derive_marker) {
+    if (is_exempt_export_without_derive(file, symbol, context)) return true;
+    return std::string_view(file.path).ends_with(".rs") &&
+           (has_rust_argument_type_name(symbol.name) || derive_marker());
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,394 @@
+#include "findings/dead_exports/dead_exports.h"
+
+#include <deque>
+#include <fmt/format.h>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/text/unicode.h"
+#include "discover/module_id.h"
+#include "discover/module_key.h"
+#include "findings/dead_exports/dead_export_conventions.h"
+#include "findings/dead_exports/dead_export_exemptions.h"
+#include "findings/dead_exports/project_files.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+using snapshot::FileAnalysis;
+
+// (module key, name) as one hashable text; module keys hold no NUL.
+std::string pair_key(std::string_view module, std::string_view name) {
+    std::string key;
+    key.reserve(module.size() + name.size() + 1);
+    key.append(module).push_back('\0');
+    key.append(name);
+    return key;
+}
+
+struct ReexportSource {
+    std::string path;
+    std::string name;
+    std::string exported_name;
+};
+
+struct UsageIndex {
+    std::unordered_set<std::string> used_pairs;
+    std::unordered_set<std::string> imported_names;
+    std::unordered_map<std::string, std::size_t> import_counts;
+    std::unordered_map<std::string, std::vector<ReexportSource>> reexport_sources;
+    std::unordered_map<std::string, std::vector<std::string>> dynamic_importers;
+    CrateRelativeImportIndex crate_relative_imports;
+    std::unordered_set<std::string> tauri_handler_names;
+    std::unordered_set<std::string> rust_local_uses;
+    std::unordered_set<std::string> shell_local_uses;
+    std::vector<std::string> shell_import_targets;
+};
+
+bool is_shell(const FileAnalysis& file) { return file.language == "shell"; }
+
+void index_file(UsageIndex& index, const FileAnalysis& file) {
+    for (const snapshot::ImportEntry& entry : file.imports) {
+        const std::string target = module_key(entry.resolved_path ? *entry.resolved_path : entry.source);
+        const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
+        for (const snapshot::ImportSymbol& symbol : entry.symbols) {
+            const std::string name = symbol.is_default ? "default" : symbol.name;
+            std::string key = pair_key(target, name);
+            ++index.import_counts[key];
+            index.used_pairs.insert(std::move(key));
+            if (!name.empty()) index.imported_names.insert(name);
+            if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, name);
+        }
+    }
+    for (const std::string& specifier : file.dynamic_imports) {
+        index.dynamic_importers[module_key(specifier)].push_back(file.path);
+    }
+    for (const snapshot::ReexportEntry& entry : file.reexports) {
+        const std::string target = module_key(entry.resolved ? *entry.resolved : entry.source);
+        if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
+            index.used_pairs.insert(pair_key(target, "*"));
+            continue;
+        }
+        for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
+            std::string key = pair_key(target, name);
+            index.reexport_sources[key].push_back(ReexportSource{file.path, name, exported});
+            index.used_pairs.insert(std::move(key));
+        }
+    }
+    index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
+    if (std::string_view(file.path).ends_with(".rs")) {
+        index.rust_local_uses.insert(file.local_uses.begin(), file.local_uses.end());
+    }
+    if (is_shell(file)) {
+        index.shell_local_uses.insert(file.local_uses.begin(), file.local_uses.end());
+        for (const snapshot::ImportEntry& entry : file.imports) {
+            index.shell_import_targets.push_back(entry.resolved_path ? *entry.resolved_path : entry.source);
+        }
+    }
+}
+
+struct Candidate {
+    const FileAnalysis* file;
+    std::string key;
+};
+
+// The first candidate that a dynamic-import specifier names, by the
+// matching rule of its kind; empty seed texts match nothing.
+template <class Matches>
+const Candidate* first_matching(const std::vector<Candidate>& candidates, std::string_view specifier, Matches&& matches) {
+    if (specifier.empty()) return nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (same_module_path(specifier, candidate.key) || same_module_path(specifier, candidate.file->path) ||
+            matches(candidate.key)) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+// Module keys (and bare package names) that dynamic imports reach, directly
+// or through the static imports of what they reach.
+std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidate>& candidates) {
+    std::unordered_map<std::string, std::vector<std::string>> graph;
+    for (const Candidate& candidate : candidates) {
+        std::vector<std::string>& successors = graph[candidate.key];
+        for (const snapshot::ImportEntry& entry : candidate.file->imports) {
+            if (entry.resolved_path) successors.push_back(module_key(*entry.resolved_path));
+        }
+    }
+    std::unordered_set<std::string> reachable;
+    std::deque<std::string> queue;
+    const auto seed = [&](std::string key) {
+        if (reachable.insert(key).second) queue.push_back(std::move(key));
+    };
+    for (const Candidate& candidate : candidates) {
+        for (const snapshot::ImportEntry& entry : candidate.file->imports) {
+            if (entry.kind != snapshot::ImportKind::Dynamic) continue;
+            if (entry.resolved_path) seed(module_key(*entry.resolved_path));
+            const std::string module = normalize_module_id(entry.source).id;
+            const std::string tail(strip_npm_scope(module));
+            const Candidate* match = first_matching(candidates, entry.source, [&](const std::string& key) {
+                return !tail.empty() && std::string_view(key).ends_with(tail);
+            });
+            if (match) seed(match->key);
+            seed(module_key(entry.source));
+            if (!tail.empty()) seed(tail);
+        }
+        for (const std::string& specifier : candidate.file->dynamic_imports) {
+            const std::string module = normalize_module_id(specifier).id;
+            const std::string tail(strip_npm_scope(module));
+            const Candidate* match = first_matching(candidates, specifier, [&](const std::string& key) {
+                const std::string_view view = key;
+                return (!module.empty() && view.starts_with(module)) ||
+                       (!tail.empty() && (view.starts_with(tail) || view.ends_with(tail)));
+            });
+            if (match) seed(match->key);
+            seed(module_key(specifier));
+            if (!tail.empty()) seed(tail);
+        }
+    }
+    while (!queue.empty()) {
+        const std::string key = std::move(queue.front());
+        queue.pop_front();
+        auto found = graph.find(key);
+        if (found == graph.end()) continue;
+        for (const std::string& next : found->second) seed(next);
+    }
+    return reachable;
+}
+
+template <class T>
+T value_or(const std::unordered_map<std::string, T>& map, const std::string& key, T fallback) {
+    auto found = map.find(key);
+    return found == map.end() ? fallback : found->second;
+}
+
+std::string reexport_chain_text(const std::vector<ReexportSource>& sources) {
+    if (sources.empty()) return "";
+    std::string listed;
+    for (std::size_t i = 0; i < sources.size() && i < 3; ++i) {
+        if (i > 0) listed += ", ";
+        const ReexportSource& source = sources[i];
+        listed += source.exported_name == source.name ? source.path
+                                                      : fmt::format("as '{}' in {}", source.exported_name, source.path);
+    }
+    const std::string more = sources.size() >= 4 ? fmt::format(" (+{} more)", sources.size() - 3) : "";
+    return fmt::format(" ({}{})", listed, more);
+}
+
+std::string importer_text(const std::vector<std::string>& importers) {
+    if (importers.empty()) return "";
+    std::string listed;
+    for (std::size_t i = 0; i < importers.size() && i < 2; ++i) {
+        if (i > 0) listed += ", ";
+        listed += importers[i];
+    }
+    const std::string more = importers.size() >= 3 ? fmt::format(" +{} more", importers.size() - 2) : "";
+    return fmt::format(" (by {}{})", listed, more);
+}
+
+struct ExportVerdict {
+    bool used = false;
+    std::size_t crate_path_imports = 0;
+};
+
+ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate, const snapshot::ExportSymbol& symbol,
+                           const std::unordered_set<std::string>& local_uses, const UsageIndex& index,
+                           const DeadFilterConfig& config) {
+    const std::string& name = symbol.name;
+    const std::string& key = candidate.key;
+    ExportVerdict verdict;
+    const bool is_rust = std::string_view(file.path).ends_with(".rs");
+    verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
+    verdict.used =
+        index.used_pairs.contains(pair_key(key, name)) || index.used_pairs.contains(pair_key(key, "*")) ||
+        local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains(name) ||
+        (is_rust && index.rust_local_uses.contains(name)) || verdict.crate_path_imports > 0 ||
+        is_svelte_component_api(file.path, name) || is_jsx_runtime_export(name, file.path) ||
+        is_flow_type_export(symbol.kind, file) || file.has_weak_collections ||
+        (!config.with_ambient && is_ambient_type_export(symbol.kind, file)) ||
+        (!config.with_dynamic && (matches_dynamic_exec_template(name, file) || has_sys_modules_injection(file))) ||
+        (symbol.export_type == "default" && index.dynamic_importers.contains(key));
+    if (!verdict.used && is_shell(file)) {
+        if (index.shell_local_uses.contains(name)) {
+            verdict.used = true;
+        } else if (!name.starts_with("_")) {
+            for (const std::string& target : index.shell_import_targets) {
+                if (same_module_path(target, file.path)) {
+                    verdict.used = true;
+                    break;
+                }
+            }
+        }
+    }
+    return verdict;
+}
+
+std::string dead_reason(const FileAnalysis& file, const std::string& key, const std::string& name,
+                        std::size_t crate_path_imports, const UsageIndex& index) {
+    if (is_shell(file)) {
+        return fmt::format(
+            "Shell function '{}' has no detected shell call sites. Checked: same-file commands, cross-file shell "
+            "command words, sourced public API. Shell dispatch can be dynamic, so verify case/handler wiring before "
+            "removal.",
+            name);
+    }
+    const std::string pair = pair_key(key, name);
+    const std::size_t imports = value_or<std::size_t>(index.import_counts, pair, 0);
+    if (std::string_view(file.path).ends_with(".rs")) {
+        return fmt::format(
+            "Exported symbol '{}' has no detected usages. Checked: use statements ({}), path-qualified calls (0), "
+            "crate:: imports ({}), Tauri invoke_handler (not found). Consider: If this is a public API consumed "
+            "externally, it's expected. If internal-only, consider removing or making private.",
+            name, imports, crate_path_imports);
+    }
+    static const std::vector<ReexportSource> no_sources;
+    static const std::vector<std::string> no_importers;
+    auto sources = index.reexport_sources.find(pair);
+    auto importers = index.dynamic_importers.find(key);
+    const std::vector<ReexportSource>& reexports = sources == index.reexport_sources.end() ? no_sources : sources->second;
+    const std::vector<std::string>& dynamic = importers == index.dynamic_importers.end() ? no_importers : importers->second;
+    return fmt::format(
+        "Exported symbol '{}' has no detected imports. Checked: import statements ({}), re-exports ({}){}, dynamic "
+        "imports ({}){}, JSX references (0). Consider: If used via barrel exports or external packages, verify "
+        "manually. If truly unused, safe to remove.",
+        name, imports, reexports.size(), reexport_chain_text(reexports), dynamic.size(), importer_text(dynamic));
+}
+
+bool is_unreserved(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+std::string with_forward_slashes(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c == '\\') c = '/';
+    }
+    return result;
+}
+
+std::string_view without_leading_dot_slashes(std::string_view text) {
+    while (text.starts_with("./")) text.remove_prefix(2);
+    return text;
+}
+
+}  // namespace
+
+std::string_view strip_npm_scope(std::string_view text) {
+    while (text.starts_with('@')) text.remove_prefix(1);
+    const std::size_t slash = text.find('/');
+    return slash == std::string_view::npos ? text : text.substr(slash + 1);
+}
+
+bool same_module_path(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    const std::string a_slashed = with_forward_slashes(a);
+    const std::string b_slashed = with_forward_slashes(b);
+    const std::string_view a2 = without_leading_dot_slashes(a_slashed);
+    const std::string_view b2 = without_leading_dot_slashes(b_slashed);
+    if (a2 == b2) return true;
+    // An empty specifier names no module (it would otherwise match any path
+    // that ends with "/").
+    if (a2.empty() || b2.empty()) return false;
+    const std::string_view sa = strip_npm_scope(a2);
+    const std::string_view sb = strip_npm_scope(b2);
+    if (sa == b2 || sb == a2 || sa == sb) return true;
+    if (normalize_module_id(a2).id == normalize_module_id(b2).id) return true;
+    if (a2.size() == b2.size()) return false;
+    const std::string_view shorter = a2.size() < b2.size() ? a2 : b2;
+    const std::string_view longer = a2.size() < b2.size() ? b2 : a2;
+    const std::size_t at = longer.rfind(shorter);
+    if (at == std::string_view::npos) return false;
+    return at == 0 || longer[at - 1] == '/';
+}
+
+std::string format_path_with_base(std::string_view path, std::optional<std::uint64_t> line,
+                                  const std::optional<std::string>& base) {
+    const std::string_view chosen = base ? std::string_view(*base) : std::string_view("corvane://");
+    std::string endpoint(chosen);
+    if (chosen.ends_with("/")) {
+        endpoint += "open";
+    } else if (chosen.find("://") != std::string_view::npos) {
+        endpoint += "/open";
+    } else {
+        endpoint += "://open";
+    }
+    std::string encoded;
+    for (char c : path) {
+        if (is_unreserved(c)) {
+            encoded += c;
+        } else {
+            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        }
+    }
+    if (line) return fmt::format("{}?f={}&l={}", endpoint, encoded, *line);
+    return fmt::format("{}?f={}", endpoint, encoded);
+}
+
+std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files, bool high_confidence,
+                                          const std::optional<std::string>& open_base, const DeadFilterConfig& config,
+                                          const std::vector<std::filesystem::path>& recorded_roots) {
+    ExemptionContext context{.config = config,
+                             .high_confidence = high_confidence,
+                             .library_examples = build_library_example_globs(config),
+                             .python_package_found = false};
+    const std::optional<glob::GlobSet> dead_ok = build_dead_ok_globs(config.dead_ok_globs);
+    if (config.python_library) context.python_package_found = detect_python_package(files, recorded_roots);
+
+    std::vector<Candidate> candidates;
+    candidates.reserve(files.size());
+    for (const FileAnalysis& file : files) {
+        if (std::string_view(file.path).ends_with(".go")) continue;
+        candidates.push_back(Candidate{&file, module_key(file.path)});
+    }
+    UsageIndex index;
+    for (const Candidate& candidate : candidates) index_file(index, *candidate.file);
+    const std::unordered_set<std::string> reachable = dynamically_reachable(candidates);
+
+    std::vector<DeadExport> dead;
+    for (const Candidate& candidate : candidates) {
+        const FileAnalysis& file = *candidate.file;
+        if (is_exempt_file(file, context) || reachable.contains(candidate.key)) continue;
+        const std::unordered_set<std::string> local_uses(file.local_uses.begin(), file.local_uses.end());
+        std::optional<bool> derive_marker;
+        const auto read_derive_marker = [&] {
+            if (!derive_marker) {
+                const std::filesystem::path* root = recorded_root_of(recorded_roots, file.path);
+                const std::optional<std::string> content = root ? read_project_file(*root, file.path) : std::nullopt;
+                derive_marker = content && has_derive_marker(text::to_lower(*content));
+            }
+            return *derive_marker;
+        };
+        for (const snapshot::ExportSymbol& symbol : file.exports) {
+            if (is_exempt_export(file, symbol, context, read_derive_marker)) continue;
+            const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, index, config);
+            if (verdict.used) continue;
+            DeadExport record;
+            record.file = file.path;
+            record.symbol = symbol.name;
+            record.line = symbol.line;
+            record.confidence = is_shell(file) ? "medium" : high_confidence ? "very-high" : "high";
+            record.reason = dead_reason(file, candidate.key, symbol.name, verdict.crate_path_imports, index);
+            record.open_url = format_path_with_base(file.path, symbol.line, open_base);
+            record.is_test = file.is_test;
+            dead.push_back(std::move(record));
+        }
+    }
+
+    std::vector<DeadExport> result;
+    result.reserve(dead.size());
+    std::unordered_set<std::string> seen;
+    for (DeadExport& record : dead) {
+        if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
+        std::string identity = pair_key(record.file, record.symbol);
+        identity.push_back('\0');
+        identity += record.line ? std::to_string(*record.line) : "-";
+        if (!seen.insert(std::move(identity)).second) continue;
+        result.push_back(std::move(record));
+    }
+    return result;
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,31 @@
+// What a language analyser is given besides the file's text: the root it
+// lies under, the root's resolvers and the scan's analyser settings. Built by
+// the root analysis once per root and borrowed by every file of it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lang/js/command_filters.h"
+#include "lang/js/resolve_js.h"
+#include "lang/resolver_context.h"
+
+namespace corv::analyzer {
+
+struct FileAnalysisContext {
+    std::filesystem::path root;                 // canonical
+    std::vector<std::string> python_roots;      // for the Python analyser
+    js::CommandNameFilters js_settings;         // for the JS and HTML analysers
+    ResolverContext resolver;                   // extension set and the scan's probe memo
+    const JsImportResolver* js_aliases = nullptr;  // the root's resolver, when it has one
+    std::optional<std::string> search_text;     // fills `matches`
+};
+
+// Lines a file's analysis has to tell the user ("[corvane][warn] Skipping
+// binary file: ..."), returned to the caller so that files analysed on
+// several threads still report in walk order.
+using AnalysisWarnings = std::vector<std::string>;
+
+}  // namespace corv::analyzer

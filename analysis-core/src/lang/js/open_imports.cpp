@@ -1,0 +1,36 @@
+#include "lang/js/open_imports.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/paths/paths.h"
+#include "lang/js/resolve_js.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> beside_importer(std::string_view source, const fs::path& canonical,
+                                           const FileAnalysisContext& context) {
+    std::optional<std::string_view> directory = paths::parent(canonical.native());
+    if (!directory) return std::nullopt;
+    return resolve_js_index_file(fs::path(paths::join(*directory, source)), context.root, context.resolver);
+}
+
+}  // namespace
+
+void resolve_relative_js_imports(snapshot::FileAnalysis& record, const fs::path& canonical,
+                                 const FileAnalysisContext& context) {
+    for (snapshot::ImportEntry& entry : record.imports) {
+        if (entry.resolved_path || !entry.source.starts_with('.')) continue;
+        std::optional<std::string> resolved;
+        if (context.js_aliases != nullptr) resolved = resolve_js_import(*context.js_aliases, entry.source, context.resolver);
+        if (!resolved) resolved = beside_importer(entry.source, canonical, context);
+        if (resolved) entry.resolved_path = std::move(resolved);
+    }
+}
+
+}  // namespace corv::analyzer

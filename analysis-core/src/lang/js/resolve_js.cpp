@@ -1,0 +1,283 @@
+#include "lang/js/resolve_js.h"
+
+#include <algorithm>
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+#include "common/paths/paths.h"
+#include "common/text/unicode.h"
+#include "common/text/utf8.h"
+#include "lang/js/js_alias_config.h"
+#include "lang/js/tsconfig.h"
+#include "support/file_text.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kJsFamilyExtensions = {"ts",  "js",  "tsx", "jsx", "mjs",   "cjs",
+                                                                  "mts", "cts", "vue", "astro", "svelte"};
+
+constexpr std::array<std::string_view, 7> kIndexFiles = {"index.ts",     "index.tsx", "index.js",   "index.jsx",
+                                                         "index.svelte", "index.vue", "index.astro"};
+
+// The root package.json `exports`: a text is the entry "."; an object maps
+// each key to its text, or to the first of import/require/default present.
+std::map<std::string, std::string> read_package_exports(const fs::path& root) {
+    std::map<std::string, std::string> exports;
+    Result<std::string> text = read_file_bytes(root / "package.json");
+    if (!text) return exports;
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return exports;
+    auto found = document.find("exports");
+    if (found == document.end()) return exports;
+    if (found->is_string()) {
+        exports.emplace(".", found->get<std::string>());
+    } else if (found->is_object()) {
+        for (const auto& [key, value] : found->items()) {
+            if (value.is_string()) {
+                exports.emplace(key, value.get<std::string>());
+            } else if (value.is_object()) {
+                for (const char* condition : {"import", "require", "default"}) {
+                    auto chosen = value.find(condition);
+                    if (chosen == value.end()) continue;
+                    if (chosen->is_string()) exports.emplace(key, chosen->get<std::string>());
+                    break;
+                }
+            }
+        }
+    }
+    return exports;
+}
+
+std::size_t count_stars(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '*')); }
+
+// Captures of `specifier` against a pattern with wildcards, or nothing when
+// it does not match.
+std::optional<std::vector<std::string>> match_wildcards(std::string_view pattern, std::string_view specifier) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t star = pattern.find('*', start);
+        if (star == std::string_view::npos) {
+            pieces.push_back(pattern.substr(start));
+            break;
+        }
+        pieces.push_back(pattern.substr(start, star - start));
+        start = star + 1;
+    }
+    if (!specifier.starts_with(pieces.front())) return std::nullopt;
+    std::string_view remainder = specifier.substr(pieces.front().size());
+    std::vector<std::string> captures;
+    for (std::size_t index = 1; index + 1 < pieces.size(); ++index) {
+        std::size_t at = remainder.find(pieces[index]);
+        if (at == std::string_view::npos) return std::nullopt;
+        captures.emplace_back(remainder.substr(0, at));
+        remainder = remainder.substr(at + pieces[index].size());
+    }
+    if (!remainder.ends_with(pieces.back())) return std::nullopt;
+    captures.emplace_back(remainder.substr(0, remainder.size() - pieces.back().size()));
+    return captures;
+}
+
+std::string substitute_captures(std::string target, const std::vector<std::string>& captures) {
+    if (captures.size() == 1) {
+        std::string result;
+        for (char c : target) {
+            if (c == '*') {
+                result += captures.front();
+            } else {
+                result += c;
+            }
+        }
+        return result;
+    }
+    std::size_t search_from = 0;
+    for (const std::string& capture : captures) {
+        std::size_t star = target.find('*', search_from);
+        if (star == std::string::npos) break;
+        target.replace(star, 1, capture);
+        search_from = star + capture.size();
+    }
+    return target;
+}
+
+std::string cache_key(const ResolverContext& context, std::string_view specifier) {
+    std::string key = context.extensions ? "+" + context.extensions->key : std::string("-");
+    key += '\n';
+    key += specifier;
+    return key;
+}
+
+std::optional<std::string> resolve_uncached(const JsImportResolver& resolver, const std::string& s,
+                                            const ResolverContext& context) {
+    auto probe = [&](const fs::path& candidate) { return resolve_js_index_file(candidate, resolver.root, context); };
+
+    if (s.starts_with("$lib/")) {
+        if (auto found = probe(resolver.root / "src/lib" / s.substr(5))) return found;
+    }
+    if (s.starts_with("$app/") || s.starts_with("$env/")) {
+        std::string part = (s.starts_with("$app/") ? "app/" : "env/") + s.substr(5);
+        for (const char* runtime : {"packages/kit/src/runtime", "src/runtime", "node_modules/@sveltejs/kit/src/runtime"}) {
+            if (auto found = probe(resolver.root / runtime / part)) return found;
+        }
+        return "__virtual__/" + s;
+    }
+    if (is_sveltekit_virtual_module(s)) return "__virtual__/" + s;
+
+    std::vector<const std::pair<const std::string, fs::path>*> aliases;
+    for (const auto& entry : resolver.aliases) aliases.push_back(&entry);
+    std::stable_sort(aliases.begin(), aliases.end(),
+                     [](const auto* a, const auto* b) { return a->first.size() > b->first.size(); });
+    for (const auto* alias : aliases) {
+        if (!s.starts_with(alias->first)) continue;
+        std::string_view rest = std::string_view(s).substr(alias->first.size());
+        fs::path candidate = alias->second;
+        if (!rest.empty() && rest != "/") {
+            if (rest.starts_with('/')) rest.remove_prefix(1);
+            candidate /= std::string(rest);
+        }
+        if (auto found = probe(candidate)) return found;
+    }
+
+    for (const PathPattern& pattern : resolver.path_patterns) {
+        if (pattern.wildcards == 0) {
+            if (s != pattern.pattern) continue;
+            for (const std::string& target : pattern.targets) {
+                if (auto found = probe(resolver.base_dir / target)) return found;
+            }
+            continue;
+        }
+        std::optional<std::vector<std::string>> captures = match_wildcards(pattern.pattern, s);
+        if (!captures) continue;
+        for (const std::string& target : pattern.targets) {
+            if (auto found = probe(resolver.base_dir / substitute_captures(target, *captures))) return found;
+        }
+    }
+
+    auto exported = resolver.package_exports.find(s);
+    if (exported != resolver.package_exports.end()) {
+        std::string_view target = exported->second;
+        while (target.starts_with("./")) target.remove_prefix(2);
+        if (auto found = probe(resolver.root / std::string(target))) return found;
+    }
+
+    if (s.starts_with('/')) {
+        std::string_view rest = s;
+        while (rest.starts_with('/')) rest.remove_prefix(1);
+        return probe(resolver.root / std::string(rest));
+    }
+    return probe(resolver.base_dir / s);
+}
+
+}  // namespace
+
+bool has_js_family_extension(const fs::path& path) {
+    fs::path name = path.filename();
+    if (name.empty() || name == "..") return false;
+    const std::string& text = name.native();
+    std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    std::string extension = text::to_lower(std::string_view(text).substr(dot + 1));
+    return std::find(kJsFamilyExtensions.begin(), kJsFamilyExtensions.end(), extension) != kJsFamilyExtensions.end();
+}
+
+bool is_sveltekit_virtual_module(std::string_view specifier) {
+    return specifier.starts_with("$app/") || specifier.starts_with("$env/") || specifier == "$service-worker";
+}
+
+std::optional<std::string> normalize_resolved_path(const fs::path& found, const fs::path& root, PathProbes& probes) {
+    std::optional<fs::path> canonical = probes.canonical(found);
+    if (!canonical) return std::nullopt;
+    if (std::optional<std::string_view> below = paths::strip_prefix(canonical->native(), root.native())) {
+        return text::from_utf8_lossy(*below);
+    }
+    return paths::from_native(*canonical);
+}
+
+std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::path& root,
+                                                 const ResolverContext& context) {
+    PathProbes& probes = *context.probes;
+    bool js_family = has_js_family_extension(candidate);
+    if (context.extensions && !js_family) {
+        for (const std::string& extension : context.extensions->in_probe_order) {
+            fs::path with_extension = candidate.native() + "." + extension;
+            if (probes.exists(with_extension)) return normalize_resolved_path(with_extension, root, probes);
+        }
+    }
+    EntryKind kind = probes.kind(candidate);
+    if (kind == EntryKind::missing) return std::nullopt;
+    if (kind == EntryKind::directory && !js_family) {
+        for (std::string_view index : kIndexFiles) {
+            fs::path index_file = candidate / index;
+            if (probes.exists(index_file)) return normalize_resolved_path(index_file, root, probes);
+        }
+    }
+    return normalize_resolved_path(candidate, root, probes);
+}
+
+std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root) {
+    std::optional<fs::path> tsconfig = find_nearest_tsconfig(root);
+    if (!tsconfig) return nullptr;
+    std::optional<nlohmann::json> document = follow_tsconfig_extends(*tsconfig);
+    if (!document) return nullptr;
+
+    auto resolver = std::make_unique<JsImportResolver>();
+    resolver->root = root;
+    std::string base_url = ".";
+    if (document->is_object()) {
+        auto options = document->find("compilerOptions");
+        if (options != document->end() && options->is_object()) {
+            auto url = options->find("baseUrl");
+            if (url != options->end() && url->is_string()) base_url = url->get<std::string>();
+            auto paths = options->find("paths");
+            if (paths != options->end() && paths->is_object()) {
+                for (const auto& [key, value] : paths->items()) {
+                    if (!value.is_array()) continue;
+                    PathPattern pattern{key, {}, count_stars(key)};
+                    for (const auto& target : value) {
+                        if (target.is_string()) pattern.targets.push_back(target.get<std::string>());
+                    }
+                    if (!pattern.targets.empty()) resolver->path_patterns.push_back(std::move(pattern));
+                }
+            }
+        }
+    }
+
+    fs::path tsconfig_dir = tsconfig->has_parent_path() ? tsconfig->parent_path() : root;
+    fs::path base_dir = tsconfig_dir / base_url;
+    std::error_code error;
+    fs::path canonical_base = fs::canonical(base_dir, error);
+    resolver->base_dir = error ? base_dir : canonical_base;
+
+    resolver->package_exports = read_package_exports(root);
+
+    for (const auto& [key, target] : read_sveltekit_aliases(root)) {
+        resolver->path_patterns.push_back(PathPattern{key + "/*", {target + "/*"}, 1});
+        resolver->path_patterns.push_back(PathPattern{key, {target}, 0});
+    }
+    resolver->aliases = read_vite_aliases(root);
+    return resolver;
+}
+
+std::optional<std::string> resolve_js_import(const JsImportResolver& resolver, std::string_view specifier,
+                                             const ResolverContext& context) {
+    if (!specifier.empty() && specifier.front() == '.') return std::nullopt;
+    std::string key = cache_key(context, specifier);
+    {
+        std::lock_guard lock(resolver.cache_mutex);
+        auto hit = resolver.cache.find(key);
+        if (hit != resolver.cache.end()) return hit->second;
+    }
+    std::string s(specifier);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    std::optional<std::string> answer = resolve_uncached(resolver, s, context);
+    std::lock_guard lock(resolver.cache_mutex);
+    resolver.cache.insert_or_assign(std::move(key), answer);
+    return answer;
+}
+
+}  // namespace corv::analyzer

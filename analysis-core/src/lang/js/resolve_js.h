@@ -1,0 +1,76 @@
+// JavaScript and TypeScript import resolution: turns a specifier of a JS, TS,
+// Vue, Svelte or Astro file into the repository file it names, through the
+// tsconfig `baseUrl` and `paths`, SvelteKit and Vite aliases, the root
+// package's `exports` and the SvelteKit conventions (`$lib`, `$app`, `$env`).
+//
+// Resolved paths are texts relative to the root with "/" separators when the
+// file lies under the root, else the canonical absolute path.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "lang/resolver_context.h"
+
+namespace corv::analyzer {
+
+// One tsconfig `paths` entry (or SvelteKit alias).
+struct PathPattern {
+    std::string pattern;               // the key as written
+    std::vector<std::string> targets;  // replacement texts, in order
+    std::size_t wildcards = 0;         // number of "*" in `pattern`; 0: exact match only
+};
+
+// The module configuration of one root, built once before its files are
+// analysed; read-only afterwards except for the memo of answers, which is
+// safe to use from several threads.
+struct JsImportResolver {
+    std::filesystem::path base_dir;  // tsconfig directory joined with baseUrl (canonical when possible)
+    std::filesystem::path root;      // the root as passed to load_js_aliases
+    std::vector<PathPattern> path_patterns;                        // tsconfig paths, then SvelteKit aliases
+    std::map<std::string, std::string> package_exports;            // root package.json `exports`
+    std::map<std::string, std::filesystem::path> aliases;          // Vite aliases ("@..." / "$...")
+
+    // Answers of resolve_js_import, negative ones included, per extension set
+    // and specifier.
+    mutable std::mutex cache_mutex;
+    mutable std::unordered_map<std::string, std::optional<std::string>> cache;
+};
+
+// Reads the nearest tsconfig.json (with its extends chain), the root's
+// package.json and the SvelteKit and Vite configuration files. No tsconfig:
+// no resolver (nullptr).
+std::unique_ptr<JsImportResolver> load_js_aliases(const std::filesystem::path& root);
+
+// Resolves a non-relative specifier; a specifier beginning with "." answers
+// nothing (callers probe it with resolve_js_index_file).
+std::optional<std::string> resolve_js_import(const JsImportResolver& resolver, std::string_view specifier,
+                                             const ResolverContext& context);
+
+// Probes one candidate: with an extension appended, as a directory's index
+// file, or as it is; answers the resolved path text.
+std::optional<std::string> resolve_js_index_file(std::filesystem::path candidate, const std::filesystem::path& root,
+                                                 const ResolverContext& context);
+
+// Whether the final component has one of the extensions ts, js, tsx, jsx,
+// mjs, cjs, mts, cts, vue, astro, svelte (any case).
+bool has_js_family_extension(const std::filesystem::path& path);
+
+// The resolved path text of a found path: relative to `root` with "/" when it
+// lies under it, else the canonical path; nothing when it cannot be
+// canonicalised.
+std::optional<std::string> normalize_resolved_path(const std::filesystem::path& found,
+                                                   const std::filesystem::path& root, PathProbes& probes);
+
+// "$app/...", "$env/..." or exactly "$service-worker".
+bool is_sveltekit_virtual_module(std::string_view specifier);
+
+}  // namespace corv::analyzer

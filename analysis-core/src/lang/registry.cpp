@@ -1,0 +1,70 @@
+#include "lang/registry.h"
+
+#include <array>
+
+#include "lang/js/js_file_entry.h"
+#include "lang/js/open_imports.h"
+#include "lang/make/resolve_include.h"
+#include "lang/python/resolve_python.h"
+#include "lang/rust/resolve_rust.h"
+
+namespace corv::analyzer {
+
+namespace {
+
+using Extensions = std::span<const std::string_view>;
+
+constexpr std::array<std::string_view, 2> kMake = {"mk", "make"};
+constexpr std::array<std::string_view, 4> kShell = {"sh", "zsh", "bash", "fish"};
+constexpr std::array<std::string_view, 1> kRust = {"rs"};
+constexpr std::array<std::string_view, 1> kPython = {"py"};
+constexpr std::array<std::string_view, 1> kGo = {"go"};
+constexpr std::array<std::string_view, 2> kZig = {"zig", "zon"};
+constexpr std::array<std::string_view, 1> kCss = {"css"};
+constexpr std::array<std::string_view, 2> kHtml = {"htm", "html"};
+constexpr std::array<std::string_view, 1> kDart = {"dart"};
+constexpr std::array<std::string_view, 1> kSwift = {"swift"};
+constexpr std::array<std::string_view, 3> kUnread = {"rb", "kt", "kts"};
+constexpr std::array<std::string_view, 9> kJsFamily = {"ts", "js", "tsx", "jsx", "mjs", "cjs", "vue", "astro", "svelte"};
+
+bool has_makefile_name(const FileFacts& facts) { return facts.makefile_name; }
+bool has_shell_shebang(const FileFacts& facts) { return facts.shell_shebang; }
+
+// Languages whose analyser is not built yet keep an empty record.
+const std::array<LanguageRow, 12> kRows = {{
+    {"make", Extensions(kMake), &has_makefile_name, nullptr, &resolve_include_imports},
+    {"shell", Extensions(kShell), &has_shell_shebang, nullptr, &resolve_include_imports},
+    {"rust", Extensions(kRust), nullptr, nullptr, &resolve_rust_open_imports},
+    {"python", Extensions(kPython), nullptr, nullptr, &resolve_python_open_imports},
+    {"go", Extensions(kGo), nullptr, nullptr, nullptr},
+    {"zig", Extensions(kZig), nullptr, nullptr, &resolve_zig_imports},
+    {"css", Extensions(kCss), nullptr, nullptr, &resolve_relative_js_imports},
+    {"html", Extensions(kHtml), nullptr, nullptr, &resolve_relative_js_imports},
+    {"dart", Extensions(kDart), nullptr, nullptr, nullptr},
+    {"swift", Extensions(kSwift), nullptr, nullptr, nullptr},
+    {"unread", Extensions(kUnread), nullptr, nullptr, nullptr},
+    // Last, and the fallback of every file no row above takes.
+    {"js", Extensions(kJsFamily), nullptr, &analyse_js_family_file, &resolve_relative_js_imports},
+}};
+
+const LanguageRow* row_taking(const FileFacts& facts, const std::optional<std::string>& extension) {
+    for (const LanguageRow& row : kRows) {
+        if (row.takes_file != nullptr && row.takes_file(facts)) return &row;
+        if (!extension) continue;
+        for (std::string_view listed : row.extensions) {
+            if (listed == *extension) return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const LanguageRow& analyser_row(const FileFacts& facts) {
+    const LanguageRow* row = row_taking(facts, facts.effective_extension);
+    return row != nullptr ? *row : kRows.back();
+}
+
+const LanguageRow* resolution_row(const FileFacts& facts) { return row_taking(facts, facts.real_extension); }
+
+}  // namespace corv::analyzer

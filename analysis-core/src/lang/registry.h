@@ -1,0 +1,65 @@
+// The languages the per-file analysis knows, one row each: which files a
+// row takes (by extension, or by a test of the file's name or first line),
+// the analyser that fills the record, and the resolution of the imports the
+// analyser left open. Adding a language is one folder under lang/ and one
+// row here; the dispatch that reads the table is never edited for it.
+//
+// Rows are tried in table order; a file no row takes goes to the JS/TS row,
+// the table's fallback. Files that no analyser reads (ignore files,
+// resource documents) are told apart before the table is asked.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lang/file_analysis_context.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer {
+
+// Facts about one file that choose its row.
+struct FileFacts {
+    std::string name;                              // file name as UTF-8 (empty when it is not)
+    std::optional<std::string> real_extension;      // of the name, lower-case
+    std::optional<std::string> effective_extension; // the real one, else the one a "#!" line implies
+    bool makefile_name = false;
+    bool shell_shebang = false;
+};
+
+// One file handed to an analyser. `record_path` is the path below the root
+// that the record stores; `canonical` the file's canonical path.
+struct AnalyserInput {
+    std::string_view text;
+    std::string record_path;
+    const std::filesystem::path& canonical;
+    const FileFacts& facts;
+    const FileAnalysisContext& context;
+    AnalysisWarnings& warnings;
+};
+
+using AnalyseFile = snapshot::FileAnalysis (*)(AnalyserInput input);
+
+// Resolves, in place, the imports and re-exports the analyser left open.
+using ResolveOpenImports = void (*)(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
+                                    const FileAnalysisContext& context);
+
+struct LanguageRow {
+    std::string_view name;
+    std::span<const std::string_view> extensions;
+    bool (*takes_file)(const FileFacts& facts) = nullptr;  // besides its extensions
+    AnalyseFile analyse = nullptr;                         // none: the record stays empty
+    ResolveOpenImports resolve = nullptr;                  // none: nothing to resolve
+};
+
+// The row that analyses a file with these facts: by its effective extension.
+const LanguageRow& analyser_row(const FileFacts& facts);
+
+// The row whose resolution applies to a file: by its real extension, so a
+// script known only by its "#!" line is analysed but not resolved. Nothing
+// when no row lists the extension.
+const LanguageRow* resolution_row(const FileFacts& facts);
+
+}  // namespace corv::analyzer

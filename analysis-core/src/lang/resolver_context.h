@@ -1,0 +1,20 @@
+// What every import resolver receives besides the specifier: the scan's
+// extension set (none: probing adds no extension) and the scan's shared
+// file-system memo. Copies share the memo, so a context built once per scan
+// can be handed to every file and every worker thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "discover/extension_set.h"
+#include "discover/path_probes.h"
+
+namespace corv::analyzer {
+
+struct ResolverContext {
+    std::optional<ExtensionSet> extensions;
+    std::shared_ptr<PathProbes> probes = std::make_shared<PathProbes>();
+};
+
+}  // namespace corv::analyzer

@@ -1,0 +1,90 @@
+#include "scan/bridge_building.h"
+
+#include <map>
+#include <set>
+
+#include "common/text/unicode.h"
+#include "common/text/utf8.h"
+
+namespace corv::analyzer {
+
+std::string normalize_symbol_name(std::string_view name) {
+    const std::string lowered = text::to_lower(name);
+    std::string key;
+    for (std::size_t offset = 0; offset < lowered.size();) {
+        const char32_t c = text::decode_next(lowered, offset);
+        if (text::is_alphanumeric(c)) text::append_utf8(key, c);
+    }
+    return key;
+}
+
+std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls,
+                                                           const CommandSiteMap& handlers) {
+    struct Keys {
+        std::vector<const std::string*> calls;
+        std::vector<const std::string*> handlers;
+    };
+    std::map<std::string, Keys> by_name;
+    for (const auto& [key, sites] : calls) by_name[normalize_symbol_name(key)].calls.push_back(&key);
+    for (const auto& [key, sites] : handlers) by_name[normalize_symbol_name(key)].handlers.push_back(&key);
+
+    std::vector<snapshot::CommandBridge> bridges;
+    bridges.reserve(by_name.size());
+    for (const auto& [normalized, keys] : by_name) {
+        snapshot::CommandBridge bridge;
+        for (const std::string* key : keys.calls) {
+            for (const CommandSite& site : calls.at(*key)) bridge.frontend_calls.emplace_back(site.path, site.line);
+        }
+        if (!keys.handlers.empty()) {
+            const std::vector<CommandSite>& sites = handlers.at(*keys.handlers.front());
+            if (!sites.empty()) bridge.backend_handler = snapshot::LocationPair{sites.front().path, sites.front().line};
+        }
+        bridge.has_handler = !keys.handlers.empty();
+        bridge.name = bridge.has_handler    ? *keys.handlers.front()
+                      : !keys.calls.empty() ? *keys.calls.front()
+                                            : normalized;
+        bridge.is_called = !bridge.frontend_calls.empty();
+        bridges.push_back(std::move(bridge));
+    }
+    return bridges;
+}
+
+std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapshot::FileAnalysis>& files) {
+    struct Sites {
+        std::vector<snapshot::EmitSite> emits;
+        std::vector<snapshot::LocationPair> listens;
+        std::set<std::string> emitting_files;
+        std::set<std::string> listening_files;
+        bool frontend_only = true;
+    };
+    std::map<std::string, Sites> by_event;
+    for (const snapshot::FileAnalysis& file : files) {
+        const bool frontend = file.language == "ts" || file.language == "js";
+        for (const snapshot::EventRef& emit : file.event_emits) {
+            Sites& sites = by_event[emit.name];
+            sites.emits.emplace_back(file.path, emit.line, emit.kind);
+            sites.emitting_files.insert(file.path);
+            sites.frontend_only &= frontend;
+        }
+        for (const snapshot::EventRef& listen : file.event_listens) {
+            Sites& sites = by_event[listen.name];
+            sites.listens.emplace_back(file.path, listen.line);
+            sites.listening_files.insert(file.path);
+            sites.frontend_only &= frontend;
+        }
+    }
+    std::vector<snapshot::EventBridge> bridges;
+    bridges.reserve(by_event.size());
+    for (auto& [name, sites] : by_event) {
+        snapshot::EventBridge bridge{
+            .name = name, .emits = std::move(sites.emits), .listens = std::move(sites.listens)};
+        bridge.is_fe_sync = !bridge.emits.empty() && !bridge.listens.empty() && sites.frontend_only;
+        bridge.same_file_sync =
+            bridge.is_fe_sync && std::any_of(sites.emitting_files.begin(), sites.emitting_files.end(),
+                                             [&](const std::string& f) { return sites.listening_files.contains(f); });
+        bridges.push_back(std::move(bridge));
+    }
+    return bridges;
+}
+
+}  // namespace corv::analyzer

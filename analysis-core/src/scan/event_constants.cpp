@@ -1,0 +1,90 @@
+#include "scan/event_constants.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace corv::analyzer {
+
+namespace {
+
+using ConstantMap = std::map<std::string, std::string>;
+
+bool is_identifier_text(const std::string& text) {
+    for (char c : text) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+struct ConstantTables {
+    std::unordered_map<std::string, const ConstantMap*> by_file;
+    std::unordered_map<std::string, std::string> unique;
+};
+
+ConstantTables build_tables(const std::vector<snapshot::FileAnalysis>& files) {
+    ConstantTables tables;
+    for (const snapshot::FileAnalysis& file : files) {
+        if (!file.event_consts.empty()) tables.by_file.insert_or_assign(file.path, &file.event_consts);
+    }
+    std::unordered_map<std::string, std::size_t> definitions;
+    std::unordered_map<std::string, std::string> last_value;
+    for (const auto& [path, constants] : tables.by_file) {
+        for (const auto& [name, value] : *constants) {
+            ++definitions[name];
+            last_value[name] = value;
+        }
+    }
+    for (const auto& [name, count] : definitions) {
+        if (count == 1) tables.unique.emplace(name, last_value[name]);
+    }
+    return tables;
+}
+
+std::optional<std::string> lookup(const ConstantTables& tables, const snapshot::FileAnalysis& file,
+                                  const std::string& identifier) {
+    auto own = file.event_consts.find(identifier);
+    if (own != file.event_consts.end()) return own->second;
+    for (const snapshot::ImportEntry& entry : file.imports) {
+        if (!entry.resolved_path || entry.symbols.empty()) continue;
+        for (const snapshot::ImportSymbol& symbol : entry.symbols) {
+            const std::string& local = symbol.alias ? *symbol.alias : symbol.name;
+            if (local != identifier) continue;
+            auto target = tables.by_file.find(*entry.resolved_path);
+            if (target == tables.by_file.end()) continue;
+            auto constant = target->second->find(symbol.name);
+            if (constant != target->second->end()) return constant->second;
+        }
+    }
+    auto unique = tables.unique.find(identifier);
+    if (unique != tables.unique.end()) return unique->second;
+    return std::nullopt;
+}
+
+void rewrite(const ConstantTables& tables, const snapshot::FileAnalysis& file, snapshot::EventRef& reference) {
+    if (!reference.raw_name || !is_identifier_text(*reference.raw_name)) return;
+    std::optional<std::string> value = lookup(tables, file, *reference.raw_name);
+    if (!value) return;
+    reference.name = std::move(*value);
+    if (reference.kind.starts_with("emit_ident")) {
+        reference.kind = "emit_const";
+    } else if (reference.kind.starts_with("listen_ident")) {
+        reference.kind = "listen_const";
+    }
+}
+
+}  // namespace
+
+void resolve_event_name_constants(std::vector<snapshot::FileAnalysis>& files) {
+    // The tables point into the records' constant maps, which this pass
+    // never changes; only event references are rewritten.
+    ConstantTables tables = build_tables(files);
+    for (snapshot::FileAnalysis& file : files) {
+        for (snapshot::EventRef& reference : file.event_emits) rewrite(tables, file, reference);
+        for (snapshot::EventRef& reference : file.event_listens) rewrite(tables, file, reference);
+    }
+}
+
+}  // namespace corv::analyzer

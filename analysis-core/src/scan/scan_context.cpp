@@ -1,0 +1,97 @@
+#include "scan/scan_context.h"
+
+#include "lang/js/tsconfig.h"
+
+namespace corv::analyzer {
+
+const std::set<std::string, std::less<>>& python_stdlib_module_names() {
+    static const std::set<std::string, std::less<>> names = {"abc",
+                                                             "argparse",
+                                                             "array",
+                                                             "asyncio",
+                                                             "base64",
+                                                             "binascii",
+                                                             "bisect",
+                                                             "cmath",
+                                                             "collections",
+                                                             "concurrent",
+                                                             "contextlib",
+                                                             "copy",
+                                                             "crypt",
+                                                             "csv",
+                                                             "ctypes",
+                                                             "dataclasses",
+                                                             "datetime",
+                                                             "decimal",
+                                                             "difflib",
+                                                             "email",
+                                                             "errno",
+                                                             "functools",
+                                                             "gc",
+                                                             "getpass",
+                                                             "glob",
+                                                             "hashlib",
+                                                             "heapq",
+                                                             "html",
+                                                             "http",
+                                                             "importlib",
+                                                             "inspect",
+                                                             "io",
+                                                             "ipaddress",
+                                                             "itertools",
+                                                             "json",
+                                                             "logging",
+                                                             "lzma",
+                                                             "math",
+                                                             "multiprocessing",
+                                                             "numbers",
+                                                             "operator",
+                                                             "os",
+                                                             "pathlib",
+                                                             "pickle",
+                                                             "platform",
+                                                             "plistlib",
+                                                             "queue",
+                                                             "random",
+                                                             "re",
+                                                             "sched",
+                                                             "secrets",
+                                                             "select",
+                                                             "shlex",
+                                                             "shutil",
+                                                             "signal",
+                                                             "socket",
+                                                             "sqlite3",
+                                                             "ssl",
+                                                             "statistics",
+                                                             "string",
+                                                             "struct",
+                                                             "subprocess",
+                                                             "sys",
+                                                             "tempfile",
+                                                             "textwrap",
+                                                             "threading",
+                                                             "time",
+                                                             "timeit",
+                                                             "tkinter",
+                                                             "traceback",
+                                                             "types",
+                                                             "typing",
+                                                             "typing_extensions",
+                                                             "unicodedata",
+                                                             "urllib",
+                                                             "uuid",
+                                                             "xml",
+                                                             "xmlrpc",
+                                                             "zipfile",
+                                                             "zlib"};
+    return names;
+}
+
+std::optional<glob::GlobSet> compile_glob_list(const std::vector<std::string>& patterns) {
+    if (patterns.empty()) return std::nullopt;
+    // The same dialect and warning as every other user glob list.
+    return build_glob_set(patterns);
+}
+
+}  // namespace corv::analyzer

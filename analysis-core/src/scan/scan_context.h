@@ -1,0 +1,60 @@
+// What every root analysis of one scan run shares, read-only: the roots, the
+// scanner configuration, the compiled focus and exclude-report globs, the
+// analyser settings from the project configuration, the extension set, the
+// previous snapshot's records (incremental mode) and the resolvers' memo.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/glob/glob_set.h"
+#include "discover/extension_set.h"
+#include "discover/path_probes.h"
+#include "lang/js/command_filters.h"
+#include "scan/scan_config.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer {
+
+// Settings from `.corvane/config.toml` that per-file analysis passes on to
+// the language analysers.
+struct AnalyserSettings {
+    std::vector<std::string> command_macros;  // Rust attributes marking a command handler
+    js::CommandNameFilters command_filters;
+};
+
+// Previous records by their `path`, for files whose size and modification
+// second did not change. The scan owns them: a root analysis moves out the
+// record of a path that no other file of the run can ask for.
+using PreviousRecords = std::unordered_map<std::string, snapshot::FileAnalysis>;
+
+struct ScanContext {
+    std::vector<std::string> ignored_export_prefixes;  // lower-case
+    std::vector<std::string> roots;
+    ScanConfig config;
+    std::optional<glob::GlobSet> focus;
+    std::optional<glob::GlobSet> exclude_report;
+    std::set<std::string> ignored_symbols;  // lower-case
+    const std::set<std::string, std::less<>>* python_stdlib = nullptr;
+    AnalyserSettings analyser;
+    std::optional<ExtensionSet> extensions;  // none: every extension passes
+    std::unique_ptr<PreviousRecords> previous;
+    bool collect_edges = true;
+    // One memo of file-system answers for the whole run, shared by every root
+    // and worker thread.
+    std::shared_ptr<PathProbes> probes = std::make_shared<PathProbes>();
+};
+
+// The Python standard-library module names the Python analysis tells apart
+// from project modules; built once per process.
+const std::set<std::string, std::less<>>& python_stdlib_module_names();
+
+// A compiled glob set of the texts, or nothing when the list is empty or no
+// pattern compiles (an invalid one is reported on stderr and left out).
+std::optional<glob::GlobSet> compile_glob_list(const std::vector<std::string>& patterns);
+
+}  // namespace corv::analyzer

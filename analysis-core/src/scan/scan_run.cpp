@@ -1,0 +1,277 @@
+#include "scan/scan_run.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "artifacts/analysis_artifacts.h"
+#include "common/paths/paths.h"
+#include "output/status_line.h"
+#include "passes/later_passes.h"
+#include "platform/stdio.h"
+#include "platform/terminal.h"
+#include "scan/bridge_building.h"
+#include "scan/parallel_roots.h"
+#include "scan/project_config.h"
+#include "scan/scan_context.h"
+#include "snapshot/cache_layout.h"
+#include "snapshot/git_facts.h"
+#include "snapshot/new_snapshot.h"
+#include "snapshot/project_root.h"
+#include "snapshot/snapshot_save.h"
+#include "snapshot/snapshot_store.h"
+#include "support/progress.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool colored_tags() { return platform::colors_enabled(platform::Stream::Stdout); }
+
+std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]"; }
+
+// The previous snapshot's records, when an incremental scan may reuse them.
+std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose) {
+    if (!snapshot::snapshot_exists(project_root)) return nullptr;
+    Result<snapshot::Snapshot> loaded = snapshot::load_snapshot(project_root);
+    if (!loaded) {
+        if (verbose) {
+            platform::write_stderr(
+                "[corvane][warn] Could not load snapshot for incremental: " + render_display(loaded.error()) + "\n");
+        }
+        return nullptr;
+    }
+    const std::optional<std::string>& old_branch = loaded->metadata.git_branch;
+    const std::optional<std::string> new_branch = snapshot::collect_git_info(project_root).branch;
+    if (old_branch != new_branch) {
+        if (verbose) {
+            platform::write_stderr("[corvane][incremental] Branch changed (" + old_branch.value_or("?") + " \u2192 " +
+                                   new_branch.value_or("?") + "), full rescan\n");
+        }
+        return nullptr;
+    }
+    if (verbose) {
+        platform::write_stderr("[corvane][incremental] Loaded existing snapshot (" +
+                               std::to_string(loaded->files.size()) + " files cached)\n");
+    }
+    auto records = std::make_unique<PreviousRecords>();
+    records->reserve(loaded->files.size());
+    for (snapshot::FileAnalysis& file : loaded->files) records->insert_or_assign(file.path, std::move(file));
+    return records;
+}
+
+ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
+                               std::unique_ptr<PreviousRecords> previous) {
+    const ProjectConfig project = roots.empty() ? ProjectConfig{} : load_project_config(roots.front());
+    config.library_mode = config.library_mode || project.library_mode;
+    if (config.library_mode && config.library_example_globs.empty()) {
+        config.library_example_globs = project.library_example_globs;
+    }
+    ScanContext context;
+    context.roots = roots;
+    context.focus = compile_glob_list(config.focus_globs);
+    context.exclude_report = compile_glob_list(config.exclude_report_globs);
+    context.python_stdlib = &python_stdlib_module_names();
+    context.analyser.command_macros = project.tauri.command_macros;
+    context.analyser.command_filters = build_command_name_filters(
+        project.tauri.dom_exclusions, project.tauri.non_invoke_exclusions, project.tauri.invalid_command_names);
+    if (config.extensions) {
+        const std::vector<std::string> listed(config.extensions->begin(), config.extensions->end());
+        context.extensions = make_extension_set(listed);
+    } else {
+        context.extensions = default_extension_set();
+    }
+    context.previous = std::move(previous);
+    context.collect_edges = true;
+    context.config = std::move(config);
+    return context;
+}
+
+// The snapshot of the merged roots, before the counters and the save.
+void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot) {
+    for (RootScanResult& root : scan.contexts) {
+        std::move(root.files.begin(), root.files.end(), std::back_inserter(snapshot.files));
+        root.files.clear();
+        snapshot.edges.insert(snapshot.edges.end(), root.edges.begin(), root.edges.end());
+        for (const auto& [name, files] : root.export_index) {
+            auto& list = snapshot.export_index[name];
+            list.insert(list.end(), files.begin(), files.end());
+        }
+        snapshot.barrels.insert(snapshot.barrels.end(), root.barrels.begin(), root.barrels.end());
+        for (const std::string& language : root.languages) {
+            if (!language.empty()) snapshot.metadata.languages.insert(language);
+        }
+    }
+}
+
+std::optional<snapshot::ResolverConfig> resolver_config(const ScanResults& scan,
+                                                        const std::vector<std::string>& crate_roots) {
+    if (!scan.ts_resolver && scan.py_roots.empty() && crate_roots.empty()) return std::nullopt;
+    snapshot::ResolverConfig config;
+    if (scan.ts_resolver) {
+        config.ts_paths = scan.ts_resolver->paths;
+        config.ts_base_url = scan.ts_resolver->base_url;
+    }
+    config.py_roots = scan.py_roots;
+    config.rust_crate_roots = crate_roots;
+    return config;
+}
+
+std::string shown_snapshot_path(const fs::path& project_root) {
+    const fs::path path = snapshot::snapshot_path(project_root);
+    std::optional<std::string_view> below = paths::strip_prefix(path.native(), project_root.native());
+    if (below) return "./" + paths::from_native(fs::path(std::string(*below)));
+    return paths::from_native(path);
+}
+
+constexpr std::string_view kNextSteps =
+    "Status: OK\n"
+    "\n"
+    "Next steps:\n"
+    "  corv --for-ai                # Project overview for AI agents\n"
+    "  corv context                 # Atlas + pill + memory continuity\n"
+    "  corv slice <file> --json     # Extract context with dependencies\n"
+    "  corv twins                   # Dead parrots + duplicates + barrel chaos\n"
+    "  corv '.files | length'       # jq-style queries on snapshot\n"
+    "  corv query who-imports <f>   # Quick graph queries\n";
+
+void print_summary(const snapshot::Snapshot& snapshot, const fs::path& project_root) {
+    std::string text = info_tag() + " Saved to " + shown_snapshot_path(project_root) + "\n";
+    const auto& languages = snapshot.metadata.languages;
+    if (!languages.empty()) {
+        text += "Languages: ";
+        for (auto it = languages.begin(); it != languages.end(); ++it) {
+            text += (it == languages.begin() ? "" : ", ") + *it;
+        }
+        text += "\n";
+    }
+    std::size_t handlers = 0, missing = 0, unused = 0;
+    for (const snapshot::CommandBridge& bridge : snapshot.command_bridges) {
+        if (bridge.has_handler) ++handlers;
+        if (!bridge.has_handler && bridge.is_called) ++missing;
+        if (bridge.has_handler && !bridge.is_called) ++unused;
+    }
+    if (handlers != 0 || missing != 0) {
+        text += "Commands: " + std::to_string(handlers) + " handlers";
+        if (missing != 0) text += ", " + std::to_string(missing) + " missing";
+        if (unused != 0) text += ", " + std::to_string(unused) + " unused";
+        text += "\n";
+    }
+    if (!snapshot.event_bridges.empty()) {
+        text += "Events: " + std::to_string(snapshot.event_bridges.size()) + " tracked\n";
+    }
+    if (!snapshot.barrels.empty()) text += "Barrels: " + std::to_string(snapshot.barrels.size()) + " detected\n";
+    const auto groups = std::count_if(snapshot.export_index.begin(), snapshot.export_index.end(),
+                                      [](const auto& entry) { return entry.second.size() > 1; });
+    if (groups != 0) text += "Duplicates: " + std::to_string(groups) + " export groups\n";
+    std::size_t params = 0, functions = 0;
+    for (const snapshot::FileAnalysis& file : snapshot.files) {
+        for (const snapshot::ExportSymbol& symbol : file.exports) {
+            params += symbol.params.size();
+            if (!symbol.params.empty()) ++functions;
+        }
+    }
+    if (params != 0) {
+        text += "Params: " + std::to_string(params) + " indexed (" + std::to_string(functions) + " functions)\n";
+    }
+    text += kNextSteps;
+    platform::write_stderr(text);
+}
+
+void write_artifacts(const fs::path& project_root, const std::vector<std::string>& roots,
+                     const snapshot::Snapshot& snapshot) {
+    progress::Spinner spinner = progress::start_spinner("Generating artifacts...");
+    Result<std::vector<fs::path>> written = write_analysis_artifacts(project_root, roots, snapshot);
+    spinner.finish_and_clear();
+    if (!written) {
+        platform::write_stderr(
+            output::render_status_line(output::StatusMark::Error, "Failed to generate artifacts", colored_tags()) +
+            "[corvane][warn] failed to write auto artifacts: " + render_display(written.error()) + "\n");
+        return;
+    }
+    if (written->empty()) return;
+    std::string text = "Artifacts saved under " + paths::from_native(artifact_dir_for_root(project_root)) + ":\n";
+    for (const fs::path& path : *written) text += "  - " + paths::from_native(path) + "\n";
+    platform::write_stderr(text);
+}
+
+}  // namespace
+
+Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, const ScanReporting& reporting) {
+    const Clock::time_point started = Clock::now();
+    const bool quiet = reporting.quiet;
+    const std::vector<fs::path> root_paths(roots.begin(), roots.end());
+    const fs::path project_root = snapshot::pick_project_root(root_paths, reporting.first_root_only);
+    if (roots.empty()) return Error::custom(ErrorKind::InvalidInput, "No root directory specified");
+
+    std::unique_ptr<PreviousRecords> previous;
+    if (!config.full_scan) previous = previous_records(project_root, config.verbose);
+    const std::string mode = config.full_scan ? "full (--full-scan)"
+                             : previous       ? "incremental (mtime-based)"
+                                              : "fresh (no existing snapshot)";
+    std::optional<progress::Spinner> spinner;
+    if (!quiet) spinner = progress::start_spinner("Scanning (" + mode + ")...");
+
+    const ScanContext context = build_scan_context(roots, std::move(config), std::move(previous));
+    Result<ScanResults> scanned = scan_roots_parallel(context, reporting.threads_per_root);
+    if (!scanned) return scanned.take_error();
+    ScanResults& scan = *scanned;
+
+    std::size_t file_count = 0;
+    for (const RootScanResult& root : scan.contexts) file_count += root.files.size();
+    if (spinner) {
+        spinner->finish_and_clear();
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        platform::write_stderr(output::render_status_line(
+            output::StatusMark::Ok,
+            fmt::format("Scanned {} {} in {:.2f}s", file_count, file_count == 1 ? "file" : "files", seconds),
+            colored_tags()));
+        spinner.emplace(progress::start_spinner("Building snapshot..."));
+    }
+
+    snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
+    merge_roots(scan, snapshot);
+
+    std::vector<std::string> crate_roots;
+    for (const std::string& root : roots) {
+        snapshot::ManifestSummary summary = summarize_manifests(root);
+        if (summary.cargo_toml) {
+            crate_roots.insert(crate_roots.end(), summary.cargo_toml->crate_roots.begin(),
+                               summary.cargo_toml->crate_roots.end());
+        }
+        snapshot.metadata.manifest_summary.push_back(std::move(summary));
+    }
+    std::sort(crate_roots.begin(), crate_roots.end());
+    crate_roots.erase(std::unique(crate_roots.begin(), crate_roots.end()), crate_roots.end());
+
+    snapshot.metadata.entrypoints = collect_code_entrypoints(snapshot.files);
+    snapshot.metadata.entrypoint_drift =
+        compute_entrypoint_drift(snapshot.metadata.manifest_summary, snapshot.metadata.entrypoints);
+    snapshot.command_bridges = build_command_bridges(scan.frontend_commands, scan.backend_commands);
+    snapshot.event_bridges = build_event_bridges(snapshot.files);
+    snapshot.metadata.resolver_config = resolver_config(scan, crate_roots);
+    snapshot.semantic_facts = run_semantic_passes(snapshot.files, project_root);
+
+    snapshot.metadata.file_count = snapshot.files.size();
+    for (const snapshot::FileAnalysis& file : snapshot.files) snapshot.metadata.total_loc += file.loc;
+    snapshot.metadata.scan_duration_ms = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+
+    if (spinner) spinner->finish_and_clear();
+    if (auto saved = snapshot::save_snapshot(snapshot, project_root); !saved) return saved;
+    // A failed copy only leaves the previous latest artifacts in place.
+    (void)refresh_latest_artifacts(project_root);
+    if (!quiet) print_summary(snapshot, project_root);
+    if (context.config.write_artifacts) write_artifacts(project_root, roots, snapshot);
+    return success();
+}
+
+}  // namespace corv::analyzer

@@ -1,0 +1,27 @@
+// The scan command: turns a set of root directories into a saved snapshot.
+// Chooses an incremental, fresh or full scan, analyses the roots, merges
+// them, joins command calls with handlers and events with listeners, adds
+// manifests, entry points and semantic facts, saves the snapshot into the
+// project's cache, prints the run summary and, for `corv auto`, writes the
+// analysis artifacts. Everything it prints goes to standard error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/error/result.h"
+#include "scan/scan_config.h"
+
+namespace corv::analyzer {
+
+// How a scan run reports and runs, besides what it scans.
+struct ScanReporting {
+    bool quiet = false;                 // no spinners, status line or summary
+    bool first_root_only = false;       // the first root is taken literally as the project root
+    std::size_t threads_per_root = 0;  // each root's worker pool; 0: one per core
+};
+
+Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, const ScanReporting& reporting);
+
+}  // namespace corv::analyzer

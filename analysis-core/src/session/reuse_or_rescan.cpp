@@ -1,0 +1,163 @@
+#include "session/reuse_or_rescan.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/paths/paths.h"
+#include "discover/ignore_rules.h"
+#include "session/scan_coverage.h"
+#include "snapshot/git_facts.h"
+#include "snapshot/git_state.h"
+#include "snapshot/project_root.h"
+#include "snapshot/reuse_fence.h"
+#include "snapshot/snapshot_store.h"
+
+namespace corv::session {
+
+namespace fs = std::filesystem;
+
+using snapshot::Snapshot;
+
+namespace {
+
+fs::path current_dir_or_empty() {
+    std::error_code error;
+    fs::path current = fs::current_path(error);
+    return error ? fs::path() : current;
+}
+
+fs::path absolute_canonical(const fs::path& path, const fs::path& base) {
+    const fs::path absolute = path.is_absolute() ? path : base / path;
+    std::error_code error;
+    fs::path canonical = fs::canonical(absolute, error);
+    return error ? absolute : canonical;
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) text += (i ? ", " : "") + keys[i];
+    return text;
+}
+
+Error refusal(std::string message) { return Error::custom(ErrorKind::Other, std::move(message)); }
+
+std::string short_commit(const std::optional<std::string>& commit) {
+    return commit ? commit->substr(0, 7) : std::string("unknown");
+}
+
+struct Refresh {
+    const std::vector<fs::path>& roots;
+    const SessionPolicy& flags;
+    const Rescan& setup;
+    const NoticeSink& sink;
+    fs::path project_root;
+    fs::path cwd;
+
+    void notice(const std::string& text) const {
+        if (!flags.quiet) sink(text);
+    }
+
+    Result<Snapshot> rescan() const {
+        std::vector<std::string> scan_roots;
+        if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
+        for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
+        analyzer::ScanConfig config = setup.config;
+        config.ignore_patterns = analyzer::load_ignore_patterns(scan_roots.front()).patterns;
+        if (auto scanned = analyzer::run_scan(scan_roots, std::move(config), setup.reporting); !scanned) {
+            return scanned.take_error();
+        }
+        return corv::snapshot::load_snapshot(project_root);
+    }
+
+    // Reuse through the fence; `commit_changed` picks the wording.
+    bool fence_matches(const Snapshot& snapshot, bool commit_changed) const {
+        Result<bool> matches = corv::snapshot::check_reuse_fence(snapshot, project_root, scan_coverage(snapshot, project_root));
+        if (!matches || !*matches) return false;
+        if (flags.verbose && !flags.quiet) {
+            sink(commit_changed
+                                       ? "[corv] [REUSE_FENCE] snapshot content unchanged across commit; reusing "
+                                         "cached snapshot.\n"
+                                       : "[corv] [REUSE_FENCE] snapshot content unchanged; reusing cached snapshot.\n");
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs::path& base) {
+    std::vector<std::string> keys;
+    keys.reserve(roots.size());
+    for (const fs::path& root : roots) {
+        keys.push_back(paths::to_slash(paths::from_native(absolute_canonical(root, base))));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, const SessionPolicy& flags,
+                                          const Rescan& setup, const NoticeSink& sink) {
+    const bool allow_fence = flags.allow_fence;
+    const Refresh refresh{roots, flags, setup, sink, corv::snapshot::pick_project_root(roots, false), current_dir_or_empty()};
+    const std::vector<std::string> requested =
+        root_keys(roots.empty() ? std::vector<fs::path>{refresh.cwd} : roots, refresh.cwd);
+    if (flags.fresh) {
+        refresh.notice("[corv] --fresh: forcing rescan...\n");
+        return refresh.rescan();
+    }
+
+    Result<Snapshot> loaded = corv::snapshot::load_snapshot(refresh.project_root);
+    if (!loaded) {
+        const Error& error = loaded.error();
+        if (error.kind == ErrorKind::NotFound) {
+            if (flags.no_scan) {
+                return refusal("No snapshot found and --no-scan is set. Run 'corv' first to create a snapshot.");
+            }
+            refresh.notice("[corv] No snapshot found, running initial scan...\n");
+            return refresh.rescan();
+        }
+        if (error.kind != ErrorKind::InvalidData || flags.no_scan) return loaded.take_error();
+        // A damaged snapshot is as good as none: say so and build a new one.
+        refresh.notice("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
+        return refresh.rescan();
+    }
+    Snapshot& snapshot = *loaded;
+
+    std::vector<fs::path> recorded(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+    const std::vector<std::string> recorded_keys = root_keys(recorded, refresh.project_root);
+    if (recorded_keys != requested) {
+        if (flags.no_scan) {
+            return refusal("Snapshot scope mismatch and --no-scan is set.\nrequested roots: [" + joined(requested) +
+                           "]\nsnapshot roots:  [" + joined(recorded_keys) +
+                           "]\nRun `corv scan` (or the command without --no-scan) to refresh scope.");
+        }
+        refresh.notice("[corv] Snapshot roots differ from requested roots; refreshing snapshot scope.\n  requested: [" +
+                       joined(requested) + "]\n  snapshot:  [" + joined(recorded_keys) + "]\n");
+        return refresh.rescan();
+    }
+
+    const bool refuses_rescan = flags.fail_stale || flags.no_scan;
+    if (corv::snapshot::snapshot_commit_differs_from_head(snapshot.metadata, refresh.project_root)) {
+        if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, true)) return loaded;
+        if (refuses_rescan) {
+            return refusal(
+                "Snapshot is stale: snapshot commit=" + short_commit(snapshot.metadata.git_commit) +
+                " but current HEAD=" + short_commit(corv::snapshot::git_head_commit(paths::from_native(refresh.project_root))) +
+                ". Run 'corv scan' to refresh.");
+        }
+        refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
+        return refresh.rescan();
+    }
+    if (corv::snapshot::git_worktree_dirty(refresh.project_root) == corv::snapshot::WorktreeState::Dirty) {
+        if (allow_fence && refresh.fence_matches(snapshot, false)) return loaded;
+        if (refuses_rescan) {
+            return refusal("Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.");
+        }
+        refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
+        return refresh.rescan();
+    }
+    return loaded;
+}
+
+}  // namespace corv::session

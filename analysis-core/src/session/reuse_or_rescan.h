@@ -1,0 +1,53 @@
+// The get-snapshot step that every query runs first: load the project's
+// cached snapshot and reuse it while it still covers the requested roots and
+// matches git (commit and work tree, optionally through the reuse fence);
+// otherwise rescan and read the new snapshot back. Its policy record steers
+// it: `fresh` always rescans, `no_scan` and `fail_stale` turn rescans into
+// refusals, `quiet` silences its notices, `verbose` adds the reuse notes.
+// It prints nothing itself: notices go to the caller's sink.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/error/result.h"
+#include "scan/scan_config.h"
+#include "scan/scan_run.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::session {
+
+struct SessionPolicy {
+    bool fresh = false;
+    bool no_scan = false;
+    bool fail_stale = false;
+    // A snapshot out of step with git may still be reused when its reuse
+    // fence matches (the literal searches ask for this).
+    bool allow_fence = false;
+    bool quiet = false;
+    bool verbose = false;
+};
+
+// How a rescan runs: the scan's options (its roots and the project's ignore
+// file are filled in here) and its reporting.
+struct Rescan {
+    analyzer::ScanConfig config;
+    analyzer::ScanReporting reporting;
+};
+
+// Receives each notice line, newline included.
+using NoticeSink = std::function<void(const std::string&)>;
+
+// A snapshot that cannot be read (damaged, truncated) is reported and
+// rescanned; with `no_scan` it is an error carrying the reader's message.
+Result<snapshot::Snapshot> load_or_refresh_snapshot(const std::vector<std::filesystem::path>& roots,
+                                                    const SessionPolicy& policy, const Rescan& rescan,
+                                                    const NoticeSink& notices);
+
+// The comparable form of a root list: each root made absolute against
+// `base`, canonical when possible, with "/" separators; sorted, unique.
+std::vector<std::string> root_keys(const std::vector<std::filesystem::path>& roots, const std::filesystem::path& base);
+
+}  // namespace corv::session

@@ -1,0 +1,42 @@
+#include "support/path_confinement.h"
+
+#include "common/paths/paths.h"
+#include "common/text/utf8.h"
+#include "support/file_text.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+
+Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {
+    const std::string& text = path.native();
+    if (text.empty()) return Error::custom(ErrorKind::InvalidInput, "path is empty");
+    if (text.find('\0') != std::string::npos) return Error::custom(ErrorKind::InvalidInput, "path contains NUL byte");
+    for (const fs::path& component : path) {
+        if (component == "..") return Error::custom(ErrorKind::InvalidInput, "path contains '..' component");
+    }
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    if (error) return Error::from_errno(error.value());
+    fs::path canonical_root = fs::canonical(root, error);
+    if (error) canonical_root = root;
+    if (!paths::starts_with(canonical.native(), canonical_root.native())) {
+        return Error::custom(ErrorKind::PermissionDenied, "path escapes allowed root: " + paths::from_native(canonical) +
+                                                               " (root: " + paths::from_native(canonical_root) + ")");
+    }
+    return ConfinedPath{std::move(canonical), std::move(canonical_root)};
+}
+
+Result<std::string> check_file_within_root(const fs::path& root, const fs::path& path) {
+    Result<ConfinedPath> confined = resolve_path_within_root(root, path);
+    if (!confined) return confined.take_error();
+    Result<std::string> content = read_file_bytes(confined->path);
+    if (!content) return content;
+    if (!text::is_valid_utf8(*content)) {
+        return Error::custom(ErrorKind::InvalidData, "stream did not contain valid UTF-8");
+    }
+    return content;
+}
+
+}  // namespace corv::analyzer

@@ -1,0 +1,158 @@
+// `corv cycles` as users run it on small fixture repositories: the default
+// and older layouts, both JSON forms, --breaking-only; and the handler's
+// selection and lazy section on hand-built records, since no fixture can
+// produce breaking or lazy cycles yet.
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/commands/cycles.h"
+#include "tests/support/cli_runner.h"
+
+namespace corv::testing {
+namespace {
+
+using analyzer::findings::CycleClassification;
+using analyzer::findings::Compilability;
+using analyzer::findings::CyclePattern;
+
+const std::vector<FixtureFile> kPair = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import { b } from \"./b\";\nexport function a() { return b(); }\n"},
+    {"src/b.ts", "import { a } from \"./a\";\nexport function b() { return a(); }\n"},
+};
+
+const std::vector<FixtureFile> kRing = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import { b } from \"./b\";\nexport function a() { return b(); }\n"},
+    {"src/b.ts", "import { c } from \"./c\";\nexport function b() { return c(); }\n"},
+    {"src/c.ts", "import { a } from \"./a\";\nexport function c() { return a(); }\n"},
+};
+
+const std::vector<FixtureFile> kAcyclic = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import { b } from \"./b\";\nexport function a() { return b(); }\n"},
+    {"src/b.ts", "export function b() { return 1; }\n"},
+};
+
+const std::string kPairReport =
+    "\nCircular Import Analysis\n\n"
+    "[HIGH] Bidirectional (0) - Direct mutual imports (high risk)\n   (none)\n\n"
+    "[LOW] Structural (1) - Reference pattern (low risk)\n"
+    "   #1 a.ts ↔ b.ts (2 files)\n      Pattern: Bidirectional reference\n      Risk: low (blocks decoupling)\n"
+    "      Suggestion: Review for tight coupling\n\n"
+    "[OK] Diamond Dependencies (0) - Shared module, not a cycle\n   (none)\n\n"
+    "CYCLE RISK LEVELS:\n"
+    "  HIGH (Bidirectional):  0 - Direct mutual imports (A <-> B)\n"
+    "  LOW (Structural):      1 - Module organization patterns\n"
+    "  NONE (Diamond):        0 - Shared dependencies, not cycles\n"
+    "\nNo high-risk circular imports detected.\n"
+    "  Structural cycles are low-risk organizational patterns.\n";
+
+const std::string kRingReport =
+    "\nCircular Import Analysis\n\n"
+    "[HIGH] Bidirectional (0) - Direct mutual imports (high risk)\n   (none)\n\n"
+    "[LOW] Structural (0) - Reference pattern (low risk)\n   (none)\n\n"
+    "[OK] Diamond Dependencies (1) - Shared module, not a cycle\n"
+    "   #1 a.ts → b.ts → c.ts (3 files)\n      Pattern: Shared utility module\n      Risk: none (not true cycle)\n\n"
+    "CYCLE RISK LEVELS:\n"
+    "  HIGH (Bidirectional):  0 - Direct mutual imports (A <-> B)\n"
+    "  LOW (Structural):      0 - Module organization patterns\n"
+    "  NONE (Diamond):        1 - Shared dependencies, not cycles\n"
+    "\nNo high-risk circular imports detected.\n";
+
+CliCase cycles_case(std::string name, std::vector<std::string> args, std::vector<FixtureFile> files, Expect out,
+                    Expect err, int status = 0) {
+    return {.name = std::move(name), .args = std::move(args), .expect_stdout = std::move(out),
+            .expect_stderr = std::move(err), .expect_status = status, .files = std::move(files)};
+}
+
+const std::vector<CliCase> kCases = {
+    cycles_case("report", {"cycles"}, kPair, Exactly(kPairReport),
+                Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 1 structural, 0 diamond\\)\n$")),
+    cycles_case("three_file_ring_is_a_diamond", {"cycles"}, kRing, Exactly(kRingReport),
+                Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 0 structural, 1 diamond\\)\n$")),
+    cycles_case("none", {"cycles"}, kAcyclic, Exactly("No circular imports detected. [OK]\n"),
+                Matches("\\[OK\\] Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
+    cycles_case("json", {"--json", "cycles"}, kPair,
+                Exactly("{\n  \"classifiedCycles\": [\n    {\n      \"classification\": \"hard_bidirectional\",\n"
+                        "      \"compilability\": \"structural\",\n      \"fixture\": false,\n"
+                        "      \"has_wildcard\": false,\n      \"is_cfg_gated\": false,\n      \"nodes\": [\n"
+                        "        \"src/a.ts\",\n        \"src/b.ts\"\n      ],\n"
+                        "      \"pattern\": \"Bidirectional reference\",\n      \"risk\": \"low\",\n"
+                        "      \"suggestion\": \"Review for tight coupling\"\n    }\n  ]\n}\n"),
+                Expect{}),
+    cycles_case("legacy", {"cycles", "--legacy"}, kPair,
+                Exactly("Cycles Analysis:\n├── HardBidirectional:       1  [!]   (blocks decoupling)\n"
+                        "└── Total: 1 cycles (1 actionable, 0 informational)\n\n"
+                        "Cycle 1 [HardBidirectional] (2 files):\n  src/b.ts -> src/a.ts\n\n"),
+                Expect{}),
+    cycles_case("legacy_none", {"cycles", "--legacy"}, kAcyclic, Exactly("No circular imports detected.\n"), Expect{}),
+    cycles_case("legacy_json", {"--json", "cycles", "--legacy"}, kPair,
+                Exactly("{\n  \"circularImports\": [\n    [\n      \"src/a.ts\",\n      \"src/b.ts\"\n    ]\n  ]\n}\n"),
+                Expect{}),
+    cycles_case("breaking_only_without_breaking", {"cycles", "--breaking-only"}, kPair,
+                Exactly("No circular imports detected. [OK]\n"),
+                Matches("\\[OK\\] Found 0 high-risk cycle\\(s\\) \\(filtered from 1 total\\)\n$")),
+    cycles_case("no_scan_without_snapshot", {"--no-scan", "cycles"}, kPair, Exactly(""),
+                Exactly("[ERR] Failed to load snapshot: No snapshot found and --no-scan is set. Run 'corv' first to "
+                        "create a snapshot.\n"),
+                1),
+};
+
+CORV_CLI_CASES(CorvCycles, kCases);
+
+CycleClassification record(std::vector<std::string> nodes, Compilability compilability) {
+    CycleClassification r;
+    r.nodes = std::move(nodes);
+    r.classification = CyclePattern::HardBidirectional;
+    r.compilability = compilability;
+    r.pattern = "Bidirectional reference";
+    r.risk = "low";
+    r.suggestion = "Review for tight coupling";
+    return r;
+}
+
+std::vector<CycleClassification> two_breaking_three_structural() {
+    return {record({"a", "b"}, Compilability::Structural), record({"c", "d"}, Compilability::Breaking),
+            record({"e", "f"}, Compilability::Structural), record({"g", "h"}, Compilability::Breaking),
+            record({"i", "j"}, Compilability::Structural)};
+}
+
+TEST(CyclesSelection, BreakingOnlyKeepsBreakingCyclesAndFails) {
+    const cli::CyclesSelection selection = cli::select_reported_cycles(two_breaking_three_structural(), true);
+    ASSERT_EQ(selection.kept.size(), 2u);
+    EXPECT_EQ(selection.kept[0].nodes, std::vector<std::string>({"c", "d"}));
+    EXPECT_EQ(selection.kept[1].nodes, std::vector<std::string>({"g", "h"}));
+    EXPECT_EQ(selection.summary, "Found 2 high-risk cycle(s) (filtered from 5 total)");
+    EXPECT_EQ(selection.status, 1u);
+}
+
+TEST(CyclesSelection, WithoutTheFlagEverythingIsReportedAndSucceeds) {
+    const cli::CyclesSelection selection = cli::select_reported_cycles(two_breaking_three_structural(), false);
+    EXPECT_EQ(selection.kept.size(), 5u);
+    EXPECT_EQ(selection.summary, "Found 5 cycle(s) (2 breaking, 3 structural, 0 diamond)");
+    EXPECT_EQ(selection.status, 0u);
+}
+
+TEST(LazyCyclesSection, HeadingLayoutAndAtMostFiveSampleEdges) {
+    std::vector<snapshot::GraphEdge> edges = {{"x.py", "y.py", "import"}};
+    for (int i = 0; i < 7; ++i) edges.push_back({fmt::format("m{}.py", i), "y.py", "lazy_import"});
+    const std::string section =
+        cli::render_lazy_cycles_section({record({"x.py", "y.py"}, Compilability::Structural)}, edges, true);
+    EXPECT_EQ(section,
+              "\nLazy circular imports (info):\n"
+              "  Detected via imports inside functions/methods; usually safe but review if init order matters.\n"
+              "Cycles Analysis:\n├── HardBidirectional:       1  [!]   (blocks decoupling)\n"
+              "└── Total: 1 cycles (1 actionable, 0 informational)\n\n"
+              "Cycle 1 [HardBidirectional] (2 files):\n  y.py -> x.py\n\n"
+              "  Lazy edges (sample):\n"
+              "    m0.py -> y.py [lazy_import]\n    m1.py -> y.py [lazy_import]\n    m2.py -> y.py [lazy_import]\n"
+              "    m3.py -> y.py [lazy_import]\n    m4.py -> y.py [lazy_import]\n");
+    EXPECT_TRUE(cli::render_lazy_cycles_section({}, {}, false).ends_with("No circular imports detected. [OK]\n"
+                                                                          "  Lazy edges (sample):\n"));
+}
+
+}  // namespace
+}  // namespace corv::testing

@@ -1,0 +1,194 @@
+// The directory walk on fixture repositories: order, the name filters, the
+// ignore file, the extension and script filters, depth and symbolic links,
+// and the warnings of the files the analysis then turns away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/paths/paths.h"
+#include "discover/walk.h"
+#include "scan/analyze_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::analyzer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> walk_relative(const fs::path& root, const WalkSettings& settings) {
+    fs::path canonical = fs::canonical(root);
+    std::set<fs::path> visited;
+    std::vector<fs::path> files;
+    Result<void> walked = walk_source_tree(root, canonical, settings, 0, std::nullopt, visited, files);
+    EXPECT_TRUE(walked.ok());
+    std::vector<std::string> relative;
+    for (const fs::path& file : files) {
+        relative.emplace_back(paths::strip_prefix(file.native(), canonical.native()).value_or(file.native()));
+    }
+    return relative;
+}
+
+WalkSettings settings_with(std::vector<std::string> extensions) {
+    WalkSettings settings;
+    settings.extensions = make_extension_set(extensions);
+    return settings;
+}
+
+TEST(Walk, OrderFiltersAndIgnoreFile) {
+    testing::TempDir dir;
+    dir.write(".corvignore", "ignored_dir\n*.log\n@corvignore: dead-ok src/legacy/**\n");
+    dir.write(".corvaneignore", "src\n");  // shadowed by .corvignore
+    dir.write(".github/workflows/ci.yml", "on: push\n");
+    dir.write(".vscode/settings.json", "{}");
+    dir.write(".corvane/snapshot.json", "{}");
+    dir.write(".env", "A=1\n");
+    dir.write(".eslintrc.js", "module.exports = {};\n");
+    dir.write("node_modules/pkg/index.ts", "");
+    dir.write("Node_Modules/x.ts", "");
+    dir.write("target", "");
+    dir.write("b.ts", "");
+    dir.write("A.ts", "");
+    dir.write("bad.ts", "const a = '\xff';\n");
+    dir.write("build.sh", "echo\n");
+    dir.write("debug.log", "");
+    dir.write("ignored_dir/x.ts", "");
+    dir.write("logo.png", "not really");
+    dir.write("Makefile", "all:\n");
+    dir.write("runner", "#!/usr/bin/env node\n");
+    dir.write("src/app.ts", "");
+    dir.write("src/z/deep.ts", "");
+    dir.write("tool", "#!/bin/bash\n");
+
+    fs::path root = fs::canonical(dir.path());
+    WalkSettings settings = settings_with({"ts", "yml", "sh", "mk", "png"});
+    IgnoreFileRules rules = load_ignore_patterns(root);
+    EXPECT_EQ(rules.dead_ok, std::vector<std::string>{"src/legacy/**"});
+    settings.ignore = build_ignore_globset(rules.patterns, root);
+
+    std::vector<std::string> expected = {".corvaneignore", ".corvignore", ".github/workflows/ci.yml",
+                                         "A.ts",           "b.ts",        "bad.ts",
+                                         "build.sh",       "logo.png",    "Makefile",
+                                         "Node_Modules/x.ts", "src/app.ts", "src/z/deep.ts",
+                                         "tool"};
+    EXPECT_EQ(walk_relative(root, settings), expected);
+
+    // The files the analysis turns away say so, in walk order.
+    FileAnalysisContext context;
+    context.root = root;
+    AnalysisWarnings warnings;
+    std::vector<std::string> analysed;
+    for (const std::string& relative : expected) {
+        Result<snapshot::FileAnalysis> record = analyze_file(root / relative, context, warnings);
+        if (record.ok()) {
+            analysed.push_back(record->path);
+        } else {
+            EXPECT_TRUE(skips_file(record.error()));
+        }
+    }
+    EXPECT_EQ(warnings, (AnalysisWarnings{"[corvane][warn] Skipping file with invalid UTF-8: " + (root / "bad.ts").string(),
+                                          "[corvane][warn] Skipping binary file: " + (root / "logo.png").string()}));
+    EXPECT_EQ(analysed.size(), expected.size() - 2);
+}
+
+TEST(Walk, NamesEqualAfterLowerCasingComeBeforeLaterNames) {
+    testing::TempDir dir;
+    dir.write("b.ts", "");
+    dir.write("A.ts", "");
+    dir.write("a.ts", "");
+    std::vector<std::string> files = walk_relative(dir.path(), settings_with({"ts"}));
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ((std::set<std::string>{files[0], files[1]}), (std::set<std::string>{"A.ts", "a.ts"}));
+    EXPECT_EQ(files[2], "b.ts");
+}
+
+TEST(Walk, WithoutAnExtensionSetEveryFileIsListed) {
+    testing::TempDir dir;
+    dir.write(".env", "A=1\n");
+    dir.write(".env.production", "A=2\n");
+    dir.write("blob.bin", "x");
+    EXPECT_EQ(walk_relative(dir.path(), WalkSettings{}),
+              (std::vector<std::string>{".env", ".env.production", "blob.bin"}));
+}
+
+TEST(Walk, ScanAllAndShowHidden) {
+    testing::TempDir dir;
+    dir.write(".git/config.ts", "");
+    dir.write("node_modules/m.ts", "");
+    dir.write("venv/v.ts", "");
+    dir.write(".hidden/h.ts", "");
+
+    WalkSettings scan_all = settings_with({"ts"});
+    scan_all.scan_all = true;
+    // Still hidden: .git and .hidden stay out without show hidden.
+    EXPECT_EQ(walk_relative(dir.path(), scan_all), (std::vector<std::string>{"node_modules/m.ts", "venv/v.ts"}));
+
+    WalkSettings show_hidden = settings_with({"ts"});
+    show_hidden.show_hidden = true;
+    EXPECT_EQ(walk_relative(dir.path(), show_hidden), (std::vector<std::string>{".hidden/h.ts"}));
+}
+
+TEST(Walk, MaximumDepth) {
+    testing::TempDir dir;
+    dir.write("top.ts", "");
+    dir.write("a/one.ts", "");
+    dir.write("a/b/two.ts", "");
+    WalkSettings settings = settings_with({"ts"});
+    settings.max_depth = 0;
+    EXPECT_EQ(walk_relative(dir.path(), settings), (std::vector<std::string>{"top.ts"}));
+    settings.max_depth = 1;
+    EXPECT_EQ(walk_relative(dir.path(), settings), (std::vector<std::string>{"a/one.ts", "top.ts"}));
+}
+
+TEST(Walk, SymbolicLinksStayInsideTheRootAndDoNotLoop) {
+    testing::TempDir outside;
+    outside.write("secret.ts", "");
+    testing::TempDir dir;
+    dir.write("src/a.ts", "");
+    fs::create_directory_symlink(outside.path(), dir.path() / "escape");
+    fs::create_directory_symlink(dir.path() / "src", dir.path() / "src" / "self");
+    fs::create_symlink(dir.path() / "src" / "a.ts", dir.path() / "z.ts");
+    // The file reached through a link is listed again, under its canonical path.
+    EXPECT_EQ(walk_relative(dir.path(), settings_with({"ts"})), (std::vector<std::string>{"src/a.ts", "src/a.ts"}));
+}
+
+TEST(Walk, AMissingRootIsAnError) {
+    testing::TempDir dir;
+    std::set<fs::path> visited;
+    std::vector<fs::path> files;
+    Result<void> walked =
+        walk_source_tree(dir.path() / "missing", dir.path(), WalkSettings{}, 0, std::nullopt, visited, files);
+    ASSERT_FALSE(walked.ok());
+    EXPECT_EQ(walked.error().kind, ErrorKind::NotFound);
+}
+
+TEST(ScriptFilter, FollowsTheInterpreterLanguage) {
+    testing::TempDir dir;
+    fs::path node = dir.write("runner", "#!/usr/bin/env node\n");
+    fs::path bash = dir.write("tool", "#!/bin/bash\n");
+    fs::path plain = dir.write("notes", "hello\n");
+    fs::path empty = dir.write("empty", "");
+    std::optional<ExtensionSet> ts_only = make_extension_set(std::vector<std::string>{"ts", "sh"});
+    EXPECT_FALSE(passes_script_filter(node, ts_only));
+    EXPECT_TRUE(passes_script_filter(node, make_extension_set(std::vector<std::string>{"mjs"})));
+    EXPECT_TRUE(passes_script_filter(bash, ts_only));
+    EXPECT_TRUE(passes_script_filter(bash, std::nullopt));
+    EXPECT_FALSE(passes_script_filter(plain, std::nullopt));
+    EXPECT_FALSE(passes_script_filter(empty, std::nullopt));
+    EXPECT_TRUE(passes_extension_filter(dir.path() / "archive.tar.GZ", make_extension_set(std::vector<std::string>{"gz"})));
+    EXPECT_FALSE(passes_extension_filter(dir.path() / ".bashrc", make_extension_set(std::vector<std::string>{"bashrc"})));
+}
+
+TEST(HiddenNames, AllowedList) {
+    for (const char* name : {".env", ".ENV.local", ".corvignore", ".corvaneignore", ".corvane.toml", ".example", ".github"}) {
+        EXPECT_TRUE(is_allowed_hidden_name(name)) << name;
+    }
+    for (const char* name : {".corvane", ".envrc", ".vscode", ".eslintrc.js", ".git"}) {
+        EXPECT_FALSE(is_allowed_hidden_name(name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace corv::analyzer

@@ -1,0 +1,245 @@
+// The dead-export pass over small hand-built snapshots: which uses keep an
+// export alive (imports, default imports, re-exports, local and Rust uses,
+// dynamic reachability, conventions), the record it reports (confidence,
+// reason, open link), the dead-ok globs and the de-duplication, plus the
+// module-matching helpers it is built on.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "findings/dead_exports/dead_exports.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::analyzer::findings {
+namespace {
+
+snapshot::ExportSymbol export_symbol(std::string name, std::string kind, std::optional<std::uint64_t> line,
+                                    std::string export_type = "named") {
+    snapshot::ExportSymbol symbol;
+    symbol.name = std::move(name);
+    symbol.kind = std::move(kind);
+    symbol.export_type = std::move(export_type);
+    symbol.line = line;
+    return symbol;
+}
+
+
+using snapshot::ExportSymbol;
+using snapshot::FileAnalysis;
+using snapshot::ImportEntry;
+using snapshot::ImportKind;
+using snapshot::ImportSymbol;
+
+FileAnalysis file(std::string path, std::vector<std::string> exports, std::string language = "ts") {
+    FileAnalysis record;
+    record.path = std::move(path);
+    record.language = std::move(language);
+    std::uint64_t line = 1;
+    for (std::string& name : exports) {
+        record.exports.push_back(export_symbol(std::move(name), "function", line++));
+    }
+    return record;
+}
+
+ImportEntry import_of(std::string source, std::optional<std::string> resolved, std::vector<std::string> names) {
+    ImportEntry entry;
+    entry.source = std::move(source);
+    entry.resolved_path = std::move(resolved);
+    for (std::string& name : names) entry.symbols.push_back(ImportSymbol{std::move(name), std::nullopt, false});
+    return entry;
+}
+
+std::vector<std::string> dead_symbols(const std::vector<FileAnalysis>& files, const DeadFilterConfig& config = {},
+                                      bool high_confidence = false) {
+    std::vector<std::string> symbols;
+    for (const DeadExport& record : find_dead_exports(files, high_confidence, std::nullopt, config, {"/nonexistent"})) {
+        symbols.push_back(record.file + ":" + record.symbol);
+    }
+    return symbols;
+}
+
+using Symbols = std::vector<std::string>;
+
+TEST(DeadExports, ImportedNamesAndPairsKeepExportsAlive) {
+    FileAnalysis a = file("src/a.ts", {"used", "unused", "viaOtherModule"});
+    FileAnalysis b = file("src/b.ts", {});
+    b.imports.push_back(import_of("./a", "src/a.ts", {"used"}));
+    // An import of the same name from a package counts for every file.
+    b.imports.push_back(import_of("lodash", std::nullopt, {"viaOtherModule"}));
+    EXPECT_EQ(dead_symbols({a, b}), Symbols({"src/a.ts:unused"}));
+}
+
+TEST(DeadExports, DefaultImportContributesTheNameDefaultNotItsAlias) {
+    FileAnalysis a = file("src/a.ts", {"default", "Widget"});
+    a.exports[0].export_type = "default";
+    FileAnalysis b = file("src/b.tsx", {});
+    ImportEntry entry = import_of("./a", "src/a.ts", {});
+    entry.symbols.push_back(ImportSymbol{"Widget", std::nullopt, true});
+    b.imports.push_back(entry);
+    EXPECT_EQ(dead_symbols({a, b}), Symbols({"src/a.ts:Widget"}));
+}
+
+TEST(DeadExports, ReexportsMarkTheSourceName) {
+    FileAnalysis a = file("src/a.ts", {"a", "b"});
+    FileAnalysis star_target = file("src/s.ts", {"x", "y"});
+    FileAnalysis barrel = file("src/index.ts", {});
+    barrel.reexports.push_back(snapshot::ReexportEntry{
+        .source = "./a", .kind = snapshot::reexport_kind::Named{{{"a", "b"}}}, .resolved = "src/a.ts"});
+    barrel.reexports.push_back(
+        snapshot::ReexportEntry{.source = "./s", .kind = snapshot::reexport_kind::Star{}, .resolved = "src/s.ts"});
+    EXPECT_EQ(dead_symbols({a, star_target, barrel}), Symbols({"src/a.ts:b"}));
+}
+
+TEST(DeadExports, ModuleKeysJoinExtensionsAndIndexFiles) {
+    FileAnalysis index = file("src/lib/index.tsx", {"fromIndex", "left"});
+    FileAnalysis user = file("src/user.ts", {});
+    user.imports.push_back(import_of("./lib", "src/lib.js", {"fromIndex"}));
+    EXPECT_EQ(dead_symbols({index, user}), Symbols({"src/lib/index.tsx:left"}));
+}
+
+TEST(DeadExports, LocalUsesTauriHandlersAndRustLocalUses) {
+    FileAnalysis a = file("src/a.ts", {"selfUsed", "command", "dead"});
+    a.local_uses = {"selfUsed"};
+    FileAnalysis rs = file("src-tauri/src/cmd.rs", {"used_in_crate", "lonely"}, "rs");
+    FileAnalysis other_rs = file("src-tauri/src/other.rs", {}, "rs");
+    other_rs.local_uses = {"used_in_crate"};
+    other_rs.tauri_registered_handlers = {"command"};
+    EXPECT_EQ(dead_symbols({a, rs, other_rs}), Symbols({"src/a.ts:dead", "src-tauri/src/cmd.rs:lonely"}));
+}
+
+TEST(DeadExports, DynamicReachabilityCoversTheClosure) {
+    FileAnalysis app = file("src/app.ts", {});
+    ImportEntry lazy = import_of("./pages/home", "src/pages/home.ts", {});
+    lazy.kind = ImportKind::Dynamic;
+    app.imports.push_back(lazy);
+    FileAnalysis home = file("src/pages/home.ts", {"Home"});
+    home.imports.push_back(import_of("./widgets", "src/pages/widgets.ts", {}));
+    FileAnalysis widgets = file("src/pages/widgets.ts", {"Widget"});
+    FileAnalysis elsewhere = file("src/elsewhere.ts", {"Unreached"});
+    EXPECT_EQ(dead_symbols({app, home, widgets, elsewhere}), Symbols({"src/elsewhere.ts:Unreached"}));
+}
+
+TEST(DeadExports, DynamicImportListMatchesBySpecifierAndDefaultCountsForImportedModule) {
+    FileAnalysis loader = file("src/loader.ts", {});
+    loader.dynamic_imports = {"./plugins/chart"};
+    FileAnalysis chart = file("src/plugins/chart.ts", {"draw"});
+    FileAnalysis other = file("src/other.ts", {"keep"});
+    EXPECT_EQ(dead_symbols({loader, chart, other}), Symbols({"src/other.ts:keep"}));
+}
+
+TEST(DeadExports, EmptyDynamicImportSeedMatchesNothing) {
+    FileAnalysis loader = file("src/loader.ts", {});
+    loader.dynamic_imports = {""};
+    ImportEntry blank = import_of("", std::nullopt, {});
+    blank.kind = ImportKind::Dynamic;
+    loader.imports.push_back(blank);
+    FileAnalysis first = file("src/first.ts", {"stillDead"});
+    EXPECT_EQ(dead_symbols({loader, first}), Symbols({"src/first.ts:stillDead"}));
+}
+
+TEST(DeadExports, GoFilesTakeNoPart) {
+    FileAnalysis go = file("pkg/main.go", {"Exported"}, "go");
+    EXPECT_TRUE(dead_symbols({go}).empty());
+}
+
+TEST(DeadExports, ShellFunctionsHaveMediumConfidenceAndShellReason) {
+    FileAnalysis script = file("bin/deploy.sh", {"deploy", "called", "_private"}, "shell");
+    FileAnalysis caller = file("bin/run.sh", {}, "shell");
+    caller.local_uses = {"called"};
+    const auto dead = find_dead_exports({script, caller}, true, std::nullopt, {}, {"/nonexistent"});
+    ASSERT_EQ(dead.size(), 2u);
+    EXPECT_EQ(dead[0].symbol, "deploy");
+    EXPECT_EQ(dead[0].confidence, "medium");
+    EXPECT_EQ(dead[0].reason,
+              "Shell function 'deploy' has no detected shell call sites. Checked: same-file commands, cross-file "
+              "shell command words, sourced public API. Shell dispatch can be dynamic, so verify case/handler wiring "
+              "before removal.");
+    // A sourced script's public functions count as used; "_" names do not.
+    FileAnalysis sourcing = file("bin/main.sh", {}, "shell");
+    sourcing.imports.push_back(import_of("./deploy.sh", "bin/deploy.sh", {}));
+    EXPECT_EQ(dead_symbols({script, sourcing}), Symbols({"bin/deploy.sh:_private"}));
+}
+
+TEST(DeadExports, RecordCarriesConfidenceReasonAndOpenLink) {
+    FileAnalysis a = file("src/a b.ts", {"lost"});
+    a.is_test = false;
+    a.exports.push_back(export_symbol("noLine", "const", std::nullopt));
+    const auto dead = find_dead_exports({a}, false, std::nullopt, {}, {"/nonexistent"});
+    ASSERT_EQ(dead.size(), 2u);
+    EXPECT_EQ(dead[0].confidence, "high");
+    EXPECT_EQ(dead[0].open_url, "corvane://open?f=src%2Fa%20b.ts&l=1");
+    EXPECT_EQ(dead[1].open_url, "corvane://open?f=src%2Fa%20b.ts");
+    EXPECT_EQ(dead[0].reason,
+              "Exported symbol 'lost' has no detected imports. Checked: import statements (0), re-exports (0), "
+              "dynamic imports (0), JSX references (0). Consider: If used via barrel exports or external packages, "
+              "verify manually. If truly unused, safe to remove.");
+    FileAnalysis rs = file("src/util.rs", {"helper"}, "rs");
+    const auto rust = find_dead_exports({rs}, true, std::nullopt, {}, {"/nonexistent"});
+    ASSERT_EQ(rust.size(), 1u);
+    EXPECT_EQ(rust[0].confidence, "very-high");
+    EXPECT_EQ(rust[0].reason,
+              "Exported symbol 'helper' has no detected usages. Checked: use statements (0), path-qualified calls "
+              "(0), crate:: imports (0), Tauri invoke_handler (not found). Consider: If this is a public API consumed "
+              "externally, it's expected. If internal-only, consider removing or making private.");
+}
+
+TEST(DeadExports, EqualRecordsAreReportedOnce) {
+    FileAnalysis a = file("src/a.ts", {"twice"});
+    a.exports.push_back(a.exports.front());
+    EXPECT_EQ(dead_symbols({a}), Symbols({"src/a.ts:twice"}));
+}
+
+TEST(DeadExports, DeadOkGlobsRemoveMatchingFiles) {
+    const std::vector<FileAnalysis> files = {file("generated", {"g0"}), file("generated/api.ts", {"g1"}),
+                                             file("src/a/b.ts", {"nested"}), file("Vendor/X.ts", {"upper"}),
+                                             file("lib/keep.ts", {"kept"})};
+    DeadFilterConfig config;
+    config.dead_ok_globs = {"generated/", "./src/*.ts", "  ", "vendor/**", "[unclosed"};
+    ::testing::internal::CaptureStderr();
+    const Symbols symbols = dead_symbols(files, config);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(symbols, Symbols({"lib/keep.ts:kept"}));
+    EXPECT_NE(warnings.find("[corvane][warn] invalid dead-ok glob '[unclosed': "), std::string::npos) << warnings;
+}
+
+TEST(ModuleMatching, SameModulePath) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"src/a.ts", "src/a.ts", true},
+        {"./src/a.ts", "src\\a.ts", true},
+        {"@scope/pkg", "pkg", true},
+        {"./pages/Home", "src/pages/Home:ts", true},
+        {"src/a", "src/a.tsx", true},
+        {"pages/Home", "src/mypages/Home.ts", false},
+        {"abc.ts", "xyz.ts", false},
+        {"", "src/", false},
+        {"x", "src/a:ts", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(same_module_path(c.a, c.b), c.same) << c.a << " ~ " << c.b;
+}
+
+TEST(ModuleMatching, StripNpmScope) {
+    EXPECT_EQ(strip_npm_scope("@scope/pkg/sub"), "pkg/sub");
+    EXPECT_EQ(strip_npm_scope("@@pkg"), "pkg");
+    EXPECT_EQ(strip_npm_scope("lodash"), "lodash");
+    EXPECT_EQ(strip_npm_scope("src/a"), "a");
+}
+
+TEST(ModuleMatching, OpenLinkBases) {
+    EXPECT_EQ(format_path_with_base("src/a.ts", 3, std::nullopt), "corvane://open?f=src%2Fa.ts&l=3");
+    EXPECT_EQ(format_path_with_base("a.ts", 1, std::string("http://localhost:5075")),
+              "http://localhost:5075/open?f=a.ts&l=1");
+    EXPECT_EQ(format_path_with_base("a.ts", 1, std::string("http://h/")), "http://h/open?f=a.ts&l=1");
+    EXPECT_EQ(format_path_with_base("é~", std::nullopt, std::string("editor")), "editor://open?f=%C3%A9~");
+}
+
+TEST(DeadExports, EmptyInputGivesEmptyResult) { EXPECT_TRUE(dead_symbols({}).empty()); }
+
+}  // namespace
+}  // namespace corv::analyzer::findings

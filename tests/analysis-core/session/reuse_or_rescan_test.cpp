@@ -1,0 +1,236 @@
+// The get-snapshot step of the query commands: reuse the cached snapshot
+// while it matches the requested roots and git, rescan otherwise, and the
+// refusals of --no-scan and --fail-stale.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scan/scan_run.h"
+#include "session/reuse_or_rescan.h"
+#include "snapshot/cache_layout.h"
+#include "snapshot/snapshot_save.h"
+#include "snapshot/snapshot_store.h"
+#include "tests/support/fixture_repo.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::session {
+namespace {
+
+namespace fs = std::filesystem;
+using corv::testing::FixtureFile;
+using corv::testing::FixtureRepo;
+using corv::testing::ScopedEnv;
+using corv::testing::TempDir;
+using snapshot::load_snapshot;
+using snapshot::project_cache_dir;
+using snapshot::Snapshot;
+using snapshot::snapshot_path;
+
+// A rescan as the query commands run it; notices go to stderr.
+Result<Snapshot> load(const std::vector<fs::path>& roots, const SessionPolicy& policy) {
+    Rescan rescan;
+    rescan.config.respect_git_ignore = true;
+    rescan.reporting.quiet = policy.quiet;
+    return load_or_refresh_snapshot(roots, policy, rescan, [](const std::string& line) { std::fputs(line.c_str(), stderr); });
+}
+
+const std::vector<FixtureFile> kFiles = {
+    {"package.json", "{\"name\": \"fx\"}\n"},
+    {"src/a.ts", "export const a = 1;\n"},
+};
+
+struct RefreshCase {
+    std::string name;
+    bool git = true;
+    bool scan_first = true;
+    std::function<void(const FixtureRepo&)> change = nullptr;
+    SessionPolicy flags{};
+    bool allow_fence = false;
+    // Expected: the refusal text (empty: a snapshot comes back), the notice
+    // on stderr, and whether the answer came from a new scan.
+    std::string error = "";
+    std::string notice = "";
+    bool rescanned = false;
+};
+
+SessionPolicy flags(bool no_scan, bool fail_stale = false, bool fresh = false, bool verbose = false) {
+    SessionPolicy flags;
+    flags.no_scan = no_scan;
+    flags.fail_stale = fail_stale;
+    flags.fresh = fresh;
+    flags.verbose = verbose;
+    return flags;
+}
+
+// Snapshots live under a "branch@commit" directory; one left at the bucket's
+// top (taken without a scan id) is what a later commit finds out of date.
+void commit(const FixtureRepo& repo, const std::string& path, const std::string& text) {
+    const fs::path keyed = snapshot_path(repo.path()).parent_path();
+    for (const char* name : {"snapshot.json", "snapshot.reuse-fence"}) {
+        fs::rename(keyed / name, project_cache_dir(repo.path()) / name);
+    }
+    repo.write(path, text);
+    repo.commit("change");
+}
+void commit_change(const FixtureRepo& repo) { commit(repo, "src/a.ts", "export const a = 2;\n"); }
+void commit_unscanned(const FixtureRepo& repo) { commit(repo, "notes.bin", "x"); }
+void edit_tracked(const FixtureRepo& repo) { repo.write("src/a.ts", "export const a = 3;\n"); }
+// A new file that no scan reads: the tree is dirty, the snapshot's content is not.
+void add_unscanned(const FixtureRepo& repo) { repo.write("notes.bin", "x"); }
+void truncate_snapshot(const FixtureRepo& repo) {
+    const fs::path path = snapshot_path(repo.path());
+    const std::string cut = "{\n  \"metadata\": {";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(cut.data(), 1, cut.size(), file);
+    std::fclose(file);
+}
+void other_scope(const FixtureRepo& repo) {
+    Result<Snapshot> loaded = load_snapshot(repo.path());
+    ASSERT_TRUE(loaded.ok());
+    loaded->metadata.roots = {(repo.path() / "src").string()};
+    ASSERT_TRUE(save_snapshot(*loaded, repo.path()).ok());
+}
+
+const std::string kStale = "Snapshot is stale: snapshot commit=";
+const std::string kDrift = "Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.";
+
+const std::vector<RefreshCase> kCases = {
+    {.name = "no_snapshot_scans",
+     .scan_first = false,
+     .notice = "[corv] No snapshot found, running initial scan...\n",
+     .rescanned = true},
+    {.name = "no_snapshot_no_scan_refuses",
+     .scan_first = false,
+     .flags = flags(true),
+     .error = "No snapshot found and --no-scan is set. Run 'corv' first to create a snapshot."},
+    {.name = "fresh_beats_no_scan",
+     .flags = flags(true, false, true),
+     .notice = "[corv] --fresh: forcing rescan...\n",
+     .rescanned = true},
+    {.name = "clean_and_current_reused"},
+    {.name = "scope_mismatch_rescans",
+     .change = other_scope,
+     .notice = "[corv] Snapshot roots differ from requested roots; refreshing snapshot scope.\n",
+     .rescanned = true},
+    {.name = "scope_mismatch_no_scan_refuses",
+     .change = other_scope,
+     .flags = flags(true),
+     .error = "Snapshot scope mismatch and --no-scan is set.\nrequested roots: ["},
+    {.name = "stale_commit_rescans",
+     .change = commit_change,
+     .notice = "[corv] [DRIFT] Snapshot content changed, rescanning...\n",
+     .rescanned = true},
+    {.name = "stale_commit_same_content_fence_reused",
+     .change = commit_unscanned,
+     .flags = flags(false, false, false, true),
+     .allow_fence = true,
+     .notice = "[corv] [REUSE_FENCE] snapshot content unchanged across commit; reusing cached snapshot.\n"},
+    {.name = "stale_commit_same_content_without_fence_rescans",
+     .change = commit_unscanned,
+     .notice = "[corv] [DRIFT] Snapshot content changed, rescanning...\n",
+     .rescanned = true},
+    {.name = "stale_commit_fail_stale_refuses", .change = commit_change, .flags = flags(false, true), .error = kStale},
+    {.name = "stale_commit_no_scan_refuses_despite_fence",
+     .change = commit_change,
+     .flags = flags(true),
+     .allow_fence = true,
+     .error = kStale},
+    {.name = "dirty_tree_changed_content_rescans",
+     .change = edit_tracked,
+     .allow_fence = true,
+     .notice = "[corv] [DRIFT] Snapshot content changed, rescanning...\n",
+     .rescanned = true},
+    {.name = "dirty_tree_without_fence_no_scan_refuses",
+     .change = add_unscanned,
+     .flags = flags(true),
+     .error = kDrift},
+    {.name = "dirty_tree_fence_match_reused",
+     .change = add_unscanned,
+     .flags = flags(true, false, false, true),
+     .allow_fence = true,
+     .notice = "[corv] [REUSE_FENCE] snapshot content unchanged; reusing cached snapshot.\n"},
+    {.name = "corrupt_snapshot_rescans",
+     .change = truncate_snapshot,
+     .notice = "[corv] Cached snapshot is unreadable (",
+     .rescanned = true},
+    {.name = "corrupt_snapshot_no_scan_is_an_error",
+     .change = truncate_snapshot,
+     .flags = flags(true),
+     .error = "EOF while parsing"},
+};
+
+class LoadOrRefresh : public ::testing::TestWithParam<RefreshCase> {};
+
+TEST_P(LoadOrRefresh, ReusesRescansOrRefuses) {
+    const RefreshCase& test_case = GetParam();
+    TempDir cache;
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    FixtureRepo repo(kFiles, test_case.git ? FixtureRepo::Git::Commit : FixtureRepo::Git::None);
+    const std::vector<fs::path> roots = {repo.path()};
+    if (test_case.scan_first) {
+        analyzer::ScanConfig config;
+        config.respect_git_ignore = true;
+        ASSERT_TRUE(analyzer::run_scan({repo.path().string()}, config, {.quiet = true}).ok());
+    }
+    if (test_case.change) test_case.change(repo);
+    // The scan that takes place records a new generation time.
+    const Result<Snapshot> before = load_snapshot(repo.path());
+
+    ::testing::internal::CaptureStderr();
+    SessionPolicy policy = test_case.flags;
+    policy.allow_fence = test_case.allow_fence;
+    Result<Snapshot> got = load(roots, policy);
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+
+    if (!test_case.error.empty()) {
+        ASSERT_FALSE(got.ok());
+        EXPECT_NE(got.error().message.find(test_case.error), std::string::npos) << got.error().message;
+        return;
+    }
+    ASSERT_TRUE(got.ok()) << render_display(got.error());
+    if (!test_case.notice.empty()) {
+        EXPECT_NE(messages.find(test_case.notice), std::string::npos) << messages;
+    }
+    const bool same = before.ok() && before->metadata.generated_at == got->metadata.generated_at;
+    EXPECT_EQ(!same, test_case.rescanned) << messages;
+    EXPECT_EQ(got->files.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadOrRefresh, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(LoadOrRefreshQuiet, QuietSilencesTheNotices) {
+    TempDir cache;
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    FixtureRepo repo(kFiles);
+    const SessionPolicy quiet{.quiet = true};
+    ::testing::internal::CaptureStderr();
+    Result<Snapshot> got = load({repo.path()}, quiet);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(got.ok());
+    // The rescan of a damaged snapshot is announced like the others.
+    truncate_snapshot(repo);
+    ::testing::internal::CaptureStderr();
+    got = load({repo.path()}, quiet);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(got.ok()) << render_display(got.error());
+    EXPECT_EQ(got->files.size(), 2u);
+}
+
+TEST(RootKeys, OrderRepeatsAndRelativeSpellingsCompareEqual) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "a");
+    fs::create_directories(dir.path() / "b");
+    const auto one = root_keys({dir.path() / "a", dir.path() / "b"}, "/");
+    const auto two = root_keys({"b", dir.path() / "a", "./b"}, dir.path());
+    EXPECT_EQ(one, two);
+    EXPECT_NE(one, root_keys({dir.path() / "a"}, "/"));
+}
+
+}  // namespace
+}  // namespace corv::session
