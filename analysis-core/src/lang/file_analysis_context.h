@@ -11,6 +11,7 @@
 #include "lang/js/command_filters.h"
 #include "lang/js/resolve_js.h"
 #include "lang/resolver_context.h"
+#include "lang/rust/analyze_rust_file.h"
 
 namespace corv::analyzer {
 
@@ -18,6 +19,7 @@ struct FileAnalysisContext {
     std::filesystem::path root;                 // canonical
     std::vector<std::string> python_roots;      // for the Python analyser
     js::CommandNameFilters js_settings;         // for the JS and HTML analysers
+    lang::rust::RustSettings rust;              // the configured command macros, compiled once per root
     ResolverContext resolver;                   // extension set and the scan's probe memo
     const JsImportResolver* js_aliases = nullptr;  // the root's resolver, when it has one
     std::optional<std::string> search_text;     // fills `matches`

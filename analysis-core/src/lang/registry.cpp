@@ -2,11 +2,15 @@
 
 #include <array>
 
+#include "common/paths/paths.h"
+#include "discover/file_classifiers.h"
+
 #include "lang/js/js_file_entry.h"
 #include "lang/js/open_imports.h"
 #include "lang/make/resolve_include.h"
 #include "lang/python/resolve_python.h"
 #include "lang/rust/resolve_rust.h"
+#include "lang/rust/rust_file_entry.h"
 
 namespace corv::analyzer {
 
@@ -34,17 +38,18 @@ bool has_shell_shebang(const FileFacts& facts) { return facts.shell_shebang; }
 const std::array<LanguageRow, 12> kRows = {{
     {"make", Extensions(kMake), &has_makefile_name, nullptr, &resolve_include_imports},
     {"shell", Extensions(kShell), &has_shell_shebang, nullptr, &resolve_include_imports},
-    {"rust", Extensions(kRust), nullptr, nullptr, &resolve_rust_open_imports},
+    {"rust", Extensions(kRust), nullptr, &lang::rust::analyse_rust_entry, &resolve_rust_open_imports},
     {"python", Extensions(kPython), nullptr, nullptr, &resolve_python_open_imports},
     {"go", Extensions(kGo), nullptr, nullptr, nullptr},
     {"zig", Extensions(kZig), nullptr, nullptr, &resolve_zig_imports},
-    {"css", Extensions(kCss), nullptr, nullptr, &resolve_relative_js_imports},
-    {"html", Extensions(kHtml), nullptr, nullptr, &resolve_relative_js_imports},
+    {"css", Extensions(kCss), nullptr, nullptr, &resolve_open_js_imports, ReusedTargets::keep_existing},
+    {"html", Extensions(kHtml), nullptr, nullptr, &resolve_open_js_imports, ReusedTargets::keep_existing},
     {"dart", Extensions(kDart), nullptr, nullptr, nullptr},
     {"swift", Extensions(kSwift), nullptr, nullptr, nullptr},
     {"unread", Extensions(kUnread), nullptr, nullptr, nullptr},
     // Last, and the fallback of every file no row above takes.
-    {"js", Extensions(kJsFamily), nullptr, &analyse_js_family_file, &resolve_relative_js_imports},
+    {"js", Extensions(kJsFamily), nullptr, &analyse_js_family_file, &resolve_open_js_imports,
+     ReusedTargets::keep_existing},
 }};
 
 const LanguageRow* row_taking(const FileFacts& facts, const std::optional<std::string>& extension) {
@@ -66,5 +71,15 @@ const LanguageRow& analyser_row(const FileFacts& facts) {
 }
 
 const LanguageRow* resolution_row(const FileFacts& facts) { return row_taking(facts, facts.real_extension); }
+
+const LanguageRow* record_row(const snapshot::FileAnalysis& record) {
+    FileFacts facts;
+    facts.name = std::string(paths::file_name(record.path).value_or(""));
+    facts.real_extension = real_extension(facts.name);
+    facts.makefile_name = is_makefile_name(facts.name);
+    // A script known by its "#!" line only: its stored language tells.
+    facts.shell_shebang = !facts.real_extension && !facts.makefile_name && record.language == "shell";
+    return resolution_row(facts);
+}
 
 }  // namespace corv::analyzer

@@ -4,6 +4,10 @@
 // analyser left open. Adding a language is one folder under lang/ and one
 // row here; the dispatch that reads the table is never edited for it.
 //
+// A record reused from the previous snapshot goes through the same row: its
+// targets are brought in line with the tree by the row's own `resolve`, so a
+// reused record resolves exactly as a fresh one would.
+//
 // Rows are tried in table order; a file no row takes goes to the JS/TS row,
 // the table's fallback. Files that no analyser reads (ignore files,
 // resource documents) are told apart before the table is asked.
@@ -46,12 +50,26 @@ using AnalyseFile = snapshot::FileAnalysis (*)(AnalyserInput input);
 using ResolveOpenImports = void (*)(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
                                     const FileAnalysisContext& context);
 
+// How a reused record's earlier targets are treated before `resolve` runs.
+enum class ReusedTargets {
+    // All cleared (a Local resolution with them): `resolve` alone gives this
+    // language's targets, and gives them again.
+    resolve_afresh,
+    // Those whose file is gone are cleared, the rest kept: the analyser
+    // resolved some itself, which `resolve` cannot redo.
+    keep_existing,
+};
+
 struct LanguageRow {
     std::string_view name;
     std::span<const std::string_view> extensions;
     bool (*takes_file)(const FileFacts& facts) = nullptr;  // besides its extensions
     AnalyseFile analyse = nullptr;                         // none: the record stays empty
     ResolveOpenImports resolve = nullptr;                  // none: nothing to resolve
+    ReusedTargets reused_targets = ReusedTargets::resolve_afresh;
+    // A reused record for which this holds is analysed again instead: what
+    // it recorded depends on another file's contents.
+    bool (*analyse_again)(const snapshot::FileAnalysis& reused) = nullptr;
 };
 
 // The row that analyses a file with these facts: by its effective extension.
@@ -61,5 +79,8 @@ const LanguageRow& analyser_row(const FileFacts& facts);
 // script known only by its "#!" line is analysed but not resolved. Nothing
 // when no row lists the extension.
 const LanguageRow* resolution_row(const FileFacts& facts);
+
+// The resolution row of a stored record, told by its path and language.
+const LanguageRow* record_row(const snapshot::FileAnalysis& record);
 
 }  // namespace corv::analyzer

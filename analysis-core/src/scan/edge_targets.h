@@ -1,7 +1,7 @@
 // The targets of a file's re-exports and imports as the root analysis sees
-// them: the analyser's own resolution when it has one, else the root's
-// resolvers chosen by the file's extension. Also the re-check of a record
-// reused from the previous snapshot, whose resolutions may have gone stale.
+// them, read from its record: the language's row resolved them, for a fresh
+// record and a reused one alike. Also the re-check of a record reused from
+// the previous snapshot, whose targets may have gone stale.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/file_analysis_context.h"
 #include "lang/js/resolve_js.h"
 #include "lang/resolver_context.h"
 #include "snapshot/snapshot.h"
@@ -24,19 +25,17 @@ struct RootResolvers {
     std::vector<std::filesystem::path> python_roots;
 };
 
-// `file` is the walked (canonical) path of `record`.
-std::optional<std::string> reexport_target(const snapshot::FileAnalysis& record, const snapshot::ReexportEntry& entry,
-                                           const std::filesystem::path& file, const RootResolvers& resolvers);
-
 // The graph edge of one import, or nothing (unresolved, or an import inside
 // a type-checking block).
-std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry,
-                                               const std::filesystem::path& file, const RootResolvers& resolvers);
+std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry);
 
-// For a record copied from the previous snapshot: a resolved import or
-// re-export whose file no longer exists loses its resolution, and every
-// unresolved one is resolved again against the current tree.
+// Whether a reused record has to be analysed again rather than re-checked.
+bool analyses_reused_again(const snapshot::FileAnalysis& record);
+
+// For a record copied from the previous snapshot (`file` its walked,
+// canonical path): its targets are resolved again by its language's row, as
+// a fresh analysis resolves them.
 void recheck_reused_resolutions(snapshot::FileAnalysis& record, const std::filesystem::path& file,
-                                const RootResolvers& resolvers);
+                                const FileAnalysisContext& context);
 
 }  // namespace corv::analyzer

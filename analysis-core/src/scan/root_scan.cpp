@@ -95,9 +95,10 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
         if (found != work.context.previous->end()) previous = &found->second;
     }
     snapshot::FileAnalysis record;
-    if (previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size) {
+    if (previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size &&
+        !analyses_reused_again(*previous)) {
         record = work.take_previous ? std::move(*previous) : *previous;
-        recheck_reused_resolutions(record, file, work.resolvers);
+        recheck_reused_resolutions(record, file, work.file_context);
         outcome.cached = true;
     } else {
         Result<snapshot::FileAnalysis> analysed = analyze_file(file, work.file_context, outcome.warnings);
@@ -115,12 +116,10 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
     }
     outcome.reexport_targets.reserve(record.reexports.size());
-    for (const snapshot::ReexportEntry& entry : record.reexports) {
-        outcome.reexport_targets.push_back(reexport_target(record, entry, file, work.resolvers));
-    }
+    for (const snapshot::ReexportEntry& entry : record.reexports) outcome.reexport_targets.push_back(entry.resolved);
     if (work.collect_edges) {
         for (const snapshot::ImportEntry& entry : record.imports) {
-            if (auto edge = import_edge(record, entry, file, work.resolvers)) {
+            if (auto edge = import_edge(record, entry)) {
                 outcome.import_edges.push_back(std::move(*edge));
             }
         }
@@ -255,6 +254,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     work.file_context = FileAnalysisContext{.root = canonical_root,
                                             .python_roots = {},
                                             .js_settings = context.analyser.command_filters,
+                                            .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
                                             .resolver = work.resolvers.resolver,
                                             .js_aliases = js_aliases.get(),
                                             .search_text = config.search_text};

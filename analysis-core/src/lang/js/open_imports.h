@@ -1,6 +1,6 @@
-// Resolution of the relative imports a JS/TS, CSS or HTML analyser left
-// open: through the root's aliases first, then as a file or index file
-// beside the importing one.
+// Resolution of the imports and re-exports a JS/TS, CSS or HTML analyser
+// left open: through the root's aliases first, then, for a relative one, as
+// a file or index file beside the importing one.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace corv::analyzer {
 
-void resolve_relative_js_imports(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
-                                 const FileAnalysisContext& context);
+void resolve_open_js_imports(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
+                             const FileAnalysisContext& context);
 
 }  // namespace corv::analyzer

@@ -1,6 +1,6 @@
 #include "lang/rust/analyze_rust_file.h"
 
-#include "analyzer/new_file_analysis.h"
+#include "snapshot/new_file_analysis.h"
 #include "common/text/line_index.h"
 #include "lang/rust/events.h"
 #include "lang/rust/helpers.h"

@@ -1,0 +1,134 @@
+// Rust crates end to end: `corv scan`-made records as `corv '<jq>'` shows
+// them (commands, registered handlers, imports, events, re-exports, module
+// declarations, impl methods, log calls, entry points), `corv cycles` and
+// `corv dead` on a crate whose modules use each other, and an incremental
+// rescan that resolves a `use` once its target file appears.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_runner.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::testing {
+namespace {
+
+const FixtureFile kManifest = {"Cargo.toml", "[package]\nname = \"app\"\nversion = \"0.1.0\"\n"};
+
+const std::vector<FixtureFile> kTauriCrate = {
+    kManifest,
+    {"src/main.rs",
+     "mod cmds;\nmod models;\n\n"
+     "fn main() {\n"
+     "    tauri::Builder::default().invoke_handler(tauri::generate_handler![commands::greet, "
+     "#[cfg(debug_assertions)] debug::dump, crate::files::read_file,]);\n"
+     "}\n"},
+    {"src/cmds.rs",
+     "#[tauri::command(rename_all = \"camelCase\")]\n"
+     "pub async fn save_user_profile(id: u32) -> Result<(), String> { Ok(()) }\n"},
+    {"src/models.rs", "pub struct User;\npub struct Role;\n"},
+    {"src/uses.rs", "use crate::models::{User, Role as R, self};\n"},
+    {"src/events.rs",
+     "const DONE: &str = \"job:done\";\n"
+     "fn run(app: App, window: Window, handle: Handle) {\n"
+     "    app.emit('download-progress', Progress { pct });\n"
+     "    window.emit(DONE, ());\n"
+     "    handle.emit_all(&format!(\"task-{}-{:?}\", id, st), ());\n"
+     "}\n"},
+    {"src/lib.rs",
+     "pub use crate::models::User;\n"
+     "#[path = \"sys_unix.rs\"]\nmod sys;\n"
+     "pub fn load(cfg: &Config, limit: usize) -> Vec<u8> { vec![] }\n"
+     "impl Config {\n    pub async fn reload(&mut self) {}\n}\n"
+     "fn check() {\n    log::warn!(\"disk {} full\", d);\n}\n"
+     "#[tokio::main]\nasync fn main() {}\n"},
+    {"src/sys_unix.rs", "pub fn sys() {}\n"},
+};
+
+CliCase query(std::string name, std::string filter, std::string expected,
+              std::vector<FixtureFile> files = kTauriCrate) {
+    return {.name = std::move(name), .args = {std::move(filter), "-c"}, .expect_stdout = Exactly(std::move(expected)),
+            .files = std::move(files)};
+}
+
+std::string file_query(const std::string& path, const std::string& member) {
+    return ".files[]|select(.path==\"" + path + "\")|" + member;
+}
+
+const std::vector<FixtureFile> kMutualCrate = {
+    kManifest,
+    {"src/lib.rs", "mod a;\nmod b;\n"},
+    {"src/a.rs", "use crate::b::B;\npub struct A;\n"},
+    {"src/b.rs", "use crate::a::A;\npub struct B;\n"},
+};
+
+const std::vector<CliCase> kCases = {
+    query("command_handlers", file_query("src/cmds.rs", ".command_handlers"),
+          R"x([{"exposed_name":"saveUserProfile","generic_type":null,"line":2,"name":"save_user_profile","payload":"id: u32"}])x"
+          "\n"),
+    query("registered_handlers_and_entry_points",
+          file_query("src/main.rs", "[.tauri_registered_handlers, .entry_points]"),
+          R"x([["greet","dump","read_file"],["main"]])x" "\n"),
+    query("use_group", file_query("src/uses.rs", ".imports[0]|[.source, .source_raw, .raw_path, .is_crate_relative, .symbols, .resolved_path]"),
+          R"x(["crate::models","crate::models::{User, Role as R, self}","crate::models::{User, Role as R, self}",true,)x"
+          R"x([{"alias":null,"is_default":false,"name":"User"},{"alias":"R","is_default":false,"name":"Role"}],"src/models.rs"])x"
+          "\n"),
+    query("events", file_query("src/events.rs", "[.event_consts, (.event_emits[]|[.name, .kind, .raw_name, .payload])]"),
+          R"x([{"DONE":"job:done"},["download-progress","emit_literal","'download-progress'","Progress { pct }"],)x"
+          R"x(["job:done","emit_const","DONE","("],["task-*-*","emit_dynamic","format!(\"task-{}-{:?}\")","("]])x"
+          "\n"),
+    // The unanchored public-item pattern also exports the impl's `pub async fn
+    // reload(&mut self)`, whose only parameter is the receiver (params omitted).
+    query("reexports_mods_params_impls_logs_mains",
+          file_query("src/lib.rs",
+                     "[.reexports, (.imports[]|select(.is_mod_declaration)|[.source, .resolved_path]), "
+                     "(.exports[]|select(.kind==\"function\")|.params), .impl_methods, "
+                     "(.log_messages[]|[.level, .macro_or_fn, .format_string, .function_context]), .entry_points]"),
+          R"x([[{"kind":{"Named":[["User","User"]]},"resolved":"src/models.rs","source":"crate::models::User"}],)x"
+          R"x(["mod::path:sys_unix.rs","src/sys_unix.rs"],)x"
+          R"x([{"name":"cfg","type_annotation":"&Config"},{"name":"limit","type_annotation":"usize"}],null,)x"
+          R"x([{"is_async":true,"is_definition":true,"line":6,"name":"reload","qualifier":"Config","trait_qualifier":null,"visibility":"public"}],)x"
+          R"x(["warn","log::warn!","disk {} full","check"],["main","async_main"]])x"
+          "\n"),
+    {.name = "mutual_use_is_one_cycle",
+     .args = {"--json", "cycles"},
+     .expect_stdout = Contains("\"classification\": \"hard_bidirectional\""),
+     .files = kMutualCrate},
+    {.name = "mutual_use_cycle_nodes",
+     .args = {"--json", "cycles"},
+     .expect_stdout = Contains("\"nodes\": [\n        \"src/a.rs\",\n        \"src/b.rs\"\n      ],\n      "
+                               "\"pattern\": \"Bidirectional reference\",\n      \"risk\": \"low\""),
+     .files = kMutualCrate},
+    // Every identifier of a Rust file counts as a use of it, declarations
+    // included, so no Rust export is ever reported dead.
+    {.name = "mutual_use_has_no_dead_export",
+     .args = {"dead"},
+     .expect_stdout = Contains("Potential Dead Exports (0 found)"),
+     .files = kMutualCrate},
+};
+
+CORV_CLI_CASES(CorvRustScan, kCases);
+
+TEST(CorvRustRescan, UseResolvesOnceItsTargetAppears) {
+    FixtureRepo repo({kManifest, {"src/lib.rs", "mod a;\n"}, {"src/a.rs", "use crate::later::Thing;\n"}},
+                     FixtureRepo::Git::None);
+    TempDir cache;
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", cache.path().string()}};
+    const std::string filter = ".files[]|select(.path==\"src/a.rs\")|.imports[0].resolved_path";
+    CliOutput first = run_cli({.args = {"scan"}, .env = env, .cwd = repo.path().string()});
+    ASSERT_EQ(first.status, 0) << first.stderr_text;
+    EXPECT_EQ(run_cli({.args = {filter, "-c"}, .env = env, .cwd = repo.path().string()}).stdout_text, "null\n");
+    repo.write("src/later.rs", "pub struct Thing;\n");
+    CliOutput second = run_cli({.args = {"scan"}, .env = env, .cwd = repo.path().string()});
+    ASSERT_EQ(second.status, 0) << second.stderr_text;
+    EXPECT_EQ(run_cli({.args = {filter, "-c"}, .env = env, .cwd = repo.path().string()}).stdout_text,
+              "\"src/later.rs\"\n");
+    std::filesystem::remove(repo.path() / "src/later.rs");
+    ASSERT_EQ(run_cli({.args = {"scan"}, .env = env, .cwd = repo.path().string()}).status, 0);
+    EXPECT_EQ(run_cli({.args = {filter, "-c"}, .env = env, .cwd = repo.path().string()}).stdout_text, "null\n");
+}
+
+}  // namespace
+}  // namespace corv::testing
