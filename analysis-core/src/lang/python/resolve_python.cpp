@@ -185,7 +185,8 @@ std::optional<std::string> resolve_python_relative_import(std::string_view modul
     if (dots == std::string_view::npos) dots = module.size();
     std::optional<std::string_view> directory = paths::parent(importing_file.native());
     for (std::size_t level = 1; level < dots && directory; ++level) directory = paths::parent(*directory);
-    if (!directory) return std::nullopt;
+    // Climbing above the root finds nothing: nothing outside it is probed.
+    if (!directory || !paths::starts_with(*directory, root.native())) return std::nullopt;
     std::string rest(module.substr(dots));
     std::replace(rest.begin(), rest.end(), '.', '/');
     fs::path candidate = rest.empty() ? fs::path(std::string(*directory)) : fs::path(paths::join(*directory, rest));

@@ -27,6 +27,7 @@ std::optional<std::string> resolve_python_absolute_import(std::string_view modul
                                                           const ResolverContext& context);
 
 // `module` begins with "."; `importing_file` is the importing file's path.
+// Dots that climb above `root` resolve to nothing.
 std::optional<std::string> resolve_python_relative_import(std::string_view module,
                                                           const std::filesystem::path& importing_file,
                                                           const std::filesystem::path& root,

@@ -1,0 +1,23 @@
+// Analysis of one Python source file into its FileAnalysis record: the file
+// flags (test, typed package, namespace package), the line pass (imports,
+// re-exports, declarations, decorators), then whole-text scans in a fixed
+// order (dynamic imports, `__all__`, entry points, name uses, dynamic code,
+// race indicators, log messages, symbol usages). There is no parser.
+// File-system access is limited to the resolvers' probes, the two package
+// probes and the read of a star re-export's target, all below the root.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lang/python/helpers.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::lang::python {
+
+// Never fails. `record_path` is the record's path (relative to the root);
+// `settings.file_path` the file's own path as the scan walked it.
+snapshot::FileAnalysis analyze_python_file(std::string_view text, std::string record_path,
+                                           const PythonSettings& settings);
+
+}  // namespace corv::lang::python

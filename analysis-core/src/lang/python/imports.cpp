@@ -1,0 +1,89 @@
+#include "lang/python/imports.h"
+
+#include "common/text/unicode.h"
+
+namespace corv::lang::python {
+
+namespace {
+
+void collect_names(std::string_view text, std::vector<std::string>& names) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) comma = text.size();
+        std::string_view item = text::trim(text.substr(start, comma - start));
+        if (!item.empty()) names.emplace_back(item);
+        start = comma + 1;
+    }
+}
+
+void record_from_import(std::string_view module, std::string_view names, const ImportPlace& place,
+                        const PythonSettings& settings, snapshot::FileAnalysis& record) {
+    record_python_from_import(PythonFromImport{.module = module,
+                                               .names = names,
+                                               .line = place.line,
+                                               .is_type_checking = place.is_type_checking,
+                                               .is_lazy = place.is_lazy,
+                                               .is_package_init = place.is_package_init},
+                              settings, record);
+}
+
+}  // namespace
+
+void read_import_line(std::string_view statement, const ImportPlace& place, const PythonSettings& settings,
+                      snapshot::FileAnalysis& record) {
+    std::vector<std::string> pieces;
+    collect_names(statement.substr(7), pieces);
+    for (const std::string& piece : pieces) {
+        std::string_view module = text::trim(std::string_view(piece).substr(0, piece.find(" as ")));
+        if (module.empty()) continue;
+        PythonResolved resolved = resolve_python_import(module, settings);
+        snapshot::ImportEntry entry;
+        entry.line = place.line;
+        entry.source = std::string(module);
+        entry.source_raw = entry.source;
+        entry.resolved_path = std::move(resolved.path);
+        entry.resolution = resolved.resolution;
+        entry.is_bare = !module.starts_with('.') && !module.starts_with('/');
+        entry.is_type_checking = place.is_type_checking;
+        entry.is_lazy = place.is_lazy;
+        record.imports.push_back(std::move(entry));
+    }
+}
+
+std::optional<PendingFromImport> read_from_import_line(std::string_view statement, const ImportPlace& place,
+                                                       const PythonSettings& settings, snapshot::FileAnalysis& record) {
+    std::string_view rest = statement.substr(5);
+    const std::size_t split = rest.find(" import ");
+    std::string_view module = text::trim(rest.substr(0, split));
+    while (module.ends_with('.')) module.remove_suffix(1);
+    std::string_view names = text::trim(rest.substr(split + 8));
+    if (names.starts_with('(') && names.find(')') == std::string_view::npos) {
+        PendingFromImport pending{.module = std::string(module), .names = {}, .place = place};
+        while (names.starts_with('(')) names.remove_prefix(1);
+        collect_names(names, pending.names);
+        return pending;
+    }
+    while (names.starts_with('(')) names.remove_prefix(1);
+    while (names.ends_with(')')) names.remove_suffix(1);
+    record_from_import(module, text::trim(names), place, settings, record);
+    return std::nullopt;
+}
+
+bool read_continuation_line(std::string_view statement, PendingFromImport& pending, const PythonSettings& settings,
+                            snapshot::FileAnalysis& record) {
+    std::string_view items = statement;
+    while (items.ends_with(')')) items.remove_suffix(1);
+    while (items.ends_with(',')) items.remove_suffix(1);
+    collect_names(items, pending.names);
+    if (statement.find(')') == std::string_view::npos) return false;
+    std::string joined;
+    for (const std::string& name : pending.names) {
+        if (!joined.empty()) joined += ", ";
+        joined += name;
+    }
+    record_from_import(pending.module, joined, pending.place, settings, record);
+    return true;
+}
+
+}  // namespace corv::lang::python
