@@ -1,5 +1,7 @@
 #include "lang/python/helpers.h"
 
+#include <algorithm>
+
 #include "analyzer/resolve_python.h"
 #include "common/paths/paths.h"
 #include "common/regex/regex.h"
@@ -156,6 +158,12 @@ void record_python_from_import(const PythonFromImport& statement, const PythonSe
     record.imports.push_back(std::move(entry));
 
     if (statement.is_package_init) record_reexports(statement, module, resolved, context, record);
+}
+
+bool holds_star_import(const snapshot::FileAnalysis& record) {
+    if (record.language != "py") return false;
+    return std::any_of(record.imports.begin(), record.imports.end(),
+                       [](const snapshot::ImportEntry& entry) { return entry.source_raw.ends_with(" import *"); });
 }
 
 std::vector<std::string> read_python_all_names(std::string_view text) {

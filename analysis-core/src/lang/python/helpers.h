@@ -61,6 +61,10 @@ PythonResolved resolve_python_import(std::string_view module, const PythonSettin
 void record_python_from_import(const PythonFromImport& statement, const PythonSettings& context,
                                snapshot::FileAnalysis& record);
 
+// Whether a Python record holds a `from m import *`: the names it re-exports
+// come from another file, so a copy reused from an earlier scan may be stale.
+bool holds_star_import(const snapshot::FileAnalysis& record);
+
 // The names of every `__all__ = [...]` list of the text, list after list, in
 // order, duplicates kept; comments are dropped.
 std::vector<std::string> read_python_all_names(std::string_view text);

@@ -183,6 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
         FromImportCase{"star_outside_init", ".core", "*", false, ".core|from .core import *|rel|", "", ""}),
     [](const auto& info) { return info.param.name; });
 
+TEST(PythonStarImport, RecordsHoldingOneAreTold) {
+    PythonFixture fixture({{"pkg/__init__.py", ""}, {"pkg/core.py", ""}});
+    snapshot::FileAnalysis star = fixture.analyse("pkg/__init__.py", "from .core import *\n");
+    snapshot::FileAnalysis named = fixture.analyse("pkg/__init__.py", "from .core import run\n");
+    star.language = named.language = "py";
+    EXPECT_TRUE(holds_star_import(star));
+    EXPECT_FALSE(holds_star_import(named));
+    star.language = "js";
+    EXPECT_FALSE(holds_star_import(star));
+}
+
 TEST(PythonStarImport, TargetsAboveTheRootAreNeverRead) {
     corv::testing::TempDir outer;
     outer.write("secret.py", "__all__ = ['leaked']\n");
