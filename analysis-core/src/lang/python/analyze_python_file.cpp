@@ -56,7 +56,8 @@ bool has_python_file(const fs::path& directory, analyzer::PathProbes& probes) {
     bool found = false;
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end && !found; it.increment(error)) {
-        std::optional<std::string_view> extension = paths::extension(it->path().filename().native());
+        const fs::path name = it->path().filename();
+        std::optional<std::string_view> extension = paths::extension(name.native());
         found = extension && (*extension == "py" || *extension == "pyi");
     }
     probes.remember(kTopic, directory, found);

@@ -185,7 +185,7 @@ std::vector<std::string> read_python_all_names(std::string_view text) {
                 if (comma == std::string_view::npos) comma = line.size();
                 std::string_view piece = line.substr(piece_start, comma - piece_start);
                 piece_start = comma + 1;
-                piece = text::trim(strip_quotes(piece.substr(0, piece.find('#'))));
+                piece = text::trim(strip_quotes(text::trim(piece.substr(0, piece.find('#')))));
                 if (!piece.empty() && !piece.starts_with('#')) names.emplace_back(piece);
             }
         }
