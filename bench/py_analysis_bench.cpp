@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/scan_context.h"
+#include "scan/scan_context.h"
 #include "common/text/utf8.h"
 #include "lang/python/analyze_python_file.h"
 

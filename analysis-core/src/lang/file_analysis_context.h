@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace corv::analyzer {
 
 struct FileAnalysisContext {
     std::filesystem::path root;                 // canonical
-    std::vector<std::string> python_roots;      // for the Python analyser
+    std::vector<std::filesystem::path> python_roots;  // for the Python analyser, in order
+    const std::set<std::string, std::less<>>* python_stdlib = nullptr;  // null: no standard library known
     js::CommandNameFilters js_settings;         // for the JS and HTML analysers
     lang::rust::RustSettings rust;              // the configured command macros, compiled once per root
     ResolverContext resolver;                   // extension set and the scan's probe memo

@@ -8,7 +8,8 @@
 #include "lang/js/js_file_entry.h"
 #include "lang/js/open_imports.h"
 #include "lang/make/resolve_include.h"
-#include "lang/python/resolve_python.h"
+#include "lang/python/helpers.h"
+#include "lang/python/python_file_entry.h"
 #include "lang/rust/resolve_rust.h"
 #include "lang/rust/rust_file_entry.h"
 
@@ -39,7 +40,8 @@ const std::array<LanguageRow, 12> kRows = {{
     {"make", Extensions(kMake), &has_makefile_name, nullptr, &resolve_include_imports},
     {"shell", Extensions(kShell), &has_shell_shebang, nullptr, &resolve_include_imports},
     {"rust", Extensions(kRust), nullptr, &lang::rust::analyse_rust_entry, &resolve_rust_open_imports},
-    {"python", Extensions(kPython), nullptr, nullptr, &resolve_python_open_imports},
+    {"python", Extensions(kPython), nullptr, &lang::python::analyse_python_entry, &lang::python::resolve_python_record,
+     ReusedTargets::resolve_afresh, &lang::python::holds_star_import},
     {"go", Extensions(kGo), nullptr, nullptr, nullptr},
     {"zig", Extensions(kZig), nullptr, nullptr, &resolve_zig_imports},
     {"css", Extensions(kCss), nullptr, nullptr, &resolve_open_js_imports, ReusedTargets::keep_existing},

@@ -6,24 +6,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "lang/file_analysis_context.h"
-#include "lang/js/resolve_js.h"
-#include "lang/resolver_context.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
-
-// The resolvers of one root, built before its files are analysed and shared
-// read-only by the worker threads.
-struct RootResolvers {
-    std::filesystem::path root;  // canonical
-    ResolverContext resolver;
-    const JsImportResolver* js_aliases = nullptr;
-    std::vector<std::filesystem::path> python_roots;
-};
 
 // The graph edge of one import, or nothing (unresolved, or an import inside
 // a type-checking block).

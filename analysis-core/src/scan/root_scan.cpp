@@ -72,8 +72,7 @@ struct FileOutcome {
 // Everything a worker reads while analysing the files of one root.
 struct RootWork {
     const ScanContext& context;
-    RootResolvers resolvers;
-    FileAnalysisContext file_context;
+    FileAnalysisContext file_context;  // the root's resolvers and analyser settings
     bool collect_edges = true;
     // Whether a reused record may be moved out of the previous records: no
     // other file of the run asks for its path.
@@ -112,7 +111,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     record.size = stat.size;
 
     if (work.context.exclude_report) {
-        const fs::path joined = canonical_or_given(work.resolvers.root / record.path);
+        const fs::path joined = canonical_or_given(work.file_context.root / record.path);
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
     }
     outcome.reexport_targets.reserve(record.reexports.size());
@@ -245,22 +244,17 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     std::unique_ptr<JsImportResolver> js_aliases = load_js_aliases(canonical_root);
     RootWork work{.context = context,
-                  .resolvers = {.root = canonical_root,
-                                .resolver = {.extensions = walk.extensions, .probes = context.probes},
-                                .js_aliases = js_aliases.get(),
-                                .python_roots = detect_python_roots(canonical_root, config.py_roots)},
-                  .file_context = {},
+                  .file_context = {.root = canonical_root,
+                                   .python_roots = detect_python_roots(canonical_root, config.py_roots),
+                                   .python_stdlib = context.python_stdlib,
+                                   .js_settings = context.analyser.command_filters,
+                                   .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
+                                   .resolver = {.extensions = walk.extensions, .probes = context.probes},
+                                   .js_aliases = js_aliases.get(),
+                                   .search_text = config.search_text},
                   .collect_edges = context.collect_edges || config.wants_graph_report()};
-    work.file_context = FileAnalysisContext{.root = canonical_root,
-                                            .python_roots = {},
-                                            .js_settings = context.analyser.command_filters,
-                                            .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
-                                            .resolver = work.resolvers.resolver,
-                                            .js_aliases = js_aliases.get(),
-                                            .search_text = config.search_text};
-    for (const fs::path& python_root : work.resolvers.python_roots) {
+    for (const fs::path& python_root : work.file_context.python_roots) {
         const std::string text = paths::from_native(python_root);
-        work.file_context.python_roots.push_back(text);
         result.py_roots.push_back(text);
     }
     result.ts_resolver = ts_resolver_settings(js_aliases.get());

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "analyzer/new_file_analysis.h"
+#include "snapshot/new_file_analysis.h"
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"

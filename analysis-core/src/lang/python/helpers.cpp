@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "analyzer/resolve_python.h"
+#include "lang/python/resolve_python.h"
 #include "common/paths/paths.h"
 #include "common/regex/regex.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
-#include "fs_utils.h"
+#include "support/fs_utils.h"
 
 namespace corv::lang::python {
 

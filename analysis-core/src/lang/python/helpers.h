@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "analyzer/resolver_context.h"
+#include "lang/resolver_context.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::lang::python {

@@ -212,12 +212,4 @@ bool dir_contains_python(const fs::path& directory, const fs::path& root, PathPr
     return search_python(directory, canonical_root, probes, 0, chain) == PythonContent::yes;
 }
 
-void resolve_python_open_imports(snapshot::FileAnalysis& record, const fs::path& canonical,
-                                 const FileAnalysisContext& context) {
-    for (snapshot::ImportEntry& entry : record.imports) {
-        if (entry.resolved_path || !entry.source.starts_with('.')) continue;
-        entry.resolved_path = resolve_python_relative_import(entry.source, canonical, context.root, context.resolver);
-    }
-}
-
 }  // namespace corv::analyzer

@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lang/file_analysis_context.h"
 #include "lang/resolver_context.h"
-#include "snapshot/file_analysis.h"
 
 namespace corv::analyzer {
 
@@ -40,9 +38,5 @@ std::optional<std::string> resolve_python_module(std::filesystem::path candidate
 // it (bounded), never following a link that leads outside `root`.
 bool dir_contains_python(const std::filesystem::path& directory, const std::filesystem::path& root,
                          PathProbes& probes);
-
-// Resolves the open relative imports of a Python file against its directory.
-void resolve_python_open_imports(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
-                                 const FileAnalysisContext& context);
 
 }  // namespace corv::analyzer

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/scan_context.h"
+#include "scan/scan_context.h"
 #include "lang/python/analyze_python_file.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/temp_dir.h"
