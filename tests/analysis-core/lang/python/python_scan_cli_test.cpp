@@ -1,0 +1,111 @@
+// The Python analyser inside the scan, as users meet it: `corv '<jq>'` on
+// scanned fixtures (routes, re-exports, marks, dynamic code, races, logs),
+// `corv --json dead` and `corv --json cycles` on Python packages, and a
+// rescan that re-reads a star import's target.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
+
+namespace corv::testing {
+namespace {
+
+const std::vector<FixtureFile> kService = {
+    {"pyproject.toml", "[project]\nname = \"svc\"\n"},
+    {"main.py", "from fastapi import FastAPI\napp = FastAPI()\n\n@app.get('/items/{id}')\ndef read_item(id):\n    return id\n"},
+    {"tool.py", "import os\n"},
+    {"pkg/__init__.py", "from .a import B as C, _D\n"},
+    {"pkg/a.py", "class B:\n    pass\n_D = 1\n"},
+    {"pkg2/__init__.py", "from .core import *\n"},
+    {"pkg2/core.py", "__all__ = ['run', 'Config']\n"},
+    {"misc.py",
+     "import logging\nimport threading\nimport importlib\nimport sys\nimport json\nimport pytest\n"
+     "from typing import TYPE_CHECKING\nif TYPE_CHECKING:\n    from pkg.a import B\n\n"
+     "@pytest.fixture\ndef db():\n    import os\n    return os\n\n"
+     "def run():\n    logging.info(\"start %s\", x)\n    t = threading.Thread(target=run)\n"
+     "    importlib.import_module('plugins.' + name)\n\nsys.modules['compat.json'] = json\n"},
+};
+
+CliCase jq_case(std::string name, std::string filter, std::string expected) {
+    return {.name = std::move(name), .args = {std::move(filter), "-c"}, .expect_stdout = Exactly(std::move(expected)),
+            .files = kService};
+}
+
+const std::vector<CliCase> kJqCases = {
+    jq_case("route", ".files[] | select(.path == \"main.py\") | .routes",
+            "[{\"framework\":\"fastapi\",\"line\":4,\"method\":\"GET\",\"name\":\"read_item\",\"path\":\"/items/{id}\"}]\n"),
+    jq_case("route_marks",
+            ".files[] | select(.path == \"main.py\") | [any(.local_uses[]; . == \"read_item\"), .entry_points, "
+            "[.imports[] | .resolution]]",
+            "[true,[\"fastapi_app\",\"asgi_target\"],[\"Unknown\"]]\n"),
+    jq_case("stdlib", ".files[] | select(.path == \"tool.py\") | [.imports[] | [.source, .resolution]]",
+            "[[\"os\",\"Stdlib\"]]\n"),
+    jq_case("named_reexport",
+            ".files[] | select(.path == \"pkg/__init__.py\") | [(.imports[] | [.source, .source_raw, .is_bare]), "
+            ".reexports[0].kind, [.exports[] | [.name, .kind, .line]]]",
+            "[[\".a\",\"from .a import B as C, _D\",false],{\"Named\":[[\"B\",\"C\"]]},[[\"C\",\"reexport\",1]]]\n"),
+    jq_case("star_reexport",
+            ".files[] | select(.path == \"pkg2/__init__.py\") | [.reexports[0].kind, [.exports[] | [.name, .line]]]",
+            "[{\"Named\":[[\"run\",\"run\"],[\"Config\",\"Config\"]]},[[\"run\",null],[\"Config\",null]]]\n"),
+    jq_case("marks_and_dynamic_code",
+            ".files[] | select(.path == \"misc.py\") | [([.imports[] | select(.is_type_checking or .is_lazy) | "
+            "[.source, .is_type_checking, .is_lazy]]), .pytest_fixtures, "
+            "(.log_messages[] | [.level, .macro_or_fn, .format_string, .line, .function_context]), "
+            "[.py_race_indicators[] | [.risk, .line]], .dynamic_imports, "
+            "[.sys_modules_injections[] | [.module_name, .value]]]",
+            "[[[\"pkg.a\",true,true],[\"os\",false,true]],[\"db\"],[\"info\",\"logging.info\",\"start %s\",17,\"run\"],"
+            "[[\"warning\",18]],[\"'plugins.' + name\"],[[\"compat.json\",\"json\"]]]\n"),
+};
+
+CORV_CLI_CASES(PythonScanJq, kJqCases);
+
+std::string dead_reason(const std::string& symbol) {
+    return "Exported symbol '" + symbol +
+           "' has no detected imports. Checked: import statements (0), re-exports (0), dynamic imports (0), JSX "
+           "references (0). Consider: If used via barrel exports or external packages, verify manually. If truly "
+           "unused, safe to remove.";
+}
+
+const std::vector<CliCase> kFindingCases = {
+    {.name = "dead_class",
+     .args = {"--json", "dead"},
+     .expect_stdout = Exactly("[\n  {\n    \"confidence\": \"high\",\n    \"file\": \"pkg/models.py\",\n    \"line\": 5,\n"
+                              "    \"reason\": \"" + dead_reason("Unused") + "\",\n    \"symbol\": \"Unused\"\n  }\n]\n"),
+     .files = {{"pkg/models.py", "class Used:\n    pass\n\n\nclass Unused:\n    pass\n"},
+               {"app.py", "from pkg.models import Used\n"}}},
+    {.name = "hard_cycle",
+     .args = {"--json", "cycles"},
+     .expect_stdout = Matches("(?s)^\\{\n  \"classifiedCycles\": \\[\n    \\{\n      \"classification\": "
+                              "\"hard_bidirectional\",.*\"pkg/a.py\".*\"pkg/b.py\""),
+     .files = {{"pkg/__init__.py", ""},
+               {"pkg/a.py", "from pkg.b import y\nx = 1\n"},
+               {"pkg/b.py", "from pkg.a import x\ny = 2\n"}}},
+    {.name = "lazy_import_breaks_the_cycle",
+     .args = {"--json", "cycles"},
+     .expect_stdout = Exactly("{\n  \"classifiedCycles\": []\n}\n"),
+     .files = {{"pkg/__init__.py", ""},
+               {"pkg/a.py", "from pkg.b import y\nx = 1\n"},
+               {"pkg/b.py", "def late():\n    from pkg.a import x\n    return x\ny = 2\n"}}},
+};
+
+CORV_CLI_CASES(PythonScanFindings, kFindingCases);
+
+// An unchanged `__init__.py` whose star target changed lists the target's
+// new names after an incremental rescan.
+TEST(PythonRescan, StarReexportFollowsItsTarget) {
+    FixtureRepo repo({{"pkg/__init__.py", "from .core import *\n"}, {"pkg/core.py", "__all__ = ['run']\n"}});
+    TempDir cache;
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", cache.path().string()}};
+    const std::string filter = ".files[] | select(.path == \"pkg/__init__.py\") | [.exports[].name]";
+    ASSERT_EQ(run_cli({.args = {"scan", "."}, .env = env, .cwd = repo.path().string()}).status, 0);
+    repo.write("pkg/core.py", "__all__ = ['run', 'stop']\n");
+    ASSERT_EQ(run_cli({.args = {"scan", "."}, .env = env, .cwd = repo.path().string()}).status, 0);
+    const CliOutput output = run_cli({.args = {filter, "-c"}, .env = env, .cwd = repo.path().string()});
+    EXPECT_EQ(output.stdout_text, "[\"run\",\"stop\"]\n");
+}
+
+}  // namespace
+}  // namespace corv::testing
