@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/parse/usage_error.h"
-#include "cli/parse/word_cursor.h"
+#include "cli/parse/flag_table.h"
 
 namespace corv::cli {
 
 namespace {
+
+using namespace flags;
 
 constexpr std::array<std::string_view, 9> kScopeWords = {"all",      "dead",  "cycles",   "twins",    "hotspots",
                                                          "trace",    "commands", "events", "pipelines"};
@@ -16,30 +17,32 @@ constexpr std::array<std::string_view, 9> kScopeWords = {"all",      "dead",  "c
 }  // namespace
 
 Result<FollowCommand> parse_follow_args(std::span<const std::string> words) {
-    FollowCommand command;
     bool scope_seen = false;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--limit") {
-            auto value = cursor.take_value();
-            auto limit = value ? parse_unsigned(*value) : std::nullopt;
-            if (!limit) return usage_error("--limit requires a number");
-            command.limit = *limit;
-        } else if (word == "--handler") {
-            command.handler = cursor.take_value();
-            if (!command.handler) return usage_error("--handler requires a value");
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, FollowCommand::word);
-        } else if (!scope_seen && std::find(kScopeWords.begin(), kScopeWords.end(), word) != kScopeWords.end()) {
-            command.scope = word;
-            scope_seen = true;
-        } else {
-            command.paths.push_back(word);
-        }
-    }
-    if (command.scope == "trace" && !command.handler) return usage_error("follow trace requires --handler <name>");
-    return command;
+    const Table<FollowCommand> table{
+        .rows =
+            {
+                number({"--limit"}, &FollowCommand::limit,
+                       {.missing = "--limit requires a number", .bad = "--limit requires a number"}),
+                text({"--handler"}, &FollowCommand::handler, "--handler requires a value"),
+            },
+        // The first scope word is the scope; every other word is a path.
+        .positional = [&scope_seen](FollowCommand& command, const std::string& word) -> Result<void> {
+            if (!scope_seen && std::find(kScopeWords.begin(), kScopeWords.end(), word) != kScopeWords.end()) {
+                command.scope = word;
+                scope_seen = true;
+            } else {
+                command.paths.push_back(word);
+            }
+            return success();
+        },
+        .finish = [](FollowCommand& command) -> Result<void> {
+            if (command.scope == "trace" && !command.handler) {
+                return usage_error("follow trace requires --handler <name>");
+            }
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace corv::cli

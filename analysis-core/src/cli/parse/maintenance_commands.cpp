@@ -1,57 +1,42 @@
 #include "cli/parse/maintenance_commands.h"
 
-#include "cli/parse/usage_error.h"
-#include "cli/parse/word_cursor.h"
+#include "cli/parse/flag_table.h"
 
 namespace corv::cli {
 
 namespace {
 
-// `zombie` and `health`: `--include-tests` and roots.
+using namespace flags;
+
+// `zombie` and `health`: `--include-tests` and roots; a word with a single
+// leading '-' is a root.
 template <class Command>
 Result<Command> parse_roots_and_tests(std::span<const std::string> words) {
-    Command command;
-    for (const std::string& word : words) {
-        if (word == "--include-tests") {
-            command.include_tests = true;
-        } else if (word.starts_with("--")) {
-            return unknown_option(word, Command::word);
-        } else {
-            command.roots.push_back(word);
-        }
-    }
-    return command;
+    static const Table<Command> table{
+        .rows = {set({"--include-tests"}, &Command::include_tests)},
+        .positional = append_to(&Command::roots),
+        .option_prefix = "--",
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace
 
 Result<HotspotsCommand> parse_hotspots_args(std::span<const std::string> words) {
-    HotspotsCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--min" || word == "--limit") {
-            const bool is_min = word == "--min";
-            auto value = cursor.take_value();
-            if (!value) return usage_error(is_min ? "--min requires a value" : "--limit requires a value");
-            auto number = parse_unsigned(*value);
-            if (!number) {
-                return usage_error(std::string(is_min ? "Invalid min value '" : "Invalid limit value '") + *value +
-                                   "', expected a number");
-            }
-            (is_min ? command.min : command.limit) = *number;
-        } else if (word == "--root") {
-            command.root = cursor.take_value();
-            if (!command.root) return usage_error("--root requires a path");
-        } else if (word == "--leaves") {
-            command.leaves = true;
-        } else if (word == "--coupling") {
-            command.coupling = true;
-        } else {
-            return unknown_option(word, HotspotsCommand::word);
-        }
-    }
-    return command;
+    // No positional words: every word that names no option is refused.
+    static const Table<HotspotsCommand> table{
+        .rows =
+            {
+                number({"--min"}, &HotspotsCommand::min,
+                       {.missing = "--min requires a value", .bad = "Invalid min value '{}', expected a number"}),
+                number({"--limit"}, &HotspotsCommand::limit,
+                       {.missing = "--limit requires a value", .bad = "Invalid limit value '{}', expected a number"}),
+                text({"--root"}, &HotspotsCommand::root, "--root requires a path"),
+                set({"--leaves"}, &HotspotsCommand::leaves),
+                set({"--coupling"}, &HotspotsCommand::coupling),
+            },
+    };
+    return parse_words(words, table);
 }
 
 Result<ZombieCommand> parse_zombie_args(std::span<const std::string> words) {
@@ -63,64 +48,43 @@ Result<HealthCommand> parse_health_args(std::span<const std::string> words) {
 }
 
 Result<AuditCommand> parse_audit_args(std::span<const std::string> words) {
-    AuditCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--todos" || word == "-t") {
-            command.todos = true;
-        } else if (word == "--limit") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--limit requires a numeric value");
-            auto limit = parse_unsigned(*value);
-            if (!limit) return usage_error("Invalid limit value: " + *value);
-            command.limit = *limit;
-        } else if (word == "--no-open") {
-            command.no_open = true;
-        } else if (word == "--include-tests") {
-            command.include_tests = true;
-        } else if (word == "--stdout") {
-            return usage_error(
-                "`corv audit` writes markdown reports to an artifact file only. Use `--json` for stdout-oriented "
-                "automation.");
-        } else if (word.starts_with("--")) {
-            return unknown_option(word, AuditCommand::word);
-        } else {
-            command.roots.push_back(word);
-        }
-    }
-    return command;
+    static const Table<AuditCommand> table{
+        .rows =
+            {
+                set({"--todos", "-t"}, &AuditCommand::todos),
+                number({"--limit"}, &AuditCommand::limit,
+                       {.missing = "--limit requires a numeric value", .bad = "Invalid limit value: {}"}),
+                set({"--no-open"}, &AuditCommand::no_open),
+                set({"--include-tests"}, &AuditCommand::include_tests),
+                custom<AuditCommand>({"--stdout"}, [](AuditCommand&, WordCursor&, const std::string&) -> Result<void> {
+                    return usage_error(
+                        "`corv audit` writes markdown reports to an artifact file only. Use `--json` for "
+                        "stdout-oriented automation.");
+                }),
+            },
+        .positional = append_to(&AuditCommand::roots),
+        .option_prefix = "--",
+    };
+    return parse_words(words, table);
 }
 
 Result<DoctorCommand> parse_doctor_args(std::span<const std::string> words) {
-    DoctorCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--project") {
-            command.project = cursor.take_value();
-            if (!command.project) return usage_error("--project requires a path");
-        } else if (word == "--cache") {
-            command.cache = true;
-        } else if (word == "--scope") {
-            command.scope = true;
-        } else if (word == "--list") {
-            command.list = true;
-        } else if (word == "--fix") {
-            command.fix = true;
-        } else if (word == "--yes") {
-            command.yes = true;
-        } else if (word == "--include-tests") {
-            command.include_tests = true;
-        } else if (word == "--apply-suppressions") {
-            command.apply_suppressions = true;
-        } else if (word.starts_with("--")) {
-            return unknown_option(word, DoctorCommand::word);
-        } else {
-            command.roots.push_back(word);
-        }
-    }
-    return command;
+    static const Table<DoctorCommand> table{
+        .rows =
+            {
+                text({"--project"}, &DoctorCommand::project, "--project requires a path"),
+                set({"--cache"}, &DoctorCommand::cache),
+                set({"--scope"}, &DoctorCommand::scope),
+                set({"--list"}, &DoctorCommand::list),
+                set({"--fix"}, &DoctorCommand::fix),
+                set({"--yes"}, &DoctorCommand::yes),
+                set({"--include-tests"}, &DoctorCommand::include_tests),
+                set({"--apply-suppressions"}, &DoctorCommand::apply_suppressions),
+            },
+        .positional = append_to(&DoctorCommand::roots),
+        .option_prefix = "--",
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace corv::cli

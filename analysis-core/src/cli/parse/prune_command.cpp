@@ -1,36 +1,29 @@
 #include "cli/parse/prune_command.h"
 
-#include "cli/parse/usage_error.h"
-#include "cli/parse/word_cursor.h"
+#include "cli/parse/flag_table.h"
 
 namespace corv::cli {
 
+using namespace flags;
+
 Result<PruneOldArtifactsCommand> parse_prune_old_artifacts_args(std::span<const std::string> words) {
-    PruneOldArtifactsCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--keep") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--keep requires N");
-            auto keep = parse_unsigned(*value);
-            if (!keep) return usage_error("--keep requires a positive number");
-            command.keep = *keep;
-        } else if (word == "--root") {
-            command.root = cursor.take_value();
-            if (!command.root) return usage_error("--root requires PATH");
-        } else if (word == "--include-sub") {
-            command.include_sub = true;
-        } else if (word == "--apply") {
-            command.apply = true;
-        } else if (word.starts_with('-') || command.root) {
-            // A second positional word, or one after `--root`, is refused too.
-            return unknown_option(word, PruneOldArtifactsCommand::word);
-        } else {
+    static const Table<PruneOldArtifactsCommand> table{
+        .rows =
+            {
+                number({"--keep"}, &PruneOldArtifactsCommand::keep,
+                       {.missing = "--keep requires N", .bad = "--keep requires a positive number"}),
+                text({"--root"}, &PruneOldArtifactsCommand::root, "--root requires PATH"),
+                set({"--include-sub"}, &PruneOldArtifactsCommand::include_sub),
+                set({"--apply"}, &PruneOldArtifactsCommand::apply),
+            },
+        // One root: a second positional word, or one after `--root`, is refused too.
+        .positional = [](PruneOldArtifactsCommand& command, const std::string& word) -> Result<void> {
+            if (command.root) return unknown_option(word, PruneOldArtifactsCommand::word);
             command.root = word;
-        }
-    }
-    return command;
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace corv::cli

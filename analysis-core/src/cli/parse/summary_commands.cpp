@@ -1,47 +1,36 @@
 #include "cli/parse/summary_commands.h"
 
-#include "cli/parse/usage_error.h"
-#include "cli/parse/word_cursor.h"
+#include "cli/parse/flag_table.h"
 
 namespace corv::cli {
 
 namespace {
 
+using namespace flags;
+
 // Commands without options: every word not beginning with '-' is a path.
 template <class Command>
 Result<Command> parse_paths_only(std::span<const std::string> words) {
-    Command command;
-    for (const std::string& word : words) {
-        if (word.starts_with('-')) return unknown_option(word, Command::word);
-        command.paths.push_back(word);
-    }
-    if (command.paths.empty()) command.paths.emplace_back(".");
-    return command;
+    static const Table<Command> table{
+        .positional = append_to(&Command::paths),
+        .finish = default_to_current_dir(&Command::paths),
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace
 
 Result<RoutesCommand> parse_routes_args(std::span<const std::string> words) {
-    RoutesCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--framework") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--framework requires a value");
-            command.framework = *value;
-        } else if (word == "--path") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--path requires a value");
-            command.path = *value;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, RoutesCommand::word);
-        } else {
-            command.paths.push_back(word);
-        }
-    }
-    if (command.paths.empty()) command.paths.emplace_back(".");
-    return command;
+    static const Table<RoutesCommand> table{
+        .rows =
+            {
+                text({"--framework"}, &RoutesCommand::framework, "--framework requires a value"),
+                text({"--path"}, &RoutesCommand::path, "--path requires a value"),
+            },
+        .positional = append_to(&RoutesCommand::paths),
+        .finish = default_to_current_dir(&RoutesCommand::paths),
+    };
+    return parse_words(words, table);
 }
 
 Result<InsightsCommand> parse_insights_args(std::span<const std::string> words) {
@@ -53,46 +42,37 @@ Result<ManifestsCommand> parse_manifests_args(std::span<const std::string> words
 }
 
 Result<InfoCommand> parse_info_args(std::span<const std::string> words) {
-    InfoCommand command;
-    for (const std::string& word : words) {
-        if (word.starts_with('-')) return unknown_option(word, InfoCommand::word);
-        command.path = word;
-    }
-    return command;
+    static const Table<InfoCommand> table{
+        // The last positional word is the path.
+        .positional = [](InfoCommand& command, const std::string& word) -> Result<void> {
+            command.path = word;
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 Result<ReportCommand> parse_report_args(std::span<const std::string> words) {
-    ReportCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "-o" || word == "--output") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--output requires a file path");
-            command.output = *value;
-        } else if (word == "--port") {
-            auto value = cursor.take_value();
-            auto port = value ? parse_unsigned_at_most(*value, 65535) : std::nullopt;
-            if (!port) return usage_error("--port requires a number");
-            command.port = static_cast<std::uint16_t>(*port);
-        } else if (word == "--serve") {
-            command.serve = true;
-        } else if (word == "--editor") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--editor requires a value");
-            command.editor = *value;
-        } else if (word == "--format") {
-            return usage_error(
-                "`corv report --format` is not supported. `corv report` writes HTML plus cached artifacts; use "
-                "`corv findings` or the saved JSON artifacts for machine-readable output.");
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, ReportCommand::word);
-        } else {
-            command.paths.push_back(word);
-        }
-    }
-    if (command.paths.empty()) command.paths.emplace_back(".");
-    return command;
+    static const Table<ReportCommand> table{
+        .rows =
+            {
+                text({"-o", "--output"}, &ReportCommand::output, "--output requires a file path"),
+                number({"--port"}, &ReportCommand::port,
+                       {.missing = "--port requires a number", .bad = "--port requires a number"}, 65535),
+                set({"--serve"}, &ReportCommand::serve),
+                text({"--editor"}, &ReportCommand::editor, "--editor requires a value"),
+                custom<ReportCommand>({"--format"},
+                                      [](ReportCommand&, WordCursor&, const std::string&) -> Result<void> {
+                                          return usage_error(
+                                              "`corv report --format` is not supported. `corv report` writes HTML "
+                                              "plus cached artifacts; use `corv findings` or the saved JSON artifacts "
+                                              "for machine-readable output.");
+                                      }),
+            },
+        .positional = append_to(&ReportCommand::paths),
+        .finish = default_to_current_dir(&ReportCommand::paths),
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace corv::cli

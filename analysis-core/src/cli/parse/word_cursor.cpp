@@ -31,6 +31,11 @@ std::optional<std::uint64_t> parse_unsigned(std::string_view text) {
     return parse_unsigned_at_most(text, std::numeric_limits<std::uint64_t>::max());
 }
 
+bool is_unsigned_digits(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    return all_digits(text);
+}
+
 std::optional<std::uint64_t> parse_unsigned_at_most(std::string_view text, std::uint64_t max) {
     if (text.starts_with('+')) text.remove_prefix(1);
     return digits_value(text, max);

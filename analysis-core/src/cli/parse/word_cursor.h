@@ -41,6 +41,9 @@ private:
 
 // Unsigned 64-bit numbers: one optional leading '+', then ASCII digits only.
 std::optional<std::uint64_t> parse_unsigned(std::string_view text);
+// Whether `text` has that format whatever its size (to tell a number that
+// is too large from a word that is no number).
+bool is_unsigned_digits(std::string_view text);
 // The same format, bounded by `max`.
 std::optional<std::uint64_t> parse_unsigned_at_most(std::string_view text, std::uint64_t max);
 // Signed 32-bit numbers: an optional '+' or '-', then ASCII digits.
