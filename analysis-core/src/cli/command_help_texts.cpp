@@ -924,7 +924,30 @@ EXAMPLES:
 RELATED COMMANDS:
     corv doctor)";
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 51> kCommandHelp = {{
+constexpr std::string_view kPruneOldArtifacts = R"(corv prune-old-artifacts - Prune old per-branch snapshot directories
+
+USAGE:
+    corv prune-old-artifacts [PATH] [OPTIONS]
+
+DESCRIPTION:
+    Older releases kept one snapshot directory per branch and commit under
+    `.corvane/`. Keeps the newest few in each `.corvane/` directory and shows
+    the others; nothing is deleted without --apply.
+
+OPTIONS:
+    --root <PATH>            Project root to scan (default: current directory)
+    --keep <N>               Newest snapshot directories to keep per `.corvane/` (default 3)
+    --include-sub            Also visit `.corvane/` directories of sub-projects
+    --apply                  Really delete (default: dry run)
+
+EXAMPLES:
+    corv prune-old-artifacts
+    corv prune-old-artifacts --keep 1 --include-sub --apply
+
+RELATED COMMANDS:
+    corv cache)";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 52> kCommandHelp = {{
     {"auto", kAuto},
     {"agent", kAgent},
     {"scan", kScan},
@@ -976,6 +999,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 51> kCommand
     {"cache", kCache},
     {"env-truth", kEnvTruth},
     {"envtruth", kEnvTruth},
+    {"prune-old-artifacts", kPruneOldArtifacts},
 }};
 
 }  // namespace

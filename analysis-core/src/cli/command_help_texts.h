@@ -8,7 +8,7 @@
 namespace corv::cli {
 
 // Exact, case-sensitive lookup. Of the aliases only `unused`, `p` and
-// `envtruth` have a block; `help` and `prune-old-artifacts` have none. The
+// `envtruth` have a block; `help` has none. The
 // blocks end without a line end.
 std::optional<std::string_view> lookup_command_help(std::string_view word);
 

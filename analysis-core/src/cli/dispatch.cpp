@@ -1,5 +1,10 @@
 #include "cli/dispatch.h"
 
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
 #include "cli/commands/cache.h"
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
@@ -10,6 +15,7 @@
 #include "cli/commands/routes.h"
 #include "cli/commands/unavailable.h"
 #include "cli/options_from_command.h"
+#include "cli/path_checks.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -61,7 +67,20 @@ DispatchOutcome dispatch_one(const CacheCommand& command, const GlobalFlags&) { 
 DispatchOutcome dispatch_one(const PruneOldArtifactsCommand& command, const GlobalFlags&) {
     return run_prune_old_artifacts(command);
 }
+// The paths a command reads its snapshot for must exist: a mistyped one (or
+// the empty word) is named before any scan, not met as a failed load.
+std::optional<Exit> refuse_missing_path(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (path_exists(path)) continue;
+        platform::write_stderr("[corv][error] Path '" + (path.empty() ? std::string("<empty>") : path) +
+                               "' does not exist. Provide a valid file or directory.\n");
+        return Exit{1};
+    }
+    return std::nullopt;
+}
+
 DispatchOutcome dispatch_one(const DeadCommand& command, const GlobalFlags& globals) {
+    if (auto refused = refuse_missing_path(command.paths)) return *refused;
     return run_dead_command(command, globals);
 }
 DispatchOutcome dispatch_one(const CyclesCommand& command, const GlobalFlags& globals) {
@@ -81,6 +100,17 @@ DispatchOutcome dispatch_command(const ParsedCommand& parsed) {
     if (parsed.alias_notice && !parsed.globals.quiet) {
         platform::write_stderr("[corv][deprecated] '" + parsed.alias_notice->old_usage + "' -> '" +
                                parsed.alias_notice->new_usage + "'. This alias will be removed in v1.0.\n");
+    }
+    // SARIF output and the findings gate come with the commands that offer
+    // them (`lint`); any other command says they are not built for it.
+    const bool offers_them = std::holds_alternative<LintCommand>(parsed.command) ||
+                             std::holds_alternative<HelpCommand>(parsed.command) ||
+                             std::holds_alternative<VersionCommand>(parsed.command);
+    for (auto [requested, flag] : {std::pair{parsed.globals.sarif, "--sarif"}, std::pair{parsed.globals.fail, "--fail"}}) {
+        if (!requested || offers_them) continue;
+        auto word = std::visit([](const auto& command) { return std::remove_cvref_t<decltype(command)>::word; },
+                               parsed.command);
+        return answer_not_available(std::string(word) + " " + flag);
     }
     return std::visit([&parsed](const auto& command) { return dispatch_one(command, parsed.globals); },
                       parsed.command);

@@ -18,9 +18,9 @@ namespace {
 // end runs on the main thread only.
 std::string_view current_stage = "starting";
 
-CliEnd usage_failure(std::string_view message) {
+CliEnd usage_failure(std::string_view message, int status = 1) {
     platform::write_stderr(std::string(message) + "\n");
-    return ExitWith{1};
+    return ExitWith{static_cast<std::uint32_t>(status)};
 }
 
 // An argument that is not valid UTF-8 is refused before parsing: every
@@ -69,7 +69,7 @@ CliEnd cli_main(const EntryConfig& config, std::span<const std::string> argument
 
     current_stage = "parsing the command line";
     CommandLine line = parse_cli_command(arguments);
-    if (auto* message = std::get_if<UsageMessage>(&line)) return usage_failure(message->text);
+    if (auto* message = std::get_if<UsageMessage>(&line)) return usage_failure(message->text, message->status);
     if (std::holds_alternative<LegacyFlagsOnly>(line)) {
         auto options = parse_legacy_flags(arguments);
         if (!options) return usage_failure(options.error().message);

@@ -128,6 +128,7 @@ struct CliOptions {
     bool serve = false;
     bool serve_once = false;
     bool verbose = false;
+    bool quiet = false;  // the default scan without its spinners and summary (`corv scan -q`)
     bool preset_tauri = false;
     bool preset_styles = false;
     bool fail_on_missing_handlers = false;

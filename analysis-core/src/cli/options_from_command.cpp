@@ -63,6 +63,7 @@ CliOptions options_from_command(const AutoCommand& command, const GlobalFlags& g
     options.scan_all = command.scan_all;
     options.no_duplicates = command.no_duplicates;
     options.no_dynamic_imports = command.no_dynamic_imports;
+    options.quiet = globals.quiet;
     if (command.for_agent_feed) {
         options.mode = mode::ForAi{};
         options.output = command.agent_json ? output::OutputFormat::Json : output::OutputFormat::Jsonl;
@@ -82,6 +83,7 @@ CliOptions options_from_command(const ScanCommand& command, const GlobalFlags& g
     options.roots = paths_or_current_dir(command.roots);
     options.full_scan = command.full_scan;
     options.scan_all = command.scan_all;
+    options.quiet = globals.quiet;
     return options;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command_words.h"
+#include "cli/parse/usage_error.h"
 #include "common/text/matching.h"
 
 namespace corv::cli {
@@ -17,15 +18,23 @@ using text::is_one_of;
 constexpr std::array<std::string_view, 12> kRoutingSwitches = {
     "-v",        "-q",        "--json",    "--quiet",      "--fresh",        "--watch",
     "--for-ai",  "--verbose", "--no-scan", "--fail-stale", "--library-mode", "--python-library"};
+constexpr std::array<std::string_view, 2> kOutputGateFlags = {"--sarif", "--fail"};
 constexpr std::array<std::string_view, 6> kHelpAndVersion = {"-h",        "--help",      "-V",
                                                              "--version", "--help-full", "--help-legacy"};
 
 // Whether the line belongs to the subcommand interface (else the legacy set).
 bool routes_to_subcommands(std::span<const std::string> arguments) {
     bool rejected_flag = false;
+    // `--sarif` and `--fail` are options of the subcommands and of the older
+    // set alike: with no command word after them the line stays the older set's.
+    bool output_gate_flag = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (is_one_of(argument, kRoutingSwitches)) continue;
+        if (is_one_of(argument, kOutputGateFlags)) {
+            output_gate_flag = true;
+            continue;
+        }
         if (argument == "--summary" || argument == "--findings") {
             rejected_flag = true;
             continue;
@@ -38,14 +47,55 @@ bool routes_to_subcommands(std::span<const std::string> arguments) {
         if (argument.starts_with('-')) return false;
         return rejected_flag || is_command_word(argument) || looks_like_jq_filter(argument);
     }
+    return !output_gate_flag;
+}
+
+// The global switches without a value; false for any other word.
+bool set_global_switch(GlobalFlags& globals, const std::string& argument) {
+    if (argument == "-q" || argument == "--quiet") {
+        globals.quiet = true;
+    } else if (argument == "-v" || argument == "--verbose") {
+        globals.verbose = true;
+    } else if (argument == "--json") {
+        globals.json = true;
+    } else if (argument == "--fresh") {
+        globals.fresh = true;
+    } else if (argument == "--no-scan") {
+        globals.no_scan = true;
+    } else if (argument == "--fail-stale") {
+        globals.fail_stale = true;
+    } else if (argument == "--library-mode") {
+        globals.library_mode = true;
+    } else if (argument == "--python-library") {
+        globals.python_library = true;
+    } else if (argument == "--sarif") {
+        globals.sarif = true;
+    } else if (argument == "--fail") {
+        globals.fail = true;
+    } else {
+        return false;
+    }
     return true;
 }
 
-CommandLine from_jq_query(std::span<const std::string> arguments) {
+CommandLine from_jq_query(std::span<const std::string> arguments, GlobalFlags globals = {}) {
     auto query = parse_jq_query(arguments);
-    if (!query) return UsageMessage{query.error().message};
-    return std::visit([](auto&& command) -> CommandLine { return ParsedCommand{CliCommand(std::move(command)), {}, {}}; },
-                      std::move(*query));
+    if (!query) return UsageMessage{query.error().message, usage_status(query.error())};
+    return std::visit(
+        [&globals](auto&& command) -> CommandLine {
+            return ParsedCommand{CliCommand(std::move(command)), std::move(globals), {}};
+        },
+        std::move(*query));
+}
+
+// A jq filter after leading global switches (`corv --json '.files|length'`)
+// is a jq query with those switches; nothing when the line is not one.
+std::optional<CommandLine> jq_query_after_switches(std::span<const std::string> arguments) {
+    GlobalFlags globals;
+    std::size_t first = 0;
+    while (first < arguments.size() && set_global_switch(globals, arguments[first])) ++first;
+    if (first == 0 || first == arguments.size() || !looks_like_jq_filter(arguments[first])) return std::nullopt;
+    return from_jq_query(arguments.subspan(first), std::move(globals));
 }
 
 std::string join_words(std::span<const std::string> words) {
@@ -71,6 +121,7 @@ CommandLine parse_cli_command(std::span<const std::string> arguments) {
     if (!routes_to_subcommands(arguments)) return LegacyFlagsOnly{};
     if (arguments.empty()) return ParsedCommand{AutoCommand{.roots = {"."}}, {}, {}};
     if (looks_like_jq_filter(arguments.front())) return from_jq_query(arguments);
+    if (auto query = jq_query_after_switches(arguments)) return std::move(*query);
 
     GlobalFlags globals;
     std::optional<std::string> command_word;
@@ -83,23 +134,8 @@ CommandLine parse_cli_command(std::span<const std::string> arguments) {
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "-q" || argument == "--quiet") {
-            globals.quiet = true;
-        } else if (argument == "-v" || argument == "--verbose") {
-            globals.verbose = true;
-        } else if (argument == "--json") {
-            globals.json = true;
-        } else if (argument == "--fresh") {
-            globals.fresh = true;
-        } else if (argument == "--no-scan") {
-            globals.no_scan = true;
-        } else if (argument == "--fail-stale") {
-            globals.fail_stale = true;
-        } else if (argument == "--library-mode") {
-            globals.library_mode = true;
-        } else if (argument == "--python-library") {
-            globals.python_library = true;
-        } else if (argument == "--for-ai") {
+        if (set_global_switch(globals, argument)) continue;
+        if (argument == "--for-ai") {
             for_ai_requested = true;
         } else if (argument == "-h" || argument == "--help") {
             help_requested = true;
@@ -165,19 +201,24 @@ CommandLine parse_cli_command(std::span<const std::string> arguments) {
         }
         if (bare_summary) rest.insert(rest.begin(), "--summary");
         auto findings = parse_findings_args(rest);
-        if (!findings) return UsageMessage{findings.error().message};
+        if (!findings) return UsageMessage{findings.error().message, usage_status(findings.error())};
         return ParsedCommand{std::move(*findings), std::move(globals), std::move(notice)};
     }
 
     // With no command word the remaining words are those of `auto`.
     auto parsed = find_command_parser(command_word.value_or("auto"))(rest);
-    if (!parsed) return UsageMessage{parsed.error().message};
+    if (!parsed) return UsageMessage{parsed.error().message, usage_status(parsed.error())};
     if (for_ai_requested) {
         auto* auto_command = std::get_if<AutoCommand>(&*parsed);
         if (!auto_command) return UsageMessage{"--for-ai is only supported with the default scan (no subcommand)"};
         auto_command->full_scan = true;
         auto_command->for_agent_feed = true;
         auto_command->agent_json = true;
+    }
+    // `lint` has its own `--sarif` and `--fail`; the global ones mean the same there.
+    if (auto* lint = std::get_if<LintCommand>(&*parsed)) {
+        lint->sarif = lint->sarif || globals.sarif;
+        lint->fail = lint->fail || globals.fail;
     }
     return ParsedCommand{std::move(*parsed), std::move(globals), {}};
 }

@@ -13,9 +13,11 @@ namespace corv::cli {
 
 // The command line belongs to the older flag set (the legacy parser reads it).
 struct LegacyFlagsOnly {};
-// A usage error: the text printed on stderr before ending with status 1.
+// A usage error: the text printed on stderr before ending with `status` (2
+// for a value outside an option's accepted set).
 struct UsageMessage {
     std::string text;
+    int status = 1;
 };
 
 using CommandLine = std::variant<ParsedCommand, LegacyFlagsOnly, UsageMessage>;

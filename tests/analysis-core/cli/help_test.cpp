@@ -110,6 +110,7 @@ TEST(HelpTexts, EveryBlockStartsWithItsHeadlineAndHasNoFinalLineEnd) {
         {"cache", "corv cache - Manage snapshot cache"},
         {"env-truth", "corv env-truth - Audit env declaration drift"},
         {"envtruth", "corv env-truth - Audit env declaration drift"},
+        {"prune-old-artifacts", "corv prune-old-artifacts - Prune old per-branch snapshot directories"},
     };
     for (const auto& [word, headline] : headlines) {
         auto block = lookup_command_help(word);
@@ -117,7 +118,7 @@ TEST(HelpTexts, EveryBlockStartsWithItsHeadlineAndHasNoFinalLineEnd) {
         EXPECT_TRUE(block->starts_with(headline + "\n")) << word;
         EXPECT_FALSE(block->ends_with("\n")) << word;
     }
-    for (const char* word : {"help", "prune-old-artifacts", "d", "s", "Dead", "version", "git"}) {
+    for (const char* word : {"help", "d", "s", "Dead", "version", "git"}) {
         EXPECT_FALSE(lookup_command_help(word)) << word;
     }
     EXPECT_NE(lookup_command_help("jq")->find("corv '<filter>' [OPTIONS]"), std::string_view::npos);
