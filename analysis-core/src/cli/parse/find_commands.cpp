@@ -1,152 +1,94 @@
 #include "cli/parse/find_commands.h"
 
-#include "cli/parse/usage_error.h"
-#include "cli/parse/word_cursor.h"
+#include "cli/parse/flag_table.h"
 #include "common/text/unicode.h"
 
 namespace corv::cli {
 
-namespace {
-
-Result<std::uint64_t> number_option(WordCursor& cursor, const char* message) {
-    auto value = cursor.take_value();
-    if (value) {
-        if (auto number = parse_unsigned(*value)) return *number;
-    }
-    return usage_error(message);
-}
-
-Result<std::string> text_option(WordCursor& cursor, const char* missing) {
-    auto value = cursor.take_value();
-    if (!value) return usage_error(missing);
-    return *value;
-}
-
-}  // namespace
+using namespace flags;
 
 Result<FindCommand> parse_find_args(std::span<const std::string> words) {
-    FindCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        std::optional<std::string>* text_target = nullptr;
-        const char* missing = nullptr;
-        if (word == "-s" || word == "--symbol") {
-            text_target = &command.symbol;
-            missing = "--symbol requires a pattern";
-        } else if (word == "--pattern") {
-            text_target = &command.symbol;
-            missing = "--pattern requires a pattern (alias for --symbol)";
-        } else if (word == "-f" || word == "--file") {
-            text_target = &command.file;
-            missing = "--file requires a pattern";
-        } else if (word == "--impact") {
-            text_target = &command.impact;
-            missing = "--impact requires a file path";
-        } else if (word == "--similar") {
-            text_target = &command.similar;
-            missing = "--similar requires a symbol name";
-        } else if (word == "--lang") {
-            text_target = &command.lang;
-            missing = "--lang requires a language";
-        }
-        if (text_target) {
-            auto value = text_option(cursor, missing);
-            if (!value) return value.take_error();
-            *text_target = std::move(*value);
-        } else if (word == "--limit") {
-            auto limit = number_option(cursor, "--limit requires a number");
-            if (!limit) return limit.take_error();
-            command.limit = *limit;
-        } else if (word == "--offset") {
-            auto offset = number_option(cursor, "--offset requires a number");
-            if (!offset) return offset.take_error();
-            command.offset = *offset;
-        } else if (word == "--or") {
-            command.or_mode = true;
-        } else if (word == "--literal") {
-            command.literal = true;
-        } else if (word == "--dead") {
-            command.dead = true;
-        } else if (word == "--exported") {
-            command.exported = true;
-        } else if (word == "--whole-token") {
-            command.whole_token = true;
-        } else if (word == "--group-by-file") {
-            command.group_by_file = true;
-        } else if (word == "--count-only" || word == "--slim") {
-            command.count_only = true;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, FindCommand::word);
-        } else {
-            command.queries.push_back(word);
-        }
-    }
-    const std::string* primary = nullptr;
-    if (!command.queries.empty()) {
-        primary = &command.queries.front();
-    } else {
-        for (const auto* candidate : {&command.symbol, &command.file, &command.similar, &command.impact}) {
-            if (*candidate) {
-                primary = &**candidate;
-                break;
+    static const Table<FindCommand> table{
+        .rows =
+            {
+                text({"-s", "--symbol"}, &FindCommand::symbol, "--symbol requires a pattern"),
+                text({"--pattern"}, &FindCommand::symbol, "--pattern requires a pattern (alias for --symbol)"),
+                text({"-f", "--file"}, &FindCommand::file, "--file requires a pattern"),
+                text({"--impact"}, &FindCommand::impact, "--impact requires a file path"),
+                text({"--similar"}, &FindCommand::similar, "--similar requires a symbol name"),
+                text({"--lang"}, &FindCommand::lang, "--lang requires a language"),
+                number({"--limit"}, &FindCommand::limit,
+                       {.missing = "--limit requires a number", .bad = "--limit requires a number"}),
+                number({"--offset"}, &FindCommand::offset,
+                       {.missing = "--offset requires a number", .bad = "--offset requires a number"}),
+                set({"--or"}, &FindCommand::or_mode),
+                set({"--literal"}, &FindCommand::literal),
+                set({"--dead"}, &FindCommand::dead),
+                set({"--exported"}, &FindCommand::exported),
+                set({"--whole-token"}, &FindCommand::whole_token),
+                set({"--group-by-file"}, &FindCommand::group_by_file),
+                set({"--count-only", "--slim"}, &FindCommand::count_only),
+            },
+        .positional = append_to(&FindCommand::queries),
+        // The query that leads (the first positional word, else the first
+        // option of symbol, file, similar, impact) must not be blank.
+        .finish = [](FindCommand& command) -> Result<void> {
+            const std::string* primary = nullptr;
+            if (!command.queries.empty()) {
+                primary = &command.queries.front();
+            } else {
+                for (const auto* candidate : {&command.symbol, &command.file, &command.similar, &command.impact}) {
+                    if (*candidate) {
+                        primary = &**candidate;
+                        break;
+                    }
+                }
             }
-        }
-    }
-    if (primary && text::trim(*primary).empty()) return usage_error("Error: Query cannot be empty");
-    return command;
+            if (primary && text::trim(*primary).empty()) return usage_error("Error: Query cannot be empty");
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 Result<OccurrencesCommand> parse_occurrences_args(std::span<const std::string> words) {
-    OccurrencesCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--root") {
-            auto root = text_option(cursor, "--root requires a path");
-            if (!root) return root.take_error();
-            command.roots.push_back(std::move(*root));
-        } else if (word == "--slim" || word == "--count-only") {
-            command.count_only = true;
-        } else if (word == "--limit") {
-            auto limit = number_option(cursor, "--limit requires a number");
-            if (!limit) return limit.take_error();
-            command.limit = *limit;
-        } else if (word == "--offset") {
-            auto offset = number_option(cursor, "--offset requires a number");
-            if (!offset) return offset.take_error();
-            command.offset = *offset;
-        } else if (word == "--whole-token") {
-            command.whole_token = true;
-        } else if (word == "--group-by-file") {
-            command.group_by_file = true;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, OccurrencesCommand::word);
-        } else if (command.ident.empty()) {
+    static const Table<OccurrencesCommand> table{
+        .rows =
+            {
+                repeated({"--root"}, &OccurrencesCommand::roots, "--root requires a path"),
+                set({"--slim", "--count-only"}, &OccurrencesCommand::count_only),
+                number({"--limit"}, &OccurrencesCommand::limit,
+                       {.missing = "--limit requires a number", .bad = "--limit requires a number"}),
+                number({"--offset"}, &OccurrencesCommand::offset,
+                       {.missing = "--offset requires a number", .bad = "--offset requires a number"}),
+                set({"--whole-token"}, &OccurrencesCommand::whole_token),
+                set({"--group-by-file"}, &OccurrencesCommand::group_by_file),
+            },
+        // One identifier; an empty word leaves the slot open.
+        .positional = [](OccurrencesCommand& command, const std::string& word) -> Result<void> {
+            if (!command.ident.empty()) {
+                return usage_error("Unexpected argument '" + word + "'. occurrences takes one identifier.");
+            }
             command.ident = word;
-        } else {
-            return usage_error("Unexpected argument '" + word + "'. occurrences takes one identifier.");
-        }
-    }
-    if (text::trim(command.ident).empty()) {
-        return usage_error("'occurrences' command requires an identifier. Usage: corv occurrences <ident>");
-    }
-    return command;
+            return success();
+        },
+        .finish = [](OccurrencesCommand& command) -> Result<void> {
+            if (text::trim(command.ident).empty()) {
+                return usage_error("'occurrences' command requires an identifier. Usage: corv occurrences <ident>");
+            }
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 Result<FindingsCommand> parse_findings_args(std::span<const std::string> words) {
-    FindingsCommand command;
-    for (const std::string& word : words) {
-        if (word == "--summary") {
-            command.summary = true;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, FindingsCommand::word);
-        } else {
-            command.roots.push_back(word);
-        }
-    }
-    if (command.roots.empty()) command.roots.emplace_back(".");
-    return command;
+    static const Table<FindingsCommand> table{
+        .rows = {set({"--summary"}, &FindingsCommand::summary)},
+        .positional = append_to(&FindingsCommand::roots),
+        .finish = default_to_current_dir(&FindingsCommand::roots),
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace corv::cli

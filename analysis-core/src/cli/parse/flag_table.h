@@ -25,15 +25,13 @@
 
 namespace corv::cli::flags {
 
-// What a row does once one of its words was read; `word` is that word (for a
-// joined row, the whole word with its prefix).
+// What a row does once one of its words was read; `word` is that word.
 template <class Command>
 using Action = std::function<Result<void>(Command&, WordCursor&, const std::string& word)>;
 
 template <class Command>
 struct Row {
     std::vector<std::string_view> names;  // matched as whole words
-    std::string_view joined_prefix = {};  // when set, also every word that begins with it
     Action<Command> apply;
 };
 
@@ -46,7 +44,8 @@ struct Table {
     // Words with this prefix that name no row are unknown options.
     std::string_view option_prefix = "-";
     // The refusal of an unknown option; unset: "Unknown option '<word>' for
-    // '<command>' command." with the command's full word.
+    // '<command>' command." with the command's full word (a record without a
+    // word of its own, such as the options of a sub-action, must set it).
     std::function<Error(const std::string& word)> unknown = {};
     // Checks and defaults after the last word.
     std::function<Result<void>(Command&)> finish = {};
@@ -64,7 +63,7 @@ inline std::string fill(std::string_view message, std::string_view value) {
 // Sets `field` to `value` (true for a switch, false for its opposite word).
 template <class Command>
 Row<Command> set(std::initializer_list<std::string_view> names, bool Command::*field, bool value = true) {
-    return {names, {}, [field, value](Command& command, WordCursor&, const std::string&) {
+    return {names, [field, value](Command& command, WordCursor&, const std::string&) {
                 command.*field = value;
                 return success();
             }};
@@ -74,7 +73,7 @@ Row<Command> set(std::initializer_list<std::string_view> names, bool Command::*f
 // one replaces an earlier one); `missing` when there is no next word.
 template <class Command, class Field>
 Row<Command> text(std::initializer_list<std::string_view> names, Field Command::*field, std::string missing) {
-    return {names, {}, [field, missing](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
+    return {names, [field, missing](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
                 auto value = cursor.take_value();
                 if (!value) return usage_error(missing);
                 command.*field = std::move(*value);
@@ -86,7 +85,7 @@ Row<Command> text(std::initializer_list<std::string_view> names, Field Command::
 template <class Command>
 Row<Command> repeated(std::initializer_list<std::string_view> names, std::vector<std::string> Command::*field,
                       std::string missing) {
-    return {names, {}, [field, missing](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
+    return {names, [field, missing](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
                 auto value = cursor.take_value();
                 if (!value) return usage_error(missing);
                 (command.*field).push_back(std::move(*value));
@@ -98,7 +97,7 @@ Row<Command> repeated(std::initializer_list<std::string_view> names, std::vector
 template <class Command>
 Row<Command> comma_list(std::initializer_list<std::string_view> names, std::vector<std::string> Command::*field,
                         std::string missing) {
-    return {names, {}, [field, missing](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
+    return {names, [field, missing](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
                 auto value = cursor.take_value();
                 if (!value) return usage_error(missing);
                 for (std::string& piece : split_comma_list(*value)) (command.*field).push_back(std::move(piece));
@@ -129,7 +128,7 @@ struct NumberTarget<std::optional<Value>> {
 template <class Command, class Field>
 Row<Command> number(std::initializer_list<std::string_view> names, Field Command::*field, NumberMessages messages,
                     std::uint64_t max = std::numeric_limits<std::uint64_t>::max()) {
-    return {names, {},
+    return {names,
             [field, messages, max](Command& command, WordCursor& cursor, const std::string&) -> Result<void> {
                 auto value = cursor.take_value();
                 if (!value) return usage_error(messages.missing);
@@ -149,7 +148,7 @@ template <class Command>
 Row<Command> one_of(std::initializer_list<std::string_view> names, std::optional<std::string> Command::*field,
                     std::string missing, std::vector<std::string_view> accepted) {
     std::string option(*names.begin());
-    return {names, {},
+    return {names,
             [field, missing, accepted, option](Command& command, WordCursor& cursor,
                                                const std::string&) -> Result<void> {
                 auto value = cursor.take_value();
@@ -164,14 +163,10 @@ Row<Command> one_of(std::initializer_list<std::string_view> names, std::optional
             }};
 }
 
-// A row whose action is its own (several fields, a joined prefix, ...).
+// A row whose action is its own (several fields, a message naming the word, ...).
 template <class Command>
 Row<Command> custom(std::initializer_list<std::string_view> names, Action<Command> action) {
-    return {names, {}, std::move(action)};
-}
-template <class Command>
-Row<Command> joined(std::string_view prefix, Action<Command> action) {
-    return {{}, prefix, std::move(action)};
+    return {names, std::move(action)};
 }
 
 // --- Positional rules and checks after the loop ---------------------------
@@ -202,7 +197,6 @@ const Row<Command>* find_row(const Table<Command>& table, const std::string& wor
         for (std::string_view name : row.names) {
             if (word == name) return &row;
         }
-        if (!row.joined_prefix.empty() && word.starts_with(row.joined_prefix)) return &row;
     }
     return nullptr;
 }
@@ -219,7 +213,10 @@ Result<Command> parse_words(std::span<const std::string> words, const Table<Comm
             continue;
         }
         if (word.starts_with(table.option_prefix) || !table.positional) {
-            return table.unknown ? table.unknown(word) : unknown_option(word, Command::word);
+            if constexpr (requires { Command::word; }) {
+                if (!table.unknown) return unknown_option(word, Command::word);
+            }
+            return table.unknown(word);
         }
         if (auto taken = table.positional(command, word); !taken) return taken.take_error();
     }

@@ -1,44 +1,35 @@
 #include "cli/parse/suppress_commands.h"
 
+#include "cli/parse/flag_table.h"
 #include "cli/parse/usage_error.h"
 #include "cli/parse/word_cursor.h"
 
 namespace corv::cli {
 
 Result<SuppressCommand> parse_suppress_args(std::span<const std::string> words) {
-    SuppressCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--list") {
-            command.list = true;
-        } else if (word == "--clear") {
-            command.clear = true;
-        } else if (word == "--remove") {
-            command.remove = true;
-        } else if (word == "--file") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--file requires a path");
-            command.file = *value;
-        } else if (word == "--path") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--path requires a directory");
-            command.path = *value;
-        } else if (word == "--reason") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--reason requires a value");
-            command.reason = *value;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, SuppressCommand::word);
-        } else if (!command.kind) {
-            command.kind = word;
-        } else if (!command.symbol) {
-            command.symbol = word;
-        } else {
-            return usage_error("Unexpected argument '" + word + "'.");
-        }
-    }
-    return command;
+    static const flags::Table<SuppressCommand> table{
+        .rows =
+            {
+                flags::set({"--list"}, &SuppressCommand::list),
+                flags::set({"--clear"}, &SuppressCommand::clear),
+                flags::set({"--remove"}, &SuppressCommand::remove),
+                flags::text({"--file"}, &SuppressCommand::file, "--file requires a path"),
+                flags::text({"--path"}, &SuppressCommand::path, "--path requires a directory"),
+                flags::text({"--reason"}, &SuppressCommand::reason, "--reason requires a value"),
+            },
+        // The kind, then the symbol; a third positional word is refused.
+        .positional = [](SuppressCommand& command, const std::string& word) -> Result<void> {
+            if (!command.kind) {
+                command.kind = word;
+            } else if (!command.symbol) {
+                command.symbol = word;
+            } else {
+                return usage_error("Unexpected argument '" + word + "'.");
+            }
+            return success();
+        },
+    };
+    return flags::parse_words(words, table);
 }
 
 Result<SuppressionsCommand> parse_suppressions_args(std::span<const std::string> words) {

@@ -1,22 +1,15 @@
 #include "cli/parse/view_commands.h"
 
-#include "cli/parse/usage_error.h"
-#include "cli/parse/word_cursor.h"
+#include "cli/parse/flag_table.h"
 
 namespace corv::cli {
 
 namespace {
 
-// A value option holding a number: `missing` when it is the last word, `bad`
-// when the value is no number.
-Result<std::uint64_t> number_value(WordCursor& cursor, const char* missing, const char* bad) {
-    auto value = cursor.take_value();
-    if (!value) return usage_error(missing);
-    if (auto number = parse_unsigned(*value)) return *number;
-    return usage_error(bad);
-}
+using namespace flags;
 
-// The optional count of `--summary [N]` and `--top [N]`.
+// The optional count of `--summary [N]` and `--top [N]`: taken only when the
+// next word does not begin with '-'; `fallback` without one.
 Result<std::uint64_t> optional_count(WordCursor& cursor, std::uint64_t fallback, const char* bad) {
     auto value = cursor.take_optional_value();
     if (!value) return fallback;
@@ -27,143 +20,120 @@ Result<std::uint64_t> optional_count(WordCursor& cursor, std::uint64_t fallback,
 }  // namespace
 
 Result<TreeCommand> parse_tree_args(std::span<const std::string> words) {
-    TreeCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "-L" || word == "--depth") {
-            auto depth = number_value(cursor, "--depth requires a value", "--depth requires a number");
-            if (!depth) return depth.take_error();
-            command.depth = *depth;
-        } else if (word == "--loc") {
-            auto loc = number_value(cursor, "--loc requires a value", "--loc requires a number");
-            if (!loc) return loc.take_error();
-            command.loc_threshold = *loc;
-        } else if (word == "--min-loc") {
-            auto loc = number_value(cursor, "--min-loc requires a value", "--min-loc requires a number");
-            if (!loc) return loc.take_error();
-            command.loc_threshold = *loc;
-        } else if (word == "--summary") {
-            auto count = optional_count(cursor, 5, "--summary value must be a number");
-            if (!count) return count.take_error();
-            command.summary = *count;
-        } else if (word == "--top") {
-            auto count = optional_count(cursor, 50, "--top value must be a number");
-            if (!count) return count.take_error();
-            command.top = true;
-            command.summary = *count;
-        } else if (word == "--match" || word == "--path") {
-            auto pattern = cursor.take_value();
-            if (!pattern) return usage_error("--match requires a regex");
-            command.match_pattern = *pattern;
-        } else if (word == "-H" || word == "--show-hidden") {
-            command.show_hidden = true;
-        } else if (word == "--show-ignored") {
-            command.show_ignored = true;
-        } else if (word == "--find-artifacts") {
-            command.find_artifacts = true;
-        } else if (word == "--files") {
-            command.files = true;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, TreeCommand::word);
-        } else {
-            command.roots.push_back(word);
-        }
-    }
-    if (command.roots.empty()) command.roots.emplace_back(".");
-    return command;
+    static const Table<TreeCommand> table{
+        .rows =
+            {
+                number({"-L", "--depth"}, &TreeCommand::depth,
+                       {.missing = "--depth requires a value", .bad = "--depth requires a number"}),
+                number({"--loc"}, &TreeCommand::loc_threshold,
+                       {.missing = "--loc requires a value", .bad = "--loc requires a number"}),
+                number({"--min-loc"}, &TreeCommand::loc_threshold,
+                       {.missing = "--min-loc requires a value", .bad = "--min-loc requires a number"}),
+                custom<TreeCommand>({"--summary"},
+                                    [](TreeCommand& command, WordCursor& cursor, const std::string&) -> Result<void> {
+                                        auto count = optional_count(cursor, 5, "--summary value must be a number");
+                                        if (!count) return count.take_error();
+                                        command.summary = *count;
+                                        return success();
+                                    }),
+                custom<TreeCommand>({"--top"},
+                                    [](TreeCommand& command, WordCursor& cursor, const std::string&) -> Result<void> {
+                                        auto count = optional_count(cursor, 50, "--top value must be a number");
+                                        if (!count) return count.take_error();
+                                        command.top = true;
+                                        command.summary = *count;
+                                        return success();
+                                    }),
+                text({"--match", "--path"}, &TreeCommand::match_pattern, "--match requires a regex"),
+                set({"-H", "--show-hidden"}, &TreeCommand::show_hidden),
+                set({"--show-ignored"}, &TreeCommand::show_ignored),
+                set({"--find-artifacts"}, &TreeCommand::find_artifacts),
+                set({"--files"}, &TreeCommand::files),
+            },
+        .positional = append_to(&TreeCommand::roots),
+        .finish = default_to_current_dir(&TreeCommand::roots),
+    };
+    return parse_words(words, table);
 }
 
 Result<SliceCommand> parse_slice_args(std::span<const std::string> words) {
-    SliceCommand command;
     bool has_target = false;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "-c" || word == "--consumers") {
-            command.consumers = true;
-        } else if (word == "--root") {
-            auto root = cursor.take_value();
-            if (!root) return usage_error("--root requires a path");
-            command.root = *root;
-        } else if (word == "--depth") {
-            auto depth = number_value(cursor, "--depth requires a value", "--depth requires a number");
-            if (!depth) return depth.take_error();
-            command.depth = *depth;
-        } else if (word == "--rescan") {
-            command.rescan = true;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, SliceCommand::word);
-        } else if (has_target) {
-            return usage_error("Unexpected argument '" + word + "'. slice takes one target path.");
-        } else if (!word.empty()) {
-            command.target = word;
-            has_target = true;
-        }
-    }
-    if (!has_target) return usage_error("'slice' command requires a target file path. Usage: corv slice <path>");
-    return command;
+    const Table<SliceCommand> table{
+        .rows =
+            {
+                set({"-c", "--consumers"}, &SliceCommand::consumers),
+                text({"--root"}, &SliceCommand::root, "--root requires a path"),
+                number({"--depth"}, &SliceCommand::depth,
+                       {.missing = "--depth requires a value", .bad = "--depth requires a number"}),
+                set({"--rescan"}, &SliceCommand::rescan),
+            },
+        // One target; an empty word leaves the slot open.
+        .positional = [&has_target](SliceCommand& command, const std::string& word) -> Result<void> {
+            if (has_target) return usage_error("Unexpected argument '" + word + "'. slice takes one target path.");
+            if (!word.empty()) {
+                command.target = word;
+                has_target = true;
+            }
+            return success();
+        },
+        .finish = [&has_target](SliceCommand&) -> Result<void> {
+            if (!has_target) return usage_error("'slice' command requires a target file path. Usage: corv slice <path>");
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 Result<ContextCommand> parse_context_args(std::span<const std::string> words) {
-    ContextCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--md" || word == "--markdown") {
-            command.markdown = true;
-        } else if (word == "--file") {
-            auto file = cursor.take_value();
-            if (!file) return usage_error("--file requires a path");
-            command.file = *file;
-        } else if (word == "--task") {
-            auto task = cursor.take_value();
-            if (!task) return usage_error("--task requires a value");
-            command.task = *task;
-        } else if (word == "--full") {
-            command.full = true;
-        } else if (word == "--scope") {
-            auto scope = cursor.take_value();
-            if (!scope) return usage_error("--scope requires a selector or named scope");
-            command.scopes.push_back(*scope);
-        } else if (word == "--changed") {
-            command.changed = true;
-        } else if (word == "--no-sorrel") {
-            command.no_sorrel = true;
-            command.with_sorrel = false;
-        } else if (word == "--with-sorrel") {
-            command.with_sorrel = true;
-            command.no_sorrel = false;
-        } else if (word == "--project") {
-            auto project = cursor.take_value();
-            if (!project) return usage_error("--project requires a path");
-            command.project = *project;
-        } else if (word == "--sorrel-bucket" || word == "--sorrel-project") {
-            auto bucket = cursor.take_value();
-            if (!bucket) return usage_error("--sorrel-project requires a bucket name");
-            command.sorrel_project = *bucket;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, ContextCommand::word);
-        } else if (command.file) {
-            return usage_error("Unexpected argument '" + word +
-                               "'. Use --task for task text or --file for a target file.");
-        } else {
+    static const Table<ContextCommand> table{
+        .rows =
+            {
+                set({"--md", "--markdown"}, &ContextCommand::markdown),
+                text({"--file"}, &ContextCommand::file, "--file requires a path"),
+                text({"--task"}, &ContextCommand::task, "--task requires a value"),
+                set({"--full"}, &ContextCommand::full),
+                repeated({"--scope"}, &ContextCommand::scopes, "--scope requires a selector or named scope"),
+                set({"--changed"}, &ContextCommand::changed),
+                // The two sorrel words exclude each other: the later one wins.
+                custom<ContextCommand>({"--no-sorrel"}, [](ContextCommand& command, WordCursor&, const std::string&) {
+                    command.no_sorrel = true;
+                    command.with_sorrel = false;
+                    return success();
+                }),
+                custom<ContextCommand>({"--with-sorrel"},
+                                       [](ContextCommand& command, WordCursor&, const std::string&) {
+                                           command.with_sorrel = true;
+                                           command.no_sorrel = false;
+                                           return success();
+                                       }),
+                text({"--project"}, &ContextCommand::project, "--project requires a path"),
+                text({"--sorrel-bucket", "--sorrel-project"}, &ContextCommand::sorrel_project,
+                     "--sorrel-project requires a bucket name"),
+            },
+        // The positional word is the target file, once.
+        .positional = [](ContextCommand& command, const std::string& word) -> Result<void> {
+            if (command.file) {
+                return usage_error("Unexpected argument '" + word +
+                                   "'. Use --task for task text or --file for a target file.");
+            }
             command.file = word;
-        }
-    }
-    return command;
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 Result<RepoViewCommand> parse_repo_view_args(std::span<const std::string> words) {
-    RepoViewCommand command;
-    for (const std::string& word : words) {
-        if (word.starts_with('-')) return unknown_option(word, RepoViewCommand::word);
-        if (command.project) {
-            return usage_error("Unexpected argument '" + word + "'. repo-view takes at most one project path.");
-        }
-        command.project = word;
-    }
-    return command;
+    static const Table<RepoViewCommand> table{
+        .positional = [](RepoViewCommand& command, const std::string& word) -> Result<void> {
+            if (command.project) {
+                return usage_error("Unexpected argument '" + word + "'. repo-view takes at most one project path.");
+            }
+            command.project = word;
+            return success();
+        },
+    };
+    return parse_words(words, table);
 }
 
 }  // namespace corv::cli
