@@ -55,7 +55,7 @@ const std::vector<CliCase> kGlobalPlaces = {
      .expect_stderr = Exactly(""), .files = kOneFile},
     {.name = "switches_before_filter_with_options", .args = {"--json", "--fresh", ".files[].path", "-r"},
      .expect_stdout = Exactly("src/a.ts\n"), .files = kOneFile},
-    refuses("switch_then_unknown_word", {"--json", "nosuch"},
+    refuses("switch_then_path_word", {"-q", "nosuch"},
             "Path 'nosuch' does not exist. Provide a valid file or directory.", 1),
     {.name = "scan_quiet", .args = {"scan", "-q"}, .expect_stdout = Exactly(""), .expect_stderr = Exactly(""),
      .files = kOneFile},
