@@ -145,11 +145,21 @@ TEST_P(DefaultScanOnTerminal, PlaysTheBannerThenScans) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, DefaultScanOnTerminal,
                          ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"auto"},
-                                           std::vector<std::string>{"scan", "-q"}),
-                         [](const auto& info) {
-                             std::string name = info.param.empty() ? "no_word" : info.param.front();
-                             return info.param.size() > 1 ? name + "_quiet" : name;
-                         });
+                                           std::vector<std::string>{"scan"}),
+                         [](const auto& info) { return info.param.empty() ? "no_word" : info.param.front(); });
+
+// --quiet still plays the banner on a terminal, then scans and saves without
+// spinners or summary.
+TEST(DefaultScanOnTerminal, QuietPlaysOnlyTheBanner) {
+    TempDir cache;
+    FixtureRepo repo(std::vector<FixtureFile>{{"src/a.ts", "export const a = 1;\n"}});
+    TerminalRun run = run_on_terminal({"scan", "-q"}, repo.path(), cache.path());
+
+    EXPECT_EQ(run.status, 0) << run.terminal_text;
+    EXPECT_EQ(run.stdout_text, "");
+    EXPECT_EQ(run.terminal_text, banner_bytes());
+    EXPECT_EQ(snapshots_in(cache.path()).size(), 1u);
+}
 
 }  // namespace
 }  // namespace corv::testing
