@@ -33,6 +33,16 @@ std::string with_forward_slashes(std::string_view path) {
     return result;
 }
 
+// Whether the path holds one of the folder segments, each written "/name/".
+// Recorded paths are relative to their root, so a folder at the root begins
+// the path ("playground/app/main.ts") and is a segment too.
+bool has_folder_segment(std::string_view path, std::initializer_list<std::string_view> segments) {
+    for (std::string_view segment : segments) {
+        if (contains(path, segment) || path.starts_with(segment.substr(1))) return true;
+    }
+    return false;
+}
+
 bool is_upper_snake_name(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
@@ -193,13 +203,15 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
         return true;
     }
     // F4
-    if (!config.with_tests && contains_any(lower, {"stories", "__tests__", "__mocks__", "__fixtures__", "/cypress/",
-                                                   "/e2e/", "/playwright/", "/test/", "/tests/", "/spec/"})) {
+    if (!config.with_tests &&
+        (contains_any(lower, {"stories", "__tests__", "__mocks__", "__fixtures__"}) ||
+         has_folder_segment(lower, {"/cypress/", "/e2e/", "/playwright/", "/test/", "/tests/", "/spec/"}))) {
         return true;
     }
-    // F5
-    if (contains_any(lower, {"/examples/", "/example/", "/samples/", "/sample/", "/demo/", "/demos/", "/playground/",
-                             "/showcase/"})) {
+    // F5. Root-level "examples/", "example/" and "demo/" are library examples
+    // (F6): outside library mode they are examined.
+    if (contains_any(lower, {"/examples/", "/example/", "/demo/"}) ||
+        has_folder_segment(lower, {"/samples/", "/sample/", "/demos/", "/playground/", "/showcase/"})) {
         return true;
     }
     // F6
@@ -238,13 +250,14 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
                             "hooks.client.", "hooks.server.", "/hooks."})) {
         return true;
     }
-    if (is_js_family(language) && contains_any(path, {"/.svelte-kit/", "/runtime/", "/app/router/", "/app/routes/"})) {
+    if (is_js_family(language) &&
+        has_folder_segment(path, {"/.svelte-kit/", "/runtime/", "/app/router/", "/app/routes/"})) {
         return true;
     }
     // F12
     if (is_js_family(language) &&
         ends_with_any(path, {"/index.ts", "/index.tsx", "/index.js", "/index.mjs", "/index.cjs", "/mod.ts", "/mod.js"}) &&
-        contains_any(path, {"/packages/", "/libs/", "/library/"})) {
+        has_folder_segment(path, {"/packages/", "/libs/", "/library/"})) {
         return true;
     }
     // F13
