@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,15 @@ std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const s
     return scanned;
 }
 
+// `--path`: only dead exports whose file path contains the text, the way
+// `routes --path` filters.
+void keep_paths_containing(std::vector<analyzer::findings::DeadExport>& dead, const std::optional<std::string>& text) {
+    if (!text) return;
+    std::erase_if(dead, [&](const analyzer::findings::DeadExport& record) {
+        return record.file.find(*text) == std::string::npos;
+    });
+}
+
 }  // namespace
 
 Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
@@ -61,8 +71,9 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     config.python_library = flags.python_library;
     config.with_ambient = command.with_ambient;
     config.with_dynamic = command.with_dynamic;
-    const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
+    std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
         snapshot->files, high_confidence, std::nullopt, config, recorded_roots(*snapshot, roots));
+    keep_paths_containing(dead, command.path);
 
     finish_handler_progress(progress, fmt::format("Found {} dead export(s)", dead.size()));
     const std::size_t limit = command.full ? std::numeric_limits<std::size_t>::max()

@@ -147,6 +147,8 @@ std::size_t count_crate_path_imports(const CrateRelativeImportIndex& index, std:
     return count;
 }
 
+bool default_import_uses(const snapshot::ExportSymbol& symbol) { return symbol.kind == "default"; }
+
 bool is_svelte_component_api(std::string_view path, std::string_view name) {
     if (!path.ends_with(".svelte") && !path.ends_with(".svelte.js") && !path.ends_with(".svelte.ts")) return false;
     if (is_one_of(name, kSvelteComponentMethods)) return true;

@@ -39,6 +39,12 @@ bool crate_path_import_counts(const CrateRelativeImport& import, std::string_vie
 std::size_t count_crate_path_imports(const CrateRelativeImportIndex& index, std::string_view export_name,
                                      std::string_view file_path);
 
+// Whether a default import of the export's file uses the export: its kind is
+// "default", whatever its name. A component's default export is recorded
+// under the file's stem, which a default import (its name "default") never
+// names.
+bool default_import_uses(const snapshot::ExportSymbol& symbol);
+
 bool is_svelte_component_api(std::string_view path, std::string_view name);
 bool is_jsx_runtime_export(std::string_view name, std::string_view path);
 bool is_flow_type_export(std::string_view kind, const snapshot::FileAnalysis& file);

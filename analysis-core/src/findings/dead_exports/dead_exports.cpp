@@ -203,6 +203,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
         index.used_pairs.contains(pair_key(key, name)) || index.used_pairs.contains(pair_key(key, "*")) ||
+        (default_import_uses(symbol) && index.used_pairs.contains(pair_key(key, "default"))) ||
         local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains(name) ||
         (is_rust && index.rust_local_uses.contains(name)) || verdict.crate_path_imports > 0 ||
         is_svelte_component_api(file.path, name) || is_jsx_runtime_export(name, file.path) ||

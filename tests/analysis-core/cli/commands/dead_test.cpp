@@ -52,6 +52,16 @@ CliCase dead_case(std::string name, std::vector<std::string> args, std::vector<F
             .expect_stderr = std::move(err), .expect_status = status, .files = std::move(files)};
 }
 
+// A Vue component imported by default by another one: it is used.
+const std::vector<FixtureFile> kVueComponents = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/main.ts", "import App from './App.vue';\nconsole.log(App);\n"},
+    {"src/App.vue",
+     "<script setup lang=\"ts\">\nimport Header from './Header.vue'\n</script>\n<template><Header /></template>\n"},
+    {"src/Header.vue", "<script setup lang=\"ts\">\nconst title = 'x'\n</script>\n<template>{{ title }}</template>\n"},
+    {"src/Lonely.vue", "<script setup lang=\"ts\">\n</script>\n<template>x</template>\n"},
+};
+
 const std::string kNoSnapshot = "No snapshot found and --no-scan is set. Run 'corv' first to create a snapshot.";
 
 const std::vector<CliCase> kCases = {
@@ -85,6 +95,14 @@ const std::vector<CliCase> kCases = {
     dead_case("dead_ok_directive", {"dead"},
               {kTwoFiles[0], kTwoFiles[1], kTwoFiles[2], {".corvignore", "@corvignore: dead-ok src/b.ts\n"}},
               Exactly("Potential Dead Exports (1 found):\n" + entry("[!] HIGH", "unusedA", "src/a.ts:3")), Expect{}),
+    dead_case("vue_default_import_uses_component", {"dead"}, kVueComponents,
+              Exactly("Potential Dead Exports (1 found):\n" + entry("[!] HIGH", "Lonely", "src/Lonely.vue:1")),
+              Expect{}),
+    dead_case("path_filter_keeps_matching_files", {"dead", "--path", "src/b"}, kTwoFiles,
+              Exactly("Potential Dead Exports (1 found):\n" + entry("[!] HIGH", "lonely", "src/b.ts:3")),
+              Matches("\\[OK\\] Found 1 dead export\\(s\\)\n$")),
+    dead_case("path_filter_matching_nothing", {"dead", "--path", "runtime-core"}, kTwoFiles,
+              Exactly("Potential Dead Exports (0 found):\n"), Expect{}),
     dead_case("no_scan_without_snapshot", {"--no-scan", "dead"}, kTwoFiles, Exactly(""),
               Exactly("[ERR] Failed to load snapshot: " + kNoSnapshot + "\n"), 1),
     dead_case("no_scan_quiet", {"--no-scan", "--quiet", "dead"}, kTwoFiles, Exactly(""),
