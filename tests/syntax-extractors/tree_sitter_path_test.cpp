@@ -3,6 +3,7 @@
 // the scan's file dispatch when CORVANE_PARSER asks for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "node_modules/tree-sitter/vendor/tree-sitter/lib/src/parser.h"
 
 #include "discover/extension_set.h"
+#include "lang/context_line.h"
 #include "scan/analyze_file.h"
 #include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
 #include "syntax-extractors/src/extractor_language.h"
@@ -194,6 +196,21 @@ TEST(TreeSitterPath, CallOfACallGivesBothCalls) {
     std::vector<SymbolUsage> sorted = record.symbol_usages;
     std::sort(sorted.begin(), sorted.end(), [](const SymbolUsage& a, const SymbolUsage& b) { return a.name < b.name; });
     EXPECT_EQ(sorted, (std::vector<SymbolUsage>{{"make", 1, "make"}, {"make()", 1, "make()"}}));
+}
+
+// An immediately called function of any size: its usage keeps a bounded
+// context, not the whole function text.
+TEST(TreeSitterPath, LongCalleeContextIsBounded) {
+    std::string body;
+    for (int i = 0; i < 500; ++i) body += "x" + std::to_string(i) + "();";
+    const std::string callee = "(function(){" + body + "})";
+    const snapshot::FileAnalysis record = analyze("a.js", callee + "();\n");
+    const std::string expected = callee.substr(0, lang::max_context_bytes) + std::string(lang::context_cut_mark);
+    const auto outer = std::find_if(record.symbol_usages.begin(), record.symbol_usages.end(),
+                                    [](const SymbolUsage& usage) { return usage.name.starts_with("(function"); });
+    ASSERT_NE(outer, record.symbol_usages.end());
+    EXPECT_EQ(outer->context, expected);
+    EXPECT_EQ(record.symbol_usages.size(), 501u);
 }
 
 TEST(TreeSitterPath, SyntaxErrorsKeepWhatParsed) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "common/text/unicode.h"
+#include "lang/context_line.h"
 
 namespace corv::analyzer::js {
 namespace {
@@ -18,14 +19,22 @@ struct NameLineHash {
 };
 using NameLineSet = std::unordered_set<std::pair<std::string_view, std::uint64_t>, NameLineHash>;
 
-// The trimmed text of a 1-based line; empty past the end.
-std::string context_text(std::string_view text, const text::LineIndex& lines, std::uint64_t line) {
-    if (line == 0 || line > lines.line_count()) return {};
-    const std::size_t start = lines.line_start(line);
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    return std::string(text::trim(text.substr(start, end - start)));
-}
+// The contexts of the lines that records name, each built once: many
+// symbols and usages share a line.
+class LineContexts {
+public:
+    LineContexts(std::string_view text, const text::LineIndex& lines) : text_(text), lines_(lines) {}
+    const std::string& at(std::uint64_t line) {
+        auto [entry, added] = built_.try_emplace(line);
+        if (added) entry->second = lang::line_context(text_, lines_, line);
+        return entry->second;
+    }
+
+private:
+    std::string_view text_;
+    const text::LineIndex& lines_;
+    std::unordered_map<std::uint64_t, std::string> built_;
+};
 
 }  // namespace
 
@@ -54,6 +63,7 @@ void collect_semantic_symbols(snapshot::FileAnalysis& record, const SemanticMode
     std::vector<snapshot::SymbolUsage> usages;
     NameLineSet seen_locals;
     NameLineSet seen_usages;
+    LineContexts contexts(parsed_text, lines);
     const auto line_of = [&](std::uint32_t offset) {
         return static_cast<std::uint64_t>(lines.line_of(std::min<std::size_t>(offset, parsed_text.size())));
     };
@@ -64,8 +74,8 @@ void collect_semantic_symbols(snapshot::FileAnalysis& record, const SemanticMode
         if (!is_exported && kind != "import") {
             const std::uint64_t line = line_of(symbol.declaration_offset);
             if (seen_locals.emplace(symbol.name, line).second) {
-                locals.push_back(snapshot::LocalSymbol{symbol.name, std::string(kind), line,
-                                                       context_text(parsed_text, lines, line), false});
+                locals.push_back(
+                    snapshot::LocalSymbol{symbol.name, std::string(kind), line, contexts.at(line), false});
             }
         }
         if (is_exported && !symbol.references.empty()) record.local_uses.push_back(symbol.name);
@@ -73,7 +83,7 @@ void collect_semantic_symbols(snapshot::FileAnalysis& record, const SemanticMode
             if (usages.size() >= max_symbol_usages) break;
             const std::uint64_t line = line_of(reference);
             if (seen_usages.emplace(symbol.name, line).second) {
-                usages.push_back(snapshot::SymbolUsage{symbol.name, line, context_text(parsed_text, lines, line)});
+                usages.push_back(snapshot::SymbolUsage{symbol.name, line, contexts.at(line)});
             }
         }
     }

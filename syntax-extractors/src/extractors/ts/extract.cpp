@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/text/unicode.h"
+#include "common/text/utf8.h"
+#include "lang/context_line.h"
 
 namespace corv::syntax {
 
@@ -138,13 +140,21 @@ std::vector<ExtractedImportName> import_names(const ParsedSource& parsed, TSNode
     return names;
 }
 
-std::string called_name(const ParsedSource& parsed, TSNode callee, const std::string& callee_text) {
-    const std::string_view type = node_type(callee);
-    if (type == "identifier" || type == "type_identifier" || type == "property_identifier") return callee_text;
-    if (type == "member_expression") {
+std::string called_name(const ParsedSource& parsed, TSNode callee) {
+    if (node_type(callee) == "member_expression") {
         if (std::optional<TSNode> property = field(callee, "property")) return node_text(parsed, *property);
     }
-    return callee_text;
+    return node_text(parsed, callee);
+}
+
+// The called expression as a bounded context: nested calls each name their
+// callee, so whole callee texts would grow with the square of the nesting.
+std::string callee_context(const ParsedSource& parsed, TSNode callee) {
+    const std::uint32_t start = ts_node_start_byte(callee);
+    const std::uint32_t end = ts_node_end_byte(callee);
+    if (start > end || end > parsed.source.size()) return {};
+    std::string context = lang::bounded_context(std::string_view(parsed.source).substr(start, end - start));
+    return text::is_valid_utf8(context) ? context : std::string();
 }
 
 }  // namespace
@@ -188,9 +198,7 @@ std::vector<ExtractedCall> extract_ts_calls(const ParsedSource& parsed, const TS
         const std::optional<TSNode> call = capture_named(calls_query, match, "call");
         const std::optional<TSNode> callee = capture_named(calls_query, match, "callee");
         if (!call || !callee) return;
-        std::string callee_text = node_text(parsed, *callee);
-        std::string name = called_name(parsed, *callee, callee_text);
-        calls.push_back({std::move(name), std::move(callee_text), node_line(*call)});
+        calls.push_back({called_name(parsed, *callee), callee_context(parsed, *callee), node_line(*call)});
     });
     return calls;
 }

@@ -39,7 +39,7 @@ struct ExtractedImport {
 
 struct ExtractedCall {
     std::string name;    // the called name
-    std::string callee;  // the whole called expression
+    std::string callee;  // the called expression, bounded as a context
     std::uint64_t line = 0;
     bool operator==(const ExtractedCall&) const = default;
 };
