@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "generator_main.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,21 +33,7 @@ constexpr std::size_t kModulesPerPackage = 10;
 constexpr std::size_t kLongModuleEvery = 50;
 constexpr std::size_t kLongModuleFunctions = 300;  // about ten lines each
 
-struct Options {
-    fs::path out;
-    std::size_t files = 1000;
-    std::uint64_t seed = 1;
-};
-
-int usage(const char* message) {
-    std::fprintf(stderr, "gen_py_repo: %s\nusage: gen_py_repo --out DIR [--files N] [--seed S]\n", message);
-    return 2;
-}
-
-bool parse_number(std::string_view text, std::uint64_t& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
+using Options = corv::bench::GeneratorOptions;
 
 std::string package_of(std::size_t index) {
     const std::size_t group = index / kModulesPerPackage;
@@ -142,41 +130,6 @@ std::vector<std::pair<std::string, std::string>> generate(const Options& options
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (i + 1 >= argc) return usage(("missing value after " + std::string(arg)).c_str());
-        const std::string_view value = argv[++i];
-        std::uint64_t number = 0;
-        if (arg == "--out") {
-            options.out = fs::path(std::string(value));
-        } else if (arg == "--files" && parse_number(value, number) && number > 0) {
-            options.files = static_cast<std::size_t>(number);
-        } else if (arg == "--seed" && parse_number(value, number)) {
-            options.seed = number;
-        } else {
-            return usage(("invalid option or value: " + std::string(arg) + " " + std::string(value)).c_str());
-        }
-    }
-    if (options.out.empty()) return usage("--out is required");
-
-    std::error_code error;
-    if (fs::exists(options.out, error) && !fs::is_empty(options.out, error)) {
-        std::fprintf(stderr, "gen_py_repo: %s exists and is not empty\n", options.out.c_str());
-        return 1;
-    }
-    const auto files = generate(options);
-    for (const auto& [relative, content] : files) {
-        const fs::path path = options.out / relative;
-        fs::create_directories(path.parent_path(), error);
-        std::ofstream stream(path, std::ios::binary);
-        stream << content;
-        if (!stream.flush()) {
-            std::fprintf(stderr, "gen_py_repo: cannot write %s\n", path.c_str());
-            return 1;
-        }
-    }
-    std::fprintf(stderr, "gen_py_repo: %zu modules (%zu files in all) in %s\n", options.files, files.size(),
-                 options.out.c_str());
-    return 0;
+    return corv::bench::run_generator(argc, argv, "gen_py_repo", "modules",
+                                      [](const Options& options) { return generate(options); });
 }
