@@ -11,7 +11,10 @@
 namespace corv::testing {
 namespace {
 
+// The manifest makes the project a JS/TS one: a tree holding only sources and
+// a stylesheet would be taken for a stylesheet project.
 const std::vector<FixtureFile> kFixture = {
+    {"package.json", "{\"private\": true}\n"},
     {"src/app.ts",
      "import React, { useState as useS } from 'react';\n"
      "import './styles.css';\n"

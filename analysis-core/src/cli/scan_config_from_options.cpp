@@ -1,5 +1,9 @@
 #include "cli/scan_config_from_options.h"
 
+#include "cli/classic/autodetect.h"
+#include "discover/ignore_rules.h"
+#include "platform/stdio.h"
+
 namespace corv::cli {
 
 analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
@@ -23,6 +27,20 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
         .json_report = options.json_out,
         .html_report = options.html_report,
     };
+}
+
+}  // namespace corv::cli
+
+namespace corv::cli {
+
+void apply_root_scan_settings(const std::string& root, CliOptions& options) {
+    apply_project_autodetect(root, options);
+    std::vector<std::string> patterns = analyzer::load_ignore_patterns(root).patterns;
+    if (patterns.empty()) return;
+    if (options.verbose) {
+        platform::write_stderr("[corv] loaded " + std::to_string(patterns.size()) + " patterns from .corvignore\n");
+    }
+    options.ignore_paths.insert(options.ignore_paths.end(), patterns.begin(), patterns.end());
 }
 
 }  // namespace corv::cli

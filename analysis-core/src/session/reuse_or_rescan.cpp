@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "common/paths/paths.h"
-#include "discover/ignore_rules.h"
 #include "session/scan_coverage.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/git_state.h"
@@ -61,9 +60,7 @@ struct Refresh {
         std::vector<std::string> scan_roots;
         if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
         for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
-        analyzer::ScanConfig config = setup.config;
-        config.ignore_patterns = analyzer::load_ignore_patterns(scan_roots.front()).patterns;
-        if (auto scanned = analyzer::run_scan(scan_roots, std::move(config), setup.reporting); !scanned) {
+        if (auto scanned = analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), setup.reporting); !scanned) {
             return scanned.take_error();
         }
         return corv::snapshot::load_snapshot(project_root);
@@ -150,7 +147,10 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         return refresh.rescan();
     }
     if (corv::snapshot::git_worktree_dirty(refresh.project_root) == corv::snapshot::WorktreeState::Dirty) {
-        if (allow_fence && refresh.fence_matches(snapshot, false)) return loaded;
+        // A dirty tree whose changes touch no file the scan takes (per the
+        // fence of the last save) holds the snapshot's content: reuse it,
+        // or every query would rescan for as long as the tree stays dirty.
+        if (refresh.fence_matches(snapshot, false)) return loaded;
         if (refuses_rescan) {
             return refusal("Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.");
         }

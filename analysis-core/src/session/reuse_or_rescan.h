@@ -30,10 +30,11 @@ struct SessionPolicy {
     bool verbose = false;
 };
 
-// How a rescan runs: the scan's options (its roots and the project's ignore
-// file are filled in here) and its reporting.
+// How a rescan runs: the scan's options for its first root (absolute, the
+// current directory when no root was given), built by the caller exactly as
+// its own scan command builds them, and its reporting.
 struct Rescan {
-    analyzer::ScanConfig config;
+    std::function<analyzer::ScanConfig(const std::string& first_root)> config;
     analyzer::ScanReporting reporting;
 };
 

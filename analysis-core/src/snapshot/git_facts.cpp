@@ -1,5 +1,11 @@
 #include "snapshot/git_facts.h"
 
+#include <git2.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "common/text/unicode.h"
@@ -33,6 +39,124 @@ std::vector<std::string_view> split_on_slash(std::string_view text) {
 std::optional<std::string> last_two_pieces(const std::vector<std::string_view>& pieces) {
     if (pieces.size() < 2) return std::nullopt;
     return std::string(pieces[pieces.size() - 2]) + "/" + std::string(pieces.back());
+}
+
+// The facts libgit2 can read in-process with the answer `git` would give;
+// where it cannot tell for sure (an unexpected error, a branch name that git
+// would abbreviate differently), the fact is left to a `git` run.
+struct InProcessFacts {
+    bool remote_known = false;
+    std::optional<std::string> remote_url;
+    bool branch_known = false;
+    std::optional<std::string> branch;
+    std::optional<std::string> head_id;  // full id of HEAD's commit
+};
+
+struct Repository {
+    git_repository* handle = nullptr;
+    ~Repository() { git_repository_free(handle); }
+};
+
+bool reference_exists(git_repository* repository, const std::string& name) {
+    git_oid id{};
+    return git_reference_name_to_id(&id, repository, name.c_str()) == 0;
+}
+
+// `git rev-parse --abbrev-ref HEAD` for a branch: its short name, unless a
+// tag or remote-tracking ref of that name would make git spell it longer.
+std::optional<std::string> short_branch_name(git_repository* repository, std::string_view full_name) {
+    constexpr std::string_view kHeads = "refs/heads/";
+    if (!full_name.starts_with(kHeads)) return std::nullopt;
+    const std::string name(full_name.substr(kHeads.size()));
+    for (const std::string& rival : {"refs/" + name, "refs/tags/" + name, "refs/remotes/" + name,
+                                     "refs/remotes/" + name + "/HEAD"}) {
+        if (reference_exists(repository, rival)) return std::nullopt;
+    }
+    return name;
+}
+
+// `git remote get-url origin` read from the configuration: the one URL of
+// the remote, when no `url.<base>.insteadOf` rule could rewrite it (then,
+// and for a remote holding several URLs, git is asked). The configuration is
+// walked entry by entry: libgit2's remote lookup matches its rewrite rules
+// with a regex whose match data it never frees.
+void read_origin_url(git_repository* repository, InProcessFacts& facts) {
+    git_config* config = nullptr;
+    if (git_repository_config_snapshot(&config, repository) != 0) return;
+    git_config_iterator* entries = nullptr;
+    if (git_config_iterator_new(&entries, config) != 0) {
+        git_config_free(config);
+        return;
+    }
+    bool rewritten = false;
+    int urls = 0;
+    std::optional<std::string> url;
+    git_config_entry* entry = nullptr;
+    while (git_config_next(&entry, entries) == 0) {
+        const std::string_view name = entry->name;
+        if (name.starts_with("url.") && name.ends_with(".insteadof")) rewritten = true;
+        if (name == "remote.origin.url") {
+            ++urls;
+            if (entry->value != nullptr) url = entry->value;
+        }
+    }
+    git_config_iterator_free(entries);
+    git_config_free(config);
+    if (rewritten || urls > 1) return;
+    if (urls == 0) {
+        facts.remote_known = true;
+        return;
+    }
+    if (url && text::is_valid_utf8(*url)) {
+        facts.remote_known = true;
+        facts.remote_url = std::string(text::trim(*url));
+    }
+}
+
+InProcessFacts read_in_process(const fs::path& work_tree) {
+    InProcessFacts facts;
+    ensure_libgit2_initialised();
+    Repository repository;
+    if (git_repository_open_ext(&repository.handle, work_tree.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0) {
+        return facts;
+    }
+    read_origin_url(repository.handle, facts);
+
+    git_oid head{};
+    if (git_reference_name_to_id(&head, repository.handle, "HEAD") == 0) {
+        char text_id[GIT_OID_HEXSZ + 1] = {};
+        git_oid_tostr(text_id, sizeof text_id, &head);
+        facts.head_id = text_id;
+        if (git_repository_head_detached(repository.handle) == 1) {
+            facts.branch_known = true;
+            facts.branch = "HEAD";
+        } else if (git_reference* reference = nullptr; git_repository_head(&reference, repository.handle) == 0) {
+            facts.branch = short_branch_name(repository.handle, git_reference_name(reference));
+            facts.branch_known = facts.branch.has_value();
+            git_reference_free(reference);
+        }
+    }
+    return facts;
+}
+
+// `git rev-parse --short HEAD`, asked once per work tree and HEAD commit for
+// the life of the process: a command asks for it several times.
+std::optional<std::string> short_head_commit(const fs::path& work_tree, const std::optional<std::string>& head_id) {
+    if (!head_id) return git_answer(work_tree, {"rev-parse", "--short", "HEAD"});
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::optional<std::string>> answers;
+    const auto key = std::make_pair(work_tree.native(), *head_id);
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = answers.find(key); found != answers.end()) return found->second;
+    }
+    std::optional<std::string> answer = git_answer(work_tree, {"rev-parse", "--short", "HEAD"});
+    // Kept only when it still names the commit it was asked for.
+    if (answer && head_id->starts_with(*answer)) {
+        const std::lock_guard lock(mutex);
+        answers.emplace(key, answer);
+    }
+    return answer;
 }
 
 }  // namespace
@@ -98,13 +222,16 @@ GitInfo collect_git_info(const fs::path& path) {
     const auto work_tree = discover_git_workdir(path);
     if (!work_tree) return info;
 
-    if (auto remote = git_answer(*work_tree, {"remote", "get-url", "origin"})) {
+    const InProcessFacts known = read_in_process(*work_tree);
+    const std::optional<std::string> remote =
+        known.remote_known ? known.remote_url : git_answer(*work_tree, {"remote", "get-url", "origin"});
+    if (remote) {
         const std::string url = strip_remote_credentials(text::trim(*remote));
         info.repo = remote_repo_name(url);
         info.owner_repo = remote_owner_repo(url);
     }
-    info.branch = git_answer(*work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
-    info.commit = git_answer(*work_tree, {"rev-parse", "--short", "HEAD"});
+    info.branch = known.branch_known ? known.branch : git_answer(*work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
+    info.commit = short_head_commit(*work_tree, known.head_id);
     if (info.branch) {
         std::string scan_id = sanitize_ref_for_path(*info.branch);
         if (info.commit) scan_id += "@" + sanitize_ref_for_path(*info.commit);

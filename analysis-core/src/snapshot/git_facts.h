@@ -20,8 +20,11 @@ struct GitInfo {
     bool operator==(const GitInfo&) const = default;
 };
 
-// Runs git in the work tree that holds `path`. Never fails: every problem
-// leaves the affected facts absent. The empty path yields no facts.
+// The facts of the work tree that holds `path`, as git reports them: read
+// in-process where libgit2 gives git's exact answer, else from a `git` run;
+// the abbreviated commit comes from git once per HEAD commit. Never fails:
+// every problem leaves the affected facts absent. The empty path yields no
+// facts.
 GitInfo collect_git_info(const std::filesystem::path& path);
 
 // The commit HEAD names in the repository of `directory` (`git rev-parse

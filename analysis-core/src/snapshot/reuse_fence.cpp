@@ -1,5 +1,7 @@
 #include "snapshot/reuse_fence.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -133,11 +135,74 @@ std::string fence_state(const FileFingerprint& fingerprint) {
     return "present:" + hash::encode_hex(hash::digest_bytes(fingerprint.present->second));
 }
 
+// What an earlier fence says about each file, and when it was written: a
+// file that has not been modified since (by size and modification time,
+// against the snapshot's record) keeps the digest recorded then instead of
+// being read and hashed again. Files modified within two seconds before the
+// fence was written are always hashed: a same-size edit within the same
+// second as the fence's own reads would otherwise go unseen.
+struct PriorFence {
+    std::unordered_map<std::string, std::string> states;
+    std::int64_t written_at = 0;  // seconds since the epoch
+};
+
+constexpr std::int64_t kRacyWindowSeconds = 2;
+
+std::optional<PriorFence> read_prior_fence(const fs::path& fence_path, std::string_view text) {
+    struct stat fence_stat {};
+    if (::stat(fence_path.c_str(), &fence_stat) != 0) return std::nullopt;
+    PriorFence prior;
+    prior.states = stored_states(fence_lines(text));
+    prior.written_at = fence_stat.st_mtim.tv_sec;
+    return prior;
+}
+
+std::optional<hash::Sha256Digest> digest_from_hex(std::string_view hex) {
+    hash::Sha256Digest digest{};
+    if (hex.size() != digest.size() * 2) return std::nullopt;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        const int high = nibble(hex[2 * i]);
+        const int low = nibble(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        digest[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return digest;
+}
+
+// The earlier fence's fingerprint of `file` when the file on disk is, by its
+// size and modification time, the one the snapshot recorded and unmodified
+// since well before that fence was written; nothing means "read it".
+std::optional<FileFingerprint> unchanged_fingerprint(const fs::path& root, const FileAnalysis& file,
+                                                     const PriorFence& prior) {
+    if (file.mtime == 0 || !paths::stays_below_base(file.path)) return std::nullopt;
+    const auto stored = prior.states.find(file.path);
+    constexpr std::string_view kPresent = "present:";
+    if (stored == prior.states.end() || !std::string_view(stored->second).starts_with(kPresent)) return std::nullopt;
+    struct stat current {};
+    if (::lstat(stored_file_path(root, file.path).c_str(), &current) != 0 || !S_ISREG(current.st_mode)) {
+        return std::nullopt;
+    }
+    const std::int64_t modified = current.st_mtim.tv_sec;
+    if (static_cast<std::uint64_t>(current.st_size) != file.size || modified < 0 ||
+        static_cast<std::uint64_t>(modified) != file.mtime || modified >= prior.written_at - kRacyWindowSeconds) {
+        return std::nullopt;
+    }
+    const auto digest = digest_from_hex(std::string_view(stored->second).substr(kPresent.size()));
+    if (!digest) return std::nullopt;
+    return FileFingerprint{std::make_pair(static_cast<std::uint64_t>(current.st_size), *digest)};
+}
+
 // The snapshot's files by path (byte order, a repeated path kept in scan
-// order), each with its fingerprint; every file is read once, on a pool. The
-// first read error in that order ends it.
-Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint_files(const Snapshot& snapshot,
-                                                                                       const fs::path& root) {
+// order), each with its fingerprint; a file is read once, on a pool, unless
+// the earlier fence still vouches for it. The first read error in that order
+// ends it.
+Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint_files(
+    const Snapshot& snapshot, const fs::path& root, const std::optional<PriorFence>& prior = std::nullopt) {
     std::vector<std::pair<const FileAnalysis*, FileFingerprint>> files;
     files.reserve(snapshot.files.size());
     for (const FileAnalysis& file : snapshot.files) files.emplace_back(&file, FileFingerprint{});
@@ -145,6 +210,12 @@ Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint
                      [](const auto& a, const auto& b) { return a.first->path < b.first->path; });
     std::vector<std::optional<Error>> errors(files.size());
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+        if (prior) {
+            if (auto unchanged = unchanged_fingerprint(root, *files[i].first, *prior)) {
+                files[i].second = std::move(*unchanged);
+                return true;
+            }
+        }
         auto fingerprint = fingerprint_file(root, files[i].first->path);
         if (!fingerprint) {
             errors[i] = fingerprint.take_error();
@@ -201,8 +272,13 @@ Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const f
 
 Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
     if (auto made = fs_utils::create_private_dirs(snapshot_directory); !made) return made;
+    const fs::path fence_path = snapshot_directory / reuse_fence_file_name;
+    std::optional<PriorFence> prior;
+    if (auto earlier = analyzer::check_file_within_root(snapshot_directory, fence_path)) {
+        prior = read_prior_fence(fence_path, *earlier);
+    }
     // One read of each file serves both the digest and the per-file lines.
-    auto files = fingerprint_files(snapshot, root);
+    auto files = fingerprint_files(snapshot, root, prior);
     if (!files) return files.take_error();
 
     std::string text = std::string(kHeaderPrefix) + fence_digest(snapshot, *files) + "\n";
@@ -212,7 +288,7 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
         if (i > 0 && (*files)[i - 1].first->path == file->path) continue;
         text += std::string(kFilePrefix) + fence_state(fingerprint) + "\t" + file->path + "\n";
     }
-    return fs_utils::write_file_atomic(snapshot_directory / reuse_fence_file_name, text);
+    return fs_utils::write_file_atomic(fence_path, text);
 }
 
 fs::path reuse_fence_path(const fs::path& root) {
@@ -224,7 +300,8 @@ fs::path reuse_fence_path(const fs::path& root) {
 }
 
 Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan) {
-    auto fence = analyzer::check_file_within_root(project_cache_dir(root), reuse_fence_path(root));
+    const fs::path fence_path = reuse_fence_path(root);
+    auto fence = analyzer::check_file_within_root(project_cache_dir(root), fence_path);
     if (!fence) {
         if (fence.error().kind == ErrorKind::NotFound) return false;
         return fence.take_error();
@@ -235,10 +312,11 @@ Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
 
     if (auto dirty = changed_paths_below_root(root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines, would_scan);
 
-    // Without git, the whole content decides.
-    auto digest = compute_reuse_fence_digest(snapshot, root);
-    if (!digest) return digest.take_error();
-    return *header == std::string(kHeaderPrefix) + *digest;
+    // Without git, the whole content decides; files the fence still vouches
+    // for are not read again.
+    auto files = fingerprint_files(snapshot, root, read_prior_fence(fence_path, *fence));
+    if (!files) return files.take_error();
+    return *header == std::string(kHeaderPrefix) + fence_digest(snapshot, *files);
 }
 
 }  // namespace corv::snapshot

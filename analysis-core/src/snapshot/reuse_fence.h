@@ -30,7 +30,9 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const std::filesystem::path& root);
 
 // Writes the fence into `snapshot_directory`, the directory that holds the
-// snapshot it belongs to (created when missing).
+// snapshot it belongs to (created when missing). A file unmodified (by size
+// and time) since well before the fence there was written keeps the digest
+// that fence recorded; every other file is read and hashed.
 Result<void> write_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
                                const std::filesystem::path& snapshot_directory);
 
@@ -46,7 +48,9 @@ using WouldScanFile = std::function<bool(std::string_view relative_path)>;
 // Whether the work tree still holds the content the snapshot was built from:
 // the files git reports changed are compared with the fence, and a new file
 // the scan would analyse is a change; without git the whole digest is
-// compared. No fence is "false"; an unreadable fence or file is an error.
+// compared, a file unmodified (by size and time) since well before the fence
+// was written keeping the digest the fence recorded. No fence is "false"; an
+// unreadable fence or file is an error.
 Result<bool> check_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
                                const WouldScanFile& would_scan);
 

@@ -34,7 +34,11 @@ using snapshot::snapshot_path;
 // A rescan as the query commands run it; notices go to stderr.
 Result<Snapshot> load(const std::vector<fs::path>& roots, const SessionPolicy& policy) {
     Rescan rescan;
-    rescan.config.respect_git_ignore = true;
+    rescan.config = [](const std::string&) {
+        analyzer::ScanConfig config;
+        config.respect_git_ignore = true;
+        return config;
+    };
     rescan.reporting.quiet = policy.quiet;
     return load_or_refresh_snapshot(roots, policy, rescan, [](const std::string& line) { std::fputs(line.c_str(), stderr); });
 }
@@ -42,6 +46,7 @@ Result<Snapshot> load(const std::vector<fs::path>& roots, const SessionPolicy& p
 const std::vector<FixtureFile> kFiles = {
     {"package.json", "{\"name\": \"fx\"}\n"},
     {"src/a.ts", "export const a = 1;\n"},
+    {"font.ttf", "not a font\n"},
 };
 
 struct RefreshCase {
@@ -82,6 +87,8 @@ void commit_unscanned(const FixtureRepo& repo) { commit(repo, "notes.bin", "x");
 void edit_tracked(const FixtureRepo& repo) { repo.write("src/a.ts", "export const a = 3;\n"); }
 // A new file that no scan reads: the tree is dirty, the snapshot's content is not.
 void add_unscanned(const FixtureRepo& repo) { repo.write("notes.bin", "x"); }
+// A tracked file that no scan reads is deleted after the scan.
+void delete_unscanned(const FixtureRepo& repo) { fs::remove(repo.path() / "font.ttf"); }
 void truncate_snapshot(const FixtureRepo& repo) {
     const fs::path path = snapshot_path(repo.path());
     const std::string cut = "{\n  \"metadata\": {";
@@ -145,10 +152,12 @@ const std::vector<RefreshCase> kCases = {
      .allow_fence = true,
      .notice = "[corv] [DRIFT] Snapshot content changed, rescanning...\n",
      .rescanned = true},
-    {.name = "dirty_tree_without_fence_no_scan_refuses",
-     .change = add_unscanned,
-     .flags = flags(true),
-     .error = kDrift},
+    {.name = "dirty_tree_changed_content_no_scan_refuses", .change = edit_tracked, .flags = flags(true), .error = kDrift},
+    // Nothing the scan takes changed: the snapshot is reused whether or not
+    // the command asked for the fence, and with --no-scan too.
+    {.name = "dirty_tree_unscanned_change_reused", .change = add_unscanned},
+    {.name = "dirty_tree_unscanned_change_no_scan_reused", .change = add_unscanned, .flags = flags(true)},
+    {.name = "dirty_tree_deleted_unscanned_file_reused", .change = delete_unscanned},
     {.name = "dirty_tree_fence_match_reused",
      .change = add_unscanned,
      .flags = flags(true, false, false, true),

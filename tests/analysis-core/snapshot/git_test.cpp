@@ -98,6 +98,26 @@ TEST_F(StorageGit, NoRemoteStillNamesTheScan) {
     EXPECT_TRUE(facts.scan_id && facts.scan_id->starts_with("main@"));
 }
 
+// Facts read in-process must be git's own answers, also where git rewrites
+// the remote's URL or spells a branch name longer than its short form.
+TEST_F(StorageGit, FactsAgreeWithGitWhereItRewritesOrQualifies) {
+    FixtureRepo repo({{"a.ts", "a\n"}}, FixtureRepo::Git::Commit);
+    run_fixture_git(repo.path(), {"remote", "add", "origin", "gh:owner/name.git"});
+    run_fixture_git(repo.path(), {"config", "url.https://github.com/.insteadOf", "gh:"});
+    run_fixture_git(repo.path(), {"checkout", "--quiet", "-b", "release"});
+    run_fixture_git(repo.path(), {"tag", "release"});
+    const auto git_says = [&](std::vector<std::string> args) {
+        const std::string out = run_fixture_git(repo.path(), std::move(args)).stdout_text;
+        return out.substr(0, out.find('\n'));
+    };
+
+    const GitInfo facts = collect_git_info(repo.path());
+    EXPECT_EQ(facts.owner_repo, "owner/name");
+    EXPECT_EQ(git_says({"remote", "get-url", "origin"}), "https://github.com/owner/name.git");
+    EXPECT_EQ(facts.branch, git_says({"rev-parse", "--abbrev-ref", "HEAD"}));
+    EXPECT_EQ(facts.commit, git_says({"rev-parse", "--short", "HEAD"}));
+}
+
 TEST_F(StorageGit, NoRepositoryNoFacts) {
     TempDir plain;
     EXPECT_EQ(collect_git_info(plain.path()), GitInfo{});

@@ -5,11 +5,10 @@
 #include <limits>
 #include <memory>
 
-#include "cli/classic/autodetect.h"
 #include "cli/classic/classic_modes.h"
 #include "cli/help_texts.h"
 #include "cli/path_checks.h"
-#include "discover/ignore_rules.h"
+#include "cli/scan_config_from_options.h"
 #include "platform/directories.h"
 #include "platform/stdio.h"
 
@@ -26,17 +25,7 @@ std::string canonical_or_unchanged(const std::string& root) {
 }  // namespace
 
 CliEnd run_classic_path(const EntryConfig& config, CliOptions options) {
-    if (!options.roots.empty()) {
-        apply_project_autodetect(options.roots.front(), options);
-        std::vector<std::string> patterns = analyzer::load_ignore_patterns(options.roots.front()).patterns;
-        if (!patterns.empty()) {
-            if (options.verbose) {
-                platform::write_stderr("[corv] loaded " + std::to_string(patterns.size()) +
-                                       " patterns from .corvignore\n");
-            }
-            options.ignore_paths.insert(options.ignore_paths.end(), patterns.begin(), patterns.end());
-        }
-    }
+    if (!options.roots.empty()) apply_root_scan_settings(options.roots.front(), options);
 
     if (options.show_help) {
         platform::write_stdout(config.about_text + "\n");

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "discover/module_key.h"
+#include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
 
@@ -122,94 +123,153 @@ std::vector<NodeId> rotated_to_smallest(std::vector<NodeId> chain) {
     return chain;
 }
 
-// Up to ten elementary cycles of one component: a depth-first search from
-// each start node in component order, with an explicit stack whose pops
-// follow the order of a recursive search (last pushed first). The current
-// path is kept as one array truncated to the popped entry's depth, so that
-// "already on the path" is a constant-time test.
+// Up to ten elementary cycles of one component, in the order in which a
+// plain depth-first search meets them: from each start node in component
+// order, an entry's closing edges (back to the start) are seen before any of
+// its successors is entered, and successors are entered last-listed first
+// (the order of an explicit stack that pushes them in list order).
 //
-// Two prunings leave the chains and their order unchanged while keeping a
-// long ring from costing a full search per start: a finished start's search
-// enumerated every cycle through it, so later searches skip it (they would
-// only find duplicates), and a search only enters nodes that it can reach
-// and that can reach its start again (no other path closes a cycle); both
-// sets are found by sweeps bounded by what the start reaches.
-std::vector<std::vector<NodeId>> elementary_cycles(const KeyGraph& graph, const std::vector<NodeId>& component) {
-    const std::size_t count = graph.keys.size();
-    std::vector<bool> in_component(count, false);
-    for (NodeId node : component) in_component[node] = true;
-    std::unordered_map<NodeId, std::vector<NodeId>> predecessors;
-    for (NodeId node : component) {
-        for (NodeId next : graph.successors[node]) {
-            if (in_component[next]) predecessors[next].push_back(node);
+// Two prunings keep that order while making the cost per start node
+// O((nodes + edges) x (cycles closed + 1)). A finished start's search met
+// every cycle through it, so later searches skip it (they would only meet
+// duplicates). And Johnson's blocking: a node whose search closed no cycle
+// stays blocked (cannot reach the start without crossing the current path)
+// until a node it leads to is unblocked; a blocked branch holds no cycle, so
+// skipping it drops none. A repeated successor is entered once: its second
+// search could only meet the cycles of the first.
+//
+// A work budget far above what any import graph needs is the last guard;
+// when it runs out the chains found so far are kept and stderr says so.
+constexpr std::uint64_t kSearchBudget = 1'000'000'000;
+
+struct ComponentCycles {
+    std::vector<std::vector<NodeId>> chains;
+    bool budget_exhausted = false;
+};
+
+ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeId>& component) {
+    using Local = std::uint32_t;
+    const Local count = static_cast<Local>(component.size());
+    std::unordered_map<NodeId, Local> local_of;
+    local_of.reserve(count);
+    for (Local i = 0; i < count; ++i) local_of.emplace(component[i], i);
+    // Distinct successors inside the component, last-listed first.
+    std::vector<std::vector<Local>> successors(count);
+    std::vector<Local> seen_from(count, count);
+    for (Local v = 0; v < count; ++v) {
+        const std::vector<NodeId>& listed = graph.successors[component[v]];
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+            const auto found = local_of.find(*it);
+            if (found == local_of.end() || seen_from[found->second] == v) continue;
+            seen_from[found->second] = v;
+            successors[v].push_back(found->second);
         }
     }
-    std::vector<bool> finished(count, false);
-    std::vector<NodeId> forward_stamp(count, kUnvisited);
-    std::vector<NodeId> reaches_start_stamp(count, kUnvisited);
-    std::vector<std::vector<NodeId>> found;
-    std::vector<bool> on_path(count, false);
-    std::vector<NodeId> path;
-    struct Entry {
-        NodeId node;
-        std::size_t depth;  // index of `node` in the path
+
+    ComponentCycles result;
+    std::vector<std::vector<NodeId>>& found = result.chains;
+    std::vector<char> blocked(count, 0);
+    std::vector<char> on_path(count, 0);
+    std::vector<std::vector<Local>> blocked_by(count);  // unblock these when the key node unblocks
+    std::vector<Local> touched;  // nodes whose blocking state this start changed
+    std::vector<char> is_touched(count, 0);
+    const auto touch = [&](Local node) {
+        if (!is_touched[node]) {
+            is_touched[node] = 1;
+            touched.push_back(node);
+        }
     };
-    for (NodeId start : component) {
-        if (found.size() >= kMaxChainsPerComponent) break;
-        // Nodes on some cycle through `start` that avoids finished starts:
-        // reachable from it, and reaching back to it, through open nodes.
-        std::vector<NodeId> frontier{start};
-        forward_stamp[start] = start;
-        while (!frontier.empty()) {
-            const NodeId node = frontier.back();
-            frontier.pop_back();
-            for (NodeId next : graph.successors[node]) {
-                if (!in_component[next] || finished[next] || forward_stamp[next] == start) continue;
-                forward_stamp[next] = start;
-                frontier.push_back(next);
+    std::vector<Local> path;
+    std::vector<Local> unblocking;
+    struct Frame {
+        Local node;
+        std::size_t next_successor;
+        bool closes;  // some search below this entry met the start again
+    };
+    std::vector<Frame> frames;
+    std::uint64_t work = 0;
+
+    const auto unblock = [&](Local node) {
+        blocked[node] = 0;
+        unblocking.assign(1, node);
+        while (!unblocking.empty()) {
+            const Local next = unblocking.back();
+            unblocking.pop_back();
+            for (Local waiting : blocked_by[next]) {
+                if (!blocked[waiting]) continue;
+                blocked[waiting] = 0;
+                unblocking.push_back(waiting);
             }
+            blocked_by[next].clear();
         }
-        frontier.push_back(start);
-        reaches_start_stamp[start] = start;
-        while (!frontier.empty()) {
-            const NodeId node = frontier.back();
-            frontier.pop_back();
-            for (NodeId previous : predecessors[node]) {
-                if (forward_stamp[previous] != start || reaches_start_stamp[previous] == start) continue;
-                reaches_start_stamp[previous] = start;
-                frontier.push_back(previous);
-            }
+    };
+
+    for (Local start = 0; start < count && found.size() < kMaxChainsPerComponent; ++start) {
+        for (Local node : touched) {
+            blocked[node] = 0;
+            blocked_by[node].clear();
+            is_touched[node] = 0;
         }
-        std::vector<Entry> pending{Entry{start, 0}};
-        for (NodeId node : path) on_path[node] = false;
-        path.clear();
-        while (!pending.empty()) {
-            const Entry entry = pending.back();
-            pending.pop_back();
-            if (found.size() >= kMaxChainsPerComponent) break;
-            while (path.size() > entry.depth) {
-                on_path[path.back()] = false;
-                path.pop_back();
+        touched.clear();
+        // Entering a node: block it, put it on the path, and record the cycle
+        // its closing edge makes (a distinct list holds the start once).
+        const auto enter = [&](Local node) {
+            touch(node);
+            blocked[node] = 1;
+            on_path[node] = 1;
+            path.push_back(node);
+            bool closes = false;
+            for (Local next : successors[node]) {
+                if (next != start) continue;
+                closes = true;
+                std::vector<NodeId> chain;
+                chain.reserve(path.size());
+                for (Local step : path) chain.push_back(component[step]);
+                chain = rotated_to_smallest(std::move(chain));
+                if (std::find(found.begin(), found.end(), chain) == found.end()) found.push_back(std::move(chain));
+                break;
             }
-            path.push_back(entry.node);
-            on_path[entry.node] = true;
-            for (NodeId next : graph.successors[entry.node]) {
-                if (!in_component[next]) continue;
-                if (next == start) {
-                    std::vector<NodeId> chain = rotated_to_smallest(path);
-                    if (std::find(found.begin(), found.end(), chain) == found.end()) found.push_back(std::move(chain));
-                } else if (!on_path[next] && !finished[next] && reaches_start_stamp[next] == start) {
-                    pending.push_back(Entry{next, entry.depth + 1});
+            frames.push_back(Frame{node, 0, closes});
+        };
+        enter(start);
+        while (!frames.empty() && found.size() < kMaxChainsPerComponent) {
+            if (++work > kSearchBudget) {
+                result.budget_exhausted = true;
+                break;
+            }
+            Frame& frame = frames.back();
+            const Local node = frame.node;
+            if (frame.next_successor < successors[node].size()) {
+                const Local next = successors[node][frame.next_successor++];
+                if (next > start && !on_path[next] && !blocked[next]) enter(next);  // invalidates `frame`
+                continue;
+            }
+            const bool closes = frame.closes;
+            if (closes) {
+                unblock(node);
+            } else {
+                for (Local next : successors[node]) {
+                    if (next > start) {
+                        touch(next);
+                        blocked_by[next].push_back(node);
+                    }
                 }
             }
+            on_path[node] = 0;
+            path.pop_back();
+            frames.pop_back();
+            if (!frames.empty() && closes) frames.back().closes = true;
         }
-        finished[start] = true;
+        for (Local node : path) on_path[node] = 0;
+        path.clear();
+        frames.clear();
+        if (result.budget_exhausted) break;
     }
     std::stable_sort(found.begin(), found.end(), [](const std::vector<NodeId>& a, const std::vector<NodeId>& b) {
         if (a.size() != b.size()) return a.size() < b.size();
         return a < b;
     });
-    return found;
+    return result;
 }
 
 bool is_self_import(const KeyGraph& graph, NodeId node) {
@@ -277,9 +337,13 @@ std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
             if (is_self_import(graph, component.front())) chains.push_back(to_display_paths(graph, component));
             continue;
         }
-        for (const std::vector<NodeId>& chain : elementary_cycles(graph, component)) {
-            chains.push_back(to_display_paths(graph, chain));
+        const ComponentCycles search = elementary_cycles(graph, component);
+        if (search.budget_exhausted) {
+            platform::write_stderr("[corvane][warn] Cycle search stopped at its work budget in a group of " +
+                                   std::to_string(component.size()) +
+                                   " mutually importing files; its cycle list may be incomplete\n");
         }
+        for (const std::vector<NodeId>& chain : search.chains) chains.push_back(to_display_paths(graph, chain));
     }
     return chains;
 }

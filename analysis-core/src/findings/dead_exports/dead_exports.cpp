@@ -1,6 +1,8 @@
 #include "findings/dead_exports/dead_exports.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <fmt/format.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +12,7 @@
 #include "discover/module_key.h"
 #include "findings/dead_exports/dead_export_conventions.h"
 #include "findings/dead_exports/dead_export_exemptions.h"
+#include "findings/dead_exports/module_path_index.h"
 #include "findings/dead_exports/project_files.h"
 
 namespace corv::analyzer::findings {
@@ -26,6 +29,24 @@ std::string pair_key(std::string_view module, std::string_view name) {
     key.append(name);
     return key;
 }
+
+// Module keys computed once per text: one run asks for the key of every
+// import target several times.
+class ModuleKeys {
+public:
+    const std::string& of(std::string_view text) {
+        auto found = keys_.find(text);
+        if (found == keys_.end()) found = keys_.emplace(std::string(text), module_key(text)).first;
+        return found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+};
 
 struct ReexportSource {
     std::string path;
@@ -44,13 +65,14 @@ struct UsageIndex {
     std::unordered_set<std::string> rust_local_uses;
     std::unordered_set<std::string> shell_local_uses;
     std::vector<std::string> shell_import_targets;
+    std::unique_ptr<SameModuleIndex> shell_targets;  // over shell_import_targets, built once they are all in
 };
 
 bool is_shell(const FileAnalysis& file) { return file.language == "shell"; }
 
-void index_file(UsageIndex& index, const FileAnalysis& file) {
+void index_file(UsageIndex& index, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ImportEntry& entry : file.imports) {
-        const std::string target = module_key(entry.resolved_path ? *entry.resolved_path : entry.source);
+        const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string name = symbol.is_default ? "default" : symbol.name;
@@ -62,10 +84,10 @@ void index_file(UsageIndex& index, const FileAnalysis& file) {
         }
     }
     for (const std::string& specifier : file.dynamic_imports) {
-        index.dynamic_importers[module_key(specifier)].push_back(file.path);
+        index.dynamic_importers[keys.of(specifier)].push_back(file.path);
     }
     for (const snapshot::ReexportEntry& entry : file.reexports) {
-        const std::string target = module_key(entry.resolved ? *entry.resolved : entry.source);
+        const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
             index.used_pairs.insert(pair_key(target, "*"));
             continue;
@@ -93,28 +115,31 @@ struct Candidate {
     std::string key;
 };
 
-// The first candidate that a dynamic-import specifier names, by the
-// matching rule of its kind; empty seed texts match nothing.
-template <class Matches>
-const Candidate* first_matching(const std::vector<Candidate>& candidates, std::string_view specifier, Matches&& matches) {
-    if (specifier.empty()) return nullptr;
-    for (const Candidate& candidate : candidates) {
-        if (same_module_path(specifier, candidate.key) || same_module_path(specifier, candidate.file->path) ||
-            matches(candidate.key)) {
-            return &candidate;
-        }
-    }
-    return nullptr;
-}
-
 // Module keys (and bare package names) that dynamic imports reach, directly
-// or through the static imports of what they reach.
-std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidate>& candidates) {
+// or through the static imports of what they reach. A specifier seeds the
+// first candidate it names: by `same_module_path` against the candidate's
+// key or path, or by its module text or bare tail opening or ending the key
+// (rules that differ between import entries and recorded specifiers).
+std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidate>& candidates, ModuleKeys& keys) {
+    std::vector<std::vector<std::string_view>> texts;
+    std::vector<std::string_view> candidate_keys;
+    texts.reserve(candidates.size());
+    candidate_keys.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) {
+        texts.push_back({candidate.key, candidate.file->path});
+        candidate_keys.push_back(candidate.key);
+    }
+    const SameModuleIndex same_module(texts);
+    const AffixIndex key_affixes(candidate_keys);
+    const auto earliest = [](std::optional<std::size_t> a, std::optional<std::size_t> b) {
+        return a && b ? std::min(*a, *b) : a ? a : b;
+    };
+
     std::unordered_map<std::string, std::vector<std::string>> graph;
     for (const Candidate& candidate : candidates) {
         std::vector<std::string>& successors = graph[candidate.key];
         for (const snapshot::ImportEntry& entry : candidate.file->imports) {
-            if (entry.resolved_path) successors.push_back(module_key(*entry.resolved_path));
+            if (entry.resolved_path) successors.push_back(keys.of(*entry.resolved_path));
         }
     }
     std::unordered_set<std::string> reachable;
@@ -125,26 +150,30 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
     for (const Candidate& candidate : candidates) {
         for (const snapshot::ImportEntry& entry : candidate.file->imports) {
             if (entry.kind != snapshot::ImportKind::Dynamic) continue;
-            if (entry.resolved_path) seed(module_key(*entry.resolved_path));
+            if (entry.resolved_path) seed(keys.of(*entry.resolved_path));
             const std::string module = normalize_module_id(entry.source).id;
             const std::string tail(strip_npm_scope(module));
-            const Candidate* match = first_matching(candidates, entry.source, [&](const std::string& key) {
-                return !tail.empty() && std::string_view(key).ends_with(tail);
-            });
-            if (match) seed(match->key);
-            seed(module_key(entry.source));
+            if (!entry.source.empty()) {
+                std::optional<std::size_t> match = same_module.first_match(entry.source);
+                if (!tail.empty()) match = earliest(match, key_affixes.first_ending_with(tail));
+                if (match) seed(candidates[*match].key);
+            }
+            seed(keys.of(entry.source));
             if (!tail.empty()) seed(tail);
         }
         for (const std::string& specifier : candidate.file->dynamic_imports) {
             const std::string module = normalize_module_id(specifier).id;
             const std::string tail(strip_npm_scope(module));
-            const Candidate* match = first_matching(candidates, specifier, [&](const std::string& key) {
-                const std::string_view view = key;
-                return (!module.empty() && view.starts_with(module)) ||
-                       (!tail.empty() && (view.starts_with(tail) || view.ends_with(tail)));
-            });
-            if (match) seed(match->key);
-            seed(module_key(specifier));
+            if (!specifier.empty()) {
+                std::optional<std::size_t> match = same_module.first_match(specifier);
+                if (!module.empty()) match = earliest(match, key_affixes.first_starting_with(module));
+                if (!tail.empty()) {
+                    match = earliest(match, key_affixes.first_starting_with(tail));
+                    match = earliest(match, key_affixes.first_ending_with(tail));
+                }
+                if (match) seed(candidates[*match].key);
+            }
+            seed(keys.of(specifier));
             if (!tail.empty()) seed(tail);
         }
     }
@@ -215,12 +244,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
         if (index.shell_local_uses.contains(name)) {
             verdict.used = true;
         } else if (!name.starts_with("_")) {
-            for (const std::string& target : index.shell_import_targets) {
-                if (same_module_path(target, file.path)) {
-                    verdict.used = true;
-                    break;
-                }
-            }
+            verdict.used = index.shell_targets->first_match(file.path).has_value();
         }
     }
     return verdict;
@@ -338,15 +362,22 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
     const std::optional<glob::GlobSet> dead_ok = build_dead_ok_globs(config.dead_ok_globs);
     if (config.python_library) context.python_package_found = detect_python_package(files, recorded_roots);
 
+    ModuleKeys keys;
     std::vector<Candidate> candidates;
     candidates.reserve(files.size());
     for (const FileAnalysis& file : files) {
         if (std::string_view(file.path).ends_with(".go")) continue;
-        candidates.push_back(Candidate{&file, module_key(file.path)});
+        candidates.push_back(Candidate{&file, keys.of(file.path)});
     }
     UsageIndex index;
-    for (const Candidate& candidate : candidates) index_file(index, *candidate.file);
-    const std::unordered_set<std::string> reachable = dynamically_reachable(candidates);
+    for (const Candidate& candidate : candidates) index_file(index, *candidate.file, keys);
+    {
+        std::vector<std::vector<std::string_view>> targets;
+        targets.reserve(index.shell_import_targets.size());
+        for (const std::string& target : index.shell_import_targets) targets.push_back({target});
+        index.shell_targets = std::make_unique<SameModuleIndex>(targets);
+    }
+    const std::unordered_set<std::string> reachable = dynamically_reachable(candidates, keys);
 
     std::vector<DeadExport> dead;
     for (const Candidate& candidate : candidates) {

@@ -1,9 +1,16 @@
 // Import cycle detection on hand-built edge lists: strict and lazy cycles,
 // labels that take edges out, module keys that merge files, display paths,
 // rotation and emission order, the cap of ten chains per component, and a
-// chain long enough that a recursive search would exhaust the stack.
+// chain long enough that a recursive search would exhaust the stack. The
+// pruned cycle search is checked against a plain search on random dense
+// graphs, and must finish quickly on graphs where a plain one never would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +137,153 @@ TEST(ImportCycles, LongChainDoesNotExhaustTheStack) {
     ASSERT_EQ(strict.size(), 1u);
     EXPECT_EQ(strict[0].size(), static_cast<std::size_t>(length));
     EXPECT_EQ(strict[0][0], "m0.ts");
+}
+
+// The cycle search written as plainly as possible: recursive Tarjan, then
+// per component a stack search over every simple path from each start.
+// Node names are one letter plus ".ts", so names sort like their keys.
+Cycles reference_cycles(const std::vector<GraphEdge>& edges) {
+    std::map<std::string, std::vector<std::string>> successors;
+    std::set<std::string> nodes;
+    for (const GraphEdge& e : edges) {
+        successors[e.from].push_back(e.to);
+        nodes.insert(e.from);
+        nodes.insert(e.to);
+    }
+    std::map<std::string, int> index, lowlink;
+    std::set<std::string> on_stack;
+    std::vector<std::string> stack;
+    std::vector<std::vector<std::string>> components;
+    int counter = 0;
+    std::function<void(const std::string&)> connect = [&](const std::string& v) {
+        index[v] = lowlink[v] = counter++;
+        stack.push_back(v);
+        on_stack.insert(v);
+        for (const std::string& w : successors[v]) {
+            if (!index.contains(w)) {
+                connect(w);
+                lowlink[v] = std::min(lowlink[v], lowlink[w]);
+            } else if (on_stack.contains(w)) {
+                lowlink[v] = std::min(lowlink[v], index[w]);
+            }
+        }
+        if (lowlink[v] != index[v]) return;
+        std::vector<std::string> component;
+        std::string popped;
+        do {
+            popped = stack.back();
+            stack.pop_back();
+            on_stack.erase(popped);
+            component.push_back(popped);
+        } while (popped != v);
+        components.push_back(component);
+    };
+    for (const std::string& node : nodes) {
+        if (!index.contains(node)) connect(node);
+    }
+    Cycles result;
+    for (const std::vector<std::string>& component : components) {
+        const std::set<std::string> members(component.begin(), component.end());
+        const std::vector<std::string>& own = successors[component[0]];
+        if (component.size() == 1) {
+            if (std::find(own.begin(), own.end(), component[0]) != own.end()) result.push_back(component);
+            continue;
+        }
+        Cycles found;
+        for (const std::string& start : component) {
+            if (found.size() >= 10) break;
+            std::vector<std::pair<std::string, Cycle>> pending{{start, {start}}};
+            while (!pending.empty()) {
+                auto [node, path] = pending.back();
+                pending.pop_back();
+                if (found.size() >= 10) break;
+                for (const std::string& w : successors[node]) {
+                    if (!members.contains(w)) continue;
+                    if (w == start) {
+                        Cycle chain = path;
+                        std::rotate(chain.begin(), std::min_element(chain.begin(), chain.end()), chain.end());
+                        if (std::find(found.begin(), found.end(), chain) == found.end()) found.push_back(chain);
+                    } else if (std::find(path.begin(), path.end(), w) == path.end()) {
+                        Cycle longer = path;
+                        longer.push_back(w);
+                        pending.emplace_back(w, longer);
+                    }
+                }
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Cycle& a, const Cycle& b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        result.insert(result.end(), found.begin(), found.end());
+    }
+    return result;
+}
+
+TEST(ImportCycles, PrunedSearchMatchesAPlainSearchOnRandomGraphs) {
+    for (unsigned seed = 0; seed < 400; ++seed) {
+        std::mt19937 random(seed);
+        const int node_count = 2 + static_cast<int>(random() % 8);
+        const double density = 0.2 + 0.7 * static_cast<double>(random() % 100) / 100.0;
+        std::vector<GraphEdge> edges;
+        for (int from = 0; from < node_count; ++from) {
+            for (int to = 0; to < node_count; ++to) {
+                const int copies = std::bernoulli_distribution(density)(random) ? 1 + static_cast<int>(random() % 2) : 0;
+                if (from == to && random() % 4 != 0) continue;  // self-imports now and then
+                for (int copy = 0; copy < copies; ++copy) {
+                    edges.push_back(edge(std::string(1, static_cast<char>('a' + from)) + ".ts",
+                                         std::string(1, static_cast<char>('a' + to)) + ".ts"));
+                }
+            }
+        }
+        std::shuffle(edges.begin(), edges.end(), random);
+        EXPECT_EQ(find_cycles_in_graph(edges), reference_cycles(edges)) << "seed " << seed;
+    }
+}
+
+std::string numbered(int i) { return "n" + std::to_string(i) + ".ts"; }
+
+TEST(ImportCycles, DenseAndLargeGraphsStayFast) {
+    struct Case {
+        const char* name;
+        std::vector<GraphEdge> edges;
+    };
+    std::vector<Case> cases;
+    {
+        Case complete{"complete digraph of 200 files", {}};
+        for (int from = 0; from < 200; ++from) {
+            for (int to = 0; to < 200; ++to) {
+                if (from != to) complete.edges.push_back(edge(numbered(from), numbered(to)));
+            }
+        }
+        cases.push_back(std::move(complete));
+    }
+    {
+        // Right and down edges, and from every cell back to the row above's start.
+        Case grid{"100x100 grid with back edges", {}};
+        const auto cell = [](int row, int col) { return numbered(row * 100 + col); };
+        for (int row = 0; row < 100; ++row) {
+            for (int col = 0; col < 100; ++col) {
+                if (col + 1 < 100) grid.edges.push_back(edge(cell(row, col), cell(row, col + 1)));
+                if (row + 1 < 100) grid.edges.push_back(edge(cell(row, col), cell(row + 1, col)));
+                if (row > 0 && col % 7 == 0) grid.edges.push_back(edge(cell(row, col), cell(row - 1, 0)));
+            }
+        }
+        grid.edges.push_back(edge(cell(99, 99), cell(0, 0)));
+        cases.push_back(std::move(grid));
+    }
+    {
+        Case ring{"ring of 20000 files with chords", {}};
+        constexpr int length = 20000;
+        for (int i = 0; i < length; ++i) {
+            ring.edges.push_back(edge(numbered(i), numbered((i + 1) % length)));
+            if (i % 97 == 0) ring.edges.push_back(edge(numbered(i), numbered((i * 31 + 7) % length)));
+        }
+        cases.push_back(std::move(ring));
+    }
+    for (const Case& c : cases) {
+        const Cycles strict = find_cycles_in_graph(c.edges);
+        EXPECT_EQ(strict.size(), 10u) << c.name;
+    }
 }
 
 TEST(CycleSetKey, SortsAndJoins) {
