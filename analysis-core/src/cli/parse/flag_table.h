@@ -31,7 +31,9 @@ using Action = std::function<Result<void>(Command&, WordCursor&, const std::stri
 
 template <class Command>
 struct Row {
-    std::vector<std::string_view> names;  // matched as whole words
+    // Matched as whole words; a name ending in '=' ("--wait=") matches every
+    // word that starts with it, the value joined to the option.
+    std::vector<std::string_view> names;
     Action<Command> apply;
 };
 
@@ -195,7 +197,7 @@ template <class Command>
 const Row<Command>* find_row(const Table<Command>& table, const std::string& word) {
     for (const Row<Command>& row : table.rows) {
         for (std::string_view name : row.names) {
-            if (word == name) return &row;
+            if (name.ends_with('=') ? std::string_view(word).starts_with(name) : word == name) return &row;
         }
     }
     return nullptr;

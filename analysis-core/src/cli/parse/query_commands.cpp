@@ -1,5 +1,6 @@
 #include "cli/parse/query_commands.h"
 
+#include "cli/parse/flag_table.h"
 #include "cli/parse/usage_error.h"
 #include "cli/parse/word_cursor.h"
 
@@ -28,27 +29,23 @@ Result<QueryCommand> parse_query_args(std::span<const std::string> words) {
 }
 
 Result<BodyCommand> parse_body_args(std::span<const std::string> words) {
-    BodyCommand command;
+    using Command = BodyCommand;
     bool has_symbol = false;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--max-lines" || word == "--line-cap") {
-            auto value = cursor.take_value();
-            auto lines = value ? parse_unsigned(*value) : std::nullopt;
-            if (!lines) return usage_error("--max-lines requires a number");
-            command.max_lines = *lines;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, BodyCommand::word);
-        } else if (has_symbol) {
-            return usage_error("Unexpected argument '" + word + "'. body takes one symbol name.");
-        } else {
+    const flags::Table<Command> table{
+        .rows = {flags::number({"--max-lines", "--line-cap"}, &Command::max_lines,
+                               {.missing = "--max-lines requires a number", .bad = "--max-lines requires a number"})},
+        .positional = [&has_symbol](Command& command, const std::string& word) -> Result<void> {
+            if (has_symbol) return usage_error("Unexpected argument '" + word + "'. body takes one symbol name.");
             command.symbol = word;
             has_symbol = true;
-        }
-    }
-    if (!has_symbol) return usage_error("'body' command requires a symbol name. Usage: corv body <symbol>");
-    return command;
+            return success();
+        },
+        .finish = [&has_symbol](Command&) -> Result<void> {
+            if (has_symbol) return success();
+            return usage_error("'body' command requires a symbol name. Usage: corv body <symbol>");
+        },
+    };
+    return flags::parse_words(words, table);
 }
 
 }  // namespace corv::cli

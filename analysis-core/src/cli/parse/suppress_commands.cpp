@@ -33,31 +33,29 @@ Result<SuppressCommand> parse_suppress_args(std::span<const std::string> words) 
 }
 
 Result<SuppressionsCommand> parse_suppressions_args(std::span<const std::string> words) {
-    SuppressionsCommand command;
-    WordCursor cursor(words);
-    while (!cursor.done()) {
-        const std::string& word = cursor.next();
-        if (word == "--type") {
-            auto value = cursor.take_value();
-            if (!value) return usage_error("--type requires a kind token");
-            command.kinds.push_back(*value);
-        } else if (word.size() > 6 && word.starts_with("--type=")) {
-            command.kinds.push_back(word.substr(7));
-        } else if (word == "--summary") {
-            command.summary = true;
-        } else if (word == "--no-fixtures") {
-            command.include_fixtures = false;
-        } else if (word == "--include-fixtures") {
-            command.include_fixtures = true;
-        } else if (word.starts_with('-')) {
-            return unknown_option(word, SuppressionsCommand::word);
-        } else if (command.root) {
-            return usage_error("Unexpected positional '" + word + "'. `suppressions` takes at most one ROOT.");
-        } else {
+    using Command = SuppressionsCommand;
+    static const flags::Table<Command> table{
+        .rows =
+            {
+                flags::repeated({"--type"}, &Command::kinds, "--type requires a kind token"),
+                flags::custom<Command>({"--type="},
+                                       [](Command& command, WordCursor&, const std::string& word) {
+                                           command.kinds.push_back(word.substr(7));
+                                           return success();
+                                       }),
+                flags::set({"--summary"}, &Command::summary),
+                flags::set({"--no-fixtures"}, &Command::include_fixtures, false),
+                flags::set({"--include-fixtures"}, &Command::include_fixtures),
+            },
+        .positional = [](Command& command, const std::string& word) -> Result<void> {
+            if (command.root) {
+                return usage_error("Unexpected positional '" + word + "'. `suppressions` takes at most one ROOT.");
+            }
             command.root = word;
-        }
-    }
-    return command;
+            return success();
+        },
+    };
+    return flags::parse_words(words, table);
 }
 
 }  // namespace corv::cli
