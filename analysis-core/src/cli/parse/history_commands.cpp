@@ -6,21 +6,33 @@
 
 namespace corv::cli {
 
+namespace {
+
+// A required text option whose field has no "unset" of its own: `given`
+// records that it was read (a positional word may fill it too).
+template <class Command>
+flags::Row<Command> required_text(std::string_view name, std::string Command::*field, std::string missing,
+                                  bool& given) {
+    return flags::custom<Command>({name}, [field, missing, &given](Command& command, WordCursor& cursor,
+                                                                   const std::string&) -> Result<void> {
+        auto value = cursor.take_value();
+        if (!value) return usage_error(missing);
+        command.*field = std::move(*value);
+        given = true;
+        return success();
+    });
+}
+
+}  // namespace
+
 Result<DiffCommand> parse_diff_args(std::span<const std::string> words) {
     using Command = DiffCommand;
     bool since_given = false;
     const flags::Table<Command> table{
         .rows =
             {
-                flags::custom<Command>({"--since"},
-                                       [&since_given](Command& command, WordCursor& cursor,
-                                                      const std::string&) -> Result<void> {
-                                           auto value = cursor.take_value();
-                                           if (!value) return usage_error("--since requires a snapshot ID or path");
-                                           command.since = std::move(*value);
-                                           since_given = true;
-                                           return success();
-                                       }),
+                required_text<Command>("--since", &Command::since, "--since requires a snapshot ID or path",
+                                        since_given),
                 flags::text({"--to"}, &Command::to, "--to requires a snapshot ID or path"),
                 flags::set({"--jsonl"}, &Command::jsonl),
                 flags::set({"--changed-files"}, &Command::changed_files),
@@ -55,15 +67,7 @@ Result<DistCommand> parse_dist_args(std::span<const std::string> words) {
     const flags::Table<Command> table{
         .rows =
             {
-                flags::custom<Command>({"--src"},
-                                       [&src_given](Command& command, WordCursor& cursor,
-                                                    const std::string&) -> Result<void> {
-                                           auto value = cursor.take_value();
-                                           if (!value) return usage_error("--src requires a directory path");
-                                           command.src = std::move(*value);
-                                           src_given = true;
-                                           return success();
-                                       }),
+                required_text<Command>("--src", &Command::src, "--src requires a directory path", src_given),
                 flags::repeated({"--source-map"}, &Command::source_maps, "--source-map requires a path"),
                 flags::text({"--report"}, &Command::report, "--report requires a file path"),
             },
