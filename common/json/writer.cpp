@@ -87,10 +87,16 @@ void indent(std::string& out, std::size_t depth) {
 
 }  // namespace
 
+// Runs of bytes that need no escape are appended whole: snapshot texts are
+// mostly plain, and a byte-by-byte append dominated writing them.
 void escape_string(std::string& out, std::string_view text) {
     out += '"';
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
+    std::size_t plain_from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+        out.append(text, plain_from, i - plain_from);
+        plain_from = i + 1;
         switch (byte) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -100,15 +106,12 @@ void escape_string(std::string& out, std::string_view text) {
             case 0x0D: out += "\\r"; break;
             case 0x09: out += "\\t"; break;
             default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += hex_digits[byte >> 4];
-                    out += hex_digits[byte & 0x0F];
-                } else {
-                    out += ch;
-                }
+                out += "\\u00";
+                out += hex_digits[byte >> 4];
+                out += hex_digits[byte & 0x0F];
         }
     }
+    out.append(text, plain_from, text.size() - plain_from);
     out += '"';
 }
 
