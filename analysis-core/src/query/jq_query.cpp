@@ -243,8 +243,8 @@ JqInput::JqInput(JqInput&&) noexcept = default;
 JqInput& JqInput::operator=(JqInput&&) noexcept = default;
 JqInput::~JqInput() = default;
 
-Result<JqInput> snapshot_jq_input(const snapshot::Snapshot& snapshot) {
-    Result<JqInput::Held> held = snapshot_to_jv(snapshot);
+Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot) {
+    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot));
     if (!held) return held.take_error();
     return JqInput(std::make_unique<JqInput::Held>(std::move(*held)));
 }

@@ -46,7 +46,7 @@ private:
 // The snapshot view of snapshot_to_value, built straight into engine values
 // (no generic JSON tree in between); fails as snapshot_to_value does. The
 // snapshot may be dropped once this returns.
-Result<JqInput> snapshot_jq_input(const snapshot::Snapshot& snapshot);
+Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot);
 
 // The outputs of `filter` over `input`, in order. `string_args` bind $name
 // to a string, `json_args` to the parsed JSON text. A failure is an

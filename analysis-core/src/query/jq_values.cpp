@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "snapshot/value_view.h"
 
 namespace corv::analyzer {
@@ -188,11 +189,50 @@ Result<nlohmann::json> jv_to_json(jv borrowed, int depth) {
 
 Error query_error(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
 
-Result<JqInput::Held> snapshot_to_jv(const snapshot::Snapshot& snapshot) {
+// The file records, most of a snapshot, are built on every core, a run of
+// records per task with a sink of its own (engine values are not shared
+// between tasks until every task is done); the rest of the document is built
+// around an empty file list whose place then takes the built one, so members
+// keep their order.
+Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot) {
+    constexpr std::size_t kRecordsPerTask = 256;
+    const std::size_t count = snapshot.files.size();
+    const std::size_t tasks = (count + kRecordsPerTask - 1) / kRecordsPerTask;
+    std::vector<JvValue> records(count);
+    std::vector<std::optional<Error>> failures(tasks);
+    std::vector<std::optional<Error>> notes(tasks);
+    concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
+        JvSink sink;
+        snapshot::ValueBuilder<JvSink> builder(sink);
+        const std::size_t end = std::min(count, (task + 1) * kRecordsPerTask);
+        for (std::size_t i = task * kRecordsPerTask; i < end; ++i) {
+            Result<JvValue> record = builder.build(snapshot.files[i]);
+            if (!record) {
+                failures[task] = record.take_error();
+                return false;
+            }
+            records[i] = std::move(*record);
+        }
+        notes[task] = std::move(sink.failure());
+        return true;
+    });
+    for (std::optional<Error>& failure : failures) {
+        if (failure) return std::move(*failure);
+    }
+    snapshot.files = {};
+
     JvSink sink;
     Result<JvValue> value = snapshot::ValueBuilder<JvSink>(sink).build(snapshot);
     if (!value) return value.take_error();
-    return JqInput::Held{std::move(*value), std::move(sink.failure())};
+    JvValue files = sink.array(count);
+    for (JvValue& record : records) sink.append(files, std::move(record));
+    JvValue document(jv_object_set(value->release(), jv_string("files"), files.release()));
+
+    std::optional<Error> note = std::move(sink.failure());
+    for (std::optional<Error>& task_note : notes) {
+        if (!note && task_note) note = std::move(task_note);
+    }
+    return JqInput::Held{std::move(document), std::move(note)};
 }
 
 Result<JvValue> json_to_jv(const nlohmann::json& value) {

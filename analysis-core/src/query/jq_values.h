@@ -69,8 +69,9 @@ struct JqInput::Held {
 Error query_error(std::string message);
 
 // The snapshot view (same rules as snapshot_to_value) as an engine value.
-// Fails only as snapshot_to_value does.
-Result<JqInput::Held> snapshot_to_jv(const snapshot::Snapshot& snapshot);
+// Fails only as snapshot_to_value does. Takes the snapshot, whose records it
+// releases as it goes.
+Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot);
 
 // A generic JSON value as an engine value; too deep a value or a text too long
 // for the engine is a run error.
