@@ -117,7 +117,7 @@ void scan_file(const fs::path& root, const fs::path& path, const std::string& re
     for (const std::string& pattern : options.exclude) {
         if (is_excluded(relative, pattern)) return;
     }
-    Result<std::string> read = read_file_within_root(root, path);
+    Result<std::string> read = fs_utils::read_file_within_root(root, path);
     if (!read || !text::is_valid_utf8(*read)) return;
     std::vector<LayoutItem> found =
         kind == FileKind::style ? scan_style_text(*read, relative, options) : scan_script_text(*read, relative, options);

@@ -29,8 +29,8 @@ struct LayoutItem {
 };
 
 struct LayoutmapOptions {
-    std::vector<std::string> exclude;  // substring patterns, see `is_excluded`
-    std::optional<std::int32_t> min_zindex;
+    std::vector<std::string> exclude{};  // substring patterns, see `is_excluded`
+    std::optional<std::int32_t> min_zindex{};
     bool zindex_only = false;
     bool sticky_only = false;
     bool grid_only = false;
