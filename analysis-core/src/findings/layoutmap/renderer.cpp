@@ -11,7 +11,23 @@ namespace {
 
 std::int32_t sort_value(const LayoutItem& item) { return item.kind == LayoutKind::z_index ? item.z_index : 0; }
 
-std::string place(const LayoutItem& item) { return fmt::format("({}:{})", item.file, item.line); }
+// Selectors and paths come from the repository: control bytes are shown as
+// "\xNN" so that they cannot drive the terminal.
+std::string visible(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += fmt::format("\\x{:02x}", byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string place(const LayoutItem& item) { return fmt::format("({}:{})", visible(item.file), item.line); }
 
 void add_section(std::string& out, std::string_view heading, const std::vector<const LayoutItem*>& items,
                  std::string (*line)(const LayoutItem&)) {
@@ -31,12 +47,14 @@ std::vector<const LayoutItem*> of_kind(const std::vector<LayoutItem>& items, Lay
 }
 
 std::string z_index_line(const LayoutItem& item) {
-    return fmt::format("  z-index: {:>6}  {}  {}\n", item.z_index, item.selector, place(item));
+    return fmt::format("  z-index: {:>6}  {}  {}\n", item.z_index, visible(item.selector), place(item));
 }
 std::string sticky_line(const LayoutItem& item) {
-    return fmt::format("  {} {:>6}  {}\n", item.selector, item.position, place(item));
+    return fmt::format("  {} {:>6}  {}\n", visible(item.selector), item.position, place(item));
 }
-std::string container_line(const LayoutItem& item) { return fmt::format("  {}  {}\n", item.selector, place(item)); }
+std::string container_line(const LayoutItem& item) {
+    return fmt::format("  {}  {}\n", visible(item.selector), place(item));
+}
 
 }  // namespace
 

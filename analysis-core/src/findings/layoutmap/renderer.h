@@ -14,7 +14,8 @@ namespace corv::findings::layoutmap {
 // values keep their list order); other kinds count as 0.
 std::vector<const LayoutItem*> sort_layout_by_zindex(const std::vector<LayoutItem>& items);
 
-// The text report; the options choose which sections can appear.
+// The text report; the options choose which sections can appear. Control
+// bytes of selectors and paths are shown escaped ("\x1b").
 std::string render_layout_text(const std::vector<LayoutItem>& items, const LayoutmapOptions& options);
 
 // A pretty JSON array (two-space indentation) and a line feed; "[]" when empty.

@@ -47,6 +47,12 @@ TEST(LayoutRender, OnlySectionsOfTheChosenKind) {
     EXPECT_EQ(render_layout_text({}, {}), "\nNo CSS layout findings detected.\n\n");
 }
 
+TEST(LayoutRender, ControlBytesAreShownEscaped) {
+    std::vector<LayoutItem> items = {other(LayoutKind::flex, ".a\x1b[31m", 1)};
+    EXPECT_EQ(render_layout_text(items, {}),
+              "\nFLEX CONTAINERS:\n  .a\\x1b[31m  (b/c.scss:1)\n\nTotal: 0 z-index, 0 sticky/fixed, 0 grid, 1 flex\n");
+}
+
 TEST(LayoutRender, SortIsStableAndCountsOthersAsZero) {
     std::vector<const LayoutItem*> sorted = sort_layout_by_zindex(kMixed);
     std::vector<std::string> order;
