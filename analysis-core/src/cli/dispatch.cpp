@@ -10,6 +10,7 @@
 #include "cli/commands/dead.h"
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
+#include "cli/commands/layoutmap.h"
 #include "cli/commands/manifests.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/routes.h"
@@ -85,6 +86,9 @@ DispatchOutcome dispatch_one(const DeadCommand& command, const GlobalFlags& glob
 }
 DispatchOutcome dispatch_one(const CyclesCommand& command, const GlobalFlags& globals) {
     return run_cycles_command(command, globals);
+}
+DispatchOutcome dispatch_one(const LayoutmapCommand& command, const GlobalFlags& globals) {
+    return run_layoutmap_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

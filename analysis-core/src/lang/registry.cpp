@@ -5,13 +5,17 @@
 #include "common/paths/paths.h"
 #include "discover/file_classifiers.h"
 
+#include "lang/css/css_file_entry.h"
 #include "lang/js/js_file_entry.h"
 #include "lang/js/open_imports.h"
+#include "lang/make/make_file_entry.h"
 #include "lang/make/resolve_include.h"
 #include "lang/python/helpers.h"
 #include "lang/python/python_file_entry.h"
 #include "lang/rust/resolve_rust.h"
 #include "lang/rust/rust_file_entry.h"
+#include "lang/shell/shell_file_entry.h"
+#include "lang/zig/zig_file_entry.h"
 
 namespace corv::analyzer {
 
@@ -37,14 +41,15 @@ bool has_shell_shebang(const FileFacts& facts) { return facts.shell_shebang; }
 
 // Languages whose analyser is not built yet keep an empty record.
 const std::array<LanguageRow, 12> kRows = {{
-    {"make", Extensions(kMake), &has_makefile_name, nullptr, &resolve_include_imports},
-    {"shell", Extensions(kShell), &has_shell_shebang, nullptr, &resolve_include_imports},
+    {"make", Extensions(kMake), &has_makefile_name, &lang::make::analyse_make_entry, &resolve_include_imports},
+    {"shell", Extensions(kShell), &has_shell_shebang, &lang::shell::analyse_shell_entry, &resolve_include_imports},
     {"rust", Extensions(kRust), nullptr, &lang::rust::analyse_rust_entry, &resolve_rust_open_imports},
     {"python", Extensions(kPython), nullptr, &lang::python::analyse_python_entry, &lang::python::resolve_python_record,
      ReusedTargets::resolve_afresh, &lang::python::holds_star_import},
     {"go", Extensions(kGo), nullptr, nullptr, nullptr},
-    {"zig", Extensions(kZig), nullptr, nullptr, &resolve_zig_imports},
-    {"css", Extensions(kCss), nullptr, nullptr, &resolve_open_js_imports, ReusedTargets::keep_existing},
+    {"zig", Extensions(kZig), nullptr, &lang::zig::analyse_zig_entry, &resolve_zig_imports},
+    {"css", Extensions(kCss), nullptr, &lang::css::analyse_css_entry, &resolve_open_js_imports,
+     ReusedTargets::keep_existing},
     {"html", Extensions(kHtml), nullptr, nullptr, &resolve_open_js_imports, ReusedTargets::keep_existing},
     {"dart", Extensions(kDart), nullptr, nullptr, nullptr},
     {"swift", Extensions(kSwift), nullptr, nullptr, nullptr},

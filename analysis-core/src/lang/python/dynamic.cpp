@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/regex/regex.h"
+#include "common/text/lines.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -22,21 +23,6 @@ const regex::Regex& sys_modules_self() { return CORV_STATIC_REGEX(R"(sys\.module
 
 constexpr std::size_t kTemplateChars = 100;
 constexpr std::string_view kExecForms[] = {"exec(", "eval(", "compile("};
-
-// Calls `visit(line, number)` for every line, a trailing "\r" removed.
-template <class Visit>
-void for_each_line(std::string_view text, Visit&& visit) {
-    std::uint64_t number = 0;
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        visit(line, ++number);
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-}
 
 bool is_template(std::string_view rest) {
     return (text::contains(rest, "{") && text::contains(rest, "}")) ||
@@ -75,7 +61,7 @@ void record_dynamic_imports(std::string_view text, snapshot::FileAnalysis& recor
 
 void record_exec_templates(std::string_view text, snapshot::FileAnalysis& record) {
     std::vector<snapshot::DynamicExecTemplate> templates;
-    for_each_line(text, [&](std::string_view line, std::uint64_t number) {
+    text::for_each_line(text, [&](std::string_view line, std::uint64_t number) {
         for (std::string_view form : kExecForms) {
             const std::size_t found = line.find(form);
             if (found == std::string_view::npos) continue;
@@ -99,7 +85,7 @@ void record_sys_modules_injections(std::string_view text, snapshot::FileAnalysis
         record.sys_modules_injections = std::move(injections);
         return;
     }
-    for_each_line(text, [&](std::string_view line, std::uint64_t number) {
+    text::for_each_line(text, [&](std::string_view line, std::uint64_t number) {
         if (!text::contains(line, "sys.modules[")) return;
         for (const regex::Captures& match : sys_modules_named().captures_all(line)) {
             injections.push_back({.module_name = std::string(match.str(1)), .line = number, .value = std::string(match.str(2))});
