@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
@@ -16,25 +17,6 @@ using text::contains_any;
 using text::ends_with_any;
 using text::starts_with_any;
 using text::is_one_of;
-
-// Words separated by White_Space characters.
-std::vector<std::string_view> split_whitespace(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t offset = 0;
-    std::size_t word_start = std::string_view::npos;
-    while (offset < line.size()) {
-        std::size_t at = offset;
-        bool space = text::is_white_space(text::decode_next(line, offset));
-        if (space && word_start != std::string_view::npos) {
-            words.push_back(line.substr(word_start, at - word_start));
-            word_start = std::string_view::npos;
-        } else if (!space && word_start == std::string_view::npos) {
-            word_start = at;
-        }
-    }
-    if (word_start != std::string_view::npos) words.push_back(line.substr(word_start));
-    return words;
-}
 
 std::string_view after_last_slash(std::string_view word) {
     std::size_t slash = word.rfind('/');
@@ -161,7 +143,7 @@ bool detect_shell_shebang(std::string_view text) {
 std::optional<std::string> shebang_extension(std::string_view line) {
     std::string_view trimmed = text::trim(line);
     if (trimmed.size() < 2 || !trimmed.starts_with("#!")) return std::nullopt;
-    std::vector<std::string_view> words = split_whitespace(text::trim(trimmed.substr(2)));
+    std::vector<std::string_view> words = text::split_whitespace(text::trim(trimmed.substr(2)));
     if (words.empty()) return std::nullopt;
     std::string_view interpreter = after_last_slash(words.front());
     if (interpreter == "env") {

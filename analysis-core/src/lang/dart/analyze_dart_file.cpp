@@ -1,10 +1,13 @@
 #include "lang/dart/analyze_dart_file.h"
 
-#include "snapshot/new_file_analysis.h"
+#include <utility>
+#include <vector>
+
 #include "common/text/split.h"
 #include "lang/dart/dart_declarations.h"
 #include "lang/dart/dart_directives.h"
 #include "lang/identifier_uses.h"
+#include "snapshot/new_file_analysis.h"
 
 namespace corv::lang::dart {
 namespace {

@@ -1,10 +1,13 @@
 #include "lang/go/analyze_go_file.h"
 
-#include "snapshot/new_file_analysis.h"
+#include <utility>
+#include <vector>
+
 #include "common/text/split.h"
 #include "lang/go/go_exports.h"
 #include "lang/go/go_imports.h"
 #include "lang/identifier_uses.h"
+#include "snapshot/new_file_analysis.h"
 
 namespace corv::lang::go {
 namespace {

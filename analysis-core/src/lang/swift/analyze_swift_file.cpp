@@ -1,10 +1,13 @@
 #include "lang/swift/analyze_swift_file.h"
 
-#include "snapshot/new_file_analysis.h"
+#include <utility>
+#include <vector>
+
 #include "common/text/split.h"
 #include "lang/swift/swift_code_part.h"
 #include "lang/swift/swift_declarations.h"
 #include "lang/swift/swift_usages.h"
+#include "snapshot/new_file_analysis.h"
 
 namespace corv::lang::swift {
 
