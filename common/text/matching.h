@@ -1,5 +1,6 @@
 // Small questions about plain text that many classifiers ask: does it
-// contain, start or end with any of a list of words, or equal one of them.
+// contain, start or end with any of a list of words, or equal one of them;
+// and what is left once every leading copy of a prefix is cut off.
 #pragma once
 
 #include <initializer_list>
@@ -51,6 +52,14 @@ bool is_one_of(std::string_view text, const Words& words) {
 }
 inline bool is_one_of(std::string_view text, std::initializer_list<std::string_view> words) {
     return is_one_of<std::initializer_list<std::string_view>>(text, words);
+}
+
+// `text` without its leading run of `prefix` ("import import x" -> "x" for
+// "import "), as Rust's trim_start_matches.
+inline std::string_view trim_start_matches(std::string_view text, std::string_view prefix) {
+    if (prefix.empty()) return text;
+    while (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+    return text;
 }
 
 }  // namespace corv::text

@@ -93,24 +93,6 @@ std::string_view trim_end(std::string_view text) {
     return text.substr(0, end);
 }
 
-std::vector<std::string_view> split_whitespace(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t offset = 0;
-    std::size_t word_start = std::string_view::npos;
-    while (offset < text.size()) {
-        std::size_t at = offset;
-        bool space = is_white_space(decode_next(text, offset));
-        if (space && word_start != std::string_view::npos) {
-            words.push_back(text.substr(word_start, at - word_start));
-            word_start = std::string_view::npos;
-        } else if (!space && word_start == std::string_view::npos) {
-            word_start = at;
-        }
-    }
-    if (word_start != std::string_view::npos) words.push_back(text.substr(word_start));
-    return words;
-}
-
 std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
 
 std::string to_lower(std::string_view text) {

@@ -34,8 +34,6 @@ bool is_alphanumeric(char32_t c);
 std::string_view trim(std::string_view text);
 std::string_view trim_start(std::string_view text);
 std::string_view trim_end(std::string_view text);
-// The words of `text` separated by runs of White_Space characters.
-std::vector<std::string_view> split_whitespace(std::string_view text);
 
 // Full lower-casing: U+0130 becomes "i" + U+0307 and a capital sigma at the
 // end of a word becomes the final form; every other character takes its

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 

@@ -6,6 +6,9 @@
 #include "discover/file_classifiers.h"
 
 #include "lang/css/css_file_entry.h"
+#include "lang/dart/dart_file_entry.h"
+#include "lang/go/go_file_entry.h"
+#include "lang/html/html_file_entry.h"
 #include "lang/js/js_file_entry.h"
 #include "lang/js/open_imports.h"
 #include "lang/make/make_file_entry.h"
@@ -15,6 +18,7 @@
 #include "lang/rust/resolve_rust.h"
 #include "lang/rust/rust_file_entry.h"
 #include "lang/shell/shell_file_entry.h"
+#include "lang/swift/swift_file_entry.h"
 #include "lang/zig/zig_file_entry.h"
 
 namespace corv::analyzer {
@@ -46,13 +50,14 @@ const std::array<LanguageRow, 12> kRows = {{
     {"rust", Extensions(kRust), nullptr, &lang::rust::analyse_rust_entry, &resolve_rust_open_imports},
     {"python", Extensions(kPython), nullptr, &lang::python::analyse_python_entry, &lang::python::resolve_python_record,
      ReusedTargets::resolve_afresh, &lang::python::holds_star_import},
-    {"go", Extensions(kGo), nullptr, nullptr, nullptr},
+    {"go", Extensions(kGo), nullptr, &lang::go::analyse_go_entry, nullptr},
     {"zig", Extensions(kZig), nullptr, &lang::zig::analyse_zig_entry, &resolve_zig_imports},
     {"css", Extensions(kCss), nullptr, &lang::css::analyse_css_entry, &resolve_open_js_imports,
      ReusedTargets::keep_existing},
-    {"html", Extensions(kHtml), nullptr, nullptr, &resolve_open_js_imports, ReusedTargets::keep_existing},
-    {"dart", Extensions(kDart), nullptr, nullptr, nullptr},
-    {"swift", Extensions(kSwift), nullptr, nullptr, nullptr},
+    {"html", Extensions(kHtml), nullptr, &lang::html::analyse_html_entry, &resolve_open_js_imports,
+     ReusedTargets::keep_existing},
+    {"dart", Extensions(kDart), nullptr, &lang::dart::analyse_dart_entry, nullptr},
+    {"swift", Extensions(kSwift), nullptr, &lang::swift::analyse_swift_entry, nullptr},
     {"unread", Extensions(kUnread), nullptr, nullptr, nullptr},
     // Last, and the fallback of every file no row above takes.
     {"js", Extensions(kJsFamily), nullptr, &analyse_js_family_file, &resolve_open_js_imports,

@@ -6,10 +6,10 @@
 
 #include "common/regex/regex.h"
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "discover/test_support.h"
-#include "lints/text_lines.h"
 
 namespace corv::analyzer::lint {
 
@@ -144,7 +144,7 @@ std::vector<MemoryLintFinding> lint_memory_leaks(std::string_view path, std::str
     const bool is_react = path.ends_with(".tsx") || path.ends_with(".jsx");
     const bool has_effect = effect_hook_call().is_match(text);
 
-    Linter linter{text::from_utf8_lossy(path), split_lines(text), {}};
+    Linter linter{text::from_utf8_lossy(path), text::split_lines(text), {}};
     linter.module_caches(text);
     linter.subscriptions(text);
     if (!(is_react && has_effect)) linter.unbalanced(text, set_interval_call(), clear_interval_call(), interval_rule);

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "lang/js/parse_mode.h"
 #include "lang/js/syntax_tree.h"
-#include "lints/text_lines.h"
 
 namespace corv::analyzer::lint {
 
@@ -49,7 +49,7 @@ bool returns_cleanup_value(std::string_view line) {
 
 bool has_cleanup_return(std::string_view body) {
     if (contains_any(body, {"return ()", "return function", "return async ()"})) return true;
-    const std::vector<std::string_view> lines = split_lines(body);
+    const std::vector<std::string_view> lines = text::split_lines(body);
     return std::any_of(lines.begin(), lines.end(),
                        [](std::string_view line) { return returns_cleanup_value(text::trim(line)); });
 }

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/regex/regex.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "discover/test_support.h"
-#include "lints/text_lines.h"
 
 namespace corv::analyzer::lint {
 
@@ -41,7 +41,7 @@ std::vector<TsLintFinding> lint_typescript_suppressions(std::string_view path, s
     const std::string_view path_severity = lint_severity_for_path(findings::is_test_support_file(path));
     const std::string file = text::from_utf8_lossy(path);
     std::vector<TsLintFinding> result;
-    const std::vector<std::string_view> lines = split_lines(text);
+    const std::vector<std::string_view> lines = text::split_lines(text);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         auto report = [&](std::size_t start, std::string_view rule, std::string_view severity,

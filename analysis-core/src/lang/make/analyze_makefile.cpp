@@ -7,6 +7,7 @@
 #include "snapshot/new_file_analysis.h"
 #include "common/text/lines.h"
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "lang/make/patterns.h"
 #include "lang/plain_records.h"

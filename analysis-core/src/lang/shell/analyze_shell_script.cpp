@@ -8,6 +8,7 @@
 #include "snapshot/new_file_analysis.h"
 #include "common/text/lines.h"
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "lang/plain_records.h"

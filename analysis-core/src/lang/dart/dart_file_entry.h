@@ -1,0 +1,12 @@
+// The Dart row's analyser: hands a file to analyze_dart_file. The row resolves
+// nothing; the record's imports stay as the analyser left them.
+#pragma once
+
+#include "lang/registry.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::lang::dart {
+
+snapshot::FileAnalysis analyse_dart_entry(analyzer::AnalyserInput input);
+
+}  // namespace corv::lang::dart

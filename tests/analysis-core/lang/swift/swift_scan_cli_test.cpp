@@ -1,0 +1,28 @@
+// The Swift analyser inside the scan, as users meet it: `corv '<jq>'` on a
+// scanned fixture reads the Swift file's record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/cli_runner.h"
+
+namespace corv::testing {
+namespace {
+
+const std::vector<CliCase> kCases = {
+    {.name = "imports_declarations_and_sorted_usages",
+     .args = {".files[] | select(.path == \"Sources/Store.swift\") | [.language, [.imports[] | [.source, .line]], "
+              "[.exports[] | [.name, .kind, .line]], [.symbol_usages[] | [.name, .line]]]",
+              "-c"},
+     .expect_stdout = Exactly("[\"swift\",[[\"Foundation\",1],[\"App\",2]],[[\"Store\",\"class\",4],"
+                              "[\"shared\",\"let\",5],[\"load\",\"func\",6]],[[\"App\",2],[\"Foundation\",1],"
+                              "[\"Item\",6],[\"fetch\",6],[\"testable\",2],[\"url\",6]]]\n"),
+     .files = {{"Sources/Store.swift",
+                "import Foundation\n@testable import App\n\npublic final class Store {\n    static let shared = "
+                "Store()\n    func load() -> Item { fetch(url) } // cached\n}\n"}}},
+};
+
+CORV_CLI_CASES(SwiftScanJq, kCases);
+
+}  // namespace
+}  // namespace corv::testing
