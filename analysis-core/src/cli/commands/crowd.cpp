@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <fmt/format.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,12 +21,11 @@ namespace findings = analyzer::findings;
 
 namespace {
 
-std::vector<findings::Crowd> crowds_for(const CrowdCommand& command, const std::vector<snapshot::FileAnalysis>& files,
+std::vector<findings::Crowd> crowds_for(const CrowdCommand& command, const std::optional<findings::CrowdPattern>& pattern,
+                                        const std::vector<snapshot::FileAnalysis>& files,
                                         const std::vector<snapshot::GraphEdge>& edges) {
-    if (command.pattern) {
-        const findings::CrowdPattern pattern = findings::compile_crowd_pattern(*command.pattern);
-        if (auto warning = findings::literal_fallback_warning(pattern)) platform::write_stderr(*warning);
-        findings::Crowd crowd = findings::classify_crowd(files, pattern, &edges);
+    if (pattern) {
+        findings::Crowd crowd = findings::classify_crowd(files, *pattern, &edges);
         if (crowd.members.empty()) return {};
         std::vector<findings::Crowd> one;
         one.push_back(std::move(crowd));
@@ -42,6 +42,13 @@ std::vector<findings::Crowd> crowds_for(const CrowdCommand& command, const std::
 }  // namespace
 
 Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
+    // Compiled before the spinner starts, so that the warning about a literal
+    // match is one whole line on stderr, whatever the output mode.
+    std::optional<findings::CrowdPattern> pattern;
+    if (command.pattern) {
+        pattern = findings::compile_crowd_pattern(*command.pattern);
+        if (auto warning = findings::literal_fallback_warning(*pattern)) platform::write_stderr(*warning);
+    }
     HandlerProgress progress = start_handler_progress(flags, "Detecting functional crowds...");
     const std::string root = command.roots.empty() ? std::string(".") : command.roots.front();
     Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(root, flags);
@@ -55,7 +62,7 @@ Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
     for (snapshot::FileAnalysis& file : snapshot->files) {
         if (command.include_tests || !findings::is_crowd_test_path(file.path)) files.push_back(std::move(file));
     }
-    const std::vector<findings::Crowd> crowds = crowds_for(command, files, snapshot->edges);
+    const std::vector<findings::Crowd> crowds = crowds_for(command, pattern, files, snapshot->edges);
 
     if (crowds.empty()) {
         const std::string message = command.pattern

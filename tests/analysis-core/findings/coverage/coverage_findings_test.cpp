@@ -82,7 +82,10 @@ snapshot::Snapshot sample_snapshot() {
         code_file("README.md", {}, {"ignored"}, "doc"),
     };
     s.files.push_back(code_file("src-tauri/src/cmd.rs", {}, {"save", "load"}));
-    s.files.back().command_handlers.push_back(snapshot::CommandRef{"save", std::nullopt, 10});
+    snapshot::CommandRef handler;
+    handler.name = "save";
+    handler.line = 10;
+    s.files.back().command_handlers.push_back(handler);
     s.command_bridges = {bridge("save", 2, true), bridge("load", 1, true), bridge("orphan", 1, false),
                          bridge("load", 0, true)};
     s.command_bridges[0].frontend_calls[1].first = "src/other.ts";
