@@ -4,6 +4,7 @@
 // indexed importer walk against a plain walk on random graphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -161,6 +162,62 @@ TEST(CrowdBuilder, SimilarityThresholds) {
     const auto& overlap = std::get<crowd_issue::ExportOverlap>(crowd.issues[1]);
     EXPECT_EQ(overlap.files, (std::vector<std::string>{"w7.ts \u2194 w8.ts"}));
     EXPECT_EQ(overlap.overlap, (std::vector<std::string>{"high import similarity"}));
+}
+
+// Similarities as the rules state them: every pair, then a stable sort.
+std::vector<std::vector<std::pair<std::string, float>>> plain_similarities(const std::vector<FileAnalysis>& files) {
+    struct Entry {
+        std::size_t i;
+        std::size_t j;
+        float similarity;
+    };
+    std::vector<std::set<std::string>> sets;
+    for (const FileAnalysis& record : files) {
+        std::set<std::string> sources;
+        for (const snapshot::ImportEntry& entry : record.imports) sources.insert(entry.source);
+        sets.push_back(std::move(sources));
+    }
+    std::vector<Entry> pairs;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        for (std::size_t j = i + 1; j < sets.size(); ++j) {
+            std::size_t common = 0;
+            for (const std::string& source : sets[i]) common += sets[j].count(source);
+            const std::size_t all = sets[i].size() + sets[j].size() - common;
+            if (all == 0) continue;
+            const float similarity = static_cast<float>(common) / static_cast<float>(all);
+            if (similarity > 0.3F) pairs.push_back({i, j, similarity});
+        }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const Entry& a, const Entry& b) { return a.similarity > b.similarity; });
+    std::vector<std::vector<std::pair<std::string, float>>> scores(files.size());
+    for (const Entry& pair : pairs) {
+        scores[pair.i].emplace_back(files[pair.j].path, pair.similarity);
+        scores[pair.j].emplace_back(files[pair.i].path, pair.similarity);
+    }
+    return scores;
+}
+
+TEST(CrowdBuilder, SimilaritiesEqualThePlainPairwiseRuleOnRandomSets) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<FileAnalysis> files;
+        const int member_count = 2 + static_cast<int>(random() % 40);
+        for (int m = 0; m < member_count; ++m) {
+            std::vector<std::string> imports;
+            const int import_count = static_cast<int>(random() % 8);
+            for (int i = 0; i < import_count; ++i) imports.push_back("s" + std::to_string(random() % 10));
+            files.push_back(file("w" + std::to_string(m) + ".ts", imports));
+        }
+        // No edges and no source naming a member: every count is 0, so the
+        // members keep file order.
+        const Crowd crowd = classify_crowd(files, "w", nullptr);
+        const auto expected = plain_similarities(files);
+        ASSERT_EQ(crowd.members.size(), files.size());
+        for (std::size_t m = 0; m < files.size(); ++m) {
+            ASSERT_EQ(crowd.members[m].similarity_scores, expected[m]) << "round " << round << " member " << m;
+        }
+    }
 }
 
 struct RoleCase {
