@@ -187,6 +187,13 @@ std::vector<std::uint64_t> counts_by_source(const std::vector<snapshot::FileAnal
     return counts;
 }
 
+std::vector<std::uint64_t> counts_by_walk(ImporterIndex& importers, const std::vector<std::string>& paths) {
+    std::vector<std::uint64_t> counts;
+    counts.reserve(paths.size());
+    for (const std::string& path : paths) counts.push_back(importers.importer_count(path));
+    return counts;
+}
+
 struct FoundMembers {
     std::vector<std::string> paths;
     std::vector<std::size_t> records;  // index of each member's file record
@@ -249,20 +256,17 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      ImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
-    std::vector<std::uint64_t> counts;
-    counts.reserve(found.paths.size());
-    for (const std::string& path : found.paths) counts.push_back(importers.importer_count(path));
-    return build_crowd(files, pattern, found, counts);
+    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      const std::vector<snapshot::GraphEdge>* edges) {
-    if (edges != nullptr) {
-        ImporterIndex importers(*edges);
-        return classify_crowd(files, pattern, importers);
-    }
     const FoundMembers found = search_members(files, pattern);
-    return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
+    if (found.paths.empty()) return build_crowd(files, pattern, found, {});
+    if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
+    // The edge index is built only for a crowd that has members.
+    ImporterIndex importers(*edges);
+    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,

@@ -51,15 +51,26 @@ ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : ed
     }
     seen_stamp_.assign(importer_id_count_, 0);
     reversed_targets_.reserve(targets_.size());
+    // (piece << 32 | id), sorted and made unique, then split per piece.
+    std::vector<std::uint64_t> postings;
     for (std::uint32_t id = 0; id < targets_.size(); ++id) {
         reversed_targets_.emplace_back(reversed(targets_[id]), id);
         const std::string_view target = targets_[id];
         for (std::size_t at = 0; at + 3 <= target.size(); ++at) {
-            std::vector<std::uint32_t>& holders = targets_by_trigram_[trigram_at(target, at)];
-            if (holders.empty() || holders.back() != id) holders.push_back(id);
+            postings.push_back(static_cast<std::uint64_t>(trigram_at(target, at)) << 32 | id);
         }
     }
     std::sort(reversed_targets_.begin(), reversed_targets_.end());
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    trigram_ids_.reserve(postings.size());
+    for (std::uint64_t posting : postings) {
+        const auto piece = static_cast<std::uint32_t>(posting >> 32);
+        const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
+        auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
+        range->second.second = at + 1;
+        trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
+    }
 }
 
 void ImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {
@@ -78,14 +89,25 @@ void ImporterIndex::add_targets_containing(std::string_view text, std::vector<st
         }
         return;
     }
-    // Candidates hold the key's rarest three-byte piece; the real test decides.
-    const std::vector<std::uint32_t>* rarest = nullptr;
+    // Candidates hold the key's two rarest three-byte pieces (both id lists
+    // are in id order, so they merge); the real test decides.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
     for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
-        auto found = targets_by_trigram_.find(trigram_at(text, at));
-        if (found == targets_by_trigram_.end()) return;
-        if (rarest == nullptr || found->second.size() < rarest->size()) rarest = &found->second;
+        auto found = trigram_ranges_.find(trigram_at(text, at));
+        if (found == trigram_ranges_.end()) return;
+        pieces.push_back(found->second);
     }
-    for (std::uint32_t id : *rarest) {
+    const auto by_length = [](const auto& a, const auto& b) { return a.second - a.first < b.second - b.first; };
+    std::partial_sort(pieces.begin(), pieces.begin() + std::min<std::ptrdiff_t>(2, std::ssize(pieces)), pieces.end(),
+                      by_length);
+    const std::pair<std::uint32_t, std::uint32_t> rarest = pieces[0];
+    const std::pair<std::uint32_t, std::uint32_t> next = pieces.size() > 1 ? pieces[1] : pieces[0];
+    std::uint32_t other = next.first;
+    for (std::uint32_t at = rarest.first; at < rarest.second; ++at) {
+        const std::uint32_t id = trigram_ids_[at];
+        while (other < next.second && trigram_ids_[other] < id) ++other;
+        if (other == next.second) return;
+        if (trigram_ids_[other] != id) continue;
         if (targets_[id].find(text) != std::string_view::npos) out.push_back(id);
     }
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "snapshot/snapshot.h"
@@ -45,7 +46,10 @@ private:
     std::vector<std::vector<std::uint32_t>> edges_by_target_;        // edge indices per target
     std::unordered_map<std::string_view, std::uint32_t> target_ids_;
     std::vector<std::pair<std::string, std::uint32_t>> reversed_targets_;  // sorted by reversed text
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> targets_by_trigram_;
+    // Target ids by three-byte piece: each piece's ids, in id order, are
+    // the range [first, second) of trigram_ids_.
+    std::vector<std::uint32_t> trigram_ids_;
+    std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> trigram_ranges_;
     std::vector<std::uint32_t> importer_of_edge_;  // id of each edge's `from`
     std::uint32_t importer_id_count_ = 0;
     std::unordered_map<std::string, KeyEdges> key_edges_;
