@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "cli/commands/cache.h"
+#include "cli/commands/coverage.h"
+#include "cli/commands/crowd.h"
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
 #include "cli/commands/help.h"
@@ -89,6 +91,12 @@ DispatchOutcome dispatch_one(const CyclesCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const LayoutmapCommand& command, const GlobalFlags& globals) {
     return run_layoutmap_command(command, globals);
+}
+DispatchOutcome dispatch_one(const CrowdCommand& command, const GlobalFlags& globals) {
+    return run_crowd_command(command, globals);
+}
+DispatchOutcome dispatch_one(const CoverageCommand& command, const GlobalFlags& globals) {
+    return run_coverage_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

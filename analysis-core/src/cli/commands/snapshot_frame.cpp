@@ -61,11 +61,23 @@ void report_snapshot_failure(HandlerProgress& progress, const Error& error) {
                                               progress.colored_marks));
 }
 
-void finish_handler_progress(HandlerProgress& progress, std::string_view summary) {
+namespace {
+
+void finish_with(HandlerProgress& progress, output::StatusMark mark, std::string_view message) {
     if (!progress.spinner) return;
     progress.spinner->finish_and_clear();
     progress.spinner.reset();
-    platform::write_stderr(output::render_status_line(output::StatusMark::Ok, summary, progress.colored_marks));
+    platform::write_stderr(output::render_status_line(mark, message, progress.colored_marks));
+}
+
+}  // namespace
+
+void finish_handler_progress(HandlerProgress& progress, std::string_view summary) {
+    finish_with(progress, output::StatusMark::Ok, summary);
+}
+
+void finish_handler_progress_with_warning(HandlerProgress& progress, std::string_view message) {
+    finish_with(progress, output::StatusMark::Warning, message);
 }
 
 }  // namespace corv::cli

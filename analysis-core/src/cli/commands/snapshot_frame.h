@@ -41,4 +41,8 @@ void report_snapshot_failure(HandlerProgress& progress, const Error& error);
 // With a spinner: clears it and writes "[OK] <summary>" on stderr.
 void finish_handler_progress(HandlerProgress& progress, std::string_view summary);
 
+// With a spinner: clears it and writes "[!] <message>" on stderr (nothing
+// found).
+void finish_handler_progress_with_warning(HandlerProgress& progress, std::string_view message);
+
 }  // namespace corv::cli

@@ -1,0 +1,277 @@
+#include "findings/crowds/classify_crowd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "common/text/unicode.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+constexpr float kListedSimilarity = 0.3F;
+constexpr float kOverlapSimilarity = 0.6F;
+
+struct RoleRule {
+    CrowdContextType type;
+    std::span<const std::string_view> name_words;
+    std::span<const std::string_view> path_segments;
+};
+
+constexpr std::array<std::string_view, 6> kRailWords{"nav", "sidebar", "drawer", "rail", "menu", "toolbar"};
+constexpr std::array<std::string_view, 3> kRailPaths{"/nav/", "/navigation/", "/sidebar/"};
+constexpr std::array<std::string_view, 7> kModalWords{"modal", "dialog", "popup", "overlay", "toast", "alert", "confirm"};
+constexpr std::array<std::string_view, 2> kModalPaths{"/modal/", "/dialog/"};
+constexpr std::array<std::string_view, 8> kFormWords{"form",   "input", "field", "select",
+                                                     "picker", "checkbox", "radio", "textarea"};
+constexpr std::array<std::string_view, 3> kFormPaths{"/form/", "/forms/", "/inputs/"};
+constexpr std::array<std::string_view, 6> kListWords{"list", "table", "grid", "row", "column", "data"};
+constexpr std::array<std::string_view, 2> kListPaths{"/list/", "/table/"};
+constexpr std::array<std::string_view, 6> kPanelWords{"panel", "card", "section", "content", "view", "page"};
+constexpr std::array<std::string_view, 2> kPanelPaths{"/panel/", "/cards/"};
+constexpr std::array<std::string_view, 7> kStateWords{"hook", "store", "context", "state", "provider", "reducer", "atom"};
+constexpr std::array<std::string_view, 4> kStatePaths{"/hooks/", "/store/", "/stores/", "/context/"};
+constexpr std::array<std::string_view, 6> kApiWords{"api", "service", "client", "fetch", "request", "endpoint"};
+constexpr std::array<std::string_view, 3> kApiPaths{"/api/", "/services/", "/clients/"};
+constexpr std::array<std::string_view, 5> kUtilWords{"util", "helper", "common", "shared", "lib"};
+constexpr std::array<std::string_view, 3> kUtilPaths{"/utils/", "/helpers/", "/lib/"};
+
+// Tried in this order; the first rule that holds names the role.
+constexpr std::array<RoleRule, 8> kRoleRules{{
+    {CrowdContextType::Rail, kRailWords, kRailPaths},
+    {CrowdContextType::Modal, kModalWords, kModalPaths},
+    {CrowdContextType::Form, kFormWords, kFormPaths},
+    {CrowdContextType::List, kListWords, kListPaths},
+    {CrowdContextType::Panel, kPanelWords, kPanelPaths},
+    {CrowdContextType::State, kStateWords, kStatePaths},
+    {CrowdContextType::Api, kApiWords, kApiPaths},
+    {CrowdContextType::Util, kUtilWords, kUtilPaths},
+}};
+
+bool contains_any(std::string_view text, std::span<const std::string_view> needles) {
+    return std::any_of(needles.begin(), needles.end(),
+                       [text](std::string_view needle) { return text.find(needle) != std::string_view::npos; });
+}
+
+std::string_view file_name_of(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+struct Pair {
+    std::size_t i;
+    std::size_t j;
+    float similarity;
+};
+
+using ImportSet = std::unordered_set<std::string_view>;
+
+ImportSet import_set_of(const snapshot::FileAnalysis& file) {
+    ImportSet sources;
+    for (const snapshot::ImportEntry& entry : file.imports) sources.insert(entry.source);
+    return sources;
+}
+
+// Pairs above the listing threshold, most similar first, then in (i, j)
+// order. A pair sharing no source has similarity 0, so candidates come from
+// an inverted index of sources; a pair whose size ratio (an upper bound of
+// the similarity) cannot exceed the threshold is never counted.
+std::vector<Pair> similar_pairs(const std::vector<ImportSet>& sets) {
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> holders;
+    for (std::uint32_t m = 0; m < sets.size(); ++m) {
+        for (std::string_view source : sets[m]) holders[source].push_back(m);
+    }
+    for (auto& [source, members] : holders) std::sort(members.begin(), members.end());
+    std::vector<Pair> pairs;
+    std::vector<std::uint32_t> shared(sets.size(), 0);
+    std::vector<std::uint32_t> touched;
+    for (std::uint32_t i = 0; i < sets.size(); ++i) {
+        const float size_i = static_cast<float>(sets[i].size());
+        for (std::string_view source : sets[i]) {
+            const std::vector<std::uint32_t>& members = holders[source];
+            for (auto it = std::upper_bound(members.begin(), members.end(), i); it != members.end(); ++it) {
+                const float size_j = static_cast<float>(sets[*it].size());
+                if (std::min(size_i, size_j) / std::max(size_i, size_j) <= kListedSimilarity) continue;
+                if (shared[*it]++ == 0) touched.push_back(*it);
+            }
+        }
+        std::sort(touched.begin(), touched.end());
+        for (std::uint32_t j : touched) {
+            const std::size_t common = shared[j];
+            const std::size_t all = sets[i].size() + sets[j].size() - common;
+            const float similarity = static_cast<float>(common) / static_cast<float>(all);
+            if (similarity > kListedSimilarity) pairs.push_back({i, j, similarity});
+            shared[j] = 0;
+        }
+        touched.clear();
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        if (a.similarity != b.similarity) return a.similarity > b.similarity;
+        return a.i != b.i ? a.i < b.i : a.j < b.j;
+    });
+    return pairs;
+}
+
+std::optional<CrowdContextType> context_type_of(std::string_view pattern, const std::vector<CrowdMember>& members) {
+    const std::string name = text::to_lower(pattern);
+    std::string joined;
+    for (const CrowdMember& member : members) {
+        if (!joined.empty()) joined += ' ';
+        joined += member.file;
+    }
+    const std::string paths = text::to_lower(joined);
+    for (const RoleRule& rule : kRoleRules) {
+        if (contains_any(name, rule.name_words) || contains_any(paths, rule.path_segments)) return rule.type;
+    }
+    return std::nullopt;
+}
+
+std::vector<CrowdIssue> issues_of(const std::vector<CrowdMember>& members, const std::vector<Pair>& pairs,
+                                  const std::vector<std::string>& paths) {
+    std::vector<CrowdIssue> issues;
+    if (members.size() < 2) return issues;
+    const std::uint64_t threshold = members.front().importer_count / 3;
+    crowd_issue::UsageAsymmetry asymmetry{members.front().file, {}};
+    for (std::size_t m = 1; m < members.size(); ++m) {
+        if (members[m].importer_count <= threshold) asymmetry.underused.push_back(members[m].file);
+    }
+    if (!asymmetry.underused.empty()) issues.emplace_back(std::move(asymmetry));
+    crowd_issue::ExportOverlap overlap;
+    for (const Pair& pair : pairs) {
+        if (pair.similarity <= kOverlapSimilarity) continue;
+        overlap.files.push_back(std::string(file_name_of(paths[pair.i])) + " \u2194 " +
+                                std::string(file_name_of(paths[pair.j])));
+    }
+    if (!overlap.files.empty()) {
+        overlap.overlap = {"high import similarity"};
+        issues.emplace_back(std::move(overlap));
+    }
+    if (members.size() >= 3) {
+        crowd_issue::NameCollision collision;
+        for (const CrowdMember& member : members) collision.files.emplace_back(file_name_of(member.file));
+        issues.emplace_back(std::move(collision));
+    }
+    return issues;
+}
+
+float score_of(std::size_t member_count, const std::vector<CrowdIssue>& issues) {
+    if (member_count == 0) return 0.0F;
+    std::size_t underused = 0;
+    for (const CrowdIssue& issue : issues) {
+        if (const auto* asymmetry = std::get_if<crowd_issue::UsageAsymmetry>(&issue)) {
+            underused = asymmetry->underused.size();
+        }
+    }
+    const float raw = static_cast<float>(std::min<std::size_t>(member_count - 1, 3)) +
+                      1.5F * static_cast<float>(issues.size()) + 0.5F * static_cast<float>(underused);
+    return std::min(raw, 10.0F);
+}
+
+// Importer counts by exact import source, for callers without edges.
+std::vector<std::uint64_t> counts_by_source(const std::vector<snapshot::FileAnalysis>& files,
+                                            const std::vector<std::string>& paths) {
+    std::unordered_map<std::string_view, std::uint64_t> by_source;
+    for (const snapshot::FileAnalysis& file : files) {
+        for (const snapshot::ImportEntry& entry : file.imports) ++by_source[entry.source];
+    }
+    std::vector<std::uint64_t> counts;
+    for (const std::string& path : paths) {
+        auto found = by_source.find(path);
+        counts.push_back(found == by_source.end() ? 0 : found->second);
+    }
+    return counts;
+}
+
+std::vector<std::uint64_t> counts_by_walk(ImporterIndex& importers, const std::vector<std::string>& paths) {
+    std::vector<std::uint64_t> counts;
+    counts.reserve(paths.size());
+    for (const std::string& path : paths) counts.push_back(importers.importer_count(path));
+    return counts;
+}
+
+struct FoundMembers {
+    std::vector<std::string> paths;
+    std::vector<std::size_t> records;  // index of each member's file record
+};
+
+FoundMembers search_members(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern) {
+    FoundMembers found;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const snapshot::FileAnalysis& file = files[f];
+        bool matches = crowd_pattern_matches(pattern, file.path);
+        for (std::size_t e = 0; !matches && e < file.exports.size(); ++e) {
+            matches = crowd_pattern_matches(pattern, file.exports[e].name);
+        }
+        if (!matches) continue;
+        found.paths.push_back(file.path);
+        found.records.push_back(f);
+    }
+    return found;
+}
+
+Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
+                  const FoundMembers& found, const std::vector<std::uint64_t>& importer_counts) {
+    Crowd crowd{pattern.text, {}, 0.0F, {}, std::nullopt};
+    if (found.paths.empty()) return crowd;
+    std::vector<ImportSet> sets;
+    sets.reserve(found.records.size());
+    for (std::size_t record : found.records) sets.push_back(import_set_of(files[record]));
+    const std::vector<Pair> pairs = similar_pairs(sets);
+
+    std::unordered_map<std::string_view, bool> test_flag_by_path;
+    for (const snapshot::FileAnalysis& file : files) test_flag_by_path.try_emplace(file.path, file.is_test);
+    std::vector<CrowdMember> members(found.paths.size());
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        members[m].file = found.paths[m];
+        members[m].match_reason = match_reason::NameMatch{pattern.text};
+        members[m].importer_count = importer_counts[m];
+        members[m].is_test = test_flag_by_path.at(found.paths[m]);
+    }
+    for (const Pair& pair : pairs) {
+        members[pair.i].similarity_scores.emplace_back(found.paths[pair.j], pair.similarity);
+        members[pair.j].similarity_scores.emplace_back(found.paths[pair.i], pair.similarity);
+    }
+    std::stable_sort(members.begin(), members.end(), [](const CrowdMember& a, const CrowdMember& b) {
+        return a.importer_count > b.importer_count;
+    });
+    crowd.issues = issues_of(members, pairs, found.paths);
+    crowd.score = score_of(members.size(), crowd.issues);
+    crowd.context_type = context_type_of(pattern.text, members);
+    crowd.members = std::move(members);
+    return crowd;
+}
+
+}  // namespace
+
+std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnalysis>& files,
+                                            const CrowdPattern& pattern) {
+    return search_members(files, pattern).paths;
+}
+
+Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
+                     ImporterIndex& importers) {
+    const FoundMembers found = search_members(files, pattern);
+    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
+}
+
+Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
+                     const std::vector<snapshot::GraphEdge>* edges) {
+    const FoundMembers found = search_members(files, pattern);
+    if (found.paths.empty()) return build_crowd(files, pattern, found, {});
+    if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
+    // The edge index is built only for a crowd that has members.
+    ImporterIndex importers(*edges);
+    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
+}
+
+Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,
+                     const std::vector<snapshot::GraphEdge>* edges) {
+    return classify_crowd(files, compile_crowd_pattern(pattern), edges);
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,177 @@
+#include "findings/crowds/importer_index.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <unordered_set>
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kIndexFiles{"/index.ts", "/index.tsx", "/index.js"};
+
+bool ends_with_source_extension(std::string_view key) {
+    return key.size() >= 3 && (key.ends_with(".ts") || key.ends_with(".tsx") || key.ends_with(".js"));
+}
+
+std::uint32_t trigram_at(std::string_view text, std::size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(text[at])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[at + 1])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[at + 2]));
+}
+
+std::string reversed(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
+
+// The path without trailing index files: "/index.ts" as often as it ends the
+// path, then "/index.tsx", then "/index.js".
+std::string_view trimmed_index_path(std::string_view path) {
+    for (std::string_view suffix : kIndexFiles) {
+        while (path.ends_with(suffix)) path.remove_suffix(suffix.size());
+    }
+    return path;
+}
+
+}  // namespace
+
+ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : edges_(edges) {
+    std::unordered_map<std::string_view, std::uint32_t> importer_ids;
+    importer_of_edge_.reserve(edges.size());
+    for (std::uint32_t i = 0; i < edges.size(); ++i) {
+        const snapshot::GraphEdge& edge = edges[i];
+        auto [target, added] = target_ids_.try_emplace(edge.to, static_cast<std::uint32_t>(targets_.size()));
+        if (added) {
+            targets_.push_back(edge.to);
+            edges_by_target_.emplace_back();
+        }
+        edges_by_target_[target->second].push_back(i);
+        auto importer = importer_ids.try_emplace(edge.from, importer_id_count_).first;
+        if (importer->second == importer_id_count_) ++importer_id_count_;
+        importer_of_edge_.push_back(importer->second);
+    }
+    seen_stamp_.assign(importer_id_count_, 0);
+    reversed_targets_.reserve(targets_.size());
+    // (piece << 32 | id), sorted and made unique, then split per piece.
+    std::vector<std::uint64_t> postings;
+    for (std::uint32_t id = 0; id < targets_.size(); ++id) {
+        reversed_targets_.emplace_back(reversed(targets_[id]), id);
+        const std::string_view target = targets_[id];
+        for (std::size_t at = 0; at + 3 <= target.size(); ++at) {
+            postings.push_back(static_cast<std::uint64_t>(trigram_at(target, at)) << 32 | id);
+        }
+    }
+    std::sort(reversed_targets_.begin(), reversed_targets_.end());
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    trigram_ids_.reserve(postings.size());
+    for (std::uint64_t posting : postings) {
+        const auto piece = static_cast<std::uint32_t>(posting >> 32);
+        const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
+        auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
+        range->second.second = at + 1;
+        trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
+    }
+}
+
+void ImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {
+    const std::string prefix = reversed(suffix);
+    auto it = std::lower_bound(reversed_targets_.begin(), reversed_targets_.end(), prefix,
+                               [](const auto& entry, const std::string& text) { return entry.first < text; });
+    for (; it != reversed_targets_.end() && std::string_view(it->first).starts_with(prefix); ++it) {
+        out.push_back(it->second);
+    }
+}
+
+void ImporterIndex::add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const {
+    if (text.size() < 3) {
+        for (std::uint32_t id = 0; id < targets_.size(); ++id) {
+            if (targets_[id].find(text) != std::string_view::npos) out.push_back(id);
+        }
+        return;
+    }
+    // Candidates hold the key's two rarest three-byte pieces (both id lists
+    // are in id order, so they merge); the real test decides.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
+    for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
+        auto found = trigram_ranges_.find(trigram_at(text, at));
+        if (found == trigram_ranges_.end()) return;
+        pieces.push_back(found->second);
+    }
+    const auto by_length = [](const auto& a, const auto& b) { return a.second - a.first < b.second - b.first; };
+    std::partial_sort(pieces.begin(), pieces.begin() + std::min<std::ptrdiff_t>(2, std::ssize(pieces)), pieces.end(),
+                      by_length);
+    const std::pair<std::uint32_t, std::uint32_t> rarest = pieces[0];
+    const std::pair<std::uint32_t, std::uint32_t> next = pieces.size() > 1 ? pieces[1] : pieces[0];
+    std::uint32_t other = next.first;
+    for (std::uint32_t at = rarest.first; at < rarest.second; ++at) {
+        const std::uint32_t id = trigram_ids_[at];
+        while (other < next.second && trigram_ids_[other] < id) ++other;
+        if (other == next.second) return;
+        if (trigram_ids_[other] != id) continue;
+        if (targets_[id].find(text) != std::string_view::npos) out.push_back(id);
+    }
+}
+
+std::vector<std::uint32_t> ImporterIndex::targets_referring_to(std::string_view key) const {
+    std::vector<std::uint32_t> ids;
+    if (auto exact = target_ids_.find(key); exact != target_ids_.end()) ids.push_back(exact->second);
+    add_targets_ending_with("/" + std::string(key), ids);
+    if (key.find('/') != std::string_view::npos) add_targets_containing(key, ids);
+    for (std::string_view suffix : kIndexFiles) {
+        if (!key.ends_with(suffix)) continue;
+        // Ending with the directory also covers being the directory.
+        add_targets_ending_with(key.substr(0, key.size() - suffix.size()), ids);
+        break;
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+const ImporterIndex::KeyEdges& ImporterIndex::edges_of(const std::string& key) {
+    if (auto known = key_edges_.find(key); known != key_edges_.end()) return known->second;
+    KeyEdges found;
+    for (std::uint32_t target : targets_referring_to(key)) {
+        for (std::uint32_t edge : edges_by_target_[target]) {
+            if (edges_[edge].label == "reexport") {
+                found.forwarders.push_back(edges_[edge].from);
+            } else {
+                found.importers.push_back(importer_of_edge_[edge]);
+            }
+        }
+    }
+    return key_edges_.emplace(key, std::move(found)).first->second;
+}
+
+std::uint64_t ImporterIndex::importer_count(std::string_view path) {
+    if (stamp_ == std::numeric_limits<std::uint32_t>::max()) {
+        std::fill(seen_stamp_.begin(), seen_stamp_.end(), 0);
+        stamp_ = 0;
+    }
+    ++stamp_;
+    std::uint64_t count = 0;
+    std::unordered_set<std::string> handled;
+    std::vector<std::string> pending{std::string(path)};
+    if (const std::string_view trimmed = trimmed_index_path(path); trimmed != path) pending.emplace_back(trimmed);
+    auto add_pending = [&](std::string key) {
+        if (!handled.contains(key)) pending.push_back(std::move(key));
+    };
+    while (!pending.empty()) {
+        std::string key = std::move(pending.back());
+        pending.pop_back();
+        if (!handled.insert(key).second) continue;
+        if (!ends_with_source_extension(key)) {
+            for (std::string_view suffix : kIndexFiles) add_pending(key + std::string(suffix));
+        }
+        const KeyEdges& found = edges_of(key);
+        for (std::uint32_t importer : found.importers) {
+            if (seen_stamp_[importer] == stamp_) continue;
+            seen_stamp_[importer] = stamp_;
+            ++count;
+        }
+        for (std::string_view forwarder : found.forwarders) add_pending(std::string(forwarder));
+    }
+    return count;
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,60 @@
+// How many distinct files import a path, directly or through files that
+// re-export it, over the snapshot's graph edges. An edge refers to a key
+// when its target is the key, ends with "/" + key, contains the key (for a
+// key with a "/"), or ends with the key's directory (for a key naming an
+// index file). The walk follows re-exports: a re-exporting file becomes a key
+// itself instead of an importer.
+//
+// The edges are indexed once (targets by exact text, by suffix and by
+// three-byte substrings), and each key's referring edges are remembered, so
+// that a crowd of thousands of members does not read every edge per member.
+// One index serves any number of lookups on the caller's thread; it does not
+// copy the edges, which must outlive it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+class ImporterIndex {
+public:
+    explicit ImporterIndex(const std::vector<snapshot::GraphEdge>& edges);
+
+    // The number of distinct importers of `path` (the file itself is not
+    // excluded; a re-exporting file counts only through its own importers).
+    std::uint64_t importer_count(std::string_view path);
+
+private:
+    struct KeyEdges {
+        std::vector<std::uint32_t> importers;     // ids of importing files
+        std::vector<std::string_view> forwarders;  // files that re-export the key
+    };
+    const KeyEdges& edges_of(const std::string& key);
+    std::vector<std::uint32_t> targets_referring_to(std::string_view key) const;
+    void add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const;
+    void add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const;
+
+    const std::vector<snapshot::GraphEdge>& edges_;
+    std::vector<std::string_view> targets_;                          // distinct `to` texts
+    std::vector<std::vector<std::uint32_t>> edges_by_target_;        // edge indices per target
+    std::unordered_map<std::string_view, std::uint32_t> target_ids_;
+    std::vector<std::pair<std::string, std::uint32_t>> reversed_targets_;  // sorted by reversed text
+    // Target ids by three-byte piece: each piece's ids, in id order, are
+    // the range [first, second) of trigram_ids_.
+    std::vector<std::uint32_t> trigram_ids_;
+    std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> trigram_ranges_;
+    std::vector<std::uint32_t> importer_of_edge_;  // id of each edge's `from`
+    std::uint32_t importer_id_count_ = 0;
+    std::unordered_map<std::string, KeyEdges> key_edges_;
+    std::vector<std::uint32_t> seen_stamp_;  // per importer id: the lookup that last counted it
+    std::uint32_t stamp_ = 0;
+};
+
+}  // namespace corv::analyzer::findings
