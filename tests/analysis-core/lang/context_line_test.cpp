@@ -1,6 +1,6 @@
 // The bounded context kept beside local symbols and usages: the helper's
-// cuts (a table), and the JavaScript analyser on one minified line, whose
-// records must stay small however long the line is.
+// cuts (a table), and the JavaScript, Rust and Python analysers on very long
+// lines, whose records must stay small however long the line is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "lang/context_line.h"
 #include "discover/extension_set.h"
 #include "lang/js/analyze_js_file.h"
+#include "lang/python/analyze_python_file.h"
+#include "lang/rust/analyze_rust_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::lang {
@@ -72,6 +74,40 @@ TEST(MinifiedFile, ContextsAreBounded) {
     const std::string expected = source.substr(0, max_context_bytes) + kMark;
     for (const auto& symbol : record.local_symbols) EXPECT_EQ(symbol.context, expected) << symbol.name;
     for (const auto& usage : record.symbol_usages) EXPECT_EQ(usage.context, expected) << usage.name;
+}
+
+// Every context of a record is within the bound; the record holds some.
+void expect_bounded_contexts(const snapshot::FileAnalysis& record) {
+    ASSERT_FALSE(record.local_symbols.empty());
+    ASSERT_FALSE(record.symbol_usages.empty());
+    const std::size_t most = max_context_bytes + context_cut_mark.size();
+    for (const auto& symbol : record.local_symbols) EXPECT_LE(symbol.context.size(), most) << symbol.name;
+    for (const auto& usage : record.symbol_usages) EXPECT_LE(usage.context.size(), most) << usage.name;
+}
+
+TEST(MinifiedFile, RustContextsAreBounded) {
+    std::string source;
+    for (int i = 0; i < 200; ++i) {
+        source += "fn f" + std::to_string(i) + "(){f" + std::to_string(i + 1) + "()} ";
+    }
+    source += "\n";
+    expect_bounded_contexts(rust::analyze_rust_file(source, "src/lib.rs", rust::RustSettings{}));
+}
+
+TEST(LongLines, PythonContextsAreBounded) {
+    std::string parameters;
+    std::string calls = "total = 0";
+    for (int i = 0; i < 100; ++i) {
+        parameters += (i ? ", p" : "p") + std::to_string(i);
+        calls += " + helper(" + std::to_string(i) + ")";
+    }
+    const std::string source = "def helper(" + parameters + "):\n    return 1\n" + calls + "\n";
+    corv::testing::TempDir root;
+    python::PythonSettings settings{.file_path = root.path() / "mod.py",
+                                    .root = root.path(),
+                                    .python_roots = {},
+                                    .resolver = analyzer::ResolverContext{analyzer::default_extension_set()}};
+    expect_bounded_contexts(python::analyze_python_file(source, "mod.py", settings));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "common/text/unicode.h"
+#include "lang/context_line.h"
 #include "lang/python/helpers.h"
 
 namespace corv::lang::python {
@@ -19,7 +20,7 @@ snapshot::ExportSymbol export_symbol(std::string_view name, std::string_view kin
 void add_local(std::string_view name, std::string_view kind, const DeclarationPlace& place,
                std::vector<snapshot::LocalSymbol>& locals) {
     locals.push_back(snapshot::LocalSymbol{.name = std::string(name), .kind = std::string(kind), .line = place.line,
-                                           .context = std::string(text::trim(place.physical_line)),
+                                           .context = lang::bounded_context(place.physical_line),
                                            .is_exported = false});
 }
 

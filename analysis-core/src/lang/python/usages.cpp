@@ -6,6 +6,7 @@
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "lang/context_line.h"
 #include "lang/python/helpers.h"
 
 namespace corv::lang::python {
@@ -295,7 +296,7 @@ void record_symbol_usages(std::string_view text, snapshot::FileAnalysis& record)
             const std::string word = ascii_slice(line, run_start, at);
             auto found = names.find(word);
             if (found == names.end() || !on_line.insert(*found).second) continue;
-            usages.push_back(snapshot::SymbolUsage{.name = word, .line = number, .context = std::string(text::trim(line))});
+            usages.push_back(snapshot::SymbolUsage{.name = word, .line = number, .context = lang::bounded_context(line)});
         }
         if (end == text.size()) break;
         start = end + 1;

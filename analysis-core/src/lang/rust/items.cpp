@@ -5,6 +5,7 @@
 
 #include "common/regex/regex.h"
 #include "common/text/unicode.h"
+#include "lang/context_line.h"
 #include "lang/rust/helpers.h"
 #include "lang/rust/patterns.h"
 #include "lang/rust/source_masking.h"
@@ -88,7 +89,7 @@ void add_local_symbols(std::string_view source, const text::LineIndex& lines, sn
             symbol.kind = std::string(row.kind);
             std::size_t line = lines.line_of(name.start);
             symbol.line = line;
-            symbol.context = std::string(text::trim(line_text(source, lines, line)));
+            symbol.context = lang::bounded_context(line_text(source, lines, line));
             symbols.push_back(std::move(symbol));
         }
     }

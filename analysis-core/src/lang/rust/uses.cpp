@@ -6,6 +6,7 @@
 
 #include "common/regex/regex.h"
 #include "common/text/unicode.h"
+#include "lang/context_line.h"
 #include "lang/rust/patterns.h"
 
 namespace corv::lang::rust {
@@ -298,7 +299,7 @@ void set_symbol_usages(std::string_view source, snapshot::FileAnalysis& record) 
             i += token.size();
             if (!is_ident_start(token.front()) || !names.contains(token) || on_line.contains(token)) continue;
             on_line.emplace(token);
-            usages.push_back(snapshot::SymbolUsage{std::string(token), number, std::string(text::trim(line))});
+            usages.push_back(snapshot::SymbolUsage{std::string(token), number, lang::bounded_context(line)});
         }
         start = end + 1;
     }
