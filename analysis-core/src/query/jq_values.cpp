@@ -212,6 +212,7 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot) {
                 return false;
             }
             records[i] = std::move(*record);
+            snapshot.files[i] = snapshot::FileAnalysis{};  // its engine value holds all it said
         }
         notes[task] = std::move(sink.failure());
         return true;
