@@ -19,6 +19,8 @@
 #include "scan/edge_targets.h"
 #include "scan/root_derived.h"
 #include "snapshot/git_state.h"
+#include "snapshot/project_root.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
@@ -232,6 +234,15 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     result.root = paths::from_native(root);
     WalkSettings& walk = result.walk_settings;
     walk.ignore = build_ignore_globset(config.ignore_patterns, canonical_root);
+    // A cache placed inside the root (CORV_CACHE_DIR=rc run from the root)
+    // is never part of what is scanned: the snapshot would index itself.
+    for (const char* area : {"projects", "locks"}) {
+        std::error_code error;
+        fs::path written = fs::weakly_canonical(fs_utils::cache_base_dir() / area, error);
+        if (!error && paths::starts_with(written.native(), canonical_root.native())) {
+            walk.ignore.paths.push_back(std::move(written));
+        }
+    }
     walk.extensions = widened_extensions(context.extensions);
     if (config.max_depth) walk.max_depth = static_cast<std::size_t>(*config.max_depth);
     walk.show_hidden = config.show_hidden;
@@ -242,14 +253,15 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::optional<fs::path> work_tree;
     if (walk.respect_git_ignore) work_tree = snapshot::discover_git_workdir(root);
 
-    std::unique_ptr<JsImportResolver> js_aliases = load_js_aliases(canonical_root);
+    const fs::path boundary = snapshot::resolution_boundary(canonical_root);
+    std::unique_ptr<JsImportResolver> js_aliases = load_js_aliases(canonical_root, boundary);
     RootWork work{.context = context,
                   .file_context = {.root = canonical_root,
                                    .python_roots = detect_python_roots(canonical_root, config.py_roots),
                                    .python_stdlib = context.python_stdlib,
                                    .js_settings = context.analyser.command_filters,
                                    .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
-                                   .resolver = {.extensions = walk.extensions, .probes = context.probes},
+                                   .resolver = {.extensions = walk.extensions, .boundary = boundary, .probes = context.probes},
                                    .js_aliases = js_aliases.get(),
                                    .search_text = config.search_text},
                   .collect_edges = context.collect_edges || config.wants_graph_report()};
@@ -298,7 +310,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     outcomes.clear();
 
     derive_root_findings(result, reexports, context, work.collect_edges);
-    result.tsconfig_diagnostics = load_tsconfig(canonical_root, result.files);
+    result.tsconfig_diagnostics = load_tsconfig(canonical_root, boundary, result.files);
     if (config.verbose && context.previous) {
         platform::write_stderr("[corvane][incremental] " + std::to_string(cached) + " cached, " +
                                std::to_string(fresh) + " fresh (" + std::to_string(cached + fresh) + " total files)\n");

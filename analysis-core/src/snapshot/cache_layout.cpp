@@ -1,13 +1,12 @@
 #include "snapshot/cache_layout.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+
 #include <system_error>
 
 #include "common/hash/hex.h"
 #include "common/hash/sha256.h"
 #include "common/paths/paths.h"
-#include "common/text/unicode.h"
-#include "common/text/utf8.h"
 #include "snapshot/git_facts.h"
 #include "support/fs_utils.h"
 
@@ -19,15 +18,6 @@ namespace {
 
 constexpr std::size_t kProjectKeyLength = 16;
 constexpr std::string_view kLegacyDirName = ".corvane";
-
-// CORV_CACHE_DIR as the cache base reads it: valid UTF-8, trimmed, not blank.
-std::optional<std::string> cache_dir_override() {
-    const char* value = std::getenv("CORV_CACHE_DIR");
-    if (value == nullptr || !text::is_valid_utf8(value)) return std::nullopt;
-    const std::string_view trimmed = text::trim(value);
-    if (trimmed.empty()) return std::nullopt;
-    return std::string(trimmed);
-}
 
 fs::path canonical_or_given(const fs::path& root) {
     std::error_code error;
@@ -50,9 +40,8 @@ std::string project_key(const fs::path& root) {
 }
 
 fs::path project_cache_dir(const fs::path& root) {
-    if (auto override = cache_dir_override(); override && !paths::is_absolute(*override)) {
-        return canonical_or_given(root) / *override;
-    }
+    // Always under the cache base: a bucket inside the project would be
+    // scanned as part of it.
     return fs_utils::cache_base_dir() / "projects" / project_key(root);
 }
 
@@ -85,16 +74,7 @@ std::vector<fs::path> legacy_snapshot_path(const fs::path& root) {
 }
 
 fs::path project_lock_path(const fs::path& root) {
-    const std::string bucket = project_cache_dir(root).native();
-    std::string lock_name;
-    const auto components = paths::components(bucket);
-    if (!components.empty() && components.back().kind == paths::ComponentKind::normal &&
-        text::is_valid_utf8(components.back().text)) {
-        lock_name = std::string(components.back().text);
-    } else {
-        lock_name = project_key(root);
-    }
-    return fs_utils::cache_base_dir() / "locks" / (lock_name + ".lock");
+    return fs_utils::cache_base_dir() / "locks" / (project_key(root) + ".lock");
 }
 
 Result<ProjectCacheLock> lock_project_cache(const fs::path& root) {
@@ -105,6 +85,29 @@ Result<ProjectCacheLock> lock_project_cache(const fs::path& root) {
     auto lock = platform::FileLock::acquire(fd->get(), platform::LockMode::Exclusive);
     if (!lock) return lock.take_error();
     return ProjectCacheLock(std::move(fd).value(), std::move(lock).value());
+}
+
+std::optional<ProjectCacheLock> hold_project_cache_for_reading(const fs::path& root) {
+    const fs::path lock_path = project_lock_path(root);
+    platform::UniqueFd fd(::open(lock_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    auto lock = platform::FileLock::acquire(fd.get(), platform::LockMode::Shared);
+    if (!lock) return std::nullopt;
+    return ProjectCacheLock(std::move(fd), std::move(lock).value());
+}
+
+Result<std::optional<ProjectCacheLock>> try_lock_bucket(std::string_view bucket_name) {
+    if (!is_plain_name(bucket_name)) return Error::custom(ErrorKind::InvalidInput, "not a bucket name");
+    const fs::path lock_path = fs_utils::cache_base_dir() / "locks" / (std::string(bucket_name) + ".lock");
+    if (auto made = fs_utils::create_private_dirs(lock_path.parent_path()); !made) return made.take_error();
+    auto fd = platform::open_lock_file(lock_path.native());
+    if (!fd) return fd.take_error();
+    auto lock = platform::FileLock::try_acquire(fd->get(), platform::LockMode::Exclusive);
+    if (!lock) {
+        if (lock.error().kind == ErrorKind::WouldBlock) return std::optional<ProjectCacheLock>();
+        return lock.take_error();
+    }
+    return std::optional<ProjectCacheLock>(ProjectCacheLock(std::move(fd).value(), std::move(lock).value()));
 }
 
 void unlock_project_cache(ProjectCacheLock lock) {

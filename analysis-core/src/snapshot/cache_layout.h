@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error/result.h"
@@ -21,9 +22,9 @@ inline constexpr std::string_view snapshot_file_name = "snapshot.json";
 // text (the root as given when it cannot be canonicalised).
 std::string project_key(const std::filesystem::path& root);
 
-// The project's bucket: <absolute CORV_CACHE_DIR>/projects/<key>; with a
-// relative CORV_CACHE_DIR the canonical root joined with that value; else
-// <cache base>/projects/<key>. Creates nothing.
+// The project's bucket: <cache base>/projects/<key> (a relative
+// CORV_CACHE_DIR is anchored by the cache base, never by the root). Creates
+// nothing.
 std::filesystem::path project_cache_dir(const std::filesystem::path& root);
 
 // The directory of the snapshot taken under `scan_id`: the bucket, plus the
@@ -40,11 +41,10 @@ std::vector<std::filesystem::path> cached_snapshot_path(const std::filesystem::p
 // joined onto the root as given.
 std::vector<std::filesystem::path> legacy_snapshot_path(const std::filesystem::path& root);
 
-// <cache base>/locks/<lock name>.lock: the lock name is the bucket's last
-// component when it is a plain UTF-8 name, else the project key.
+// <cache base>/locks/<project key>.lock.
 std::filesystem::path project_lock_path(const std::filesystem::path& root);
 
-// An exclusive hold on a project's lock file; released when it goes away.
+// A hold on a project's lock file; released when it goes away.
 class ProjectCacheLock {
 public:
     ProjectCacheLock(platform::UniqueFd fd, platform::FileLock lock) : fd_(std::move(fd)), lock_(std::move(lock)) {}
@@ -57,6 +57,16 @@ private:
 // Blocks until this process holds the project's lock (no time-out; the lock
 // is not re-entrant). The lock directory is created (mode 0700) on demand.
 Result<ProjectCacheLock> lock_project_cache(const std::filesystem::path& root);
+
+// A shared hold for readers: waits while a writer holds the lock. Nothing
+// (and no wait) when the lock file is missing or cannot be opened for
+// reading; it is never created, so a read-only cache still serves reads.
+std::optional<ProjectCacheLock> hold_project_cache_for_reading(const std::filesystem::path& root);
+
+// The lock of the bucket named `bucket_name` (a project key) without
+// waiting: nothing when another process holds it. The lock directory is
+// created on demand.
+Result<std::optional<ProjectCacheLock>> try_lock_bucket(std::string_view bucket_name);
 
 // Releases the lock and closes its file now rather than at scope end.
 void unlock_project_cache(ProjectCacheLock lock);

@@ -2,12 +2,16 @@
 // file modes, O_EXCL and O_NOFOLLOW are exact.
 #include "support/fs_utils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "common/paths/paths.h"
@@ -25,42 +29,150 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTempPrefix = "corvane_tmp";
+constexpr std::size_t kTempSuffixLength = 6;
 constexpr int kTempNameAttempts = 65536;
+constexpr auto kStaleTempAge = std::chrono::hours(1);
 
 std::string random_suffix() {
     static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string suffix(6, ' ');
+    std::string suffix(kTempSuffixLength, ' ');
     for (char& c : suffix) c = alphabet[pick(generator)];
     return suffix;
 }
 
-// A fresh "corvane_tmp" file in `dir`, created exclusively with mode 0600.
+bool is_temp_name(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempSuffixLength || !name.starts_with(kTempPrefix)) return false;
+    for (char c : name.substr(kTempPrefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+// A write killed between creating and renaming its named temporary file
+// leaves it behind; once it is an hour old no live writer can still own it.
+void remove_stale_temp_files(const std::string& dir) {
+    const std::string opened = dir.empty() ? std::string(".") : dir;
+    platform::UniqueFd dir_fd(::open(opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir_fd.valid()) return;
+    DIR* listing = ::fdopendir(::dup(dir_fd.get()));
+    if (listing == nullptr) return;
+    const auto now = std::chrono::system_clock::now();
+    const uid_t owner = ::geteuid();
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!is_temp_name(entry->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(dir_fd.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != owner) continue;
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+        if (now - modified < kStaleTempAge) continue;
+        ::unlinkat(dir_fd.get(), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
 struct TempFile {
     std::string path;
     platform::UniqueFd fd;
 };
 
-Result<TempFile> create_temp_file(const std::string& dir) {
+// A fresh "corvane_tmp" path in `dir` that `create` managed to make (it
+// fails with EEXIST on a name already taken).
+template <class Create>
+Result<std::string> claim_temp_name(const std::string& dir, Create create) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         std::string name = std::string(kTempPrefix) + random_suffix();
         std::string path = dir.empty() ? name : paths::join(dir, name);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) return TempFile{std::move(path), platform::UniqueFd(fd)};
+        if (create(path)) return path;
         if (errno != EEXIST) return Error::from_errno(errno);
     }
     return Error::custom(ErrorKind::AlreadyExists, "too many temporary files exist");
 }
 
-// Steps 3 and 4 of the write: content, flush, close and rename.
-Result<void> fill_and_rename(TempFile& temp, const std::string& target, std::string_view data) {
-    if (auto written = platform::write_all(temp.fd.get(), data); !written) return written;
+// Created exclusively, mode 0600, never through a link.
+Result<TempFile> create_named_temp_file(const std::string& dir) {
+    int fd = -1;
+    auto path = claim_temp_name(dir, [&](const std::string& candidate) {
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    if (!path) return path.take_error();
+    return TempFile{std::move(path).value(), platform::UniqueFd(fd)};
+}
+
+Result<void> flush_and_close(platform::UniqueFd& fd, std::string_view data) {
+    if (auto written = platform::write_all(fd.get(), data); !written) return written;
     // Flushed before the rename, so that a crash never leaves an empty file in place of the old one.
-    if (::fsync(temp.fd.get()) != 0) return Error::from_errno(errno);
-    if (::close(temp.fd.release()) != 0) return Error::from_errno(errno);
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) return Error::from_errno(errno);
+    if (::fsync(fd.get()) != 0) return Error::from_errno(errno);
+    if (::close(fd.release()) != 0) return Error::from_errno(errno);
     return success();
+}
+
+Result<void> rename_onto(const std::string& temp, const std::string& target) {
+    if (::rename(temp.c_str(), target.c_str()) == 0) return success();
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return Error::from_errno(code);
+}
+
+// The data goes into a file without a name, which a killed process cannot
+// leave behind; it gets a temporary name only for the instant of the rename.
+// Nothing when the file system offers no unnamed files.
+std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, const std::string& target,
+                                                       std::string_view data) {
+    const std::string opened = dir.empty() ? std::string(".") : dir;
+    platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        return Result<void>(Error::from_errno(errno));
+    }
+    if (auto written = platform::write_all(fd.get(), data); !written) return written;
+    if (::fsync(fd.get()) != 0) return Result<void>(Error::from_errno(errno));
+    const std::string proc_path = "/proc/self/fd/" + std::to_string(fd.get());
+    auto temp = claim_temp_name(dir, [&](const std::string& candidate) {
+        return ::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+    if (!temp) {
+        // Without /proc (or a link it refuses) the named way still works.
+        if (temp.error().os_code == ENOENT) return std::nullopt;
+        return Result<void>(temp.take_error());
+    }
+    if (::close(fd.release()) != 0) {
+        ::unlink(temp->c_str());
+        return Result<void>(Error::from_errno(errno));
+    }
+    return rename_onto(*temp, target);
+}
+
+Result<void> write_through_named_file(const std::string& dir, const std::string& target, std::string_view data) {
+    auto temp = create_named_temp_file(dir);
+    if (!temp) return temp.take_error();
+    if (auto done = flush_and_close(temp->fd, data); !done) {
+        ::unlink(temp->path.c_str());
+        return done;
+    }
+    return rename_onto(temp->path, target);
+}
+
+// The working directory when the program started. A relative cache base is
+// anchored here for every use, so that a later change of directory (or a
+// caller joining it onto something else) cannot split the cache in two.
+const std::string& start_directory() {
+    static const std::string directory = [] {
+        std::error_code error;
+        fs::path cwd = fs::current_path(error);
+        return error ? std::string() : cwd.native();
+    }();
+    return directory;
+}
+
+// Captured while the program loads, before anything can change directory.
+[[maybe_unused]] const std::string& start_directory_at_load = start_directory();
+
+fs::path anchored(std::string_view base) {
+    if (paths::is_absolute(base) || start_directory().empty()) return fs::path(std::string(base));
+    return fs::path(paths::normalize(paths::join(start_directory(), base)));
 }
 
 }  // namespace
@@ -70,11 +182,11 @@ fs::path cache_base_dir() {
         const std::string_view text(value);
         if (text::is_valid_utf8(text)) {
             const std::string_view trimmed = text::trim(text);
-            if (!trimmed.empty()) return fs::path(std::string(trimmed));
+            if (!trimmed.empty()) return anchored(trimmed);
         }
     }
-    if (auto cache = platform::user_cache_dir()) return fs::path(paths::join(*cache, "corvane"));
-    return fs::path(".corvane");
+    if (auto cache = platform::user_cache_dir()) return anchored(paths::join(*cache, "corvane"));
+    return anchored(".corvane");
 }
 
 Result<void> create_private_dirs(const fs::path& dir) {
@@ -103,6 +215,19 @@ Result<std::string> read_file_within_root(const fs::path& root, const fs::path& 
     return platform::read_regular_file(fd.get());
 }
 
+bool lexically_within(const fs::path& base, const fs::path& path) {
+    if (!path.is_absolute() || !base.is_absolute()) return false;
+    return paths::starts_with(path.lexically_normal().native(), base.lexically_normal().native());
+}
+
+Result<std::string> read_file_below(const fs::path& base, const fs::path& path) {
+    if (!lexically_within(base, path)) {
+        return Error::custom(ErrorKind::PermissionDenied, "path escapes allowed root: " + paths::from_native(path) +
+                                                              " (root: " + paths::from_native(base) + ")");
+    }
+    return read_file_within_root(base, path.lexically_normal());
+}
+
 Result<void> write_file_atomic(const fs::path& path, std::string_view data) {
     const std::string& target = path.native();
     if (target.find('\0') != std::string::npos) {
@@ -111,13 +236,11 @@ Result<void> write_file_atomic(const fs::path& path, std::string_view data) {
     const auto parent = paths::parent(target);
     if (!parent) return Error::custom(ErrorKind::Other, "path has no parent for atomic write");
 
-    auto temp = create_temp_file(std::string(*parent));
-    if (!temp) return annotate_disk_full_error(path, temp.take_error());
-    auto done = fill_and_rename(*temp, target, data);
-    if (!done) {
-        ::unlink(temp->path.c_str());
-        return annotate_disk_full_error(path, done.take_error());
-    }
+    const std::string dir(*parent);
+    remove_stale_temp_files(dir);
+    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, data);
+    if (!done) done = write_through_named_file(dir, target, data);
+    if (!*done) return annotate_disk_full_error(path, done->take_error());
     return success();
 }
 

@@ -11,9 +11,11 @@
 
 namespace corv::fs_utils {
 
-// CORV_CACHE_DIR when it is valid UTF-8 and not blank (trimmed, used as is);
-// else the user cache directory ($XDG_CACHE_HOME, else $HOME/.cache) joined
-// with "corvane"; else the relative ".corvane". Nothing is created.
+// CORV_CACHE_DIR when it is valid UTF-8 and not blank (trimmed); else the
+// user cache directory ($XDG_CACHE_HOME, else $HOME/.cache) joined with
+// "corvane"; else ".corvane". A relative value is taken against the working
+// directory the program started in, so every use names the same place.
+// Nothing is created.
 std::filesystem::path cache_base_dir();
 
 // Creates `dir` and its missing parents, each new one with mode 0700: the
@@ -26,11 +28,26 @@ Result<void> create_private_dirs(const std::filesystem::path& dir);
 // returned unchanged. A symbolic link at the final component is not followed.
 Result<std::string> read_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
 
-// Replaces the contents of `path` with `data`: a "corvane_tmp" file (mode
-// 0600) in the same directory is written, flushed to disk and renamed onto
-// `path`. A symbolic link at `path` is replaced, never followed. On failure
-// the target is untouched and no temporary file is left; errors pass through
-// `annotate_disk_full_error`.
+// Whether `path`, its "." and ".." steps settled by their text alone, is
+// `base` or lies below it (component-wise; both absolute). Touches no file:
+// it lets a resolver refuse a candidate before probing it, and the canonical
+// check after the probe catches links.
+bool lexically_within(const std::filesystem::path& base, const std::filesystem::path& path);
+
+// The whole file at `path` when it lies within `base` both by its text
+// (`lexically_within`, checked before anything is touched) and once
+// canonicalised (`read_file_within_root`); refusals are PermissionDenied or
+// those of `read_file_within_root`.
+Result<std::string> read_file_below(const std::filesystem::path& base, const std::filesystem::path& path);
+
+// Replaces the contents of `path` with `data`, mode 0600: the data is written
+// to an unnamed file in the same directory (O_TMPFILE), flushed, given a
+// "corvane_tmp" name and renamed onto `path`; where the file system has no
+// unnamed files, a "corvane_tmp" file is created, written, flushed and
+// renamed. First, "corvane_tmp" files of this user that are over an hour old
+// (left by killed writes) are removed from the directory. A symbolic link at
+// `path` is replaced, never followed. On failure the target is untouched and
+// no temporary file is left; errors pass through `annotate_disk_full_error`.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data);
 
 // A full-disk error (ENOSPC, or a text saying "No space left on device")

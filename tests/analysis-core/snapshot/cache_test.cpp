@@ -67,11 +67,13 @@ TEST_F(StorageCache, AbsoluteCacheDirHoldsProjectsAndLocks) {
     EXPECT_EQ(project_lock_path("/private/tmp/demo"), cache_.path() / "locks" / "bc817eb533c5fc1e.lock");
 }
 
-TEST_F(StorageCache, RelativeCacheDirPutsTheBucketUnderTheRoot) {
+TEST_F(StorageCache, RelativeCacheDirIsAnchoredAtTheStartDirectoryNeverAtTheRoot) {
     TempDir root;
     env_.set("CORV_CACHE_DIR", "cache");
-    EXPECT_EQ(project_cache_dir(root.path()), fs::canonical(root.path()) / "cache");
-    EXPECT_EQ(project_lock_path(root.path()), fs::path("cache") / "locks" / "cache.lock");
+    const fs::path base = fs::current_path() / "cache";
+    const std::string key = project_key(root.path());
+    EXPECT_EQ(project_cache_dir(root.path()), base / "projects" / key);
+    EXPECT_EQ(project_lock_path(root.path()), base / "locks" / (key + ".lock"));
 }
 
 TEST_F(StorageCache, BlankCacheDirCountsAsUnset) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +67,8 @@ TEST_F(FsUtils, CacheBaseDirResolution) {
     };
     const Case cases[] = {
         {"override trimmed", " \t/data/cache dir \n", "/xdg", "/home/u", "/data/cache dir"},
-        {"override used verbatim", "relative/cache", std::nullopt, "/home/u", "relative/cache"},
+        {"relative override anchored at the start directory", "relative/cache", std::nullopt, "/home/u",
+         (fs::current_path() / "relative/cache").string()},
         {"blank override ignored", "   ", "/xdg", "/home/u", "/xdg/corvane"},
         {"invalid utf-8 override ignored", "/bad\xff", std::nullopt, "/home/u", "/home/u/.cache/corvane"},
         {"empty override ignored", "", std::nullopt, "/home/u", "/home/u/.cache/corvane"},
@@ -125,6 +127,32 @@ TEST_F(FsUtils, FailedRenameLeavesNoTemporaryFile) {
     EXPECT_EQ(result.error().kind, ErrorKind::IsADirectory);
     EXPECT_TRUE(temp_files_in(dir_.path()).empty());
     EXPECT_EQ(read_text(target / "inside"), "kept");
+}
+
+// Thirty kill -9 cuts during saves once left 12-18 MB temporary files in
+// the bucket for ever: a write clears this program's stale ones first.
+TEST_F(FsUtils, WriteRemovesStaleTemporaryFilesOfKilledWrites) {
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"corvane_tmpAb3xZ9", true, true},      // a killed write's leftover
+        {"corvane_tmpQ7w2Lp", false, false},    // may belong to a running write
+        {"corvane_tmpAb3xZ", true, false},      // not our name pattern
+        {"corvane_tmpAb3xZ9.bak", true, false},
+        {"corvane_tmpAb_xZ9", true, false},
+        {"notes.txt", true, false},
+    };
+    const auto two_hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const Case& c : cases) {
+        dir_.write(c.name, "leftover");
+        if (c.old) fs::last_write_time(dir_.path() / c.name, two_hours_ago);
+    }
+    ASSERT_TRUE(write_file_atomic(dir_.path() / "snapshot.json", "data").ok());
+    EXPECT_EQ(read_text(dir_.path() / "snapshot.json"), "data");
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_.path() / c.name), !c.removed) << c.name;
 }
 
 TEST_F(FsUtils, MissingDirectoryFailsWithoutCreatingIt) {
