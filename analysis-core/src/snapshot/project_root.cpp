@@ -91,6 +91,11 @@ std::optional<fs::path> find_enclosing_git_root(const fs::path& path) {
     }
 }
 
+fs::path resolution_boundary(const fs::path& root) {
+    if (auto work_tree = find_enclosing_git_root(root)) return *work_tree;
+    return canonical_or(root);
+}
+
 fs::path pick_project_root(const std::vector<fs::path>& roots, bool exact) {
     const fs::path cwd = current_dir_or_empty();
     if (exact) return canonical_or(path_directory(roots.empty() ? cwd : roots.front()));

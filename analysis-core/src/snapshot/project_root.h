@@ -22,4 +22,9 @@ std::filesystem::path path_directory(const std::filesystem::path& path);
 // or file; nothing when `path` cannot be canonicalised or none exists.
 std::optional<std::filesystem::path> find_enclosing_git_root(const std::filesystem::path& path);
 
+// The directory that reads and probes made on behalf of the files under
+// `root` (import resolution, configuration files they point to) never leave:
+// the enclosing git work tree, else `root` itself.
+std::filesystem::path resolution_boundary(const std::filesystem::path& root);
+
 }  // namespace corv::snapshot

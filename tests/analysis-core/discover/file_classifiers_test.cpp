@@ -207,7 +207,7 @@ TEST(AnalyzeFile, ScriptImportsComeBackResolved) {
     fs::path app = dir.write("src/app.ts", "import { a } from './util';\nimport { b } from '@/lib/api';\nimport x from 'react';\n");
     FileAnalysisContext context = context_for(dir.path());
     context.resolver.extensions = make_extension_set(std::vector<std::string>{"ts"});
-    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(context.root);
+    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(context.root, context.root);
     context.js_aliases = resolver.get();
     AnalysisWarnings warnings;
     Result<snapshot::FileAnalysis> record = analyze_file(app, context, warnings);

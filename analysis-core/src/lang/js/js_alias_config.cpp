@@ -7,7 +7,7 @@
 #include "common/paths/paths.h"
 #include "common/regex/regex.h"
 #include "common/text/utf8.h"
-#include "support/file_text.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> read_text(const fs::path& path) {
-    Result<std::string> text = read_file_bytes(path);
+// Only a file that really lies in the root is read (a linked one may not).
+std::optional<std::string> read_text(const fs::path& path, const fs::path& root) {
+    Result<std::string> text = fs_utils::read_file_below(root, path);
     if (!text || !text::is_valid_utf8(*text)) return std::nullopt;
     return std::move(text).value();
 }
@@ -58,7 +59,7 @@ std::map<std::string, std::string> read_sveltekit_aliases(const fs::path& root) 
         CORV_STATIC_REGEX(R"re(['"]?(\$[a-zA-Z_][a-zA-Z0-9_]*)['"]?\s*:\s*['"]([^'"]+)['"])re");
     std::map<std::string, std::string> aliases;
     for (const fs::path& file : candidate_files(root, {"svelte.config.js", "svelte.config.ts"})) {
-        std::optional<std::string> text = read_text(file);
+        std::optional<std::string> text = read_text(file, root);
         if (!text) continue;
         std::optional<regex::Captures> found = block.captures(*text);
         if (!found) continue;
@@ -77,7 +78,7 @@ std::map<std::string, std::string> read_sveltekit_aliases(const fs::path& root) 
     return aliases;
 }
 
-std::map<std::string, fs::path> read_vite_aliases(const fs::path& root) {
+std::map<std::string, fs::path> read_vite_aliases(const fs::path& root, const fs::path& boundary) {
     const regex::Regex& object_block = CORV_STATIC_REGEX(R"(resolve\s*:\s*\{[^}]*alias\s*:\s*\{([^}]+)\})");
     const regex::Regex& object_entry = CORV_STATIC_REGEX(
         R"re(['"]?(@[a-zA-Z0-9_/-]*|\$[a-zA-Z_][a-zA-Z0-9_]*)['"]?\s*:\s*(?:['"]([^'"]+)['"]|(?:path\.)?resolve\s*\([^)]*['"]([^'"]+)['"]\s*\)))re");
@@ -89,7 +90,7 @@ std::map<std::string, fs::path> read_vite_aliases(const fs::path& root) {
     std::map<std::string, fs::path> aliases;
     for (const fs::path& file :
          candidate_files(root, {"vite.config.js", "vite.config.ts", "vite.config.mjs", "vite.config.mts"})) {
-        std::optional<std::string> text = read_text(file);
+        std::optional<std::string> text = read_text(file, root);
         if (!text) continue;
         fs::path base = directory_of(file, root);
         auto add = [&](const regex::Captures& match, bool replace) {
@@ -107,8 +108,10 @@ std::map<std::string, fs::path> read_vite_aliases(const fs::path& root) {
             } else {
                 target = base / std::string(text_value);
             }
+            if (!fs_utils::lexically_within(boundary, target)) return;
             std::error_code error;
             fs::path canonical = fs::canonical(target, error);
+            if (!error && !paths::starts_with(canonical.native(), boundary.native())) return;
             aliases.insert_or_assign(std::move(key), error ? target : canonical);
         };
         if (std::optional<regex::Captures> found = object_block.captures(*text)) {

@@ -14,7 +14,9 @@ namespace corv::analyzer {
 // the root are dropped.
 std::map<std::string, std::string> read_sveltekit_aliases(const std::filesystem::path& root);
 
-// Vite alias ("@..." or "$...") -> target path (canonical when it exists).
-std::map<std::string, std::filesystem::path> read_vite_aliases(const std::filesystem::path& root);
+// Vite alias ("@..." or "$...") -> target path (canonical when it exists);
+// targets outside `boundary` are dropped without being looked at.
+std::map<std::string, std::filesystem::path> read_vite_aliases(const std::filesystem::path& root,
+                                                               const std::filesystem::path& boundary);
 
 }  // namespace corv::analyzer

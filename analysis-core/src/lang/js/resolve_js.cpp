@@ -10,7 +10,7 @@
 #include "common/text/utf8.h"
 #include "lang/js/js_alias_config.h"
 #include "lang/js/tsconfig.h"
-#include "support/file_text.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 7> kIndexFiles = {"index.ts",     "index.
 // each key to its text, or to the first of import/require/default present.
 std::map<std::string, std::string> read_package_exports(const fs::path& root) {
     std::map<std::string, std::string> exports;
-    Result<std::string> text = read_file_bytes(root / "package.json");
+    Result<std::string> text = fs_utils::read_file_below(root, root / "package.json");
     if (!text) return exports;
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return exports;
@@ -198,14 +198,39 @@ std::optional<std::string> normalize_resolved_path(const fs::path& found, const 
     return paths::from_native(*canonical);
 }
 
+namespace {
+
+// Whether a candidate may be probed: its text stays inside the boundary and
+// so does the real directory it would be looked up in (a link inside the
+// project that points out of it is not followed further).
+bool may_probe(const fs::path& candidate, const fs::path& boundary, PathProbes& probes) {
+    if (!fs_utils::lexically_within(boundary, candidate)) return false;
+    const fs::path directory = candidate.lexically_normal().parent_path();
+    std::optional<fs::path> real = probes.canonical(directory);
+    return !real || paths::starts_with(real->native(), boundary.native());
+}
+
+// The resolved text of a found file, unless it really lies outside the
+// boundary (reached through a link).
+std::optional<std::string> confined_result(const fs::path& found, const fs::path& root, const fs::path& boundary,
+                                           PathProbes& probes) {
+    std::optional<fs::path> canonical = probes.canonical(found);
+    if (!canonical || !paths::starts_with(canonical->native(), boundary.native())) return std::nullopt;
+    return normalize_resolved_path(found, root, probes);
+}
+
+}  // namespace
+
 std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::path& root,
                                                  const ResolverContext& context) {
     PathProbes& probes = *context.probes;
+    const fs::path& boundary = context.boundary.empty() ? root : context.boundary;
+    if (!may_probe(candidate, boundary, probes)) return std::nullopt;
     bool js_family = has_js_family_extension(candidate);
     if (context.extensions && !js_family) {
         for (const std::string& extension : context.extensions->in_probe_order) {
             fs::path with_extension = candidate.native() + "." + extension;
-            if (probes.exists(with_extension)) return normalize_resolved_path(with_extension, root, probes);
+            if (probes.exists(with_extension)) return confined_result(with_extension, root, boundary, probes);
         }
     }
     EntryKind kind = probes.kind(candidate);
@@ -213,16 +238,16 @@ std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::p
     if (kind == EntryKind::directory && !js_family) {
         for (std::string_view index : kIndexFiles) {
             fs::path index_file = candidate / index;
-            if (probes.exists(index_file)) return normalize_resolved_path(index_file, root, probes);
+            if (probes.exists(index_file)) return confined_result(index_file, root, boundary, probes);
         }
     }
-    return normalize_resolved_path(candidate, root, probes);
+    return confined_result(candidate, root, boundary, probes);
 }
 
-std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root) {
-    std::optional<fs::path> tsconfig = find_nearest_tsconfig(root);
+std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root, const fs::path& boundary) {
+    std::optional<fs::path> tsconfig = find_nearest_tsconfig(root, boundary);
     if (!tsconfig) return nullptr;
-    std::optional<nlohmann::json> document = follow_tsconfig_extends(*tsconfig);
+    std::optional<nlohmann::json> document = follow_tsconfig_extends(*tsconfig, boundary);
     if (!document) return nullptr;
 
     auto resolver = std::make_unique<JsImportResolver>();
@@ -249,9 +274,22 @@ std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root) {
 
     fs::path tsconfig_dir = tsconfig->has_parent_path() ? tsconfig->parent_path() : root;
     fs::path base_dir = tsconfig_dir / base_url;
+    // A base URL outside the project is no base: nothing there is probed,
+    // and its host path would end up in the snapshot's resolver settings.
+    if (!fs_utils::lexically_within(boundary, base_dir)) base_dir = tsconfig_dir;
     std::error_code error;
     fs::path canonical_base = fs::canonical(base_dir, error);
+    if (!error && !paths::starts_with(canonical_base.native(), boundary.native())) canonical_base = tsconfig_dir;
     resolver->base_dir = error ? base_dir : canonical_base;
+    // Targets above the project can never resolve; they are left out so
+    // that their host paths do not reach the snapshot either.
+    for (PathPattern& pattern : resolver->path_patterns) {
+        std::erase_if(pattern.targets, [&](std::string target) {
+            std::erase(target, '*');
+            return !fs_utils::lexically_within(boundary, resolver->base_dir / target);
+        });
+    }
+    std::erase_if(resolver->path_patterns, [](const PathPattern& pattern) { return pattern.targets.empty(); });
 
     resolver->package_exports = read_package_exports(root);
 
@@ -259,7 +297,7 @@ std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root) {
         resolver->path_patterns.push_back(PathPattern{key + "/*", {target + "/*"}, 1});
         resolver->path_patterns.push_back(PathPattern{key, {target}, 0});
     }
-    resolver->aliases = read_vite_aliases(root);
+    resolver->aliases = read_vite_aliases(root, boundary);
     return resolver;
 }
 

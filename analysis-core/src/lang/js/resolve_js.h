@@ -4,7 +4,8 @@
 // package's `exports` and the SvelteKit conventions (`$lib`, `$app`, `$env`).
 //
 // Resolved paths are texts relative to the root with "/" separators when the
-// file lies under the root, else the canonical absolute path.
+// file lies under the root, else the canonical absolute path. Nothing outside
+// the project directory (the context's boundary) is probed or resolved.
 #pragma once
 
 #include <cstddef>
@@ -46,9 +47,11 @@ struct JsImportResolver {
 };
 
 // Reads the nearest tsconfig.json (with its extends chain), the root's
-// package.json and the SvelteKit and Vite configuration files. No tsconfig:
-// no resolver (nullptr).
-std::unique_ptr<JsImportResolver> load_js_aliases(const std::filesystem::path& root);
+// package.json and the SvelteKit and Vite configuration files, none of them
+// outside `boundary` (canonical); a base URL outside it falls back to the
+// tsconfig's directory. No tsconfig: no resolver (nullptr).
+std::unique_ptr<JsImportResolver> load_js_aliases(const std::filesystem::path& root,
+                                                  const std::filesystem::path& boundary);
 
 // Resolves a non-relative specifier; a specifier beginning with "." answers
 // nothing (callers probe it with resolve_js_index_file).
@@ -56,7 +59,9 @@ std::optional<std::string> resolve_js_import(const JsImportResolver& resolver, s
                                              const ResolverContext& context);
 
 // Probes one candidate: with an extension appended, as a directory's index
-// file, or as it is; answers the resolved path text.
+// file, or as it is; answers the resolved path text. A candidate outside the
+// context's boundary (the root when it has none), by its text or through a
+// link, is not probed and answers nothing.
 std::optional<std::string> resolve_js_index_file(std::filesystem::path candidate, const std::filesystem::path& root,
                                                  const ResolverContext& context);
 

@@ -8,7 +8,7 @@
 #include "common/text/unicode.h"
 #include "platform/stdio.h"
 #include "snapshot/file_analysis.h"
-#include "support/file_text.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
@@ -23,8 +23,9 @@ bool path_exists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
-std::optional<nlohmann::json> read_json5_file(const fs::path& path) {
-    Result<std::string> text = read_file_bytes(path);
+// A configuration file is read only when it lies inside the project.
+std::optional<nlohmann::json> read_json5_file(const fs::path& path, const fs::path& boundary) {
+    Result<std::string> text = fs_utils::read_file_below(boundary, path);
     if (!text) return std::nullopt;
     Result<nlohmann::json> parsed = json::parse_json5(*text);
     if (!parsed) return std::nullopt;
@@ -33,8 +34,9 @@ std::optional<nlohmann::json> read_json5_file(const fs::path& path) {
 
 // `on_chain` holds the canonical paths of the files already being read on
 // this chain, so that an "extends" loop ends at the file that closes it.
-std::optional<nlohmann::json> follow_extends(const fs::path& path, std::set<fs::path>& on_chain) {
-    std::optional<nlohmann::json> document = read_json5_file(path);
+std::optional<nlohmann::json> follow_extends(const fs::path& path, const fs::path& boundary,
+                                            std::set<fs::path>& on_chain) {
+    std::optional<nlohmann::json> document = read_json5_file(path, boundary);
     if (!document) return std::nullopt;
     if (!document->is_object()) return document;
     auto extends = document->find("extends");
@@ -46,10 +48,20 @@ std::optional<nlohmann::json> follow_extends(const fs::path& path, std::set<fs::
                                ? fs::path(target)
                                : fs::path(paths::join(*directory, target));
     std::error_code error;
-    fs::path canonical = fs::canonical(parent_file, error);
-    if (error || on_chain.contains(canonical)) return document;
+    fs::path canonical;
+    if (fs_utils::lexically_within(boundary, parent_file)) {
+        canonical = fs::canonical(parent_file, error);
+        if (error) return document;
+    }
+    if (canonical.empty() || !paths::starts_with(canonical.native(), boundary.native())) {
+        // Settings from outside the project would steer what is resolved.
+        platform::write_stderr("[corvane][warn] tsconfig extends outside the project root not read: " +
+                               paths::from_native(parent_file) + " (from " + paths::from_native(path) + ")\n");
+        return document;
+    }
+    if (on_chain.contains(canonical)) return document;
     on_chain.insert(canonical);
-    std::optional<nlohmann::json> parent = follow_extends(parent_file, on_chain);
+    std::optional<nlohmann::json> parent = follow_extends(parent_file, boundary, on_chain);
     if (!parent || !parent->is_object()) return document;
 
     auto parent_options = parent->find("compilerOptions");
@@ -78,25 +90,26 @@ std::vector<std::string> glob_texts(const nlohmann::json& document, const char* 
 
 }  // namespace
 
-std::optional<fs::path> find_nearest_tsconfig(const fs::path& start) {
+std::optional<fs::path> find_nearest_tsconfig(const fs::path& start, const fs::path& boundary) {
     std::error_code error;
     fs::path current = fs::canonical(start, error);
     if (error) current = start;
-    while (true) {
+    while (paths::starts_with(current.native(), boundary.native())) {
         fs::path candidate = current / "tsconfig.json";
         if (path_exists(candidate)) return candidate;
         std::optional<std::string_view> parent = paths::parent(current.native());
         if (!parent || *parent == current.native()) return std::nullopt;
         current = fs::path(std::string(*parent));
     }
+    return std::nullopt;
 }
 
-std::optional<nlohmann::json> follow_tsconfig_extends(const fs::path& path) {
+std::optional<nlohmann::json> follow_tsconfig_extends(const fs::path& path, const fs::path& boundary) {
     std::set<fs::path> on_chain;
     std::error_code error;
     fs::path canonical = fs::canonical(path, error);
     if (!error) on_chain.insert(canonical);
-    return follow_extends(path, on_chain);
+    return follow_extends(path, boundary, on_chain);
 }
 
 std::optional<glob::GlobSet> build_glob_set(const std::vector<std::string>& patterns) {
@@ -116,11 +129,12 @@ std::optional<glob::GlobSet> build_glob_set(const std::vector<std::string>& patt
     return std::move(set).value();
 }
 
-nlohmann::json load_tsconfig(const fs::path& root, const std::vector<snapshot::FileAnalysis>& files) {
+nlohmann::json load_tsconfig(const fs::path& root, const fs::path& boundary,
+                            const std::vector<snapshot::FileAnalysis>& files) {
     const nlohmann::json not_found = {{"found", false}};
-    std::optional<fs::path> tsconfig = find_nearest_tsconfig(root);
+    std::optional<fs::path> tsconfig = find_nearest_tsconfig(root, boundary);
     if (!tsconfig) return not_found;
-    std::optional<nlohmann::json> document = read_json5_file(*tsconfig);
+    std::optional<nlohmann::json> document = read_json5_file(*tsconfig, boundary);
     if (!document) return not_found;
 
     std::string base_url = ".";
@@ -153,8 +167,10 @@ nlohmann::json load_tsconfig(const fs::path& root, const std::vector<snapshot::F
                 }
                 std::erase(cleaned, '*');
                 std::string resolved = paths::join(base_dir, cleaned);
-                nlohmann::json entry = {
-                    {"alias", alias}, {"exists", path_exists(paths::to_native(resolved))}, {"resolved", resolved}, {"target", target}};
+                // Never probed outside the project: it counts as missing there.
+                const fs::path native = paths::to_native(resolved);
+                const bool exists = fs_utils::lexically_within(boundary, native) && path_exists(native);
+                nlohmann::json entry = {{"alias", alias}, {"exists", exists}, {"resolved", resolved}, {"target", target}};
                 if (!entry["exists"].get<bool>()) unresolved.push_back(entry);
                 aliases.push_back(std::move(entry));
             }

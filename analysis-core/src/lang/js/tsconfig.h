@@ -1,7 +1,8 @@
 // tsconfig loading: the lookup of the tsconfig.json that governs a directory,
 // reading one with the `compilerOptions` of its "extends" chain merged in,
 // and the per-root diagnostics (base URL, dead aliases, files outside
-// "include" or inside "exclude"). Files are read as JSON5.
+// "include" or inside "exclude"). Files are read as JSON5, and only inside
+// the project directory (`boundary`, canonical) that the caller names.
 #pragma once
 
 #include <filesystem>
@@ -19,18 +20,24 @@ struct FileAnalysis;
 
 namespace corv::analyzer {
 
-// The path of "tsconfig.json" in `start` or its nearest ancestor holding one.
-std::optional<std::filesystem::path> find_nearest_tsconfig(const std::filesystem::path& start);
+// The path of "tsconfig.json" in `start` or its nearest ancestor holding
+// one, not looking above `boundary`.
+std::optional<std::filesystem::path> find_nearest_tsconfig(const std::filesystem::path& start,
+                                                           const std::filesystem::path& boundary);
 
 // The parsed tsconfig at `path` with inherited `compilerOptions`; nothing
 // when it cannot be read or parsed. A chain that comes back to one of its
-// own files stops there.
-std::optional<nlohmann::json> follow_tsconfig_extends(const std::filesystem::path& path);
+// own files stops there; an "extends" naming a file outside `boundary` is
+// not read (one warning on stderr names it) and the chain stops there.
+std::optional<nlohmann::json> follow_tsconfig_extends(const std::filesystem::path& path,
+                                                      const std::filesystem::path& boundary);
 
 // The tsconfig diagnostics object of a root: {"found": false} or the full
 // object with aliasCount, aliases, baseUrl, excludeCount, excludedSamples,
 // found, includeCount, outsideIncludeSamples, unresolvedAliases.
-nlohmann::json load_tsconfig(const std::filesystem::path& root, const std::vector<snapshot::FileAnalysis>& files);
+// Alias targets outside `boundary` count as missing without being probed.
+nlohmann::json load_tsconfig(const std::filesystem::path& root, const std::filesystem::path& boundary,
+                            const std::vector<snapshot::FileAnalysis>& files);
 
 // Compiles "include"/"exclude" globs into one set; an invalid glob is warned
 // about on stderr and left out; nothing when no glob compiled.

@@ -1,7 +1,8 @@
 // Includes that name a file beside the including one: Makefile and shell
 // includes, and Zig imports (except the built-in modules). The answer is a
 // resolved path text like every other resolver's: relative to the root when
-// the file lies under it, else the absolute path.
+// the file lies under it, else the absolute path; never a file outside the
+// project directory (`boundary`, canonical), which is not even probed.
 #pragma once
 
 #include <filesystem>
@@ -16,13 +17,15 @@
 namespace corv::analyzer {
 
 // `source` absolute, or relative to the including file's directory; the file
-// must exist.
+// must exist inside `boundary`.
 std::optional<std::string> resolve_relative_include(std::string_view source, const std::filesystem::path& including_file,
-                                                    const std::filesystem::path& root, PathProbes& probes);
+                                                    const std::filesystem::path& root,
+                                                    const std::filesystem::path& boundary, PathProbes& probes);
 
 // "std", "root" and "builtin" are Zig's own modules and stay unresolved.
 std::optional<std::string> resolve_zig_import(std::string_view source, const std::filesystem::path& including_file,
-                                              const std::filesystem::path& root, PathProbes& probes);
+                                              const std::filesystem::path& root, const std::filesystem::path& boundary,
+                                              PathProbes& probes);
 
 // Resolves every open import of a Makefile or shell script as an include
 // beside it, marking what it finds `Local`.

@@ -107,7 +107,7 @@ TEST_F(JsEdgeCases, RelativeImportResolutionOrderWithoutJsResolver) {
 TEST_F(JsEdgeCases, RelativeImportResolutionOrderWithJsResolver) {
     write_resolution_fixture(root_);
     root_.write("tsconfig.json", R"({"compilerOptions": {"baseUrl": ".", "paths": {"@/*": ["src/*"]}}})");
-    const auto resolver = load_js_aliases(root_.path());
+    const auto resolver = load_js_aliases(root_.path(), std::filesystem::canonical(root_.path()));
     ASSERT_NE(resolver, nullptr);
     for (const ResolutionCase& c : resolution_cases) {
         const FileAnalysis record = analyze(script_for(c.file, c.specifier), c.file, resolver.get());

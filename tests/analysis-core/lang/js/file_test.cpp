@@ -190,7 +190,7 @@ TEST_F(JsFile, ReactTypeScriptFixture) {
         "}\n";
     const std::string path = (root_.path() / "src/App.tsx").string();
     root_.write("src/App.tsx", app);
-    const auto resolver = load_js_aliases(root_.path());
+    const auto resolver = load_js_aliases(root_.path(), std::filesystem::canonical(root_.path()));
     ASSERT_NE(resolver, nullptr);
     const ResolverContext context{default_extension_set()};
     const FileAnalysis record =

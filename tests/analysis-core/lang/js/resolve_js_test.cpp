@@ -71,19 +71,33 @@ TEST(ResolveJsIndexFile, ExtensionsAreProbedInOneFixedOrder) {
     EXPECT_EQ(resolve_js_index_file(root / "y", root, context_with({"zzz", "aaa"})), "y.aaa");
 }
 
-TEST(ResolveJsIndexFile, PathsOutsideTheRootAreCanonicalAndAbsolute) {
-    testing::TempDir outside;
-    outside.write("shared/lib.ts", "");
-    testing::TempDir dir;
-    fs::path root = fs::canonical(dir.path());
-    fs::path shared = fs::canonical(outside.path()) / "shared/lib.ts";
-    EXPECT_EQ(resolve_js_index_file(outside.path() / "shared/lib", root, context_with({"ts"})), shared.string());
+// Inside the project but outside the scanned root (a monorepo package):
+// the canonical absolute path. Outside the project: nothing, not probed.
+TEST(ResolveJsIndexFile, PathsOutsideTheRootResolveOnlyInsideTheProject) {
+    testing::TempDir project;
+    project.write("shared/lib.ts", "");
+    project.write("app/main.ts", "");
+    const fs::path canonical_project = fs::canonical(project.path());
+    const fs::path root = canonical_project / "app";
+    const fs::path shared = canonical_project / "shared/lib.ts";
+    fs::create_directory_symlink(canonical_project / "shared", root / "linked");
+
+    ResolverContext wide = context_with({"ts"});
+    wide.boundary = canonical_project;
+    EXPECT_EQ(resolve_js_index_file(root / "../shared/lib", root, wide), shared.string());
+    EXPECT_EQ(resolve_js_index_file(root / "linked/lib", root, wide), shared.string());
+
+    const ResolverContext narrow = context_with({"ts"});  // the root is the project
+    for (const fs::path& escape : {root / "../shared/lib", root / "linked/lib", fs::path("/etc/os-release"),
+                                   root / "../../../../../../../etc/os-release"}) {
+        EXPECT_EQ(resolve_js_index_file(escape, root, narrow), std::nullopt) << escape;
+    }
 }
 
 TEST(LoadJsAliases, NoTsconfigMeansNoResolver) {
     testing::TempDir dir;
     dir.write("vite.config.ts", "export default { resolve: { alias: { '@': './src' } } }");
-    EXPECT_EQ(load_js_aliases(fs::canonical(dir.path())), nullptr);
+    EXPECT_EQ(load_js_aliases(fs::canonical(dir.path()), fs::canonical(dir.path())), nullptr);
 }
 
 struct Case {
@@ -126,7 +140,7 @@ TEST(ResolveJsImport, TsconfigPathsBaseUrlAndExports) {
         {"app/only.ts", ""},
         {"lib/x/sub/y.ts", ""},
     });
-    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root);
+    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root, root);
     ASSERT_NE(resolver, nullptr);
     EXPECT_EQ(resolver->base_dir, root);
     ResolverContext context = context_with(kScriptExtensions);
@@ -142,7 +156,7 @@ TEST(ResolveJsImport, TsconfigPathsBaseUrlAndExports) {
                      {"./utils", std::nullopt},  // relative specifiers never reach the exports
                      {"src/plain", "src/plain.ts"},  // base URL fallback
                      {"/src/plain", "src/plain.ts"},
-                     {"@shared/tool", shared + "/tool.ts"},
+                     {"@shared/tool", std::nullopt},  // outside the project: never probed
                      {"react", std::nullopt},
                      {"$lib", std::nullopt},
                  });
@@ -166,7 +180,7 @@ TEST(ResolveJsImport, SvelteKitAndViteAliases) {
         {"src/lib/utils.ts", ""},
     });
     fs::create_directories(root.parent_path() / "elsewhere");
-    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root);
+    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root, root);
     ASSERT_NE(resolver, nullptr);
     EXPECT_EQ(resolver->aliases.size(), 2u);
     ResolverContext context = context_with(kScriptExtensions);
@@ -196,7 +210,7 @@ TEST(ResolveJsImport, ViteArrayFormAddsOnlyNewKeys) {
          "] } }\n"},
         {"src/a.ts", ""},
     });
-    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root);
+    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root, root);
     ASSERT_NE(resolver, nullptr);
     expect_cases(*resolver, context_with({"ts"}), {{"@/a", "src/a.ts"}});
 }
@@ -208,7 +222,7 @@ TEST(ResolveJsImport, AnswersAreRememberedPositiveAndNegative) {
         {"tsconfig.json", "{ compilerOptions: { paths: { '@/*': ['src/*'] } } }"},
         {"src/a.ts", ""},
     });
-    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root);
+    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root, root);
     ASSERT_NE(resolver, nullptr);
     ResolverContext context = context_with({"ts"});
     EXPECT_EQ(resolve_js_import(*resolver, "@/a", context), "src/a.ts");
@@ -232,7 +246,7 @@ TEST(ResolveJsImport, ConcurrentCallersShareTheMemo) {
         {"tsconfig.json", "{ compilerOptions: { paths: { '@/*': ['src/*'] } } }"},
         {"src/a.ts", ""},
     });
-    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root);
+    std::unique_ptr<JsImportResolver> resolver = load_js_aliases(root, root);
     ASSERT_NE(resolver, nullptr);
     ResolverContext context = context_with({"ts"});
     std::vector<std::thread> threads;
