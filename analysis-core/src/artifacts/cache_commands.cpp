@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "common/text/unicode.h"
+#include "artifacts/artifact_walk.h"
+#include "snapshot/cache_layout.h"
 #include "snapshot/reader/metadata_reader.h"
 #include "support/file_text.h"
 
@@ -305,6 +307,13 @@ std::vector<std::size_t> select_buckets_to_clean(const std::vector<BucketEntry>&
         }
     }
     return selected;
+}
+
+Result<void> remove_bucket_unless_in_use(const std::filesystem::path& bucket) {
+    auto lock = snapshot::try_lock_bucket(bucket.filename().string());
+    if (!lock) return lock.take_error();
+    if (!*lock) return Error::custom(ErrorKind::WouldBlock, "in use");
+    return artifact_walk::remove_directory_tree(bucket);
 }
 
 }  // namespace corv::cache_commands

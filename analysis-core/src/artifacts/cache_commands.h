@@ -1,6 +1,7 @@
 // The work behind `corv cache`: the one-line summary of a project bucket for
 // the listing, byte sizes for messages, the parsers of the clean criteria
-// (--older-than, --max-size) and the choice of the buckets a clean removes.
+// (--older-than, --max-size), the choice of the buckets a clean removes and
+// their removal under the project lock.
 // Nothing here prints; the command handler does.
 #pragma once
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/error/result.h"
 
 namespace corv::cache_commands {
 
@@ -56,5 +59,10 @@ struct CleanCriteria {
 // ones kept so far.
 std::vector<std::size_t> select_buckets_to_clean(const std::vector<BucketEntry>& buckets, const CleanCriteria& criteria,
                                                  std::filesystem::file_time_type now);
+
+// Removes a bucket while holding its project lock, so that no scan loads or
+// saves it meanwhile. A bucket whose lock another process holds is left as
+// it is: the error's kind is then WouldBlock.
+Result<void> remove_bucket_unless_in_use(const std::filesystem::path& bucket);
 
 }  // namespace corv::cache_commands

@@ -1,5 +1,7 @@
 #include "snapshot/snapshot_save.h"
 
+#include "common/paths/paths.h"
+
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/json_writer.h"
@@ -10,18 +12,42 @@ namespace corv::snapshot {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A failure that says which file or directory it was about.
+Error naming(std::string_view what, const fs::path& path, const Error& error) {
+    return Error::custom(error.kind, std::string(what) + " " + paths::from_native(path) + ": " + render_display(error));
+}
+
+// The directory may vanish under the write (a cache cleaned by hand): it is
+// made again once before the save gives up.
+Result<void> write_into(const fs::path& directory, std::string_view document) {
+    const fs::path target = directory / snapshot_file_name;
+    Result<void> written = success();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto made = fs_utils::create_private_dirs(directory); !made) {
+            return naming("Failed to create snapshot directory", directory, made.error());
+        }
+        written = fs_utils::write_file_atomic(target, document);
+        if (written || written.error().kind != ErrorKind::NotFound) break;
+    }
+    if (!written) return naming("Failed to write snapshot", target, written.error());
+    return success();
+}
+
+}  // namespace
+
 Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
     auto lock = lock_project_cache(root);
-    if (!lock) return lock.take_error();
+    if (!lock) return naming("Failed to lock the project cache at", project_lock_path(root), lock.error());
 
     // One scan id for the document and its fence, so the fence always sits
     // beside the snapshot it describes.
     const fs::path directory = snapshot_dir(root, collect_git_info(root).scan_id);
-    if (auto made = fs_utils::create_private_dirs(directory); !made) return made;
 
     auto document = write_snapshot_json(snapshot);
     if (!document) return Error::custom(ErrorKind::InvalidData, document.error().message);
-    if (auto written = fs_utils::write_file_atomic(directory / snapshot_file_name, *document); !written) return written;
+    if (auto written = write_into(directory, *document); !written) return written;
 
     // A missing or stale fence only makes the next reuse check say no.
     (void)write_reuse_fence(snapshot, root, directory);

@@ -12,8 +12,10 @@ namespace corv::snapshot {
 
 // Writes `snapshot.json` for the project at `root` under the scan id git
 // gives now, and the reuse fence beside it. A failing fence does not fail the
-// save. Errors: the lock's, the directory creation's, the write's, or
-// InvalidData when the document cannot be serialised (nothing written).
+// save. A directory that vanished before the write is made again once.
+// Errors keep the kind of the lock's, the directory creation's or the
+// write's failure and name the path concerned; InvalidData when the document
+// cannot be serialised (nothing written).
 Result<void> save_snapshot(const Snapshot& snapshot, const std::filesystem::path& root);
 
 }  // namespace corv::snapshot

@@ -103,25 +103,50 @@ void warn_on_foreign_schema(const Snapshot& snapshot) {
                            std::string(schema_version_current) + ". Consider re-running `corvane`.\n");
 }
 
-// The cache snapshot to read, migrating a legacy one when it is all there is.
-Result<fs::path> choose_snapshot(const fs::path& root) {
-    const auto cache_hit = first_existing(cached_snapshot_path(root));
-    const auto legacy_hit = first_existing(legacy_snapshot_path(root));
-    if (cache_hit && legacy_hit) {
-        platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
-                               display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
-        return *cache_hit;
-    }
-    if (cache_hit) return *cache_hit;
-    if (legacy_hit) {
-        auto migrated = migrate_legacy_snapshot(root, *legacy_hit);
-        if (migrated) return migrated;
-        platform::write_stderr("[corvane][warn] Failed to migrate legacy snapshot to cache, using legacy path: " +
-                               render_display(migrated.error()) + "\n");
-        return *legacy_hit;
-    }
+Error no_snapshot(const fs::path& root) {
     return Error::custom(ErrorKind::NotFound, "No snapshot found. Run `corvane` first to create one.\nExpected: " +
                                                   display(snapshot_path(root)));
+}
+
+// The legacy snapshot to read once it is in the cache. One that cannot be
+// trusted is left where it is and counts as no snapshot, so the caller
+// scans afresh.
+Result<fs::path> migrate_or_refuse(const fs::path& root, const fs::path& legacy_hit) {
+    auto migrated = migrate_legacy_snapshot(root, legacy_hit);
+    if (migrated) return migrated;
+    if (migrated.error().kind == ErrorKind::PermissionDenied) {
+        platform::write_stderr("[corvane][warn] Legacy snapshot left in place and not used: " +
+                               render_display(migrated.error()) + "\n");
+        return no_snapshot(root);
+    }
+    platform::write_stderr("[corvane][warn] Failed to migrate legacy snapshot to cache, using legacy path: " +
+                           render_display(migrated.error()) + "\n");
+    return legacy_hit;
+}
+
+// Why a snapshot shipped inside the repository cannot be taken as this
+// project's: it must name the project (or places below it) as its roots and
+// record only relative paths that stay below their root.
+std::optional<std::string> legacy_trust_problem(const Snapshot& snapshot, const fs::path& canonical_root) {
+    if (snapshot.metadata.roots.empty()) return "it names no root";
+    for (const std::string& root : snapshot.metadata.roots) {
+        if (!paths::is_absolute(root) || paths::has_parent_dir_component(root) ||
+            !lies_within(canonical_or_given(root), canonical_root)) {
+            return "its root " + root + " is not this project's";
+        }
+    }
+    auto below = [](const std::string& path) { return paths::stays_below_base(path) && !path.empty(); };
+    for (const FileAnalysis& file : snapshot.files) {
+        if (!below(file.path)) return "it records the path " + file.path;
+        for (const ImportEntry& entry : file.imports) {
+            if (entry.resolved_path && !below(*entry.resolved_path)) return "it records the path " + *entry.resolved_path;
+        }
+    }
+    for (const GraphEdge& edge : snapshot.edges) {
+        if (!below(edge.from)) return "it records the path " + edge.from;
+        if (!below(edge.to)) return "it records the path " + edge.to;
+    }
+    return std::nullopt;
 }
 
 void write_migration_marker(const fs::path& root, const fs::path& legacy, const fs::path& target) {
@@ -173,9 +198,25 @@ bool snapshot_exists(const fs::path& root) {
 }
 
 Result<Snapshot> load_snapshot(const fs::path& root) {
+    const auto legacy_hit = first_existing(legacy_snapshot_path(root));
+    if (const auto cache_hit = first_existing(cached_snapshot_path(root))) {
+        // Reading writes nothing, so a read-only cache serves it; the shared
+        // hold only waits out a save in progress.
+        auto hold = hold_project_cache_for_reading(root);
+        if (legacy_hit) {
+            platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
+                                   display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
+        }
+        auto snapshot = read_snapshot_file(root, *cache_hit);
+        if (snapshot) warn_on_foreign_schema(*snapshot);
+        return snapshot;
+    }
+    if (!legacy_hit) return no_snapshot(root);
+
+    // The migration writes into the cache: under the project lock.
     auto lock = lock_project_cache(root);
     if (!lock) return lock.take_error();
-    auto chosen = choose_snapshot(root);
+    auto chosen = migrate_or_refuse(root, *legacy_hit);
     if (!chosen) return chosen.take_error();
     auto snapshot = read_snapshot_file(root, *chosen);
     if (snapshot) warn_on_foreign_schema(*snapshot);
@@ -204,6 +245,12 @@ Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& l
 
     auto bytes = fs_utils::read_file_within_root(canonical_root, canonical_legacy);
     if (!bytes) return bytes.take_error();
+    auto parsed = parse_snapshot_json(*bytes);
+    if (!parsed) return Error::custom(ErrorKind::InvalidData, parsed.error().message);
+    if (auto problem = legacy_trust_problem(*parsed, canonical_root)) {
+        return Error::custom(ErrorKind::PermissionDenied,
+                             display(legacy) + " is not trusted: " + *problem + "; scanning afresh");
+    }
     if (auto made = fs_utils::create_private_dirs(target.parent_path()); !made) return made.take_error();
     if (auto written = fs_utils::write_file_atomic(target, *bytes); !written) return written.take_error();
 

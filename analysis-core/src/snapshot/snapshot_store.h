@@ -1,7 +1,8 @@
 // Finding and loading a project's snapshot: the climb to the directory that
-// has one, the existence check, and the load under the project lock, which
-// moves a snapshot left inside the repository by earlier releases (legacy)
-// into the cache once and warns about a foreign schema version.
+// has one, the existence check, and the load, which moves a snapshot left
+// inside the repository by earlier releases (legacy) into the cache once,
+// under the project lock, when it can be trusted, and warns about a foreign
+// schema version.
 #pragma once
 
 #include <filesystem>
@@ -23,14 +24,22 @@ std::optional<std::filesystem::path> find_snapshot_root(const std::filesystem::p
 // Whether a cache or legacy snapshot exists for the root. Takes no lock.
 bool snapshot_exists(const std::filesystem::path& root);
 
-// The root's snapshot, read under the project lock. NotFound means that none
-// exists yet; every other kind is a failure (a damaged document is
-// InvalidData with the reader's text). Prints its notices on stderr.
+// The root's snapshot. A cache snapshot is read under a shared hold of the
+// project lock when the lock file can be opened for reading (never created),
+// else without one: reading writes nothing. A legacy one is migrated under
+// the exclusive lock; one that cannot be trusted is left in place, said so
+// on stderr, and counts as none. NotFound means that none exists yet; every
+// other kind is a failure (a damaged document is InvalidData with the
+// reader's text). Prints its notices on stderr.
 Result<Snapshot> load_snapshot(const std::filesystem::path& root);
 
 // Copies a legacy snapshot into the bucket (same scan-id level), writes the
 // migration marker once and returns the cache path; an existing cache copy is
-// returned untouched. Takes no lock: `load_snapshot` calls it under its own.
+// returned untouched. Only a snapshot whose roots are the project's (the root
+// or below it) and whose recorded paths (files, resolved imports, edges) are
+// all relative and stay below their root is copied; any other is refused
+// with PermissionDenied naming the reason. Takes no lock: `load_snapshot`
+// calls it under its own.
 Result<std::filesystem::path> migrate_legacy_snapshot(const std::filesystem::path& root,
                                                       const std::filesystem::path& legacy);
 

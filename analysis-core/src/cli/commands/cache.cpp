@@ -111,7 +111,12 @@ Exit clean_project(const std::string& project, bool force) {
                                ").\nUse --force to skip this confirmation.\n");
         return Exit{1};
     }
-    if (Result<void> removed = artifact_walk::remove_directory_tree(bucket); !removed) {
+    Result<void> removed = cache_commands::remove_bucket_unless_in_use(bucket);
+    if (!removed && removed.error().kind == ErrorKind::WouldBlock) {
+        platform::write_stderr("Cache for " + project_path.string() + " in use, skipped\n");
+        return Exit{1};
+    }
+    if (!removed) {
         platform::write_stderr("Failed to remove " + bucket.string() + ": " + render_display(removed.error()) + "\n");
         return Exit{1};
     }
@@ -164,12 +169,19 @@ Exit clean_buckets(const CacheClean& clean, const fs::path& projects) {
         return Exit{1};
     }
     std::size_t removed = 0;
+    std::size_t failed = 0;
     std::uint64_t freed = 0;
     for (std::size_t i : selected) {
         const cache_commands::BucketEntry& bucket = buckets[i];
-        if (Result<void> done = artifact_walk::remove_directory_tree(bucket.path); !done) {
+        Result<void> done = cache_commands::remove_bucket_unless_in_use(bucket.path);
+        if (!done && done.error().kind == ErrorKind::WouldBlock) {
+            platform::write_stderr("  " + bucket.path.filename().string() + " in use, skipped\n");
+            continue;
+        }
+        if (!done) {
             platform::write_stderr("Failed to remove " + bucket.path.string() + ": " + render_display(done.error()) +
                                    "\n");
+            ++failed;
             continue;
         }
         ++removed;
@@ -180,8 +192,9 @@ Exit clean_buckets(const CacheClean& clean, const fs::path& projects) {
         }
     }
     platform::write_stdout(fmt::format("Cleaned {} project(s), freed {}.\n", removed, format_byte_size(freed)));
-    // A bucket that could not be removed fails the command; the lines above name it.
-    return Exit{removed == selected.size() ? 0u : 1u};
+    // A bucket that could not be removed fails the command (one in use is
+    // skipped, not failed); the lines above name it.
+    return Exit{failed == 0 ? 0u : 1u};
 }
 
 Exit clean_cache(const CacheClean& clean) {
