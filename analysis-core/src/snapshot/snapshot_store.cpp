@@ -1,5 +1,7 @@
 #include "snapshot/snapshot_store.h"
 
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -108,6 +110,30 @@ Error no_snapshot(const fs::path& root) {
                                                   display(snapshot_path(root)));
 }
 
+// Legacy snapshots refused by this process: one load after another (the
+// rescan's own) would otherwise say it again.
+class RefusedLegacy {
+public:
+    // True the first time a path is refused.
+    bool add(const fs::path& legacy) {
+        std::lock_guard lock(mutex_);
+        return paths_.insert(legacy).second;
+    }
+    bool contains(const fs::path& legacy) {
+        std::lock_guard lock(mutex_);
+        return paths_.contains(legacy);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<fs::path> paths_;
+};
+
+RefusedLegacy& refused_legacy() {
+    static RefusedLegacy refused;
+    return refused;
+}
+
 // The legacy snapshot to read once it is in the cache. One that cannot be
 // trusted is left where it is and counts as no snapshot, so the caller
 // scans afresh.
@@ -115,8 +141,10 @@ Result<fs::path> migrate_or_refuse(const fs::path& root, const fs::path& legacy_
     auto migrated = migrate_legacy_snapshot(root, legacy_hit);
     if (migrated) return migrated;
     if (migrated.error().kind == ErrorKind::PermissionDenied) {
-        platform::write_stderr("[corvane][warn] Legacy snapshot left in place and not used: " +
-                               render_display(migrated.error()) + "\n");
+        if (refused_legacy().add(legacy_hit)) {
+            platform::write_stderr("[corvane][warn] Legacy snapshot left in place and not used: " +
+                                   render_display(migrated.error()) + "\n");
+        }
         return no_snapshot(root);
     }
     platform::write_stderr("[corvane][warn] Failed to migrate legacy snapshot to cache, using legacy path: " +
@@ -203,7 +231,7 @@ Result<Snapshot> load_snapshot(const fs::path& root) {
         // Reading writes nothing, so a read-only cache serves it; the shared
         // hold only waits out a save in progress.
         auto hold = hold_project_cache_for_reading(root);
-        if (legacy_hit) {
+        if (legacy_hit && !refused_legacy().contains(*legacy_hit)) {
             platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
                                    display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
         }

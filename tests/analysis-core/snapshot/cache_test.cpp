@@ -48,6 +48,14 @@ std::string snapshot_json(std::string_view schema_version) {
     return write_snapshot_json(snapshot).value();
 }
 
+// A legacy snapshot as an earlier release wrote it for `root`.
+std::string legacy_json(const fs::path& root) {
+    Snapshot snapshot;
+    snapshot.metadata.schema_version = "0.11.0";
+    snapshot.metadata.roots = {fs::canonical(root).string()};
+    return write_snapshot_json(snapshot).value();
+}
+
 class StorageCache : public ::testing::Test {
 protected:
     void SetUp() override { env_.set("CORV_CACHE_DIR", cache_.path().string()); }
@@ -185,7 +193,7 @@ TEST_F(StorageCache, MissingSnapshotIsNotFoundNamingTheExpectedPath) {
 
 TEST_F(StorageCache, LegacySnapshotIsMigratedOnceThenBothAreReported) {
     TempDir root;
-    const fs::path legacy = root.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    const fs::path legacy = root.write(".corvane/snapshot.json", legacy_json(root.path()));
     const fs::path target = bucket(root.path()) / "snapshot.json";
 
     ::testing::internal::CaptureStderr();
@@ -209,7 +217,7 @@ TEST_F(StorageCache, LegacySnapshotIsMigratedOnceThenBothAreReported) {
 
 TEST_F(StorageCache, ExistingMarkerIsKept) {
     TempDir root;
-    const fs::path legacy = root.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    const fs::path legacy = root.write(".corvane/snapshot.json", legacy_json(root.path()));
     const fs::path marker = root.write(".corvane/.snapshot-migrated-to-cache", "first migration\n");
     ::testing::internal::CaptureStderr();
     auto migrated = migrate_legacy_snapshot(root.path(), legacy);
@@ -220,7 +228,7 @@ TEST_F(StorageCache, ExistingMarkerIsKept) {
 
 TEST_F(StorageCache, FlatLegacySnapshotOfAGitRootGoesToTheFlatBucketFile) {
     FixtureRepo repo({{"a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
-    const fs::path legacy = repo.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    const fs::path legacy = repo.write(".corvane/snapshot.json", legacy_json(repo.path()));
     ::testing::internal::CaptureStderr();
     auto migrated = migrate_legacy_snapshot(repo.path(), legacy);
     ::testing::internal::GetCapturedStderr();
@@ -241,7 +249,7 @@ TEST_F(StorageCache, LegacyPathOutsideTheRootIsRefused) {
 TEST_F(StorageCache, FailedMigrationWarnsAndReadsTheLegacyFile) {
     // A file where the bucket should be: the copy cannot be made.
     TempDir root;
-    const fs::path legacy = root.write(".corvane/snapshot.json", snapshot_json("0.11.0"));
+    const fs::path legacy = root.write(".corvane/snapshot.json", legacy_json(root.path()));
     fs::create_directories(bucket(root.path()).parent_path());
     std::ofstream(bucket(root.path())) << "not a directory";
 
@@ -270,7 +278,9 @@ TEST_F(StorageCache, CacheSnapshotLinkedOutsideTheAllowedRootsIsRefused) {
                                           (root.path() / ".corvane").string() + ")");
 }
 
-TEST_F(StorageCache, LockFailureFailsLoadAndSaveAndWritesNothing) {
+// Reading needs no lock (a read-only cache still serves), so only the save
+// fails, naming the lock file it could not make.
+TEST_F(StorageCache, LockFailureFailsTheSaveNamingThePathAndWritesNothing) {
     // The cache base is a file: the lock directory cannot be made under it.
     TempDir dir;
     TempDir root;
@@ -280,10 +290,12 @@ TEST_F(StorageCache, LockFailureFailsLoadAndSaveAndWritesNothing) {
     snapshot.metadata.schema_version = "0.11.0";
     const auto saved = save_snapshot(snapshot, root.path());
     ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::NotADirectory);
+    EXPECT_NE(saved.error().message.find(project_lock_path(root.path()).string()), std::string::npos)
+        << saved.error().message;
     const auto loaded = load_snapshot(root.path());
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error().kind, saved.error().kind);
-    EXPECT_NE(loaded.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(loaded.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(read_text(base), "");
 }
 
