@@ -106,14 +106,17 @@ TEST(HostileResolution, NothingAboveTheProjectIsReadOrResolved) {
     EXPECT_NE(scan.stderr_text.find("outside/base.json", first), std::string::npos) << scan.stderr_text;
     EXPECT_EQ(scan.stderr_text.find(warning, first + 1), std::string::npos) << "said once: " << scan.stderr_text;
 
-    // Every text of the snapshot that is an absolute path lies in the repository.
+    // What the scan found (resolved imports, edges, resolver settings) holds
+    // no absolute path outside the repository; the import texts themselves
+    // are the repository's own words and stay as written.
     const std::string canonical_repo = fs::canonical(repo).string();
-    const CliOutput texts = corv(repo, cache,
-                                 {"-r", "[.. | strings | select(startswith(\"/\"))] | unique | .[]", "."});
+    const CliOutput texts = corv(
+        repo, cache,
+        {"-r", "[.edges[]?.from, .edges[]?.to, (.metadata.resolver_config | .. | strings)] | unique | .[]", "."});
     ASSERT_EQ(texts.status, 0) << texts.stderr_text;
     std::istringstream lines(texts.stdout_text);
     for (std::string line; std::getline(lines, line);) {
-        EXPECT_TRUE(line.rfind(canonical_repo, 0) == 0) << line;
+        EXPECT_TRUE(!line.starts_with("/") || line.starts_with(canonical_repo)) << line;
     }
     const CliOutput resolved =
         corv(repo, cache, {"-c", "[.files[].imports[]? | .resolved_path] | map(select(. != null))", "."});
