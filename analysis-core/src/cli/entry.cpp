@@ -8,6 +8,7 @@
 #include "cli/legacy/legacy_flags.h"
 #include "cli/parse_command_line.h"
 #include "common/text/utf8.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -18,8 +19,9 @@ namespace {
 // end runs on the main thread only.
 std::string_view current_stage = "starting";
 
+// Usage messages echo the arguments they refuse.
 CliEnd usage_failure(std::string_view message, int status = 1) {
-    platform::write_stderr(std::string(message) + "\n");
+    platform::write_stderr(output::visible_lines(message) + "\n");
     return ExitWith{static_cast<std::uint32_t>(status)};
 }
 
@@ -90,7 +92,7 @@ int finish_run(const CliEnd& end) {
         platform::flush_stdout();
         return 0;
     }
-    platform::write_stderr("Error: " + render_debug(result.error()) + "\n");
+    platform::write_stderr("Error: " + output::visible_lines(render_debug(result.error())) + "\n");
     return 1;
 }
 

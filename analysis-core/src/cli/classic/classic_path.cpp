@@ -10,6 +10,7 @@
 #include "cli/path_checks.h"
 #include "cli/scan_config_from_options.h"
 #include "platform/directories.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -49,8 +50,8 @@ CliEnd run_classic_path(const EntryConfig& config, CliOptions options) {
     std::vector<std::string> canonical_roots;
     for (const std::string& root : options.roots) {
         if (!is_directory(root)) {
-            platform::write_stderr("Root \"" + (root.empty() ? std::string("<empty>") : root) + "\" (cwd: " +
-                                   current_dir + ") is not a directory\n");
+            platform::write_stderr("Root \"" + (root.empty() ? std::string("<empty>") : output::visible(root)) + "\" (cwd: " +
+                                   output::visible(current_dir) + ") is not a directory\n");
             return ExitWith{1};
         }
         canonical_roots.push_back(canonical_or_unchanged(root));

@@ -12,6 +12,7 @@
 
 #include "artifacts/artifact_walk.h"
 #include "artifacts/cache_commands.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "snapshot/cache_layout.h"
 #include "support/fs_utils.h"
@@ -129,7 +130,7 @@ Exit clean_buckets(const CacheClean& clean, const fs::path& projects) {
     if (clean.older_than) {
         criteria.age_limit_seconds = cache_commands::parse_age_limit(*clean.older_than);
         if (!criteria.age_limit_seconds) {
-            platform::write_stderr("Failed to parse --older-than '" + *clean.older_than +
+            platform::write_stderr("Failed to parse --older-than '" + output::visible(*clean.older_than) +
                                    "': expected e.g. 7d, 30d, or a plain day count.\n");
             return Exit{2};
         }
@@ -137,7 +138,7 @@ Exit clean_buckets(const CacheClean& clean, const fs::path& projects) {
     if (clean.max_size) {
         criteria.size_cap_bytes = cache_commands::parse_size_cap(*clean.max_size);
         if (!criteria.size_cap_bytes) {
-            platform::write_stderr("Failed to parse --max-size '" + *clean.max_size +
+            platform::write_stderr("Failed to parse --max-size '" + output::visible(*clean.max_size) +
                                    "': expected e.g. 1GB, 500MB, 250M, or plain bytes.\n");
             return Exit{2};
         }

@@ -4,6 +4,7 @@
 
 #include "cli/command_help_texts.h"
 #include "cli/help_texts.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -19,7 +20,7 @@ DispatchOutcome run_help_command(const HelpCommand& command) {
         platform::write_stdout(std::string(*block) + "\n");
         return Exit{0};
     }
-    platform::write_stderr("Unknown command '" + *command.topic + "'. Run 'corv --help' for available commands.\n");
+    platform::write_stderr("Unknown command '" + output::visible(*command.topic) + "'. Run 'corv --help' for available commands.\n");
     return Exit{1};
 }
 

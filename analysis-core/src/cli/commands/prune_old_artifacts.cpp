@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "artifacts/artifact_walk.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -49,7 +50,7 @@ Exit run_prune_old_artifacts(const PruneOldArtifactsCommand& command) {
     std::error_code error;
     const fs::path root = fs::canonical(fs::path(given), error);
     if (error) {
-        platform::write_stderr("[corv][prune] cannot resolve root " + given + ": " +
+        platform::write_stderr("[corv][prune] cannot resolve root " + output::visible(given) + ": " +
                                render_display(Error::from_errno(error.value())) + "\n");
         return Exit{1};
     }

@@ -6,6 +6,7 @@
 
 #include "cli/scan_config_from_options.h"
 #include "output/status_line.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
 #include "session/reuse_or_rescan.h"
@@ -52,12 +53,12 @@ HandlerProgress start_handler_progress(const GlobalFlags& flags, std::string_vie
 
 void report_snapshot_failure(HandlerProgress& progress, const Error& error) {
     if (!progress.spinner) {
-        platform::write_stderr("[corv][error] " + render_display(error) + "\n");
+        platform::write_stderr("[corv][error] " + output::visible_lines(render_display(error)) + "\n");
         return;
     }
     progress.spinner->finish_and_clear();
     progress.spinner.reset();
-    platform::write_stderr(output::render_status_line(output::StatusMark::Error, "Failed to load snapshot: " + render_display(error),
+    platform::write_stderr(output::render_status_line(output::StatusMark::Error, "Failed to load snapshot: " + output::visible_lines(render_display(error)),
                                               progress.colored_marks));
 }
 

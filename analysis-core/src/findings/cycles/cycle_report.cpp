@@ -6,6 +6,7 @@
 
 #include "common/json/value_writer.h"
 #include "findings/cycles/cycles_printer.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -83,17 +84,17 @@ std::string render_cycle_group(const std::vector<const CycleClassification*>& re
     std::size_t number = 0;
     for (const CycleClassification* record : records) {
         const std::size_t n = record->nodes.size();
-        out += fmt::format("   #{} {} ({} files)\n", ++number, chain_summary(record->nodes), n);
+        out += fmt::format("   #{} {} ({} files)\n", ++number, output::visible(chain_summary(record->nodes)), n);
         out += fmt::format("      Pattern: {}\n", record->pattern);
         out += fmt::format("      Risk: {} ({})\n", record->risk, pattern_note(record->classification));
-        if (record->suggestion) out += fmt::format("      Suggestion: {}\n", *record->suggestion);
+        if (record->suggestion) out += fmt::format("      Suggestion: {}\n", output::visible(*record->suggestion));
         if (show_chain && n <= 10) {
             std::string chain;
             for (const std::string& path : record->nodes) {
                 if (!chain.empty()) chain += " -> ";
                 chain += path;
             }
-            out += fmt::format("      Chain: {}\n", chain);
+            out += fmt::format("      Chain: {}\n", output::visible(chain));
         }
         out += "\n";
     }
@@ -168,7 +169,7 @@ std::string render_cycle_chains(const std::vector<CycleClassification>& records,
     for (const auto& [pattern, members] : groups) {
         for (const CycleClassification* record : members) {
             out += fmt::format("Cycle {} [{}] ({} files):\n  {}\n\n", ++number, pattern_variant_name(pattern),
-                               record->nodes.size(), reversed_chain_text(record->nodes));
+                               record->nodes.size(), output::visible(reversed_chain_text(record->nodes)));
         }
     }
     return out;

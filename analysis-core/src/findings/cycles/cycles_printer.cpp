@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/json/value_writer.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -43,7 +44,7 @@ std::string render_cycles(const std::vector<findings::Cycle>& cycles, bool json)
     if (cycles.empty()) return "No circular imports detected.\n";
     std::string out = fmt::format("Circular imports detected ({} cycles):\n", cycles.size());
     for (std::size_t i = 0; i < cycles.size(); ++i) {
-        out += fmt::format("  Cycle {}: {}\n", i + 1, reversed_chain_text(cycles[i]));
+        out += fmt::format("  Cycle {}: {}\n", i + 1, output::visible(reversed_chain_text(cycles[i])));
     }
     return out;
 }

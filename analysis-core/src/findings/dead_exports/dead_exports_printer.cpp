@@ -6,6 +6,7 @@
 
 #include "common/json/value_writer.h"
 #include "common/text/unicode.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -53,8 +54,8 @@ std::string render_dead_exports(const std::vector<findings::DeadExport>& dead, c
         const findings::DeadExport& record = dead[i];
         const std::string location = record.line ? fmt::format("{}:{}", record.file, *record.line) : record.file;
         out += fmt::format("  {} {} - {} in {}\n", confidence_marker(record.confidence),
-                           text::to_upper(record.confidence), record.symbol, location);
-        out += fmt::format("     {}\n", record.reason);
+                           text::to_upper(record.confidence), output::visible(record.symbol), output::visible(location));
+        out += fmt::format("     {}\n", output::visible(record.reason));
     }
     if (dead.size() > limit) out += fmt::format("  ... and {} more\n", dead.size() - limit);
     return out;

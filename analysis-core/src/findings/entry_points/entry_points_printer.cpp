@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/json/value_writer.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -24,7 +25,7 @@ std::string render_entry_points(const std::vector<EntryPointRow>& rows, bool jso
         std::vector<std::string> distinct = kinds;
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        out += fmt::format("  - {}: {}\n", path, fmt::join(distinct, ", "));
+        out += fmt::format("  - {}: {}\n", output::visible(path), output::visible(fmt::format("{}", fmt::join(distinct, ", "))));
     }
     return out;
 }
