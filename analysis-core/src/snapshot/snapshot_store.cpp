@@ -91,9 +91,9 @@ Result<Snapshot> read_snapshot_file(const fs::path& root, const fs::path& chosen
                                          canonical_or_given(root / ".corvane")};
     auto confined = confine_snapshot_path(chosen, bases);
     if (!confined) return confined.take_error();
-    auto bytes = fs_utils::read_file_within_root(confined->second, confined->first);
-    if (!bytes) return bytes.take_error();
-    auto snapshot = parse_snapshot_json(*bytes);
+    auto mapped = fs_utils::map_file_within_root(confined->second, confined->first);
+    if (!mapped) return mapped.take_error();
+    auto snapshot = parse_snapshot_json(mapped->text());
     if (!snapshot) return Error::custom(ErrorKind::InvalidData, snapshot.error().message);
     return snapshot;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/error/result.h"
+#include "platform/mapped_file.h"
 
 namespace corv::fs_utils {
 
@@ -39,6 +40,11 @@ bool lexically_within(const std::filesystem::path& base, const std::filesystem::
 // canonicalised (`read_file_within_root`); refusals are PermissionDenied or
 // those of `read_file_within_root`.
 Result<std::string> read_file_below(const std::filesystem::path& base, const std::filesystem::path& path);
+
+// The file, mapped rather than read, under the same confinement as
+// `read_file_within_root`: for snapshot documents, which can be large.
+Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& root,
+                                                  const std::filesystem::path& path);
 
 // Replaces the contents of `path` with `data`, mode 0600: the data is written
 // to an unnamed file in the same directory (O_TMPFILE), flushed, given a

@@ -6,10 +6,11 @@
 
 #include "cli/commands/snapshot_frame.h"
 #include "common/text/utf8.h"
+#include "output/visible_text.h"
+#include "platform/mapped_file.h"
 #include "platform/stdio.h"
 #include "query/jq_query.h"
 #include "snapshot/reader/snapshot_reader.h"
-#include "support/file_text.h"
 
 namespace corv::cli {
 
@@ -18,18 +19,24 @@ namespace fs = std::filesystem;
 namespace {
 
 Exit fail(const std::string& message) {
-    platform::write_stderr("[corv][error] " + message + "\n");
+    platform::write_stderr("[corv][error] " + output::visible_lines(message) + "\n");
     return Exit{1};
 }
 
-// The named file, read directly: no cache, no lock, no schema check.
+// The named file, mapped and read directly: no cache, no lock, no schema
+// check. Text that is not UTF-8 fails as a whole-file text read would; the
+// reader meets such bytes in strings, and anywhere else they are a syntax
+// error, so the file is scanned once and a reader that stops early (a file
+// that is no snapshot at all) touches no more of it.
 Result<snapshot::Snapshot> read_snapshot_file(const fs::path& path) {
-    Result<std::string> bytes = analyzer::read_file_bytes(path);
-    if (!bytes) return bytes.take_error();
-    if (!text::is_valid_utf8(*bytes)) {
+    Result<platform::MappedFile> mapped = platform::map_file(path);
+    if (!mapped) return mapped.take_error();
+    Result<snapshot::Snapshot> snapshot = snapshot::parse_snapshot_json(mapped->text());
+    if (!snapshot && snapshot.error().message.starts_with("invalid unicode code point") &&
+        !text::is_valid_utf8(mapped->text())) {
         return Error::custom(ErrorKind::InvalidData, "stream did not contain valid UTF-8");
     }
-    return snapshot::parse_snapshot_json(*bytes);
+    return snapshot;
 }
 
 bool truthy(const nlohmann::json& value) { return !value.is_null() && !(value.is_boolean() && !value.get<bool>()); }
@@ -43,7 +50,7 @@ Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (error || status.type() == fs::file_type::not_found) {
-            platform::write_stderr("[corv][error] Snapshot not found at '" + *command.snapshot +
+            platform::write_stderr("[corv][error] Snapshot not found at '" + output::visible(*command.snapshot) +
                                    "'. Run `corv scan` first.\n[corv][hint] Specified snapshot path not found.\n");
             return Exit{1};
         }
