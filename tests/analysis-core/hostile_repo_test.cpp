@@ -69,7 +69,7 @@ TEST(HostileCacheDir, CacheInsideTheScannedRootIsNotIndexed) {
         const CliOutput scan = corv(repo.path(), "rc", {"scan", "."});
         ASSERT_EQ(scan.status, 0) << scan.stderr_text;
     }
-    const CliOutput count = corv(repo.path(), "rc", {"-r", "[.files[].path]|sort|join(\",\")", "."});
+    const CliOutput count = corv(repo.path(), "rc", {"[.files[].path]|sort|join(\",\")", "-r"});
     ASSERT_EQ(count.status, 0) << count.stderr_text;
     EXPECT_EQ(count.stdout_text, "package.json,src/a.ts\n");
 }
@@ -112,14 +112,14 @@ TEST(HostileResolution, NothingAboveTheProjectIsReadOrResolved) {
     const std::string canonical_repo = fs::canonical(repo).string();
     const CliOutput texts = corv(
         repo, cache,
-        {"-r", "[.edges[]?.from, .edges[]?.to, (.metadata.resolver_config | .. | strings)] | unique | .[]", "."});
+        {"[.edges[]?.from, .edges[]?.to, (.metadata.resolver_config | .. | strings)] | unique | .[]", "-r"});
     ASSERT_EQ(texts.status, 0) << texts.stderr_text;
     std::istringstream lines(texts.stdout_text);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_TRUE(!line.starts_with("/") || line.starts_with(canonical_repo)) << line;
     }
     const CliOutput resolved =
-        corv(repo, cache, {"-c", "[.files[].imports[]? | .resolved_path] | map(select(. != null))", "."});
+        corv(repo, cache, {"[.files[].imports[]? | .resolved_path] | map(select(. != null))", "-c"});
     ASSERT_EQ(resolved.status, 0) << resolved.stderr_text;
     EXPECT_EQ(resolved.stdout_text, "[]\n");
 }
@@ -164,7 +164,7 @@ TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
         const fs::path legacy = repo.write(".corvane/snapshot.json", document.dump(2));
 
         TempDir cache;
-        const CliOutput count = corv(repo.path(), cache.path().string(), {".files|length", "."});
+        const CliOutput count = corv(repo.path(), cache.path().string(), {".files|length"});
         ASSERT_EQ(count.status, 0) << count.stderr_text;
         EXPECT_EQ(count.stdout_text, "2\n");
         EXPECT_TRUE(fs::exists(legacy)) << "the repository's file is left where it is";
@@ -258,7 +258,7 @@ TEST(HostileReadOnlyCache, AFreshQueryWritesNothing) {
     fs::remove_all(cache.path() / "locks");
     const std::vector<std::string> before = tree_state(cache.path());
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{".files|length", "."}, std::vector<std::string>{"dead", "."}}) {
+         {std::vector<std::string>{".files|length"}, std::vector<std::string>{"dead", "."}}) {
         const CliOutput query = corv(repo.path(), cache.path().string(), args);
         EXPECT_EQ(query.status, 0) << args.front() << ": " << query.stderr_text;
         EXPECT_EQ(query.stderr_text.find("rescanning"), std::string::npos) << query.stderr_text;
