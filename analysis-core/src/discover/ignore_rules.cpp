@@ -199,6 +199,78 @@ bool has_unreadable_ignore_file(GitIgnoreCheck& check, const std::string& direct
     return known->second;
 }
 
+// Adds an ignore file's patterns to the name index. A missing file adds
+// none; one that cannot be read as it lies (a link inside the work tree, an
+// unreadable file) makes the index incomplete, and libgit2 then judges alone.
+void index_ignore_file(GitIgnoreCheck& check, const fs::path& file, bool follow_links) {
+    std::error_code error;
+    const fs::file_status status = follow_links ? fs::status(file, error) : fs::symlink_status(file, error);
+    if (error || status.type() == fs::file_type::not_found) {
+        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+            check.names_complete = false;
+        }
+        return;
+    }
+    if (fs::is_directory(status)) return;  // libgit2 passes over it too
+    Result<std::string> text = fs::is_regular_file(status) ? read_file_bytes(file) : Error::custom(ErrorKind::Other, "");
+    if (!text) {
+        check.names_complete = false;
+        return;
+    }
+    check.names.add_patterns(*text);
+}
+
+// The global ignore files libgit2 reads besides the work tree's own: the
+// repository's info/exclude and the user's excludes file (configured, or the
+// XDG default; both are read when both exist, which only widens the index).
+void index_global_ignore_files(GitIgnoreCheck& check, git_repository* repository) {
+    // libgit2's built-in rules.
+    check.names.add_patterns(".\n..\n.git\n");
+    git_buf info = GIT_BUF_INIT;
+    if (git_repository_item_path(&info, repository, GIT_REPOSITORY_ITEM_INFO) == 0) {
+        index_ignore_file(check, fs::path(info.ptr) / "exclude", true);
+    }
+    git_buf_dispose(&info);
+    git_config* config = nullptr;
+    if (git_repository_config_snapshot(&config, repository) != 0) {
+        check.names_complete = false;
+        return;
+    }
+    git_buf excludes = GIT_BUF_INIT;
+    if (git_config_get_path(&excludes, config, "core.excludesfile") == 0) {
+        index_ignore_file(check, fs::path(excludes.ptr), true);
+    }
+    git_buf_dispose(&excludes);
+    git_config_free(config);
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
+        index_ignore_file(check, fs::path(xdg) / "git" / "ignore", true);
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        index_ignore_file(check, fs::path(home) / ".config" / "git" / "ignore", true);
+    }
+}
+
+// Whether some pattern could match a component of `relative` (the path
+// itself or a directory above it), once the .gitignore of every directory
+// above it is in the index. When none could, git ignores nothing there.
+bool some_pattern_may_apply(GitIgnoreCheck& check, std::string_view relative) {
+    std::size_t start = 0;
+    for (std::size_t slash = 0; check.names_complete; start = slash + 1) {
+        const std::string directory(relative.substr(0, start == 0 ? 0 : start - 1));
+        if (auto [entry, added] = check.indexed_directories.try_emplace(directory, true); added) {
+            index_ignore_file(check, check.work_tree / directory / ".gitignore", false);
+        }
+        slash = relative.find('/', start);
+        if (slash == std::string_view::npos) break;
+    }
+    if (!check.names_complete) return true;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = relative.find('/', from);
+        if (check.names.may_match(relative.substr(from, slash - from))) return true;
+        if (slash == std::string_view::npos) return false;
+        from = slash + 1;
+    }
+}
+
 bool under_unreadable_ignore_file(GitIgnoreCheck& check, std::string_view relative) {
     if (has_unreadable_ignore_file(check, "")) return true;
     for (std::size_t slash = relative.find('/'); slash != std::string_view::npos;
@@ -226,6 +298,14 @@ GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree) {
     }
     // Without a readable index every path counts as untracked.
     if (git_repository_index(&repository->index, repository->repository) != 0) repository->index = nullptr;
+    int ignore_case = 0;
+    git_config* config = nullptr;
+    if (git_repository_config_snapshot(&config, repository->repository) == 0) {
+        if (git_config_get_bool(&ignore_case, config, "core.ignorecase") != 0) ignore_case = 0;
+        git_config_free(config);
+    }
+    check.names = IgnoreNameIndex(ignore_case != 0);
+    index_global_ignore_files(check, repository->repository);
     check.repository = std::move(repository);
     return check;
 }
@@ -238,6 +318,7 @@ bool git_check_ignored(GitIgnoreCheck& check, const fs::path& path) {
     const std::string asked(*relative);
     if (is_tracked(*check.repository, asked)) return false;
     if (under_unreadable_ignore_file(check, asked)) return false;
+    if (!some_pattern_may_apply(check, asked)) return false;
     if (below_ignored_directory(check, asked)) return true;
     return rules_verdict(*check.repository, asked) == 1;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/glob/glob_set.h"
+#include "discover/ignore_name_index.h"
 
 namespace corv::analyzer {
 
@@ -46,7 +47,10 @@ struct GitIgnoreRepository;  // the libgit2 repository and index of one walk
 // git's ignore rules for one work tree: every .gitignore, .git/info/exclude
 // and core.excludesFile, with `git check-ignore`'s answers (a tracked path,
 // or a directory holding tracked files, is never ignored; a path below an
-// ignored directory is). One lives for one walk, on one thread.
+// ignored directory is). libgit2 weighs a path against every pattern in
+// turn, so a path none of whose components any pattern could match is
+// answered from the name index without it. One lives for one walk, on one
+// thread.
 struct GitIgnoreCheck {
     std::filesystem::path work_tree;
     std::filesystem::path canonical_work_tree;
@@ -54,6 +58,13 @@ struct GitIgnoreCheck {
     std::unordered_map<std::string, bool> directory_verdicts;  // by work-tree-relative path
     // Whether the directory's .gitignore exists but is no regular file.
     std::unordered_map<std::string, bool> unreadable_ignore_files;  // by work-tree-relative path
+    // The positive patterns of the ignore files read so far: the global ones
+    // at opening, each directory's .gitignore before a path below it is asked.
+    IgnoreNameIndex names;
+    std::unordered_map<std::string, bool> indexed_directories;  // by work-tree-relative path
+    // False once an ignore file could not be indexed: libgit2 is then asked
+    // about every path.
+    bool names_complete = true;
 };
 
 GitIgnoreCheck open_git_ignore_check(const std::filesystem::path& work_tree);

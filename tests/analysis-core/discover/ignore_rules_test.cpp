@@ -107,6 +107,48 @@ TEST(IgnoreMatcher, AnInvalidGlobIsWarnedAboutAndDropped) {
     EXPECT_FALSE(is_ignored_path(matcher, root / "src/a"));
 }
 
+// The name index may let through what no pattern matches, never the reverse.
+TEST(IgnoreNameIndex, RefusesOnlyNamesNoPatternCouldMatch) {
+    struct Case {
+        const char* patterns;
+        const char* name;
+        bool may_match;
+    };
+    const Case cases[] = {
+        {"*.log\n", "a.log", true},
+        {"*.log\n", "a.txt", false},
+        {"ignored_1_*.tmp\nignored_2_*.tmp\n", "ignored_2_x.tmp", true},
+        {"ignored_1_*.tmp\nignored_2_*.tmp\n", "f1.ts", false},
+        {"very_long_literal_start*\n", "very_long_literal_start.x", true},
+        {"very_long_literal_start*\n", "very_long", false},
+        {"!keep.log\n# c\n\n", "keep.log", false},  // negations and comments never ignore
+        {"build/\n", "build", true},
+        {"src/gen/*.ts\n", "a.ts", true},  // a path pattern's last component
+        {"src/gen/*.ts\n", "gen", false},
+        {"out/**\n", "anything", true},
+        {"[abc]x\n", "zx", true},  // a class counts as any byte
+        {"[[:alpha:]]x\n", "qx", true},
+        {"[[:alpha:]]x\n", "qy", false},
+        {"\\#h\n", "#h", true},
+        {"a\\*b\n", "a*b", true},
+        {"a\\*b\n", "axb", false},
+        {"t.ts  \n", "t.ts", true},  // trailing blanks: any reading
+        {"t.ts\\ \n", "t.ts ", true},
+        {"c.ts\r\n", "c.ts", true},
+        {"\xEF\xBB\xBF" "bom.ts\n", "bom.ts", true},
+        {"a*b*c*d*e*f*g*h*i*j*k*l*m*n*o*p*q*r*s*t*z\n", "abcdefghijklmnopqrstuvwxyy", false},
+    };
+    for (const Case& c : cases) {
+        IgnoreNameIndex index;
+        index.add_patterns(c.patterns);
+        EXPECT_EQ(index.may_match(c.name), c.may_match) << c.patterns << " vs " << c.name;
+    }
+    IgnoreNameIndex folded(true);
+    folded.add_patterns("*.LOG\nReadMe\n");
+    EXPECT_TRUE(folded.may_match("a.log"));
+    EXPECT_TRUE(folded.may_match("README"));
+}
+
 // git's own answer, the reference for the in-process check.
 bool git_command_says_ignored(const fs::path& root, const std::string& relative) {
     platform::ProcessSpec spec;
@@ -128,6 +170,19 @@ fs::path make_ignore_fixture(const fs::path& dir) {
         root, {{".gitignore", "*.log\n!keep.log\nbuild/\ndist/\n/top-only.ts\n--stdin\n"},
                {"src/.gitignore", "*.gen.ts\n!important.gen.ts\ngenerated/\n"},
                {"src/deep/.gitignore", "!*.log\n"},
+               // Forms the name index must not refuse: classes, escapes,
+               // trailing blanks, a carriage return, "**" and path patterns.
+               {"lib/.gitignore",
+                "[[:digit:]]x.ts\n\\#hash.ts\ntrail.ts \ncr.ts\r\nout/**\n**/deep.ts\nmid/*/leaf.ts\n[!a]b.ts\n"},
+               {"lib/1x.ts", ""},
+               {"lib/#hash.ts", ""},
+               {"lib/trail.ts", ""},
+               {"lib/cr.ts", ""},
+               {"lib/out/o.ts", ""},
+               {"lib/z/deep.ts", ""},
+               {"lib/mid/m/leaf.ts", ""},
+               {"lib/cb.ts", ""},
+               {"lib/ab.ts", ""},
                {"src/a.ts", ""},
                {"src/x.gen.ts", ""},
                {"src/important.gen.ts", ""},
