@@ -1,7 +1,8 @@
 // What every import resolver receives besides the specifier: the scan's
 // extension set (none: probing adds no extension), the project directory no
-// probe may leave and the scan's shared file-system memo. Copies share the memo, so a context built once per scan
-// can be handed to every file and every worker thread.
+// probe may leave and the scan's shared file-system memo. Copies share the
+// memo, so a context built once per scan can be handed to every file and
+// every worker thread.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ struct ResolverContext {
     std::optional<ExtensionSet> extensions;
     // Canonical; candidates outside it are never probed and never resolve.
     // Empty: the root handed to the resolver is the limit.
-    std::filesystem::path boundary;
+    std::filesystem::path boundary{};
     std::shared_ptr<PathProbes> probes = std::make_shared<PathProbes>();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "common/regex/regex.h"
 #include "common/text/line_index.h"
@@ -37,9 +38,19 @@ std::string join_group(const regex::Regex& pattern, std::string_view source) {
     return joined;
 }
 
-void add_unique_name(std::vector<std::string>& names, std::string_view name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
-}
+// Names in first-seen order, each once, without comparing every new name
+// with every earlier one (a template can hold very many).
+class UniqueNames {
+public:
+    explicit UniqueNames(std::vector<std::string>& names) : names_(names), seen_(names.begin(), names.end()) {}
+    void add(std::string_view name) {
+        if (seen_.emplace(name).second) names_.emplace_back(name);
+    }
+
+private:
+    std::vector<std::string>& names_;
+    std::unordered_set<std::string> seen_;
+};
 
 bool is_ascii_identifier(std::string_view text) {
     if (text.empty()) return false;
@@ -216,15 +227,16 @@ std::vector<std::string> collect_vue_template_usages(std::string_view source) {
         &CORV_STATIC_REGEX(R"(v-model\s*=\s*"([a-zA-Z_$][a-zA-Z0-9_$]*))"),
     };
     std::vector<std::string> names;
+    UniqueNames unique(names);
     for (const regex::Regex* pattern : filtered) {
         for (const regex::Captures& captures : pattern->captures_all(template_text)) {
             if (!captures.get(1)) continue;
             const std::string_view name = captures.str(1);
-            if (!is_vue_template_builtin(name)) add_unique_name(names, name);
+            if (!is_vue_template_builtin(name)) unique.add(name);
         }
     }
     for (const regex::Captures& captures : CORV_STATIC_REGEX(R"(<([A-Z][a-zA-Z0-9_$]*))").captures_all(template_text)) {
-        add_unique_name(names, captures.str(1));
+        unique.add(captures.str(1));
     }
     return names;
 }
@@ -252,48 +264,68 @@ std::vector<std::string> extract_svelte_template_usages(std::string_view templat
         {&CORV_STATIC_REGEX(R"(([a-zA-Z_$][a-zA-Z0-9_$]*)\s*\??\.\s*([a-zA-Z_$][a-zA-Z0-9_$]*)\s*\()"), false, true},
     }};
     std::vector<std::string> names;
+    UniqueNames unique(names);
     for (const Pass& pass : passes) {
         for (const regex::Captures& captures : pass.pattern->captures_all(template_text)) {
             for (std::size_t group = 1; group <= (pass.second_group ? 2u : 1u); ++group) {
                 if (!captures.get(group)) continue;
                 const std::string_view name = captures.str(group);
-                if (pass.keep_builtins || !is_svelte_template_builtin(name)) add_unique_name(names, name);
+                if (pass.keep_builtins || !is_svelte_template_builtin(name)) unique.add(name);
             }
         }
     }
     return names;
 }
 
-void add_unique_export(snapshot::FileAnalysis& record, std::string_view name, std::string_view kind,
-                       std::string_view export_type, std::uint64_t line, std::vector<snapshot::ParamInfo> params) {
-    const bool present = std::any_of(record.exports.begin(), record.exports.end(), [&](const snapshot::ExportSymbol& e) {
-        return e.name == name && e.kind == kind;
-    });
-    if (!present) record.exports.push_back(new_export_symbol(name, kind, export_type, line, std::move(params)));
-}
+// The exports of a record, by name and kind, so that adding many stays
+// linear: an export already there under the same name and kind is not added.
+class UniqueExports {
+public:
+    explicit UniqueExports(snapshot::FileAnalysis& record) : record_(record) {
+        for (const snapshot::ExportSymbol& symbol : record.exports) seen_.insert(key(symbol.name, symbol.kind));
+    }
+    void add(std::string_view name, std::string_view kind, std::string_view export_type, std::uint64_t line,
+             std::vector<snapshot::ParamInfo> params) {
+        if (!seen_.insert(key(name, kind)).second) return;
+        record_.exports.push_back(new_export_symbol(name, kind, export_type, line, std::move(params)));
+    }
+
+private:
+    static std::string key(std::string_view name, std::string_view kind) {
+        std::string joined(name);
+        joined += '\0';
+        joined += kind;
+        return joined;
+    }
+    snapshot::FileAnalysis& record_;
+    std::unordered_set<std::string> seen_;
+};
 
 void record_svelte_runes(snapshot::FileAnalysis& record, std::string_view script) {
+    UniqueExports exports(record);
     for (const RuneDeclaration& rune : collect_svelte_runes(script)) {
-        add_unique_export(record, rune.name, rune_export_kind(rune.kind), "svelte5_rune", rune.line, {});
+        exports.add(rune.name, rune_export_kind(rune.kind), "svelte5_rune", rune.line, {});
     }
 }
 
 void record_component_default_export(snapshot::FileAnalysis& record, std::string_view file_path) {
     const std::string_view stem = file_stem(file_path);
     if (stem.empty() || stem.find('.') != std::string_view::npos || !text::is_valid_utf8(stem)) return;
-    add_unique_export(record, stem, "default", "sfc_component", 1, {});
+    UniqueExports(record).add(stem, "default", "sfc_component", 1, {});
 }
 
 void record_svelte_snippets(snapshot::FileAnalysis& record, std::string_view template_text) {
+    UniqueExports exports(record);
     for (const SnippetDeclaration& snippet : snippet_declarations(template_text)) {
         std::vector<snapshot::ParamInfo> params;
         for (const std::string& param : snippet.params) params.push_back(snapshot::ParamInfo{param, std::nullopt, false});
-        add_unique_export(record, snippet.name, "snippet", "svelte_template", snippet.line, std::move(params));
+        exports.add(snippet.name, "snippet", "svelte_template", snippet.line, std::move(params));
     }
 }
 
 void record_template_uses(snapshot::FileAnalysis& record, const std::vector<std::string>& names) {
-    for (const std::string& name : names) add_unique_name(record.local_uses, name);
+    UniqueNames unique(record.local_uses);
+    for (const std::string& name : names) unique.add(name);
 }
 
 }  // namespace corv::analyzer::js

@@ -54,10 +54,6 @@ std::vector<std::string> extract_svelte_template_usages(std::string_view templat
 bool is_vue_template_builtin(std::string_view name);
 bool is_svelte_template_builtin(std::string_view name);
 
-// Appends an export unless one with the same name and kind is there.
-void add_unique_export(snapshot::FileAnalysis& record, std::string_view name, std::string_view kind,
-                       std::string_view export_type, std::uint64_t line, std::vector<snapshot::ParamInfo> params);
-
 // The record steps of a component: runes as exports, the default export
 // named after the file, snippets and template uses.
 void record_svelte_runes(snapshot::FileAnalysis& record, std::string_view script);

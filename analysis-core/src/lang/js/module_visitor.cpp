@@ -195,12 +195,8 @@ private:
         const Node source = arguments.first_named_child();
         if (source.is(NodeKind::string)) {
             std::string specifier = string_literal_value(source, source_);
-            auto& dynamic = context_.record.dynamic_imports;
-            const auto add_unique = [&dynamic](const std::string& text) {
-                if (std::find(dynamic.begin(), dynamic.end(), text) == dynamic.end()) dynamic.push_back(text);
-            };
-            add_unique(specifier);
-            std::optional<std::string> resolved = resolve_visitor_import(context_, specifier);
+            context_.add_dynamic_import_once(specifier);
+            std::optional<std::string> resolved = context_.resolve(specifier);
             ImportEntry entry;
             entry.line = std::nullopt;
             entry.source = specifier;
@@ -209,8 +205,8 @@ private:
             entry.resolved_path = resolved;
             entry.is_bare = is_bare_specifier(specifier);
             entry.resolution = ImportResolution::Unknown;
-            context_.record.imports.push_back(std::move(entry));
-            if (resolved) add_unique(*resolved);
+            context_.add_import(std::move(entry));
+            if (resolved) context_.add_dynamic_import_once(*resolved);
         }
         push_children(arguments);
     }
@@ -236,12 +232,8 @@ private:
     void record_namespace_member(std::string_view object, std::string_view member) {
         const auto found = context_.namespace_imports.find(std::string(object));
         if (found == context_.namespace_imports.end()) return;
-        for (ImportEntry& entry : context_.record.imports) {
-            if (entry.source != found->second.first) continue;
-            const bool known = std::any_of(entry.symbols.begin(), entry.symbols.end(),
-                                           [&](const ImportSymbol& symbol) { return symbol.name == member; });
-            if (!known) entry.symbols.push_back(ImportSymbol{std::string(member), std::nullopt, false});
-            return;
+        if (ImportEntry* entry = context_.first_import_of(found->second.first)) {
+            context_.add_import_symbol_once(*entry, member);
         }
     }
 
@@ -276,7 +268,7 @@ private:
         entry.line = line_of(node);
         entry.source = string_literal_value(source_node, source_);
         entry.source_raw = entry.source;
-        entry.resolved_path = resolve_visitor_import(context_, entry.source);
+        entry.resolved_path = context_.resolve(entry.source);
         entry.is_bare = is_bare_specifier(entry.source);
         entry.resolution = ImportResolution::Unknown;
         entry.kind = node.has_child(NodeKind::kw_type) ? ImportKind::Type : ImportKind::Static;
@@ -308,7 +300,7 @@ private:
                     break;
             }
         }
-        context_.record.imports.push_back(std::move(entry));
+        context_.add_import(std::move(entry));
     }
 
     void add_export(std::string_view name, std::string_view kind, std::string_view export_type, std::uint64_t line,
@@ -323,8 +315,7 @@ private:
         if (!name) return;
         std::string text = type_name_text(name, source_);
         if (text.empty() || text == "Type") return;
-        auto& uses = context_.record.local_uses;
-        if (std::find(uses.begin(), uses.end(), text) == uses.end()) uses.push_back(text);
+        context_.add_local_use_once(text);
         context_.record.signature_uses.push_back(
             snapshot::SignatureUse{std::string(function), usage, std::move(text), line_of(annotation)});
     }
@@ -377,7 +368,7 @@ private:
     void reexport(Node node, Node source_node, std::uint64_t line) {
         ReexportEntry entry;
         entry.source = string_literal_value(source_node, source_);
-        entry.resolved = resolve_visitor_import(context_, entry.source);
+        entry.resolved = context_.resolve(entry.source);
         const Node clause = node.child_of_kind(NodeKind::export_clause);
         if (!clause) {
             entry.kind = snapshot::reexport_kind::Star{};
@@ -501,6 +492,41 @@ snapshot::ExportSymbol new_export_symbol(std::string_view name, std::string_view
     symbol.line = line;
     symbol.params = std::move(params);
     return symbol;
+}
+
+void JsVisitorContext::add_import(snapshot::ImportEntry entry) {
+    first_import_of_source_.try_emplace(entry.source, record.imports.size());
+    record.imports.push_back(std::move(entry));
+}
+
+snapshot::ImportEntry* JsVisitorContext::first_import_of(const std::string& source) {
+    const auto found = first_import_of_source_.find(source);
+    return found == first_import_of_source_.end() ? nullptr : &record.imports[found->second];
+}
+
+void JsVisitorContext::add_import_symbol_once(snapshot::ImportEntry& entry, std::string_view name) {
+    const std::size_t index = static_cast<std::size_t>(&entry - record.imports.data());
+    auto [names, added] = import_symbol_names_.try_emplace(index);
+    if (added) {
+        for (const ImportSymbol& symbol : entry.symbols) names->second.insert(symbol.name);
+    }
+    if (names->second.insert(std::string(name)).second) {
+        entry.symbols.push_back(ImportSymbol{std::string(name), std::nullopt, false});
+    }
+}
+
+void JsVisitorContext::add_dynamic_import_once(const std::string& text) {
+    if (dynamic_imports_.insert(text).second) record.dynamic_imports.push_back(text);
+}
+
+void JsVisitorContext::add_local_use_once(const std::string& text) {
+    if (local_uses_.insert(text).second) record.local_uses.push_back(text);
+}
+
+std::optional<std::string> JsVisitorContext::resolve(std::string_view specifier) {
+    auto [found, added] = resolutions_.try_emplace(std::string(specifier));
+    if (added) found->second = resolve_visitor_import(*this, specifier);
+    return found->second;
 }
 
 std::optional<std::string> resolve_visitor_import(const JsVisitorContext& context, std::string_view specifier) {

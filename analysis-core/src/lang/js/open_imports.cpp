@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "common/paths/paths.h"
 #include "lang/js/resolve_js.h"
@@ -32,11 +33,18 @@ std::optional<std::string> resolve_source(std::string_view source, const fs::pat
 
 void resolve_open_js_imports(snapshot::FileAnalysis& record, const fs::path& canonical,
                              const FileAnalysisContext& context) {
+    // A file names few sources many times over: each is resolved once.
+    std::unordered_map<std::string, std::optional<std::string>> resolved;
+    const auto resolve = [&](const std::string& source) {
+        auto [found, added] = resolved.try_emplace(source);
+        if (added) found->second = resolve_source(source, canonical, context);
+        return found->second;
+    };
     for (snapshot::ImportEntry& entry : record.imports) {
-        if (!entry.resolved_path) entry.resolved_path = resolve_source(entry.source, canonical, context);
+        if (!entry.resolved_path) entry.resolved_path = resolve(entry.source);
     }
     for (snapshot::ReexportEntry& entry : record.reexports) {
-        if (!entry.resolved) entry.resolved = resolve_source(entry.source, canonical, context);
+        if (!entry.resolved) entry.resolved = resolve(entry.source);
     }
 }
 

@@ -1,6 +1,8 @@
 // The state one file's walk shares: the record being filled, the file's
 // paths, the parsed text and its line index, the pass-through inputs of the
-// scan and the namespace imports met so far.
+// scan, the namespace imports met so far, and the indexes that keep the walk
+// linear in the file (a file of a million imports must not compare each new
+// one with every earlier one, nor resolve one specifier a thousand times).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "common/text/line_index.h"
@@ -32,6 +35,26 @@ struct JsVisitorContext {
     std::unordered_map<std::string, std::pair<std::string, std::optional<std::string>>> namespace_imports;
 
     std::uint64_t line_of(std::uint32_t offset) const { return lines.line_of(offset); }
+
+    // Appends an import entry to the record.
+    void add_import(snapshot::ImportEntry entry);
+    // The first import entry of the record with this source, if any.
+    snapshot::ImportEntry* first_import_of(const std::string& source);
+    // Adds a symbol of this name to the entry unless it has one already.
+    void add_import_symbol_once(snapshot::ImportEntry& entry, std::string_view name);
+    // Appends the text to the record's dynamic imports or local uses unless
+    // it is listed there already.
+    void add_dynamic_import_once(const std::string& text);
+    void add_local_use_once(const std::string& text);
+    // `resolve_visitor_import` for this file, once per specifier.
+    std::optional<std::string> resolve(std::string_view specifier);
+
+    // The indexes behind the functions above; only they touch them.
+    std::unordered_map<std::string, std::size_t> first_import_of_source_{};
+    std::unordered_map<std::size_t, std::unordered_set<std::string>> import_symbol_names_{};  // by entry index
+    std::unordered_set<std::string> dynamic_imports_{};
+    std::unordered_set<std::string> local_uses_{};
+    std::unordered_map<std::string, std::optional<std::string>> resolutions_{};
 };
 
 }  // namespace corv::analyzer::js

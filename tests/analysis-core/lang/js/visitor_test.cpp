@@ -76,6 +76,28 @@ TEST_F(JsVisitor, NamespaceImportMembers) {
               (std::vector<ImportSymbol>{{"*", "api", false}, {"getUser", std::nullopt, false}}));
 }
 
+// Names met again are not listed again: a namespace member lands once on the
+// first import of its source, a dynamic import and a signature type once;
+// a specifier met twice resolves alike.
+TEST_F(JsVisitor, RepeatedNamesAreListedOnce) {
+    root_.write("src/m.ts", "export const a = 1;\n");
+    const FileAnalysis record = analyze(
+        "import { a } from './m';\n"
+        "import * as ns from './m';\n"
+        "ns.b(); ns.b(); ns.a;\n"
+        "import('./d'); import('./d');\n"
+        "export function f(x: T): T { return x; }\n"
+        "export function g(y: T): U { return y; }\n");
+    ASSERT_EQ(record.imports.size(), 4u);
+    EXPECT_EQ(record.imports[0].symbols,
+              (std::vector<ImportSymbol>{{"a", std::nullopt, false}, {"b", std::nullopt, false}}));
+    EXPECT_EQ(record.imports[1].symbols, (std::vector<ImportSymbol>{{"*", "ns", false}}));
+    EXPECT_EQ(record.imports[0].resolved_path, "src/m.ts");
+    EXPECT_EQ(record.imports[1].resolved_path, "src/m.ts");
+    EXPECT_EQ(record.dynamic_imports, (std::vector<std::string>{"./d"}));
+    EXPECT_EQ(record.local_uses, (std::vector<std::string>{"T", "U"}));
+}
+
 TEST_F(JsVisitor, DynamicImports) {
     root_.write("src/lazy.ts", "export const x = 1;\n");
     const FileAnalysis record = analyze("const m = await import('./lazy');\nimport(name);\n");
