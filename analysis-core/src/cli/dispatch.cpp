@@ -19,6 +19,7 @@
 #include "cli/commands/unavailable.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -75,7 +76,7 @@ DispatchOutcome dispatch_one(const PruneOldArtifactsCommand& command, const Glob
 std::optional<Exit> refuse_missing_path(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path_exists(path)) continue;
-        platform::write_stderr("[corv][error] Path '" + (path.empty() ? std::string("<empty>") : path) +
+        platform::write_stderr("[corv][error] Path '" + (path.empty() ? std::string("<empty>") : output::visible(path)) +
                                "' does not exist. Provide a valid file or directory.\n");
         return Exit{1};
     }

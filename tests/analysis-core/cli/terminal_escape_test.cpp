@@ -30,6 +30,14 @@ const std::vector<CliCase> kCases = {
      .args = {"help", "\x1b[2Jnope"},
      .expect_stderr = Exactly("Unknown command '\\x1b[2Jnope'. Run 'corv --help' for available commands.\n"),
      .expect_status = 1},
+    {.name = "missing_path_echoed_escaped",
+     .args = {"dead", "no\x1b[2Jsuch"},
+     .expect_stderr = Exactly("[corv][error] Path 'no\\x1b[2Jsuch' does not exist. Provide a valid file or directory.\n"),
+     .expect_status = 1},
+    {.name = "unknown_option_echoed_escaped",
+     .args = {"dead", "--\x07" "bell"},
+     .expect_stderr = Exactly("Unknown option '--\\x07bell' for 'dead' command.\n"),
+     .expect_status = 1},
 };
 
 CORV_CLI_CASES(TerminalEscape, kCases);

@@ -102,26 +102,27 @@ Exit clean_project(const std::string& project, bool force) {
         if (!error) project_path = current / project;
     }
     const fs::path bucket = snapshot::project_cache_dir(project_path);
+    const std::string shown = output::visible(project_path.string());
     if (!path_exists(bucket)) {
-        platform::write_stdout("No cache found for project: " + project_path.string() + "\n");
+        platform::write_stdout("No cache found for project: " + shown + "\n");
         return Exit{0};
     }
     const std::string size = format_byte_size(artifact_walk::directory_size(bucket));
     if (!force) {
-        platform::write_stderr("Will remove cache for " + project_path.string() + " (" + size +
+        platform::write_stderr("Will remove cache for " + shown + " (" + size +
                                ").\nUse --force to skip this confirmation.\n");
         return Exit{1};
     }
     Result<void> removed = cache_commands::remove_bucket_unless_in_use(bucket);
     if (!removed && removed.error().kind == ErrorKind::WouldBlock) {
-        platform::write_stderr("Cache for " + project_path.string() + " in use, skipped\n");
+        platform::write_stderr("Cache for " + shown + " in use, skipped\n");
         return Exit{1};
     }
     if (!removed) {
-        platform::write_stderr("Failed to remove " + bucket.string() + ": " + render_display(removed.error()) + "\n");
+        platform::write_stderr("Failed to remove " + output::visible(bucket.string()) + ": " + render_display(removed.error()) + "\n");
         return Exit{1};
     }
-    platform::write_stdout("Removed cache for " + project_path.string() + " (" + size + ")\n");
+    platform::write_stdout("Removed cache for " + shown + " (" + size + ")\n");
     return Exit{0};
 }
 

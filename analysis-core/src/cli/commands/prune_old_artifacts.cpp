@@ -56,7 +56,7 @@ Exit run_prune_old_artifacts(const PruneOldArtifactsCommand& command) {
     }
     const std::vector<fs::path> dirs = artifact_dirs(root, command.include_sub);
     if (dirs.empty()) {
-        platform::write_stdout("[corv][prune] no `.corvane/` dirs found under " + root.string() +
+        platform::write_stdout("[corv][prune] no `.corvane/` dirs found under " + output::visible(root.string()) +
                                " \u2014 nothing to prune.\n");
         return Exit{0};
     }
