@@ -2,6 +2,7 @@
 // limits, artifact mode, extension filters, large files, a 2,000-level tree
 // (no recursion), and line counting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
