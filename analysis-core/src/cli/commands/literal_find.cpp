@@ -53,7 +53,12 @@ Exit run_literal_find(const FindCommand& command, const GlobalFlags& flags) {
                                                .count_only = command.count_only});
     const auto suggestions = search::fuzzy_suggestions(search::find_similar_symbols(query, snapshot->files));
     if (flags.json) {
-        platform::write_stdout(json::value_to_text(search::literal_find_to_json(*typed, report, suggestions)) + "\n");
+        Result<nlohmann::json> document = search::literal_find_to_json(*typed, report, suggestions);
+        if (!document) {
+            platform::write_stderr("[corv][error] Failed to serialize results: " + render_display(document.error()) + "\n");
+            return Exit{1};
+        }
+        platform::write_stdout(json::value_to_text(*document) + "\n");
     } else {
         platform::write_stdout(search::render_literal_find_text(report, suggestions));
     }

@@ -28,14 +28,15 @@ std::vector<SemanticMatch> fuzzy_suggestions(std::vector<SemanticMatch> similar)
     return similar;
 }
 
-nlohmann::json literal_find_to_json(std::string_view typed_query, const OccurrenceReport& report,
-                                    const std::vector<SemanticMatch>& suggestions) {
+Result<nlohmann::json> literal_find_to_json(std::string_view typed_query, const OccurrenceReport& report,
+                                            const std::vector<SemanticMatch>& suggestions) {
+    Result<nlohmann::json> literal = snapshot::to_value(report);
+    if (!literal) return literal.take_error();
     nlohmann::json document = nlohmann::json::object();
     nlohmann::json fuzzy = nlohmann::json::array();
     for (const SemanticMatch& match : suggestions) fuzzy.push_back(suggestion_json(match));
     document["fuzzy_suggestions"] = std::move(fuzzy);
-    Result<nlohmann::json> literal = snapshot::to_value(report);
-    document["literal_matches"] = literal ? std::move(literal).value() : nlohmann::json(nullptr);
+    document["literal_matches"] = std::move(literal).value();
     document["mode"] = "literal";
     document["query"] = std::string(typed_query);
     return document;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/error/result.h"
 #include "query/search/occurrence_records.h"
 #include "query/search/search_records.h"
 
@@ -20,9 +21,10 @@ namespace corv::query::search {
 std::vector<SemanticMatch> fuzzy_suggestions(std::vector<SemanticMatch> similar);
 
 // {"fuzzy_suggestions", "literal_matches", "mode": "literal", "query"}; the
-// outer query is the text as typed.
-nlohmann::json literal_find_to_json(std::string_view typed_query, const OccurrenceReport& report,
-                                    const std::vector<SemanticMatch>& suggestions);
+// outer query is the text as typed. Fails only when the report cannot be
+// turned into a value.
+Result<nlohmann::json> literal_find_to_json(std::string_view typed_query, const OccurrenceReport& report,
+                                            const std::vector<SemanticMatch>& suggestions);
 
 std::string render_literal_find_text(const OccurrenceReport& report, const std::vector<SemanticMatch>& suggestions);
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -31,12 +32,12 @@ const std::string kNoHitsJson =
 std::vector<FixtureFile> many_hits() {
     std::string text;
     for (int i = 0; i < 120; ++i) text += "hit\n";
-    return {{"package.json", "{}\n"}, {"notes.txt", text}};
+    return {{"package.json", "{}\n"}, {"src/notes.ts", text}};
 }
 
 std::string hit_lines(int first, int count) {
     std::string out;
-    for (int i = first; i < first + count; ++i) out += "  notes.txt:" + std::to_string(i + 1) + ":1  [identifier]  hit\n";
+    for (int i = first; i < first + count; ++i) out += "  src/notes.ts:" + std::to_string(i + 1) + ":1  [identifier]  hit\n";
     return out;
 }
 
@@ -71,9 +72,14 @@ const std::vector<CliCase> kCases = {
                               "  src/a.rs:2:13  [definition_like]      let mut counter = 0;\n"
                               "  src/a.rs:3:5  [mutation_like]      counter += 1;\n"),
      .files = kRust},
+    // A blank query is the parser's usage error; none at all is the literal find's.
     {.name = "literal_blank_query", .args = {"find", "--literal", "   "}, .expect_stdout = Exactly(""),
+     .expect_stderr = Exactly("Error: Query cannot be empty\n"), .expect_status = 1, .files = kRust},
+    {.name = "literal_without_query", .args = {"find", "--literal", "--file", "src/a.rs"}, .expect_stdout = Exactly(""),
      .expect_stderr = Exactly("[corv][error] 'find --literal' requires a query. Usage: corv find --literal <query>\n"),
      .expect_status = 1, .files = kRust},
+    {.name = "literal_symbol_option", .args = {"find", "--literal", "--symbol", "counter", "--file", "./src/a.rs"},
+     .expect_stdout = Contains("=== Literal Matches (2 in 1 file(s)) [source: literal] ===\n"), .files = kRust},
     {.name = "literal_absent", .args = {"find", "--literal", "zzzNothing"},
      .expect_stdout = Exactly("=== Literal Matches (0 in 0 file(s)) [source: literal] ===\n"
                               "  (not found — literal absence is trustworthy)\n"),
@@ -88,7 +94,7 @@ const std::vector<CliCase> kCases = {
      .files = many_hits()},
     {.name = "literal_count_only_grouped", .args = {"find", "--literal", "hit", "--count-only", "--group-by-file"},
      .expect_stdout = Exactly("=== Literal Matches (120 in 1 file(s)) [source: literal] ===\n  by file:\n"
-                              "      120  notes.txt\n  (occurrence list suppressed — count_only/slim)\n"),
+                              "      120  src/notes.ts\n  (occurrence list suppressed — count_only/slim)\n"),
      .files = many_hits()},
     {.name = "literal_json", .args = {"--json", "find", "--literal", " counter", "--limit", "1"},
      .expect_stdout = Matches("(?s)^\\{\n  \"fuzzy_suggestions\": \\[\\],\n  \"literal_matches\": \\{\n"
@@ -101,6 +107,23 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(Find, kCases);
+
+// The first search scans (and says so on stderr); the next one reuses the
+// snapshot silently.
+TEST(FindSnapshot, ScansOnceThenReuses) {
+    const TempDir cache;
+    const FixtureRepo repo({{"src/a.ts", "export const alpha = 1;\n"}}, FixtureRepo::Git::Commit);
+    auto corv = [&](std::vector<std::string> args) {
+        return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                        .cwd = repo.path().string()});
+    };
+    const CliOutput first = corv({"--json", "find", "alpha"});
+    EXPECT_EQ(first.stderr_text, "[corv][find] No snapshot found, scanning (run `corv scan` for faster searches)\n");
+    EXPECT_NE(first.stdout_text.find("\"found\": true"), std::string::npos) << first.stdout_text;
+    const CliOutput second = corv({"--verbose", "find", "alpha"});
+    EXPECT_EQ(second.stderr_text, "");
+    EXPECT_EQ(second.status, 0);
+}
 
 }  // namespace
 }  // namespace corv::testing

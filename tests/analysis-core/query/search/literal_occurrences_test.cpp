@@ -99,7 +99,10 @@ class Paging : public ::testing::TestWithParam<PageCase> {};
 TEST_P(Paging, PagesOverTheWholeScan) {
     OccurrenceReport report;
     for (std::uint64_t i = 0; i < 120; ++i) {
-        report.occurrences.push_back(LiteralOccurrence{.file = i < 60 ? "a" : "b", .line = i + 1});
+        LiteralOccurrence hit;
+        hit.file = i < 60 ? "a" : "b";
+        hit.line = i + 1;
+        report.occurrences.push_back(std::move(hit));
     }
     report.total = 120;
     group_occurrences_by_file(report, {.limit = GetParam().limit, .offset = GetParam().offset, .group_by_file = true});
@@ -107,7 +110,9 @@ TEST_P(Paging, PagesOverTheWholeScan) {
     EXPECT_EQ(report.page, GetParam().page);
     ASSERT_TRUE(report.by_file);
     EXPECT_EQ(*report.by_file, (std::vector<FileOccurrenceCount>{{"a", 60}, {"b", 60}}));
-    if (report.page && report.page->next_offset) EXPECT_GT(*report.page->next_offset, report.page->offset);
+    if (report.page && report.page->next_offset) {
+        EXPECT_GT(*report.page->next_offset, report.page->offset);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -217,7 +217,8 @@ TEST(SearchResultJson, KeysUnderEachFilter) {
     const SymbolSearchResults empty;
     auto keys = [&](SectionFilters filters) {
         std::vector<std::string> out;
-        for (const auto& [key, value] : search_result_to_json(empty, filters).items()) out.push_back(key);
+        const nlohmann::json object = search_result_to_json(empty, filters);
+        for (const auto& [key, value] : object.items()) out.push_back(key);
         return out;
     };
     EXPECT_EQ(keys({}), (std::vector<std::string>{"cross_matches", "dead_status", "param_matches", "query",

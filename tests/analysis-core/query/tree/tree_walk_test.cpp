@@ -118,8 +118,8 @@ TEST_F(TreeWalkTest, DeepTreeWalksWithoutRecursion) {
     for (int i = 0; i < 2000; ++i) {
         dir /= "d";
         relative += "d/";
+        fs::create_directory(dir);
     }
-    fs::create_directories(dir);
     std::ofstream(dir / "leaf.txt") << "x\n";
     const std::vector<std::string> listed = paths(plain());
     ASSERT_EQ(listed.size(), 2001u);
