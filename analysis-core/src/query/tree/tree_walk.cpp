@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <unordered_set>
 
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
@@ -32,6 +33,7 @@ struct Entry {
     std::string name;
     bool is_dir = false;  // following links
     bool is_file = false;
+    bool is_link = false;  // only a link's path needs resolving again
 };
 
 // How the entry now being walked was entered, and what its result means.
@@ -71,7 +73,7 @@ public:
     }
 
     Result<TreeWalk> run() {
-        Result<std::optional<Frame>> first = open(walk_.canonical_root, 0, false);
+        Result<std::optional<Frame>> first = open(walk_.canonical_root, false, 0, false);
         if (!first) return first.take_error();
         if (*first) stack_.push_back(std::move(**first));
         while (!stack_.empty()) {
@@ -86,13 +88,15 @@ private:
     bool depth_allows(std::size_t depth) const { return !config_.max_depth || depth < *config_.max_depth; }
 
     // Opens a directory for walking: none when it lies outside the root or
-    // was walked already (links cannot lead out or loop).
-    Result<std::optional<Frame>> open(const fs::path& dir, std::size_t depth, bool drops_errors) {
+    // was walked already (links cannot lead out or loop). A directory reached
+    // without a link is canonical already: resolving every level again would
+    // make a deep tree cost the cube of its depth.
+    Result<std::optional<Frame>> open(const fs::path& dir, bool through_link, std::size_t depth, bool drops_errors) {
         std::error_code error;
-        const fs::path canonical = fs::canonical(dir, error);
+        const fs::path canonical = through_link || dir == walk_.canonical_root ? fs::canonical(dir, error) : dir;
         if (error) return Error::from_errno(error.value());
         if (!paths::starts_with(text_of(canonical), root_text_)) return std::optional<Frame>();
-        if (!visited_.insert(canonical).second) return std::optional<Frame>();
+        if (!visited_.insert(canonical.native()).second) return std::optional<Frame>();
         Frame frame;
         frame.depth = depth;
         frame.drops_errors = drops_errors;
@@ -105,6 +109,7 @@ private:
             entry.name = text::from_utf8_lossy(it->path().filename().native());
             if (entry.name.starts_with('.') && !config_.show_hidden && !analyzer::is_allowed_hidden_name(entry.name)) continue;
             std::error_code status_error;
+            entry.is_link = it->is_symlink(status_error);
             const fs::file_status status = fs::status(it->path(), status_error);
             entry.is_dir = !status_error && fs::is_directory(status);
             entry.is_file = !status_error && fs::is_regular_file(status);
@@ -128,7 +133,7 @@ private:
 
     std::string relative_path(const Entry& entry) const {
         std::error_code error;
-        const fs::path canonical = fs::canonical(entry.path, error);
+        const fs::path canonical = entry.is_link ? fs::canonical(entry.path, error) : entry.path;
         const std::string full = text_of(error ? entry.path : canonical);
         const std::optional<std::string_view> rest = paths::strip_prefix(full, root_text_);
         if (!rest) return text_of(entry.path);
@@ -201,7 +206,7 @@ private:
         parent.child_line_position = walk_.lines.size();
         parent.child_line = std::move(line);
         prefix_stack_.push_back(more_siblings);
-        Result<std::optional<Frame>> child = open(entry.path, parent.depth + 1, drops_errors);
+        Result<std::optional<Frame>> child = open(entry.path, entry.is_link, parent.depth + 1, drops_errors);
         if (!child) {
             prefix_stack_.pop_back();
             if (drops_errors) return {};
@@ -256,7 +261,7 @@ private:
     TreeWalk walk_;
     std::string root_text_;
     std::optional<analyzer::GitIgnoreCheck> git_;
-    std::set<fs::path> visited_;
+    std::unordered_set<std::string> visited_;  // canonical paths
     std::vector<Frame> stack_;
     std::vector<bool> prefix_stack_;
 };

@@ -124,6 +124,9 @@ TEST_F(TreeWalkTest, DeepTreeWalksWithoutRecursion) {
     const std::vector<std::string> listed = paths(plain());
     ASSERT_EQ(listed.size(), 2001u);
     EXPECT_EQ(listed.back(), relative + "leaf.txt");
+    // Removed level by level: a recursive removal of this depth is slow.
+    fs::remove(dir / "leaf.txt");
+    for (; dir != root_; dir = dir.parent_path()) fs::remove(dir);
 }
 
 TEST_F(TreeWalkTest, CountsValidUtf8Lines) {
