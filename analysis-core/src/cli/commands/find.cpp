@@ -74,7 +74,9 @@ Result<snapshot::Snapshot> find_snapshot(const CliOptions& options, const std::v
         }
         platform::write_stderr("[corv][find] [DRIFT] Snapshot content changed, rescanning...\n");
     }
-    const session::Rescan rescan{scan_config_from_options(options), {.quiet = true}};
+    // The options already carry the first root's scan settings.
+    const session::Rescan rescan{[&options](const std::string&) { return scan_config_from_options(options); },
+                                 {.quiet = true}};
     if (Result<void> scanned = session::rescan_roots(roots, rescan); !scanned) return scanned.take_error();
     Result<snapshot::Snapshot> rescanned = snapshot::load_snapshot(project_root);
     if (!rescanned) {

@@ -2,6 +2,7 @@
 
 #include "common/regex/regex.h"
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
@@ -69,15 +70,8 @@ std::vector<SuppressionMatch> search_silencers(std::string_view pattern,
     std::vector<SuppressionMatch> out;
     for (const auto& [file, bytes] : texts) {
         if (!text::is_valid_utf8(bytes)) continue;
-        std::string_view rest = bytes;
         std::uint64_t number = 0;
-        while (!rest.empty()) {
-            const std::size_t newline = rest.find('\n');
-            std::string_view line = rest.substr(0, newline);
-            rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-            if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-            scan_line(re, query, line, file, ++number, out);
-        }
+        for (const std::string_view line : text::split_lines(bytes)) scan_line(re, query, line, file, ++number, out);
     }
     return out;
 }

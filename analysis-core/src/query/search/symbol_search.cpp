@@ -4,8 +4,8 @@
 #include <set>
 
 #include "common/text/matching.h"
+#include "common/text/split.h"
 #include "common/text/unicode.h"
-#include "common/text/utf8.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "query/search/cross_matches.h"
 #include "query/search/silencers.h"
@@ -17,24 +17,6 @@ namespace corv::query::search {
 namespace {
 
 constexpr double kSemanticThreshold = 0.7;
-
-std::vector<std::string_view> white_space_pieces(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t offset = 0;
-    std::size_t start = std::string_view::npos;
-    while (offset < text.size()) {
-        const std::size_t at = offset;
-        const char32_t c = text::decode_next(text, offset);
-        if (text::is_white_space(c)) {
-            if (start != std::string_view::npos) pieces.push_back(text.substr(start, at - start));
-            start = std::string_view::npos;
-        } else if (start == std::string_view::npos) {
-            start = at;
-        }
-    }
-    if (start != std::string_view::npos) pieces.push_back(text.substr(start));
-    return pieces;
-}
 
 // The pattern's "|" pieces, trimmed and lower-cased; empty pieces stay.
 std::vector<std::string> lowered_terms(std::string_view pattern) {
@@ -127,7 +109,7 @@ std::string search_pattern(std::string_view query) {
     if (query.find('|') != std::string_view::npos) return std::string(query);
     std::string pattern;
     std::size_t used = 0;
-    for (std::string_view piece : white_space_pieces(query)) {
+    for (std::string_view piece : text::split_whitespace(query)) {
         if (piece.size() < 2) continue;
         if (used++ > 0) pattern += '|';
         pattern += piece;
