@@ -13,6 +13,7 @@
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
+#include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/routes.h"
@@ -52,7 +53,7 @@ DispatchOutcome dispatch_one(const ScanCommand& command, const GlobalFlags& glob
 }
 
 DispatchOutcome dispatch_one(const FindCommand& command, const GlobalFlags& globals) {
-    if (command.literal) return answer_not_available("find --literal");
+    if (command.literal) return run_literal_find(command, globals);
     return classic(command, globals);
 }
 

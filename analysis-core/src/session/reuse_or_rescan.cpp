@@ -57,12 +57,7 @@ struct Refresh {
     }
 
     Result<Snapshot> rescan() const {
-        std::vector<std::string> scan_roots;
-        if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
-        for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
-        if (auto scanned = analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), setup.reporting); !scanned) {
-            return scanned.take_error();
-        }
+        if (Result<void> scanned = rescan_roots(roots, setup); !scanned) return scanned.take_error();
         return corv::snapshot::load_snapshot(project_root);
     }
 
@@ -81,6 +76,14 @@ struct Refresh {
 };
 
 }  // namespace
+
+Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup) {
+    const fs::path cwd = current_dir_or_empty();
+    std::vector<std::string> scan_roots;
+    if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
+    for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
+    return analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), setup.reporting);
+}
 
 std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs::path& base) {
     std::vector<std::string> keys;

@@ -47,6 +47,10 @@ Result<snapshot::Snapshot> load_or_refresh_snapshot(const std::vector<std::files
                                                     const SessionPolicy& policy, const Rescan& rescan,
                                                     const NoticeSink& notices);
 
+// Scans the roots (the current directory when none) with the options the
+// rescan record builds; the new snapshot is saved, not read back.
+Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const Rescan& rescan);
+
 // The comparable form of a root list: each root made absolute against
 // `base`, canonical when possible, with "/" separators; sorted, unique.
 std::vector<std::string> root_keys(const std::vector<std::filesystem::path>& roots, const std::filesystem::path& base);

@@ -270,10 +270,33 @@ const std::vector<CliCase> kClassicPath = {
     with_files(scans("auto_scans", {"auto"}), {{"src/a.ts", "export const a = 1;\n"}}),
     with_files(scans("scan_scans", {"scan", "."}), {{"src/a.ts", "export const a = 1;\n"}}),
     refuses("watch_unavailable", {"--watch"}, "[corv][error] scan --watch is not available in this build"),
-    refuses("literal_find_unavailable", {"f", "--literal", "x"},
-            "[corv][error] find --literal is not available in this build"),
-    refuses("find_unavailable", {"find", "x"}, "[corv][error] find is not available in this build"),
-    refuses("tree_unavailable", {"tree"}, "[corv][error] tree is not available in this build"),
+    // find, find --literal and tree answer on the work directory itself.
+    with_files(prints("literal_find_alias", {"f", "--literal", "x"},
+                      "=== Literal Matches (0 in 0 file(s)) [source: literal] ===\n"
+                      "  (not found — literal absence is trustworthy)\n"),
+               {{"a.ts", "export const a = 1;\n"}}),
+    with_files({.name = "find_scans_first",
+                .args = {"find", "zzz"},
+                .expect_stdout = Exactly("Search results for: zzz\n\n=== Symbol Matches (0) ===\n"
+                                         "  No symbol matches found.\n\n=== Semantic Matches (0) ===\n"
+                                         "  No semantic matches found.\n\n=== Dead Code Status ===\n"
+                                         "  Symbol not found as export.\n\n"),
+                .expect_stderr = Exactly("[corv][find] No snapshot found, scanning (run `corv scan` for faster "
+                                         "searches)\n")},
+               {{"a.ts", "export const a = 1;\n"}}),
+    with_files({.name = "legacy_search_word",
+                .args = {"search", "zzz", "--dead-only"},
+                .expect_stdout =
+                    Exactly("Search results for: zzz\n\n=== Dead Code Status ===\n  Symbol not found as export.\n\n"),
+                .expect_stderr = Contains("[corv][find] No snapshot found")},
+               {{"a.ts", "export const a = 1;\n"}}),
+    with_files({.name = "tree_lists_work_dir", .args = {"tree"}, .expect_stdout = Matches("^[^/\n]+/\n└── a\\.ts {13}1\n$"),
+                .expect_stderr = Exactly("")},
+               {{"a.ts", "export const a = 1;\n"}}),
+    // Without a root the older --tree is the default scan; with one it is the tree.
+    with_files({.name = "legacy_tree_flag", .args = {"--tree", "."}, .expect_stdout = Matches("^[^/\n]+/\n└── a\\.ts {13}1\n$"),
+                .expect_stderr = Exactly("")},
+               {{"a.ts", "export const a = 1;\n"}}),
     refuses("report_unavailable", {"report"}, "[corv][error] report is not available in this build"),
     refuses("repo_view_unavailable", {"repo-view"}, "[corv][error] agent is not available in this build"),
     refuses("legacy_slice_without_target", {"--slice"},

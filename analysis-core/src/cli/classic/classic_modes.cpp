@@ -2,6 +2,8 @@
 
 #include "cli/banner.h"
 #include "cli/classic/git_command.h"
+#include "cli/commands/find.h"
+#include "cli/commands/tree.h"
 #include "cli/commands/unavailable.h"
 #include "cli/path_checks.h"
 #include "cli/scan_config_from_options.h"
@@ -37,7 +39,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
         const std::vector<std::string>& roots;
         const std::string& current_dir;
 
-        CliEnd operator()(const mode::Tree&) const { return not_available("tree"); }
+        CliEnd operator()(const mode::Tree&) const { return run_tree_command(options, roots); }
         CliEnd operator()(const mode::AnalyzeImports&) const { return not_available("report"); }
         CliEnd operator()(const mode::Init&) const {
             play_startup_banner();
@@ -54,7 +56,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
         CliEnd operator()(const mode::Findings&) const { return not_available("findings"); }
         CliEnd operator()(const mode::FindingsSummary&) const { return not_available("findings --summary"); }
         CliEnd operator()(const mode::Git& git) const { return run_git_command(git.sub); }
-        CliEnd operator()(const mode::Find&) const { return not_available("find"); }
+        CliEnd operator()(const mode::Find&) const { return run_find_command(options); }
     };
     return std::visit(ModeRunner{options, roots, current_dir}, options.mode);
 }

@@ -13,7 +13,6 @@
 #include "discover/ignore_rules.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_exports_printer.h"
-#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -26,20 +25,6 @@ constexpr std::size_t kDefaultLimit = 20;
 std::vector<fs::path> roots_of(const std::vector<std::string>& given) {
     if (given.empty()) return {fs::path(".")};
     return std::vector<fs::path>(given.begin(), given.end());
-}
-
-// The directories the records' paths are relative to: the scanned roots,
-// which are not the project root when a sub-directory of a repository was
-// scanned. A scan of several roots records each file relative to its own
-// root; the finder picks a file's root among them.
-std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
-    std::vector<fs::path> scanned;
-    for (const std::string& root : snapshot.metadata.roots) {
-        fs::path path(root);
-        if (path.is_absolute()) scanned.push_back(std::move(path));
-    }
-    if (scanned.empty()) scanned.push_back(snapshot::pick_project_root(roots, false));
-    return scanned;
 }
 
 // `--path`: only dead exports whose file path contains the text, the way

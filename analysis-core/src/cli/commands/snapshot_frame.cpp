@@ -10,6 +10,7 @@
 #include "platform/stdio.h"
 #include "platform/terminal.h"
 #include "session/reuse_or_rescan.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -42,6 +43,16 @@ Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, cons
     std::error_code error;
     fs::path canonical = fs::canonical(given, error);
     return load_snapshot_for_roots({error ? given : canonical}, flags, false);
+}
+
+std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
+    std::vector<fs::path> scanned;
+    for (const std::string& root : snapshot.metadata.roots) {
+        fs::path path(root);
+        if (path.is_absolute()) scanned.push_back(std::move(path));
+    }
+    if (scanned.empty()) scanned.push_back(snapshot::pick_project_root(roots, false));
+    return scanned;
 }
 
 HandlerProgress start_handler_progress(const GlobalFlags& flags, std::string_view message) {

@@ -26,6 +26,12 @@ Result<snapshot::Snapshot> load_snapshot_for_roots(const std::vector<std::filesy
 // get-snapshot step of that one root with the reuse fence not allowed.
 Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, const GlobalFlags& flags);
 
+// The directories the records' paths are relative to: the scanned roots
+// (absolute ones), else the project root of `roots`. A scan of several roots
+// records each file relative to its own root.
+std::vector<std::filesystem::path> recorded_roots(const snapshot::Snapshot& snapshot,
+                                                  const std::vector<std::filesystem::path>& roots);
+
 // A handler's spinner: shown unless --quiet or --json.
 struct HandlerProgress {
     std::optional<progress::Spinner> spinner;

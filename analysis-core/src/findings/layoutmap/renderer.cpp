@@ -4,28 +4,17 @@
 #include <fmt/format.h>
 
 #include "common/json/writer.h"
+#include "output/visible_text.h"
 
 namespace corv::findings::layoutmap {
 
 namespace {
 
-std::int32_t sort_value(const LayoutItem& item) { return item.kind == LayoutKind::z_index ? item.z_index : 0; }
+// Selectors and paths come from the repository: shown escaped so that they
+// cannot drive the terminal.
+using output::visible;
 
-// Selectors and paths come from the repository: control bytes are shown as
-// "\xNN" so that they cannot drive the terminal.
-std::string visible(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            out += fmt::format("\\x{:02x}", byte);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::int32_t sort_value(const LayoutItem& item) { return item.kind == LayoutKind::z_index ? item.z_index : 0; }
 
 std::string place(const LayoutItem& item) { return fmt::format("({}:{})", visible(item.file), item.line); }
 

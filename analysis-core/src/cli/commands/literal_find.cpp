@@ -1,0 +1,68 @@
+#include "cli/commands/literal_find.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli/commands/snapshot_frame.h"
+#include "common/json/value_writer.h"
+#include "common/text/unicode.h"
+#include "platform/stdio.h"
+#include "query/search/literal_occurrences.h"
+#include "query/search/literal_render.h"
+#include "query/search/similar_symbols.h"
+#include "query/search/snapshot_texts.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+namespace search = query::search;
+
+namespace {
+
+// The first positional query, else --symbol/--pattern, else --similar.
+std::optional<std::string> typed_query(const FindCommand& command) {
+    if (!command.queries.empty()) return command.queries.front();
+    if (command.symbol) return command.symbol;
+    return command.similar;
+}
+
+}  // namespace
+
+Exit run_literal_find(const FindCommand& command, const GlobalFlags& flags) {
+    const std::optional<std::string> typed = typed_query(command);
+    const std::string query = typed ? std::string(text::trim(*typed)) : std::string();
+    if (query.empty()) {
+        platform::write_stderr("[corv][error] 'find --literal' requires a query. Usage: corv find --literal <query>\n");
+        return Exit{1};
+    }
+    GlobalFlags snapshot_flags = flags;
+    snapshot_flags.quiet = !flags.verbose;
+    const std::vector<fs::path> roots{fs::path(".")};
+    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots(roots, snapshot_flags, true);
+    if (!snapshot) {
+        platform::write_stderr("[corv][error] " + render_display(snapshot.error()) + "\n");
+        return Exit{1};
+    }
+
+    const auto texts = search::read_search_texts(snapshot->files, recorded_roots(*snapshot, roots));
+    search::OccurrenceReport report = search::scan_literal_occurrences(texts, query, command.whole_token, command.file);
+    search::group_occurrences_by_file(report, {.limit = command.limit,
+                                               .offset = command.offset,
+                                               .group_by_file = command.group_by_file,
+                                               .count_only = command.count_only});
+    const auto suggestions = search::fuzzy_suggestions(search::find_similar_symbols(query, snapshot->files));
+    if (flags.json) {
+        Result<nlohmann::json> document = search::literal_find_to_json(*typed, report, suggestions);
+        if (!document) {
+            platform::write_stderr("[corv][error] Failed to serialize results: " + render_display(document.error()) + "\n");
+            return Exit{1};
+        }
+        platform::write_stdout(json::value_to_text(*document) + "\n");
+    } else {
+        platform::write_stdout(search::render_literal_find_text(report, suggestions));
+    }
+    return Exit{0};
+}
+
+}  // namespace corv::cli

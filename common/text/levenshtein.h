@@ -1,0 +1,14 @@
+// Edit distance between two texts, counted over Unicode scalar values: the
+// least number of single-character insertions, deletions and substitutions
+// that turn one into the other. Case matters; no normalisation is applied.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace corv::text {
+
+// Invalid UTF-8 counts one U+FFFD per maximal subpart, as after lossy decoding.
+std::size_t levenshtein_distance(std::string_view a, std::string_view b);
+
+}  // namespace corv::text
