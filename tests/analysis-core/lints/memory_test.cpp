@@ -9,24 +9,10 @@
 #include "common/json/writer.h"
 #include "lints/memory_lint.h"
 #include "snapshot/json_writer.h"
+#include "tests/analysis-core/lints/lint_found.h"
 
 namespace corv::analyzer::lint {
 namespace {
-
-struct Found {
-    std::uint64_t line;
-    std::uint64_t column;
-    std::string rule;
-    bool operator==(const Found&) const = default;
-};
-
-void PrintTo(const Found& f, std::ostream* out) { *out << "{" << f.line << ", " << f.column << ", " << f.rule << "}"; }
-
-std::vector<Found> found(const std::vector<MemoryLintFinding>& findings) {
-    std::vector<Found> result;
-    for (const MemoryLintFinding& f : findings) result.push_back({f.line, f.column, f.rule});
-    return result;
-}
 
 // `count` filler lines.
 std::string filler(int count) {

@@ -6,24 +6,10 @@
 #include <vector>
 
 #include "lints/react_effect_lint.h"
+#include "tests/analysis-core/lints/lint_found.h"
 
 namespace corv::analyzer::lint {
 namespace {
-
-struct Found {
-    std::uint64_t line;
-    std::uint64_t column;
-    std::string rule;
-    bool operator==(const Found&) const = default;
-};
-
-void PrintTo(const Found& f, std::ostream* out) { *out << "{" << f.line << ", " << f.column << ", " << f.rule << "}"; }
-
-std::vector<Found> found(const std::vector<ReactLintFinding>& findings) {
-    std::vector<Found> result;
-    for (const ReactLintFinding& f : findings) result.push_back({f.line, f.column, f.rule});
-    return result;
-}
 
 // One effect inside a component: the effect call starts at line 2, column 3.
 std::string in_component(const std::string& effect) { return "function C() {\n  " + effect + "\n}\n"; }
