@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_files.h"
 #include "common/text/utf8.h"
 #include "lang/js/analyze_js_file.h"
 #include "lang/js/scope_binder.h"
@@ -30,32 +31,12 @@ namespace fs = std::filesystem;
 using corv::analyzer::js::ModuleKind;
 using corv::analyzer::js::ParseMode;
 
-struct BenchFile {
-    std::string path;
-    std::string text;
-};
+using BenchFile = corv::bench::CorpusFile;
 
 const std::vector<BenchFile>& bench_files() {
-    static const std::vector<BenchFile> files = [] {
-        std::vector<BenchFile> result;
-        const char* configured = std::getenv("CORV_JS_BENCH_DIR");
-        const fs::path dir = configured != nullptr ? fs::path(configured) : fs::current_path() / "node_modules";
-        std::error_code error;
-        if (!fs::is_directory(dir, error)) return result;
-        std::vector<fs::path> paths;
-        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
-             it != end && !error; it.increment(error)) {
-            if (it->is_regular_file(error) && it->path().extension() == ".js") paths.push_back(it->path());
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            result.push_back({path.string(), corv::text::from_utf8_lossy(bytes.str())});
-        }
-        return result;
-    }();
+    static const std::vector<BenchFile> files =
+        corv::bench::read_corpus(corv::bench::corpus_dir("CORV_JS_BENCH_DIR", fs::current_path() / "node_modules"),
+                                 {".js"});
     return files;
 }
 
@@ -104,8 +85,8 @@ void BM_AnalyzeJsFile(benchmark::State& state) {
     const corv::analyzer::js::CommandNameFilters filters;
     for (auto _ : state) {
         for (const BenchFile& file : bench_files()) {
-            auto record = corv::analyzer::analyze_js_file(file.text, file.path, root, resolver_context, nullptr,
-                                                          file.path, filters);
+            auto record = corv::analyzer::analyze_js_file(file.text, file.path.native(), root, resolver_context, nullptr,
+                                                          file.path.native(), filters);
             benchmark::DoNotOptimize(record.exports.size());
         }
     }

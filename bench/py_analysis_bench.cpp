@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_files.h"
 #include "scan/scan_context.h"
 #include "common/text/utf8.h"
 #include "lang/python/analyze_python_file.h"
@@ -22,39 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BenchFile {
-    fs::path path;
-    std::string relative;
-    std::string text;
-};
+using BenchFile = corv::bench::CorpusFile;
 
 fs::path bench_dir() {
-    const char* configured = std::getenv("CORV_PY_BENCH_DIR");
     std::error_code error;
-    fs::path dir = fs::canonical(configured != nullptr ? configured : "/usr/lib/python3/dist-packages", error);
+    fs::path dir = fs::canonical(corv::bench::corpus_dir("CORV_PY_BENCH_DIR", "/usr/lib/python3/dist-packages"), error);
     return error ? fs::path() : dir;
 }
 
 const std::vector<BenchFile>& bench_files() {
-    static const std::vector<BenchFile> files = [] {
-        std::vector<BenchFile> result;
-        const fs::path dir = bench_dir();
-        std::error_code error;
-        if (dir.empty() || !fs::is_directory(dir, error)) return result;
-        std::vector<fs::path> paths;
-        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
-             it != end && !error; it.increment(error)) {
-            if (it->is_regular_file(error) && it->path().extension() == ".py") paths.push_back(it->path());
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            result.push_back({path, path.lexically_relative(dir).string(), corv::text::from_utf8_lossy(bytes.str())});
-        }
-        return result;
-    }();
+    static const std::vector<BenchFile> files = corv::bench::read_corpus(bench_dir(), {".py"});
     return files;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_files.h"
 #include "common/text/utf8.h"
 #include "lang/rust/analyze_rust_file.h"
 
@@ -24,32 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BenchFile {
-    std::string path;
-    std::string text;
-};
+using BenchFile = corv::bench::CorpusFile;
 
 const std::vector<BenchFile>& bench_files() {
-    static const std::vector<BenchFile> files = [] {
-        std::vector<BenchFile> result;
-        const char* configured = std::getenv("CORV_RUST_BENCH_DIR");
-        const fs::path dir = configured != nullptr ? fs::path(configured) : fs::path("/usr/share/cargo/registry");
-        std::error_code error;
-        if (!fs::is_directory(dir, error)) return result;
-        std::vector<fs::path> paths;
-        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error), end;
-             it != end && !error; it.increment(error)) {
-            if (it->is_regular_file(error) && it->path().extension() == ".rs") paths.push_back(it->path());
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            result.push_back({fs::relative(path, dir).generic_string(), corv::text::from_utf8_lossy(bytes.str())});
-        }
-        return result;
-    }();
+    static const std::vector<BenchFile> files = corv::bench::read_corpus(
+        corv::bench::corpus_dir("CORV_RUST_BENCH_DIR", "/usr/share/cargo/registry"), {".rs"});
     return files;
 }
 
@@ -63,7 +43,7 @@ void BM_AnalyzeRustFile(benchmark::State& state) {
     for (const BenchFile& file : bench_files()) bytes += static_cast<std::int64_t>(file.text.size());
     for (auto _ : state) {
         for (const BenchFile& file : bench_files()) {
-            auto record = corv::lang::rust::analyze_rust_file(file.text, file.path, settings);
+            auto record = corv::lang::rust::analyze_rust_file(file.text, file.relative, settings);
             benchmark::DoNotOptimize(record.local_uses.size());
         }
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_files.h"
 #include "common/text/utf8.h"
 #include "lang/dart/analyze_dart_file.h"
 #include "lang/go/analyze_go_file.h"
@@ -23,33 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BenchFile {
-    std::string path;
-    std::string text;
-};
+using BenchFile = corv::bench::CorpusFile;
 
 // Files by extension (".go", ".swift", ".dart", ".html"), in path order.
 const std::map<std::string, std::vector<BenchFile>>& bench_files() {
     static const std::map<std::string, std::vector<BenchFile>> files = [] {
         std::map<std::string, std::vector<BenchFile>> result;
-        const char* configured = std::getenv("CORV_WEB_LANG_BENCH_DIR");
-        if (configured == nullptr) return result;
-        std::error_code error;
-        std::vector<fs::path> paths;
-        for (fs::recursive_directory_iterator it(configured, fs::directory_options::skip_permission_denied, error), end;
-             it != end && !error; it.increment(error)) {
-            const std::string extension = it->path().extension().string();
-            if (it->is_regular_file(error) &&
-                (extension == ".go" || extension == ".swift" || extension == ".dart" || extension == ".html")) {
-                paths.push_back(it->path());
-            }
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            result[path.extension().string()].push_back({path.string(), corv::text::from_utf8_lossy(bytes.str())});
+        for (BenchFile& file : corv::bench::read_corpus(corv::bench::corpus_dir("CORV_WEB_LANG_BENCH_DIR", {}),
+                                                        {".go", ".swift", ".dart", ".html"})) {
+            result[file.path.extension().string()].push_back(std::move(file));
         }
         return result;
     }();
@@ -73,16 +56,16 @@ void run(benchmark::State& state, const std::string& extension, Analyse analyse)
 }
 
 void BM_AnalyzeGoFile(benchmark::State& state) {
-    run(state, ".go", [](const BenchFile& file) { return corv::lang::go::analyze_go_file(file.text, file.path); });
+    run(state, ".go", [](const BenchFile& file) { return corv::lang::go::analyze_go_file(file.text, file.path.native()); });
 }
 
 void BM_AnalyzeSwiftFile(benchmark::State& state) {
     run(state, ".swift",
-        [](const BenchFile& file) { return corv::lang::swift::analyze_swift_file(file.text, file.path); });
+        [](const BenchFile& file) { return corv::lang::swift::analyze_swift_file(file.text, file.path.native()); });
 }
 
 void BM_AnalyzeDartFile(benchmark::State& state) {
-    run(state, ".dart", [](const BenchFile& file) { return corv::lang::dart::analyze_dart_file(file.text, file.path); });
+    run(state, ".dart", [](const BenchFile& file) { return corv::lang::dart::analyze_dart_file(file.text, file.path.native()); });
 }
 
 void BM_AnalyzeHtmlFile(benchmark::State& state) {
@@ -90,8 +73,8 @@ void BM_AnalyzeHtmlFile(benchmark::State& state) {
     const corv::analyzer::ResolverContext resolver{corv::analyzer::default_extension_set()};
     const corv::analyzer::js::CommandNameFilters filters;
     run(state, ".html", [&](const BenchFile& file) {
-        const corv::lang::html::HtmlSettings settings{file.path, root, resolver, nullptr, filters};
-        return corv::lang::html::analyze_html_file(file.text, file.path, settings, nullptr);
+        const corv::lang::html::HtmlSettings settings{file.path.native(), root, resolver, nullptr, filters};
+        return corv::lang::html::analyze_html_file(file.text, file.path.native(), settings, nullptr);
     });
 }
 
