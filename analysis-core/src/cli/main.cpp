@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/entry.h"
+#include "common/memory/leave_to_exit.h"
 #include "platform/process_setup.h"
 #include "platform/stdio.h"
 #include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     // heap a page at a time, every step an mprotect that contends for the
     // address-space lock with all the other threads; a pad makes steps rare.
     mallopt(M_TOP_PAD, 16 << 20);
+    // corv ends after one command: what it drops last is left to the exit.
+    corv::memory::enable_leave_to_exit();
     corv::syntax::register_tree_sitter_path();
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
