@@ -98,6 +98,14 @@ public:
     }
     // Consumes the byte `peek_token` returned.
     void advance() { ++pos_; }
+    // Moves to `offset` of the text, a place its caller found by a scan of
+    // its own (say, past values it located without reading them).
+    void seek(std::size_t offset) { pos_ = begin_ + offset; }
+    // The nesting the depth limit still allows here. A tokenizer that reads
+    // one piece of a larger document starts with what the document had left
+    // where the piece stands, so the limit counts the same.
+    int depth_left() const { return remaining_depth_; }
+    void limit_depth(int depth_left) { remaining_depth_ = depth_left; }
     std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
 
     // Values; each expects the tokenizer at the value's first byte.
