@@ -155,6 +155,7 @@ TEST(GitRepositoryAccess, CommitFacts) {
 
 TEST(GitRepositoryAccess, ChangedFilesBetweenCommits) {
     FixtureRepo repo({{"a.ts", "a\n"}, {"old/name.ts", "n\n"}, {"same.ts", "s\n"}}, FixtureRepo::Git::Commit);
+    fs::create_directories(repo.path() / "new");
     run_fixture_git(repo.path(), {"mv", "old/name.ts", "new/name.ts"});
     repo.write("a.ts", "changed\n");
     repo.commit("second");

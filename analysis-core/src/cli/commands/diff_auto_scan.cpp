@@ -10,7 +10,6 @@
 #include "cli/scan_config_from_options.h"
 #include "findings/snapshot_diff/snapshot_comparison.h"
 #include "output/visible_text.h"
-#include "platform/signal_watch.h"
 #include "platform/stdio.h"
 #include "scan/scan_run.h"
 #include "snapshot/git_repository.h"
@@ -40,14 +39,13 @@ std::optional<snapshot::CommitInfo> commit_or_none(const snapshot::GitRepository
     return std::move(*commit);
 }
 
-// Everything after the revision resolved: the worktree lives exactly as
-// long as this call (the signal watch, made first, ends last).
+// Everything after the revision resolved: the worktree lives no longer
+// than this call.
 Exit diff_against_worktree(const snapshot::GitRepository& repository, std::string_view since,
                            const std::string& commit_id, bool jsonl, const GlobalFlags& flags) {
     const Progress progress{flags.quiet};
     const std::string shown_since = output::visible(since);
     DiffWorktree worktree(repository.work_tree_dir(), flags.quiet);
-    const platform::SignalWatch interrupted([&worktree] { worktree.remove(); });
 
     progress.note("Creating temporary worktree for '" + shown_since + "'...");
     if (Result<void> made = worktree.make_temp_dir(); !made) {

@@ -46,7 +46,8 @@ snapshot::GitResult<void> run_worktree_git(const fs::path& directory, const std:
 
 }  // namespace
 
-DiffWorktree::DiffWorktree(fs::path work_tree_dir, bool quiet) : work_tree_dir_(std::move(work_tree_dir)), quiet_(quiet) {}
+DiffWorktree::DiffWorktree(fs::path work_tree_dir, bool quiet)
+    : work_tree_dir_(std::move(work_tree_dir)), quiet_(quiet), interrupted_([this] { remove(); }) {}
 
 DiffWorktree::~DiffWorktree() { remove(); }
 

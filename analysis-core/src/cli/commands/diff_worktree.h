@@ -2,7 +2,9 @@
 // named directory in the system temporary directory holding a detached
 // worktree of one commit. It never outlives the command: removal runs when
 // the owner asks, when the owner goes away (every return path), and on
-// SIGINT, SIGTERM or SIGHUP through the command's signal watch. Removal
+// SIGINT, SIGTERM or SIGHUP: while it lives those signals are blocked and
+// its own thread waits for them, removes the worktree and ends the process
+// (make it before any other thread is started). Removal
 // takes the worktree out of git's list (`worktree remove --force --force`,
 // which also takes a worktree an interrupted add left locked), deletes the
 // directory, prunes git's worktree records, and deletes the cache bucket
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "common/error/result.h"
+#include "platform/signal_watch.h"
 #include "snapshot/git_repository.h"
 
 namespace corv::cli {
@@ -55,6 +58,7 @@ private:
     std::filesystem::path temp_dir_;
     std::filesystem::path worktree_path_;
     bool added_ = false;
+    platform::SignalWatch interrupted_;  // last: it stops before anything else goes
 };
 
 }  // namespace corv::cli

@@ -185,7 +185,7 @@ TEST(DiffAutoScanned, ComparesARevisionScannedInAWorktree) {
 TEST(DiffAutoScanned, RevisionsThatDoNotResolve) {
     const DiffRepository repo;
     for (const std::string revision : {"nosuch", "--orphan"}) {
-        const CliOutput out = repo.run({"diff", "--auto-scan-base", "--since=" + revision});
+        const CliOutput out = repo.run({"diff", "--auto-scan-base", "--since", revision});
         EXPECT_EQ(out.stdout_text, "");
         EXPECT_EQ(out.stderr_text, "[corv][error] Failed to resolve branch '" + revision +
                                        "': reference not found: " + revision +
