@@ -2,12 +2,14 @@
 
 #include <git2.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "common/text/utf8.h"
+#include "snapshot/utc_time.h"
 
 namespace corv::snapshot {
 
@@ -52,26 +54,6 @@ GitResult<TreePtr> commit_tree(const git_commit* commit) {
     git_tree* tree = nullptr;
     if (git_commit_tree(&tree, commit) != 0) return failed();
     return TreePtr(tree);
-}
-
-// Howard Hinnant's civil-from-days: the proleptic Gregorian date of a day
-// count since 1970-01-01.
-struct CivilDate {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-CivilDate civil_from_days(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto day_of_era = static_cast<std::uint64_t>(days - era * 146097);
-    const std::uint64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const std::uint64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const std::uint64_t month_index = (5 * day_of_year + 2) / 153;
-    const auto day = static_cast<unsigned>(day_of_year - (153 * month_index + 2) / 5 + 1);
-    const auto month = static_cast<unsigned>(month_index < 10 ? month_index + 3 : month_index - 9);
-    const std::int64_t year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day};
 }
 
 std::string valid_utf8_or(const char* text, std::string_view fallback) {
@@ -247,23 +229,10 @@ std::string format_commit_date(std::int64_t seconds) {
     // -9999-01-01T00:00:00Z and 9999-12-31T23:59:59Z.
     constexpr std::int64_t earliest = -377705116800;
     constexpr std::int64_t latest = 253402300799;
-    if (seconds < earliest || seconds > latest) seconds = 0;
-    constexpr std::int64_t day_seconds = 86400;
-    std::int64_t days = seconds / day_seconds;
-    std::int64_t rest = seconds % day_seconds;
-    if (rest < 0) {
-        rest += day_seconds;
-        --days;
-    }
-    const CivilDate date = civil_from_days(days);
-    char text[40];
-    const std::int64_t hour = rest / 3600;
-    const std::int64_t minute = rest % 3600 / 60;
-    const std::int64_t second = rest % 60;
-    std::snprintf(text, sizeof text, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", date.year < 0 ? "-" : "",
-                  static_cast<long long>(date.year < 0 ? -date.year : date.year), date.month, date.day,
-                  static_cast<long long>(hour), static_cast<long long>(minute), static_cast<long long>(second));
-    return text;
+    const UtcTime time = utc_time_from_seconds(seconds < earliest || seconds > latest ? 0 : seconds);
+    return fmt::format("{}{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", time.year < 0 ? "-" : "",
+                       time.year < 0 ? -time.year : time.year, time.month, time.day, time.hour, time.minute,
+                       time.second);
 }
 
 }  // namespace corv::snapshot
