@@ -107,6 +107,10 @@ public:
     int depth_left() const { return remaining_depth_; }
     void limit_depth(int depth_left) { remaining_depth_ = depth_left; }
     std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
+    // Goes back to an earlier `offset()`, for a reader that looks a value
+    // over before reading it; every container entered since must have been
+    // left again.
+    void rewind(std::size_t earlier_offset) { pos_ = begin_ + earlier_offset; }
 
     // Values; each expects the tokenizer at the value's first byte.
     bool read_literal(std::string_view literal);    // "null", "true" or "false"
