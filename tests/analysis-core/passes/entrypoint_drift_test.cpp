@@ -52,8 +52,15 @@ TEST(DeclaredEntries, NotesByMarkerAndExtension) {
 class DriftRoot : public ::testing::Test {
 protected:
     std::string root() const { return dir_.path().string(); }
-    ManifestSummary with_package(PackageJsonSummary package) const {
-        return {.root = root(), .package_json = std::move(package)};
+    ManifestSummary manifest() const {
+        ManifestSummary summary;
+        summary.root = root();
+        return summary;
+    }
+    ManifestSummary with_package(void (*fill)(PackageJsonSummary&)) const {
+        ManifestSummary summary = manifest();
+        fill(summary.package_json.emplace());
+        return summary;
     }
     testing::TempDir dir_;
 };
@@ -76,17 +83,21 @@ TEST_F(DriftRoot, ManifestPathsResolveBelowTheRoot) {
 TEST_F(DriftRoot, NoManifestsMakesEveryCodeEntryPointCodeOnly) {
     const std::vector<EntrypointSummary> code = {{"a.py", {"main"}}, {"b.rs", {"main"}}};
     const snapshot::EntrypointDriftSummary drift = compute_entrypoint_drift({}, code);
-    EXPECT_EQ(drift, (snapshot::EntrypointDriftSummary{.code_only_entrypoints = code}));
+    snapshot::EntrypointDriftSummary expected;
+    expected.code_only_entrypoints = code;
+    EXPECT_EQ(drift, expected);
 }
 
 TEST_F(DriftRoot, PackageDeclarationsAreClassified) {
     dir_.write("src/main.js", "");
     dir_.write("lib/index.js", "");
-    const ManifestSummary manifest = with_package({.main = "./src/main.js",
-                                                   .module = "lib/index.js",
-                                                   .types = "types/index.d.ts",
-                                                   .exports = {{"./wild", "dist/*.js"}, {"./node", "node:fs"}},
-                                                   .bin = {{"blank", "  "}, {"gone", "bin/gone.js"}}});
+    const ManifestSummary manifest = with_package([](PackageJsonSummary& package) {
+        package.main = "./src/main.js";
+        package.module = "lib/index.js";
+        package.types = "types/index.d.ts";
+        package.exports = {{"./wild", "dist/*.js"}, {"./node", "node:fs"}};
+        package.bin = {{"blank", "  "}, {"gone", "bin/gone.js"}};
+    });
     const std::vector<EntrypointSummary> code = {{"src/main.js", {"main"}}, {"scripts/run.js", {"main"}}};
     const snapshot::EntrypointDriftSummary drift = compute_entrypoint_drift({manifest}, code);
     EXPECT_EQ(drift.declared_missing,
@@ -103,7 +114,11 @@ TEST_F(DriftRoot, PackageDeclarationsAreClassified) {
 
 TEST_F(DriftRoot, AMissingFileDeclaredTwiceIsListedTwice) {
     const snapshot::EntrypointDriftSummary drift =
-        compute_entrypoint_drift({with_package({.main = "dist/x.js", .module = "dist/x.js"})}, {});
+        compute_entrypoint_drift({with_package([](PackageJsonSummary& package) {
+                                     package.main = "dist/x.js";
+                                     package.module = "dist/x.js";
+                                 })},
+                                 {});
     EXPECT_EQ(drift.declared_missing.size(), 2u);
 }
 
@@ -114,11 +129,11 @@ TEST_F(DriftRoot, CargoDeclarations) {
     dir_.write("crates/a/Cargo.toml", "");
     dir_.write("crates/a/src/lib.rs", "");
     dir_.write("crates/a/src/main.rs", "");
-    const ManifestSummary with_targets{
-        .root = root(),
-        .cargo_toml = snapshot::CargoTomlSummary{.workspace_members = {"crates/a", "crates/none"},
-                                                 .lib_path = "src/*.rs",
-                                                 .bins = {{"plain", std::nullopt}, {"tool", "src/tool.rs"}}}};
+    ManifestSummary with_targets = manifest();
+    snapshot::CargoTomlSummary& cargo = with_targets.cargo_toml.emplace();
+    cargo.workspace_members = {"crates/a", "crates/none"};
+    cargo.lib_path = "src/*.rs";
+    cargo.bins = {{"plain", std::nullopt}, {"tool", "src/tool.rs"}};
     const snapshot::EntrypointDriftSummary drift = compute_entrypoint_drift({with_targets}, {{"src/bin/plain.rs", {"main"}}});
     EXPECT_EQ(drift.declared_missing, (std::vector<EntrypointDriftItem>{{"Cargo.toml:bin:tool", "src/tool.rs", {}}}));
     EXPECT_EQ(drift.declared_without_marker,
@@ -126,16 +141,19 @@ TEST_F(DriftRoot, CargoDeclarations) {
                                                 {"Cargo.toml:member:crates/a:bin", "crates/a/src/main.rs", {}}}));
     EXPECT_TRUE(drift.code_only_entrypoints.empty());
 
-    const ManifestSummary conventional{.root = root(), .cargo_toml = snapshot::CargoTomlSummary{}};
+    ManifestSummary conventional = manifest();
+    conventional.cargo_toml.emplace();
     EXPECT_EQ(compute_entrypoint_drift({conventional}, {}).declared_without_marker,
               (std::vector<EntrypointDriftItem>{{"Cargo.toml:lib:default", "src/lib.rs", {}},
                                                 {"Cargo.toml:bin:default", "src/main.rs", {}}}));
 }
 
 TEST_F(DriftRoot, PyprojectNamesAreNeverResolved) {
-    const ManifestSummary manifest{
-        .root = root(), .pyproject_toml = snapshot::PyProjectSummary{.scripts = {"serve"}, .entry_points = {"plugins"}}};
-    EXPECT_EQ(compute_entrypoint_drift({manifest}, {}).declared_unresolved,
+    ManifestSummary with_pyproject = manifest();
+    with_pyproject.pyproject_toml.emplace();
+    with_pyproject.pyproject_toml->scripts = {"serve"};
+    with_pyproject.pyproject_toml->entry_points = {"plugins"};
+    EXPECT_EQ(compute_entrypoint_drift({with_pyproject}, {}).declared_unresolved,
               (std::vector<EntrypointDriftItem>{
                   {"pyproject.toml:scripts", "serve", "script entry (no path mapping)"},
                   {"pyproject.toml:entry-points", "plugins", "entry-point group (no path mapping)"}}));

@@ -18,38 +18,53 @@ using snapshot::ManifestEntry;
 using snapshot::PackageJsonSummary;
 
 TEST(PackageJsonSummary, KeysAndTheirRules) {
+    using Fill = void (*)(PackageJsonSummary&);
     struct Case {
         const char* name;
         const char* text;
-        PackageJsonSummary expected;
+        Fill expected;  // fills what differs from an empty summary
     };
     const std::vector<Case> cases = {
-        {"empty_array", "[]", {}},
-        {"exports_string_and_bin_string",
-         R"({"name": "app", "exports": "./index.js", "bin": "cli.js"})",
-         {.name = "app", .exports = {{".", "./index.js"}}, .bin = {{"app", "cli.js"}}}},
-        {"bin_string_without_name", R"({"name": 3, "bin": "cli.js"})", {.bin = {{"bin", "cli.js"}}}},
+        {"empty_array", "[]", [](PackageJsonSummary&) {}},
+        {"exports_string_and_bin_string", R"({"name": "app", "exports": "./index.js", "bin": "cli.js"})",
+         [](PackageJsonSummary& s) {
+             s.name = "app";
+             s.exports = {{".", "./index.js"}};
+             s.bin = {{"app", "cli.js"}};
+         }},
+        {"bin_string_without_name", R"({"name": 3, "bin": "cli.js"})",
+         [](PackageJsonSummary& s) { s.bin = {{"bin", "cli.js"}}; }},
         {"exports_object_in_name_order",
          R"({"exports": {"./b": {"require": "./b.cjs", "default": "./b.js"}, "./a": "./a.js", "./n": 5,
                          "./x": {"import": {"node": "./x.mjs"}, "require": "./x.cjs"}}})",
-         {.exports = {{"./a", "./a.js"}, {"./b", "./b.cjs"}}}},
+         [](PackageJsonSummary& s) { s.exports = {{"./a", "./a.js"}, {"./b", "./b.cjs"}}; }},
         {"bin_object_strings_only", R"({"bin": {"z": "z.js", "a": "a.js", "n": null}})",
-         {.bin = {{"a", "a.js"}, {"z", "z.js"}}}},
-        {"workspaces_object_packages", R"({"workspaces": {"packages": ["b", 1, "a"]}})", {.workspaces = {"b", "a"}}},
-        {"workspaces_object_without_packages", R"({"workspaces": {"nohoist": ["x"]}})", {}},
-        {"workspaces_array", R"({"workspaces": ["pkgs/*", false]})", {.workspaces = {"pkgs/*"}}},
-        {"types_number_hides_typings", R"({"types": 1, "typings": "a.d.ts"})", {}},
-        {"typings_when_types_missing", R"({"typings": "a.d.ts"})", {.types = "a.d.ts"}},
+         [](PackageJsonSummary& s) { s.bin = {{"a", "a.js"}, {"z", "z.js"}}; }},
+        {"workspaces_object_packages", R"({"workspaces": {"packages": ["b", 1, "a"]}})",
+         [](PackageJsonSummary& s) { s.workspaces = {"b", "a"}; }},
+        {"workspaces_object_without_packages", R"({"workspaces": {"nohoist": ["x"]}})", [](PackageJsonSummary&) {}},
+        {"workspaces_array", R"({"workspaces": ["pkgs/*", false]})",
+         [](PackageJsonSummary& s) { s.workspaces = {"pkgs/*"}; }},
+        {"types_number_hides_typings", R"({"types": 1, "typings": "a.d.ts"})", [](PackageJsonSummary&) {}},
+        {"typings_when_types_missing", R"({"typings": "a.d.ts"})",
+         [](PackageJsonSummary& s) { s.types = "a.d.ts"; }},
         {"scripts_sorted_and_plain_members",
          R"({"type": "module", "main": "m.js", "module": "m.mjs", "packageManager": "pnpm@9",
              "scripts": {"test": "x", "build": "y", "Zed": "z"}})",
-         {.package_type = "module", .main = "m.js", .module = "m.mjs", .scripts = {"Zed", "build", "test"},
-          .package_manager = "pnpm@9"}},
+         [](PackageJsonSummary& s) {
+             s.package_type = "module";
+             s.main = "m.js";
+             s.module = "m.mjs";
+             s.scripts = {"Zed", "build", "test"};
+             s.package_manager = "pnpm@9";
+         }},
     };
     for (const Case& c : cases) {
+        PackageJsonSummary expected;
+        c.expected(expected);
         const std::optional<PackageJsonSummary> summary = summarize_package_json(c.text);
         ASSERT_TRUE(summary) << c.name;
-        EXPECT_EQ(*summary, c.expected) << c.name;
+        EXPECT_EQ(*summary, expected) << c.name;
     }
     EXPECT_FALSE(summarize_package_json("{ not json"));
 }
@@ -72,10 +87,10 @@ serve = "svc:main"
 build = "svc:build"
 )");
     ASSERT_TRUE(summary);
-    EXPECT_EQ(*summary, (snapshot::PyProjectSummary{.project_name = "svc",
-                                                     .poetry_name = "svc-poetry",
-                                                     .scripts = {"admin", "build", "serve"},
-                                                     .entry_points = {"console_scripts", "plugins"}}));
+    EXPECT_EQ(summary->project_name, "svc");
+    EXPECT_EQ(summary->poetry_name, "svc-poetry");
+    EXPECT_EQ(summary->scripts, (std::vector<std::string>{"admin", "build", "serve"}));
+    EXPECT_EQ(summary->entry_points, (std::vector<std::string>{"console_scripts", "plugins"}));
 }
 
 class ManifestRoot : public ::testing::Test {
@@ -144,10 +159,17 @@ TEST_F(ManifestRoot, AMemberLinkedOutsideTheRootAddsNoCrateRoot) {
     EXPECT_EQ(summarize_manifests(dir_.path()).cargo_toml->crate_roots, std::vector<std::string>{root()});
 }
 
+snapshot::ManifestSummary with_crate_roots(std::vector<std::string> roots) {
+    snapshot::ManifestSummary summary;
+    summary.cargo_toml.emplace();
+    summary.cargo_toml->crate_roots = std::move(roots);
+    return summary;
+}
+
 TEST(CrateRoots, CollectedSortedWithoutRepeats) {
-    snapshot::ManifestSummary a{.root = "a", .cargo_toml = snapshot::CargoTomlSummary{.crate_roots = {"/r/b", "/r/a"}}};
-    snapshot::ManifestSummary b{.root = "b", .cargo_toml = snapshot::CargoTomlSummary{.crate_roots = {"/r/a"}}};
-    snapshot::ManifestSummary none{.root = "c"};
+    const snapshot::ManifestSummary a = with_crate_roots({"/r/b", "/r/a"});
+    const snapshot::ManifestSummary b = with_crate_roots({"/r/a"});
+    const snapshot::ManifestSummary none;
     EXPECT_EQ(collect_crate_roots({a, none, b}), (std::vector<std::string>{"/r/a", "/r/b"}));
 }
 

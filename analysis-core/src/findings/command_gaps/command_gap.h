@@ -17,18 +17,18 @@ enum class GapConfidence { Certain, High, Smell };
 
 // Text that mentions an unused handler's name.
 struct StringLiteralMatch {
-    std::string file;
+    std::string file{};
     std::uint64_t line = 0;  // 0 when not known
-    std::string context;     // "export/const", "const NAME = 'value'" or "string \"text\""
+    std::string context{};   // "export/const", "const NAME = 'value'" or "string \"text\""
     bool operator==(const StringLiteralMatch&) const = default;
 };
 
 struct CommandGap {
-    std::string name;
-    std::optional<std::string> implementation_name;
-    std::vector<snapshot::LocationPair> locations;
-    std::optional<GapConfidence> confidence;
-    std::vector<StringLiteralMatch> string_literal_matches;
+    std::string name{};
+    std::optional<std::string> implementation_name{};
+    std::vector<snapshot::LocationPair> locations{};
+    std::optional<GapConfidence> confidence{};
+    std::vector<StringLiteralMatch> string_literal_matches{};
     bool operator==(const CommandGap&) const = default;
 };
 

@@ -13,6 +13,13 @@ namespace {
 using snapshot::CommandSiteMap;
 using snapshot::FileAnalysis;
 
+snapshot::ExportSymbol export_symbol(std::string name, std::optional<std::uint64_t> line) {
+    snapshot::ExportSymbol symbol;
+    symbol.name = std::move(name);
+    symbol.line = line;
+    return symbol;
+}
+
 CommandNameMap names_of(const CommandSiteMap& map) {
     CommandNameMap names;
     for (const auto& [name, sites] : map) names[name] = snapshot::normalize_symbol_name(name);
@@ -26,11 +33,11 @@ std::optional<glob::GlobSet> globs(const std::vector<std::string>& patterns) {
 }
 
 struct Sides {
-    CommandSiteMap frontend;
-    CommandSiteMap backend;
-    std::vector<FileAnalysis> files;
-    std::optional<glob::GlobSet> include;
-    std::optional<glob::GlobSet> exclude;
+    CommandSiteMap frontend{};
+    CommandSiteMap backend{};
+    std::vector<FileAnalysis> files{};
+    std::optional<glob::GlobSet> include{};
+    std::optional<glob::GlobSet> exclude{};
 
     std::vector<CommandGap> missing() const {
         const CommandNameMap frontend_names = names_of(frontend);
@@ -90,7 +97,7 @@ TEST(GapFinders, UnusedHandlerWithoutFilesIsHighWithoutEvidence) {
 TEST(GapFinders, EvidenceFromExportsConstantsAndLiteralsOfNonRustFiles) {
     FileAnalysis ts;
     ts.path = "src/ui.ts";
-    ts.exports = {{.name = "RefreshCacheButton", .line = 5}, {.name = "other"}};
+    ts.exports = {export_symbol("RefreshCacheButton", 5), export_symbol("other", std::nullopt)};
     ts.event_consts = {{"REFRESH", "refresh-cache"}};
     ts.string_literals = {{"refresh_cache", 12}, {"nothing", 13}};
     FileAnalysis rust;
@@ -110,7 +117,7 @@ TEST(GapFinders, EvidenceFromExportsConstantsAndLiteralsOfNonRustFiles) {
 TEST(GapFinders, HandlerNamedOnlyTheSuffixMatchesEverything) {
     FileAnalysis ts;
     ts.path = "src/ui.ts";
-    ts.exports = {{.name = "anything", .line = 1}};
+    ts.exports = {export_symbol("anything", 1)};
     ts.string_literals = {{"x", 2}};
     const Sides sides{.backend = {{"_command", {{"src-tauri/lib.rs", 2, "_command"}}}}, .files = {ts}};
     const std::vector<CommandGap> gaps = sides.unused();

@@ -10,6 +10,16 @@ namespace {
 
 using snapshot::CommandRef;
 
+CommandRef command(std::string name, std::uint64_t line, std::optional<std::string> exposed = std::nullopt,
+                   std::optional<std::string> payload = std::nullopt) {
+    CommandRef ref;
+    ref.name = std::move(name);
+    ref.line = line;
+    ref.exposed_name = std::move(exposed);
+    ref.payload = std::move(payload);
+    return ref;
+}
+
 TEST(CommandMaps, NormalizedNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"save_file_command", "save_file"}, {"_command", ""}, {"command", "command"}, {"save_cmd", "save_cmd"}};
@@ -19,11 +29,10 @@ TEST(CommandMaps, NormalizedNames) {
 TEST(CommandMaps, CallsAndHandlersKeyedTogether) {
     snapshot::FileAnalysis ts;
     ts.path = "src/a.ts";
-    ts.command_calls = {CommandRef{.name = "save_file_command", .line = 3, .payload = "{ path }"},
-                        CommandRef{.name = "save_file", .line = 9}};
+    ts.command_calls = {command("save_file_command", 3, std::nullopt, "{ path }"), command("save_file", 9)};
     snapshot::FileAnalysis rust;
     rust.path = "src-tauri/main.rs";
-    rust.command_handlers = {CommandRef{.name = "do_save", .exposed_name = "save_file", .line = 4}};
+    rust.command_handlers = {command("do_save", 4, "save_file")};
     const CommandMaps maps = collect_command_maps({ts, rust});
     ASSERT_EQ(maps.frontend_commands.size(), 1u);
     const auto& calls = maps.frontend_commands.at("save_file");

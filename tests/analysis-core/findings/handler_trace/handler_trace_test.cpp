@@ -16,6 +16,20 @@ FileAnalysis file(std::string path) {
     return analysis;
 }
 
+CommandRef handler(std::string name, std::uint64_t line) {
+    CommandRef ref;
+    ref.name = std::move(name);
+    ref.line = line;
+    return ref;
+}
+
+snapshot::ExportSymbol export_symbol(std::string name, std::optional<std::uint64_t> line) {
+    snapshot::ExportSymbol symbol;
+    symbol.name = std::move(name);
+    symbol.line = line;
+    return symbol;
+}
+
 TEST(HandlerTrace, MatchKeyKeepsLettersAndDigitsLowerCased) {
     for (const char* text : {"toggle_assistant", "toggleAssistant", "Toggle-Assistant", "toggle.assistant "}) {
         EXPECT_EQ(trace_match_key(text), "toggleassistant") << text;
@@ -40,12 +54,12 @@ struct TraceFixture {
 
 TraceFixture fixture(bool registered, std::vector<snapshot::CommandSite> call_sites) {
     FileAnalysis rust = file("src-tauri/src/main.rs");
-    rust.command_handlers = {CommandRef{.name = "toggle_assistant", .line = 42}};
+    rust.command_handlers = {handler("toggle_assistant", 42)};
     if (registered) rust.tauri_registered_handlers = {"toggle_assistant"};
     FileAnalysis ts = file("src/ui.ts");
-    ts.exports = {{.name = "toggleAssistantButton", .line = 3}, {.name = "TOGGLE_ASSISTANT"}};
+    ts.exports = {export_symbol("toggleAssistantButton", 3), export_symbol("TOGGLE_ASSISTANT", std::nullopt)};
     FileAnalysis rust_export = file("src-tauri/src/lib.rs");
-    rust_export.exports = {{.name = "toggle_assistant", .line = 1}};
+    rust_export.exports = {export_symbol("toggle_assistant", 1)};
     TraceFixture built{{ts, rust, rust_export}, {}};
     if (!call_sites.empty()) built.calls["toggle_assistant"] = std::move(call_sites);
     return built;
@@ -91,7 +105,7 @@ TEST(HandlerTrace, UnregisteredUnusedHandlerNotesTheExportMentions) {
 
 TEST(HandlerTrace, MissingHandlerAndHandlersOutsideRustFiles) {
     FileAnalysis not_rust = file("src/fake.ts");
-    not_rust.command_handlers = {CommandRef{.name = "save", .line = 1}};
+    not_rust.command_handlers = {handler("save", 1)};
     const snapshot::CommandSiteMap calls = {{"save", {{"src/a.ts", 5, "save"}}}};
     const TraceResult result = trace_handler("save_command", {not_rust}, calls);
     EXPECT_FALSE(result.backend);

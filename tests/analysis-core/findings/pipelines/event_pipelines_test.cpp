@@ -26,7 +26,12 @@ FileAnalysis file(std::string path) {
 
 EventRef event(std::string name, std::uint64_t line, std::optional<std::string> raw = std::nullopt,
                bool awaited = false) {
-    return EventRef{.raw_name = std::move(raw), .name = std::move(name), .line = line, .awaited = awaited};
+    EventRef ref;
+    ref.raw_name = std::move(raw);
+    ref.name = std::move(name);
+    ref.line = line;
+    ref.awaited = awaited;
+    return ref;
 }
 
 PipelineSummary analyze(const std::vector<FileAnalysis>& files, const snapshot::CommandSiteMap& calls = {},
@@ -155,7 +160,12 @@ TEST(EventPipelines, OrderingRisksWithinOneFile) {
     };
     for (const Case& c : cases) {
         FileAnalysis f = file("src/a.ts");
-        for (std::uint64_t line : c.invokes) f.command_calls.push_back(CommandRef{.name = "cmd", .line = line});
+        for (std::uint64_t line : c.invokes) {
+            CommandRef invoke;
+            invoke.name = "cmd";
+            invoke.line = line;
+            f.command_calls.push_back(invoke);
+        }
         for (auto [line, awaited] : c.listens) f.event_listens.push_back(event("e" + std::to_string(line), line, {}, awaited));
         json risks = analyze({f}).document["risks"];
         EXPECT_EQ(risks, c.risks) << c.name;
