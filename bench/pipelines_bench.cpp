@@ -6,7 +6,8 @@
 // holding package.json, Cargo.toml and pyproject.toml, and the entrypoint
 // drift.
 //
-// The snapshot is built here: 18,000 TypeScript files, each invoking one or
+// The snapshot is the one named by CORV_BENCH_SNAPSHOT (a scanned Tauri
+// project's snapshot.json), else one built here: 18,000 TypeScript files, each invoking one or
 // two of 2,000 commands, emitting or listening to one of 3,000 events (some
 // awaited), with a few string literals and exports; 2,000 Rust files, each
 // defining and registering one handler and emitting two events, a tenth of
@@ -20,12 +21,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_snapshot.h"
 #include "findings/duplicate_exports/command_maps.h"
 #include "findings/pipelines/event_pipelines.h"
 #include "passes/entrypoints/entrypoint_drift.h"
 #include "passes/entrypoints/entrypoint_summaries.h"
 #include "passes/manifests/manifest_summaries.h"
-#include "snapshot/json_writer.h"
 #include "snapshot/reader/snapshot_reader.h"
 
 namespace {
@@ -100,23 +101,9 @@ Snapshot synthetic_snapshot() {
     return snapshot;
 }
 
-const std::string& snapshot_text() {
-    static const std::string text = [] {
-        auto written = write_snapshot_json(synthetic_snapshot());
-        if (!written) std::abort();
-        return std::move(*written);
-    }();
-    return text;
-}
+const std::string& snapshot_text() { return corv::bench::bench_snapshot_text(synthetic_snapshot); }
 
-const Snapshot& loaded() {
-    static const Snapshot snapshot = [] {
-        auto parsed = parse_snapshot_json(snapshot_text());
-        if (!parsed) std::abort();
-        return std::move(*parsed);
-    }();
-    return snapshot;
-}
+const Snapshot& loaded() { return corv::bench::bench_snapshot(synthetic_snapshot); }
 
 std::size_t pipeline_chains(const Snapshot& snapshot) {
     const findings::CommandMaps maps = findings::collect_command_maps(snapshot.files);
