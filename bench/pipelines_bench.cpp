@@ -59,7 +59,9 @@ CommandRef command_ref(std::string name, std::uint64_t line) {
 Snapshot synthetic_snapshot() {
     std::mt19937 random(21);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const auto event_name = [](int index) { return "area" + std::to_string(index % 40) + ":event-" + std::to_string(index); };
+    const auto event_name = [](int index) {
+        return "area" + std::to_string(index % 40) + ":event-" + std::to_string(index);
+    };
     Snapshot snapshot;
     snapshot.metadata.schema_version = "0.11.0";
     snapshot.metadata.roots = {"/work/app"};
@@ -72,11 +74,13 @@ Snapshot synthetic_snapshot() {
             file.command_calls.push_back(command_ref("cmd_" + std::to_string(pick(0, kRustFiles + 200)), 3 + i));
         }
         const std::string event = event_name(pick(0, kEvents - 1));
-        if (pick(0, 1) == 0) file.event_emits.push_back(event_ref(event, 8, false));
-        else file.event_listens.push_back(event_ref(event, 9, pick(0, 1) == 0));
+        if (pick(0, 1) == 0)
+            file.event_emits.push_back(event_ref(event, 8, false));
+        else
+            file.event_listens.push_back(event_ref(event, 9, pick(0, 1) == 0));
         for (int i = 0; i < 4; ++i) {
-            file.string_literals.push_back({i == 0 ? event : "label-" + std::to_string(pick(0, 50000)),
-                                            static_cast<std::uint64_t>(9 + i)});
+            file.string_literals.push_back(
+                {i == 0 ? event : "label-" + std::to_string(pick(0, 50000)), static_cast<std::uint64_t>(9 + i)});
         }
         for (int i = 0; i < 3; ++i) {
             ExportSymbol symbol;
@@ -94,7 +98,8 @@ Snapshot synthetic_snapshot() {
         file.kind = "code";
         file.command_handlers.push_back(command_ref("cmd_" + std::to_string(index), 4));
         file.tauri_registered_handlers.push_back("cmd_" + std::to_string(index));
-        for (int i = 0; i < 2; ++i) file.event_emits.push_back(event_ref(event_name(pick(0, kEvents - 1)), 10 + i, false));
+        for (int i = 0; i < 2; ++i)
+            file.event_emits.push_back(event_ref(event_name(pick(0, kEvents - 1)), 10 + i, false));
         if (index % 10 == 0) file.entry_points.push_back("main");
         snapshot.files.push_back(std::move(file));
     }
@@ -128,9 +133,7 @@ const fs::path& manifest_root() {
     return root;
 }
 
-void describe_input(benchmark::State& state) {
-    state.counters["files"] = static_cast<double>(loaded().files.size());
-}
+void describe_input(benchmark::State& state) { state.counters["files"] = static_cast<double>(loaded().files.size()); }
 
 void BM_LoadSnapshot(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 #include "scan/bridge_building.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
-
 
 namespace corv::analyzer {
 

@@ -105,10 +105,10 @@ TEST_F(DriftRoot, PackageDeclarationsAreClassified) {
                                                 {"package.json:bin:gone", "bin/gone.js", js_note}}));
     EXPECT_EQ(drift.declared_without_marker,
               (std::vector<EntrypointDriftItem>{{"package.json:module", "lib/index.js", js_note}}));
-    EXPECT_EQ(drift.declared_unresolved,
-              (std::vector<EntrypointDriftItem>{{"package.json:exports:./wild", "dist/*.js", "unresolved manifest path"},
-                                                {"package.json:exports:./node", "node:fs", "unresolved manifest path"},
-                                                {"package.json:bin:blank", "  ", "unresolved manifest path"}}));
+    EXPECT_EQ(drift.declared_unresolved, (std::vector<EntrypointDriftItem>{
+                                             {"package.json:exports:./wild", "dist/*.js", "unresolved manifest path"},
+                                             {"package.json:exports:./node", "node:fs", "unresolved manifest path"},
+                                             {"package.json:bin:blank", "  ", "unresolved manifest path"}}));
     EXPECT_EQ(drift.code_only_entrypoints, (std::vector<EntrypointSummary>{{"scripts/run.js", {"main"}}}));
 }
 
@@ -134,7 +134,8 @@ TEST_F(DriftRoot, CargoDeclarations) {
     cargo.workspace_members = {"crates/a", "crates/none"};
     cargo.lib_path = "src/*.rs";
     cargo.bins = {{"plain", std::nullopt}, {"tool", "src/tool.rs"}};
-    const snapshot::EntrypointDriftSummary drift = compute_entrypoint_drift({with_targets}, {{"src/bin/plain.rs", {"main"}}});
+    const snapshot::EntrypointDriftSummary drift =
+        compute_entrypoint_drift({with_targets}, {{"src/bin/plain.rs", {"main"}}});
     EXPECT_EQ(drift.declared_missing, (std::vector<EntrypointDriftItem>{{"Cargo.toml:bin:tool", "src/tool.rs", {}}}));
     EXPECT_EQ(drift.declared_without_marker,
               (std::vector<EntrypointDriftItem>{{"Cargo.toml:member:crates/a:lib", "crates/a/src/lib.rs", {}},

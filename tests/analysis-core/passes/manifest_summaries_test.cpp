@@ -33,21 +33,28 @@ TEST(PackageJsonSummary, KeysAndTheirRules) {
              s.bin = {{"app", "cli.js"}};
          }},
         {"bin_string_without_name", R"({"name": 3, "bin": "cli.js"})",
-         [](PackageJsonSummary& s) { s.bin = {{"bin", "cli.js"}}; }},
+         [](PackageJsonSummary& s) {
+             s.bin = {{"bin", "cli.js"}};
+         }},
         {"exports_object_in_name_order",
          R"({"exports": {"./b": {"require": "./b.cjs", "default": "./b.js"}, "./a": "./a.js", "./n": 5,
                          "./x": {"import": {"node": "./x.mjs"}, "require": "./x.cjs"}}})",
-         [](PackageJsonSummary& s) { s.exports = {{"./a", "./a.js"}, {"./b", "./b.cjs"}}; }},
+         [](PackageJsonSummary& s) {
+             s.exports = {{"./a", "./a.js"}, {"./b", "./b.cjs"}};
+         }},
         {"bin_object_strings_only", R"({"bin": {"z": "z.js", "a": "a.js", "n": null}})",
-         [](PackageJsonSummary& s) { s.bin = {{"a", "a.js"}, {"z", "z.js"}}; }},
+         [](PackageJsonSummary& s) {
+             s.bin = {{"a", "a.js"}, {"z", "z.js"}};
+         }},
         {"workspaces_object_packages", R"({"workspaces": {"packages": ["b", 1, "a"]}})",
-         [](PackageJsonSummary& s) { s.workspaces = {"b", "a"}; }},
+         [](PackageJsonSummary& s) {
+             s.workspaces = {"b", "a"};
+         }},
         {"workspaces_object_without_packages", R"({"workspaces": {"nohoist": ["x"]}})", [](PackageJsonSummary&) {}},
         {"workspaces_array", R"({"workspaces": ["pkgs/*", false]})",
          [](PackageJsonSummary& s) { s.workspaces = {"pkgs/*"}; }},
         {"types_number_hides_typings", R"({"types": 1, "typings": "a.d.ts"})", [](PackageJsonSummary&) {}},
-        {"typings_when_types_missing", R"({"typings": "a.d.ts"})",
-         [](PackageJsonSummary& s) { s.types = "a.d.ts"; }},
+        {"typings_when_types_missing", R"({"typings": "a.d.ts"})", [](PackageJsonSummary& s) { s.types = "a.d.ts"; }},
         {"scripts_sorted_and_plain_members",
          R"({"type": "module", "main": "m.js", "module": "m.mjs", "packageManager": "pnpm@9",
              "scripts": {"test": "x", "build": "y", "Zed": "z"}})",
@@ -147,9 +154,11 @@ alpha = ["zeta"]
     EXPECT_EQ(cargo.workspace_members.size(), 7u);
     EXPECT_EQ(cargo.workspace_default_members, std::vector<std::string>{"crates/a"});
     EXPECT_EQ(cargo.lib_path, "src/lib.rs");
-    EXPECT_EQ(cargo.bins, (std::vector<snapshot::CargoBinSummary>{{"tool", "src/bin/tool.rs"}, {"plain", std::nullopt}}));
+    EXPECT_EQ(cargo.bins,
+              (std::vector<snapshot::CargoBinSummary>{{"tool", "src/bin/tool.rs"}, {"plain", std::nullopt}}));
     EXPECT_EQ(cargo.features, (std::vector<std::string>{"alpha", "zeta"}));
-    EXPECT_EQ(cargo.crate_roots, (std::vector<std::string>{root() + "/crates/a/src", root() + "/crates/b", root() + "/src"}));
+    EXPECT_EQ(cargo.crate_roots,
+              (std::vector<std::string>{root() + "/crates/a/src", root() + "/crates/b", root() + "/src"}));
 }
 
 TEST_F(ManifestRoot, AMemberLinkedOutsideTheRootAddsNoCrateRoot) {

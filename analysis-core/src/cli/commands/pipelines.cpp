@@ -22,9 +22,9 @@ Exit run_pipelines_command(const PipelinesCommand& command, const GlobalFlags& f
         return Exit{1};
     }
     const findings::CommandMaps maps = findings::collect_command_maps(snapshot->files);
-    const findings::PipelineSummary summary = findings::analyze_event_pipelines(
-        snapshot->files, std::nullopt, std::nullopt, maps.frontend_commands, maps.backend_commands,
-        maps.frontend_payloads, maps.backend_payloads);
+    const findings::PipelineSummary summary =
+        findings::analyze_event_pipelines(snapshot->files, std::nullopt, std::nullopt, maps.frontend_commands,
+                                          maps.backend_commands, maps.frontend_payloads, maps.backend_payloads);
     finish_handler_progress(progress, "Pipeline summary ready");
     if (!summary.cut_chains.empty()) platform::write_stderr(findings::cut_chain_warnings(summary.cut_chains));
     platform::write_stdout(flags.json ? json::value_to_text(summary.document) + "\n"

@@ -11,7 +11,8 @@
 namespace corv::cli {
 
 Exit run_trace_command(const TraceCommand& command, const GlobalFlags& flags) {
-    HandlerProgress progress = start_handler_progress(flags, "Tracing handler '" + output::visible(command.handler) + "'...");
+    HandlerProgress progress =
+        start_handler_progress(flags, "Tracing handler '" + output::visible(command.handler) + "'...");
     const std::string root = command.roots.empty() ? std::string(".") : command.roots.front();
     Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(root, flags);
     if (!snapshot) {
@@ -21,10 +22,9 @@ Exit run_trace_command(const TraceCommand& command, const GlobalFlags& flags) {
     const std::vector<snapshot::CommandBridge> matches =
         analyzer::findings::trace_command_bridges(snapshot->command_bridges, command.handler);
     finish_handler_progress(progress, "Trace complete");
-    platform::write_stdout(flags.json
-                               ? analyzer::findings::bridge_trace_json(command.handler, matches)
-                               : analyzer::findings::bridge_trace_text(command.handler, matches,
-                                                                       snapshot->command_bridges));
+    platform::write_stdout(
+        flags.json ? analyzer::findings::bridge_trace_json(command.handler, matches)
+                   : analyzer::findings::bridge_trace_text(command.handler, matches, snapshot->command_bridges));
     return Exit{0};
 }
 

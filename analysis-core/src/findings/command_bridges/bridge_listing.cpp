@@ -28,17 +28,20 @@ void append_bridge_text(std::string& text, const snapshot::CommandBridge& bridge
     if (!bridge.frontend_calls.empty()) {
         text += fmt::format("    Frontend calls ({}):\n", bridge.frontend_calls.size());
         for (std::size_t i = 0; i < bridge.frontend_calls.size() && i < shown_calls; ++i) {
-            text += fmt::format("      {}:{}\n", visible(bridge.frontend_calls[i].first), bridge.frontend_calls[i].second);
+            text +=
+                fmt::format("      {}:{}\n", visible(bridge.frontend_calls[i].first), bridge.frontend_calls[i].second);
         }
         if (bridge.frontend_calls.size() > shown_calls) {
             text += fmt::format("      ... and {} more\n", bridge.frontend_calls.size() - shown_calls);
         }
     }
     if (bridge.backend_handler) {
-        text += fmt::format("    Backend: {}:{}\n", visible(bridge.backend_handler->first), bridge.backend_handler->second);
+        text +=
+            fmt::format("    Backend: {}:{}\n", visible(bridge.backend_handler->first), bridge.backend_handler->second);
     }
     if (verdict == BridgeVerdict::Unused) {
-        text += fmt::format("    [i] Why: #[tauri::command] defined but no invoke('{}') calls found in frontend.\n", name);
+        text +=
+            fmt::format("    [i] Why: #[tauri::command] defined but no invoke('{}') calls found in frontend.\n", name);
         text += "    Consider: If intentionally unused, remove handler. If needed, add frontend call.\n";
     } else if (verdict == BridgeVerdict::Missing) {
         text += fmt::format("    [!] Why: Frontend calls invoke('{}') but no #[tauri::command] found in Rust.\n", name);
@@ -48,7 +51,8 @@ void append_bridge_text(std::string& text, const snapshot::CommandBridge& bridge
                                 bridge.frontend_calls.front().second);
         }
         text += "    Suggested fix: Add handler to src-tauri/src/commands/ and register in invoke_handler![]\n";
-        text += fmt::format("    Stub: #[tauri::command] pub async fn {}(...) -> Result<(), String> {{ todo!() }}\n", name);
+        text +=
+            fmt::format("    Stub: #[tauri::command] pub async fn {}(...) -> Result<(), String> {{ todo!() }}\n", name);
     }
     text += "\n";
 }

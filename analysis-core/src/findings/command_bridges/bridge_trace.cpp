@@ -24,7 +24,8 @@ void append_match_text(std::string& text, const snapshot::CommandBridge& bridge)
     const BridgeVerdict verdict = bridge_verdict(bridge);
     text += fmt::format("  [{}] {}\n", verdict_text(verdict), visible(bridge.name));
     if (bridge.backend_handler) {
-        text += fmt::format("    Backend: {}:{}\n", visible(bridge.backend_handler->first), bridge.backend_handler->second);
+        text +=
+            fmt::format("    Backend: {}:{}\n", visible(bridge.backend_handler->first), bridge.backend_handler->second);
     } else {
         text += "    Backend: (not found)\n";
     }
@@ -33,7 +34,8 @@ void append_match_text(std::string& text, const snapshot::CommandBridge& bridge)
     } else {
         text += fmt::format("    Frontend calls ({}):\n", bridge.frontend_calls.size());
         for (std::size_t i = 0; i < bridge.frontend_calls.size() && i < shown_calls; ++i) {
-            text += fmt::format("      {}:{}\n", visible(bridge.frontend_calls[i].first), bridge.frontend_calls[i].second);
+            text +=
+                fmt::format("      {}:{}\n", visible(bridge.frontend_calls[i].first), bridge.frontend_calls[i].second);
         }
         if (bridge.frontend_calls.size() > shown_calls) {
             text += fmt::format("      ... and {} more\n", bridge.frontend_calls.size() - shown_calls);
@@ -43,8 +45,10 @@ void append_match_text(std::string& text, const snapshot::CommandBridge& bridge)
         text += "    [i] Handler defined but not called from frontend.\n";
         text += fmt::format("    Consider: Remove if unused, or add invoke('{}') call.\n", visible(bridge.name));
     } else if (verdict == BridgeVerdict::Missing) {
-        text += fmt::format("    [!] Frontend calls invoke('{}') but no backend handler found.\n", visible(bridge.name));
-        text += fmt::format("    Fix: Add #[tauri::command] pub async fn {}(...) in src-tauri/\n", visible(bridge.name));
+        text +=
+            fmt::format("    [!] Frontend calls invoke('{}') but no backend handler found.\n", visible(bridge.name));
+        text +=
+            fmt::format("    Fix: Add #[tauri::command] pub async fn {}(...) in src-tauri/\n", visible(bridge.name));
     }
     text += "\n";
 }

@@ -13,10 +13,14 @@ std::string_view verdict_text(BridgeVerdict verdict) {
 
 std::string_view verdict_json(BridgeVerdict verdict) {
     switch (verdict) {
-        case BridgeVerdict::Ok: return "OK";
-        case BridgeVerdict::Unused: return "UNUSED";
-        case BridgeVerdict::Missing: return "MISSING";
-        case BridgeVerdict::Unknown: break;
+        case BridgeVerdict::Ok:
+            return "OK";
+        case BridgeVerdict::Unused:
+            return "UNUSED";
+        case BridgeVerdict::Missing:
+            return "MISSING";
+        case BridgeVerdict::Unknown:
+            break;
     }
     return "UNKNOWN";
 }

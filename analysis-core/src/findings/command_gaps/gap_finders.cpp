@@ -102,8 +102,8 @@ std::unordered_set<std::string> collect_normalized_names(const CommandNameMap& n
 std::optional<CommandGap> next_missing_handler_gap(MissingHandlerGaps& state) {
     while (state.position != state.frontend_commands.end()) {
         const auto& [name, sites] = *state.position++;
-        if (std::optional<CommandGap> gap = unpaired_gap(name, sites, state.frontend_names, state.handler_names,
-                                                         state.include, state.exclude)) {
+        if (std::optional<CommandGap> gap =
+                unpaired_gap(name, sites, state.frontend_names, state.handler_names, state.include, state.exclude)) {
             return gap;
         }
     }

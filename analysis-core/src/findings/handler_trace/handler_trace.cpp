@@ -47,7 +47,8 @@ std::string camel_form(std::string_view query) {
     return camel;
 }
 
-std::optional<BackendDefinition> find_backend(std::string_view query, const std::vector<snapshot::FileAnalysis>& files) {
+std::optional<BackendDefinition> find_backend(std::string_view query,
+                                              const std::vector<snapshot::FileAnalysis>& files) {
     const std::string key = trace_match_key(query);
     std::unordered_set<std::string> registered;
     for (const snapshot::FileAnalysis& file : files) {

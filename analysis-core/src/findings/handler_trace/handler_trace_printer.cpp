@@ -13,8 +13,10 @@ namespace {
 using output::visible;
 
 void write_optional(json::Writer& out, const std::optional<std::string>& text) {
-    if (text) out.string(*text);
-    else out.null();
+    if (text)
+        out.string(*text);
+    else
+        out.null();
 }
 
 void write_mentions(json::Writer& out, const std::vector<FrontendMention>& mentions) {

@@ -39,8 +39,10 @@ json site_entries(const std::vector<const snapshot::CommandSite*>& sites,
                   const std::vector<snapshot::PayloadSite>* payloads, const char* label_key) {
     json entries = json::array();
     for (const snapshot::CommandSite* site : sites) {
-        entries.push_back(
-            {{label_key, site->name}, {"line", site->line}, {"path", site->path}, {"payload", payload_at(payloads, *site)}});
+        entries.push_back({{label_key, site->name},
+                           {"line", site->line},
+                           {"path", site->path},
+                           {"payload", payload_at(payloads, *site)}});
     }
     return entries;
 }
@@ -97,9 +99,10 @@ json command_section(const snapshot::CommandSiteMap& frontend_calls, const snaps
                           {"name", name},
                           {"status", chain_status(!calls.empty(), !handlers.empty())}});
     }
-    return {{"chains", std::move(chains)},
-            {"stats",
-             {{"total", names.size()}, {"withCalls", frontend_calls.size()}, {"withHandlers", backend_handlers.size()}}}};
+    return {
+        {"chains", std::move(chains)},
+        {"stats",
+         {{"total", names.size()}, {"withCalls", frontend_calls.size()}, {"withHandlers", backend_handlers.size()}}}};
 }
 
 }  // namespace corv::analyzer::findings::pipeline_parts

@@ -26,7 +26,7 @@ struct CutHandlerEmits {
 inline constexpr std::size_t handler_emit_limit = 1000;
 
 struct PipelineSummary {
-    nlohmann::json document;  // objects keep their keys in byte order
+    nlohmann::json document;                  // objects keep their keys in byte order
     std::vector<CutHandlerEmits> cut_chains;  // in command-name order
 };
 

@@ -21,7 +21,11 @@ struct EventPipeline {
 };
 
 EventOccurrence occurrence(const snapshot::EventRef& event, const std::string& path) {
-    return {normalize_event_name(event.name), event.raw_name.value_or(event.name), path, event.payload, event.line,
+    return {normalize_event_name(event.name),
+            event.raw_name.value_or(event.name),
+            path,
+            event.payload,
+            event.line,
             event.awaited};
 }
 
@@ -85,14 +89,18 @@ void rescue_with_literals(const std::string& normalized, const std::vector<Event
     std::unordered_map<std::string, std::vector<std::uint64_t>> listen_lines;
     for (const EventOccurrence& listen : listens) listen_lines[listen.path].push_back(listen.line);
     for (const EventOccurrence& listen : listens) {
-        if (std::optional<std::uint64_t> line = literals.first_line(listen.path, normalized, listen_lines[listen.path])) {
+        if (std::optional<std::uint64_t> line =
+                literals.first_line(listen.path, normalized, listen_lines[listen.path])) {
             emits.push_back({normalized, listen.written_name, listen.path, std::nullopt, *line, false});
         }
     }
 }
 
 json emitter_entry(const EventOccurrence& emit) {
-    return {{"line", emit.line}, {"name", emit.written_name}, {"path", emit.path}, {"payload", optional_text(emit.payload)}};
+    return {{"line", emit.line},
+            {"name", emit.written_name},
+            {"path", emit.path},
+            {"payload", optional_text(emit.payload)}};
 }
 
 json listener_entry(const EventOccurrence& listen) {
@@ -117,8 +125,8 @@ void sort_by_name_path_line(json& entries) {
 
 }  // namespace
 
-json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathScope& scope,
-                   EmitsByFile& emits_by_file, json& risks) {
+json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathScope& scope, EmitsByFile& emits_by_file,
+                   json& risks) {
     std::map<std::string, EventPipeline> pipelines;
     for (const snapshot::FileAnalysis& file : files) {
         if (!scope.contains(file.path)) continue;

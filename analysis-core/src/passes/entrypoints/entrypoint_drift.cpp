@@ -41,9 +41,9 @@ DeclaredEntry package_entry(const std::string& root, std::string source, const s
 
 void add_package_entries(const std::string& root, const snapshot::PackageJsonSummary& package,
                          std::vector<DeclaredEntry>& entries) {
-    for (auto [marker, value] : {std::pair{"package.json:main", &package.main},
-                                 std::pair{"package.json:module", &package.module},
-                                 std::pair{"package.json:types", &package.types}}) {
+    for (auto [marker, value] :
+         {std::pair{"package.json:main", &package.main}, std::pair{"package.json:module", &package.module},
+          std::pair{"package.json:types", &package.types}}) {
         if (*value) entries.push_back(package_entry(root, marker, **value, marker));
     }
     for (const snapshot::ManifestEntry& entry : package.exports) {
@@ -65,7 +65,8 @@ void add_resolved_cargo_entry(const std::string& root, std::string source, const
 // A conventional file of a crate, declared only when it exists.
 void add_existing_cargo_file(const std::string& root, std::string source, const std::string& joined,
                              std::vector<DeclaredEntry>& entries) {
-    if (file_exists(joined)) entries.push_back({std::move(source), root_relative(root, joined), std::nullopt, true, true});
+    if (file_exists(joined))
+        entries.push_back({std::move(source), root_relative(root, joined), std::nullopt, true, true});
 }
 
 void add_cargo_entries(const std::string& root, const snapshot::CargoTomlSummary& cargo,

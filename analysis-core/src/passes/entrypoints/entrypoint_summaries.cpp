@@ -4,7 +4,8 @@
 
 namespace corv::analyzer {
 
-std::vector<snapshot::EntrypointSummary> collect_entrypoint_summaries(const std::vector<snapshot::FileAnalysis>& files) {
+std::vector<snapshot::EntrypointSummary> collect_entrypoint_summaries(
+    const std::vector<snapshot::FileAnalysis>& files) {
     std::vector<snapshot::EntrypointSummary> found;
     for (const snapshot::FileAnalysis& file : files) {
         if (!file.entry_points.empty()) found.push_back(snapshot::EntrypointSummary{file.path, file.entry_points});

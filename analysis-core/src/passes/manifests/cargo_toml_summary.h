@@ -16,7 +16,7 @@ namespace corv::analyzer {
 // None when the text does not parse as TOML. `root` is the directory that
 // holds the manifest.
 std::optional<snapshot::CargoTomlSummary> summarize_cargo_toml(std::string_view text,
-                                                                const std::filesystem::path& root);
+                                                               const std::filesystem::path& root);
 
 // The crate source directories of a manifest at `root` with these workspace
 // members: the root's "src" (else the root), then for every member holding

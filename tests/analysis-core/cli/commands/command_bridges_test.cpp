@@ -55,9 +55,8 @@ const std::vector<FixtureFile> kAliasedEvents = {
 };
 
 const std::vector<FixtureFile> kManifests = {
-    {"package.json",
-     R"({"name": "web-app", "main": "dist/missing.js", "exports": "./index.js", "bin": "cli.js",)"
-     R"( "scripts": {"test": "x", "build": "y"}})"},
+    {"package.json", R"({"name": "web-app", "main": "dist/missing.js", "exports": "./index.js", "bin": "cli.js",)"
+                     R"( "scripts": {"test": "x", "build": "y"}})"},
     {"Cargo.toml", "[package]\nname = \"core-crate\"\n[workspace]\nmembers = [\"crates/a\"]\n"},
     {"crates/a/Cargo.toml", ""},
     {"crates/a/src/lib.rs", "pub fn a() {}\n"},
@@ -184,12 +183,12 @@ const std::vector<CliCase> kCases = {
      .files = kTauriApp},
     {.name = "pipelines_json_judges_events_and_orderings",
      .args = {"--json", "pipelines"},
-     .expect_stdout = Matches(
-         "(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"low\",\n        \"line\": 8,\n"
-         "        \"name\": \"app-ready\",.*\"recommendation\": \"verify_variable_value\".*"
-         "\"orphanListeners\": \\[\n      \\{\n        \"awaited\": false,\n        \"line\": 7,\n"
-         "        \"name\": \"user:login\",.*"
-         "\"type\": \"invoke_before_listen\".*\"type\": \"listen_not_awaited\""),
+     .expect_stdout =
+         Matches("(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"low\",\n        \"line\": 8,\n"
+                 "        \"name\": \"app-ready\",.*\"recommendation\": \"verify_variable_value\".*"
+                 "\"orphanListeners\": \\[\n      \\{\n        \"awaited\": false,\n        \"line\": 7,\n"
+                 "        \"name\": \"user:login\",.*"
+                 "\"type\": \"invoke_before_listen\".*\"type\": \"listen_not_awaited\""),
      .files = kTauriApp},
     {.name = "pipelines_empty_project",
      .args = {"pipelines"},

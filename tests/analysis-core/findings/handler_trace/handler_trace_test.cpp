@@ -34,7 +34,10 @@ TEST(HandlerTrace, MatchKeyKeepsLettersAndDigitsLowerCased) {
     for (const char* text : {"toggle_assistant", "toggleAssistant", "Toggle-Assistant", "toggle.assistant "}) {
         EXPECT_EQ(trace_match_key(text), "toggleassistant") << text;
     }
-    EXPECT_EQ(trace_match_key("\xC3\x9C" "ber_2"), "\xC3\xBC" "ber2");
+    EXPECT_EQ(trace_match_key("\xC3\x9C"
+                              "ber_2"),
+              "\xC3\xBC"
+              "ber2");
 }
 
 TEST(HandlerTrace, SearchVariationsInOrderWithoutRepeats) {
@@ -99,8 +102,11 @@ TEST(HandlerTrace, UnregisteredUnusedHandlerNotesTheExportMentions) {
               "FRONTEND MENTIONS (non-invoke) (2):\n"
               "  src/ui.ts:3 (export/allowlist) - export: toggleAssistantButton\n"
               "  src/ui.ts:0 (export/allowlist) - export: TOGGLE_ASSISTANT\n\n"
-              "VERDICT: " + result.verdict + "\n"
-              "SUGGESTION: " + result.suggestion + "\n\n");
+              "VERDICT: " +
+                  result.verdict +
+                  "\n"
+                  "SUGGESTION: " +
+                  result.suggestion + "\n\n");
 }
 
 TEST(HandlerTrace, MissingHandlerAndHandlersOutsideRustFiles) {

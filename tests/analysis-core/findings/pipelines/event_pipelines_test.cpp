@@ -35,7 +35,8 @@ EventRef event(std::string name, std::uint64_t line, std::optional<std::string> 
 }
 
 PipelineSummary analyze(const std::vector<FileAnalysis>& files, const snapshot::CommandSiteMap& calls = {},
-                        const snapshot::CommandSiteMap& handlers = {}, const snapshot::PayloadSiteMap& call_payloads = {},
+                        const snapshot::CommandSiteMap& handlers = {},
+                        const snapshot::PayloadSiteMap& call_payloads = {},
                         const std::optional<glob::GlobSet>& exclude = std::nullopt) {
     return analyze_event_pipelines(files, std::nullopt, exclude, calls, handlers, call_payloads, {});
 }
@@ -43,9 +44,18 @@ PipelineSummary analyze(const std::vector<FileAnalysis>& files, const snapshot::
 TEST(NormalizeEventName, MapsEveryOtherCharacterToOneUnderscore) {
     const snapshot::EventAliasTable aliases{{"legacy:ready", "app:ready"}};
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"app:ready", "app_ready"},       {"app-ready", "app_ready"},   {"App Ready", "app_ready"},
-        {"`user:${id}`", "_user___id__"}, {"", ""},                     {"files/*", "files_*"},
-        {"\xC3\x9C" "ber", "\xC3\x9C" "ber"},  {"LEGACY:READY", "app_ready"}, {"a..b", "a__b"},
+        {"app:ready", "app_ready"},
+        {"app-ready", "app_ready"},
+        {"App Ready", "app_ready"},
+        {"`user:${id}`", "_user___id__"},
+        {"", ""},
+        {"files/*", "files_*"},
+        {"\xC3\x9C"
+         "ber",
+         "\xC3\x9C"
+         "ber"},
+        {"LEGACY:READY", "app_ready"},
+        {"a..b", "a__b"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(normalize_event_name(name, aliases), expected) << name;
 }
@@ -85,9 +95,9 @@ TEST(EventPipelines, QuotedGhostEmitsWrittenTwoWaysShareOnePipeline) {
 
 TEST(EventPipelines, GhostAdviceFollowsTheWrittenName) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"`user:${id}`", "verify_dynamic_value", "low"},  {"'a${b}'", "verify_dynamic_value", "low"},
-        {"EVENT_NAME", "verify_variable_value", "low"},    {"\"tauri://close\"", "check_system_docs", "low"},
-        {"\"ready\"", "safe_to_remove", "high"},           {"ready", "verify_variable_value", "low"},
+        {"`user:${id}`", "verify_dynamic_value", "low"}, {"'a${b}'", "verify_dynamic_value", "low"},
+        {"EVENT_NAME", "verify_variable_value", "low"},  {"\"tauri://close\"", "check_system_docs", "low"},
+        {"\"ready\"", "safe_to_remove", "high"},         {"ready", "verify_variable_value", "low"},
     };
     for (const auto& [written, recommendation, confidence] : cases) {
         FileAnalysis f = file("src/a.ts");
@@ -166,7 +176,8 @@ TEST(EventPipelines, OrderingRisksWithinOneFile) {
             invoke.line = line;
             f.command_calls.push_back(invoke);
         }
-        for (auto [line, awaited] : c.listens) f.event_listens.push_back(event("e" + std::to_string(line), line, {}, awaited));
+        for (auto [line, awaited] : c.listens)
+            f.event_listens.push_back(event("e" + std::to_string(line), line, {}, awaited));
         json risks = analyze({f}).document["risks"];
         EXPECT_EQ(risks, c.risks) << c.name;
     }
