@@ -33,4 +33,9 @@ using PayloadSiteMap = std::map<std::string, std::vector<PayloadSite>>;
 // give "getuser".
 std::string normalize_symbol_name(std::string_view name);
 
+// camelCase -> camel_case: each ASCII capital lowered and, unless it starts
+// the text, preceded by "_"; every other byte kept. A snake-case name stays
+// as it is.
+std::string snake_form(std::string_view name);
+
 }  // namespace corv::snapshot

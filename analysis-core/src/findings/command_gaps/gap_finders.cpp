@@ -9,6 +9,7 @@ namespace corv::analyzer::findings {
 namespace {
 
 using snapshot::normalize_symbol_name;
+using snapshot::snake_form;
 
 // The entry's gap without confidence or evidence; none when the command is
 // paired with the other side or no site passes the path filters.
@@ -27,21 +28,6 @@ std::optional<CommandGap> unpaired_gap(const std::string& name, const std::vecto
     });
     if (site != sites.end()) gap.implementation_name = site->name;
     return gap;
-}
-
-// camelCase -> camel_case: each ASCII capital lowered and, unless it starts
-// the text, preceded by "_".
-std::string snake_form(std::string_view name) {
-    std::string snake;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            if (!snake.empty()) snake.push_back('_');
-            snake.push_back(static_cast<char>(c - 'A' + 'a'));
-        } else {
-            snake.push_back(c);
-        }
-    }
-    return snake;
 }
 
 std::unordered_set<std::string> name_variants(const std::string& name) {

@@ -14,21 +14,7 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
-
-std::string snake_form(std::string_view query) {
-    std::string snake;
-    for (std::size_t i = 0; i < query.size(); ++i) {
-        if (is_ascii_upper(query[i])) {
-            if (i > 0) snake.push_back('_');
-            snake.push_back(static_cast<char>(query[i] - 'A' + 'a'));
-        } else {
-            snake.push_back(query[i]);
-        }
-    }
-    return snake;
-}
 
 // Underscores removed, the ASCII letter after each raised; the first
 // character stays as it is.
@@ -142,7 +128,7 @@ std::vector<std::string> search_variations(std::string_view query) {
             variations.push_back(std::move(candidate));
         }
     };
-    add_new(snake_form(query));
+    add_new(snapshot::snake_form(query));
     add_new(camel_form(query));
     constexpr std::string_view suffix = "_command";
     add_new(query.ends_with(suffix) ? std::string(query.substr(0, query.size() - suffix.size()))
