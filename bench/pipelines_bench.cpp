@@ -145,16 +145,18 @@ void BM_LoadSnapshot(benchmark::State& state) {
 }
 
 void BM_CommandMapsAndPipelines(benchmark::State& state) {
+    const Snapshot& snapshot = loaded();  // read before the timing starts
     std::size_t chains = 0;
-    for (auto _ : state) chains = pipeline_chains(loaded());
+    for (auto _ : state) chains = pipeline_chains(snapshot);
     describe_input(state);
     state.counters["chains"] = static_cast<double>(chains);
 }
 
 void BM_ManifestsAndDrift(benchmark::State& state) {
+    const Snapshot& snapshot = loaded();  // read before the timing starts
     for (auto _ : state) {
         std::vector<ManifestSummary> manifests{corv::analyzer::summarize_manifests(manifest_root())};
-        const auto entrypoints = corv::analyzer::collect_entrypoint_summaries(loaded().files);
+        const auto entrypoints = corv::analyzer::collect_entrypoint_summaries(snapshot.files);
         benchmark::DoNotOptimize(corv::analyzer::compute_entrypoint_drift(manifests, entrypoints));
     }
     describe_input(state);
