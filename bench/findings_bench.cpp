@@ -12,15 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "bench_snapshot.h"
 #include "findings/cycles/cycle_classification.h"
 #include "findings/dead_exports/dead_exports.h"
-#include "snapshot/json_writer.h"
 #include "snapshot/reader/snapshot_reader.h"
 
 namespace {
@@ -98,30 +95,9 @@ Snapshot synthetic_snapshot() {
     return snapshot;
 }
 
-const std::string& snapshot_text() {
-    static const std::string text = [] {
-        if (const char* path = std::getenv("CORV_BENCH_SNAPSHOT")) {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            if (!in) std::abort();
-            return bytes.str();
-        }
-        auto written = write_snapshot_json(synthetic_snapshot());
-        if (!written) std::abort();
-        return std::move(*written);
-    }();
-    return text;
-}
+const std::string& snapshot_text() { return corv::bench::bench_snapshot_text(synthetic_snapshot); }
 
-const Snapshot& loaded() {
-    static const Snapshot snapshot = [] {
-        auto parsed = parse_snapshot_json(snapshot_text());
-        if (!parsed) std::abort();
-        return std::move(*parsed);
-    }();
-    return snapshot;
-}
+const Snapshot& loaded() { return corv::bench::bench_snapshot(synthetic_snapshot); }
 
 std::size_t dead_count(const Snapshot& snapshot) {
     return findings::find_dead_exports(snapshot.files, false, std::nullopt, {}, {"/nonexistent"}).size();

@@ -6,18 +6,22 @@
 #include <utility>
 
 #include "cli/commands/cache.h"
+#include "cli/commands/commands.h"
 #include "cli/commands/coverage.h"
 #include "cli/commands/crowd.h"
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
 #include "cli/commands/diff.h"
+#include "cli/commands/events.h"
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
+#include "cli/commands/pipelines.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/routes.h"
+#include "cli/commands/trace.h"
 #include "cli/commands/unavailable.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
@@ -103,6 +107,18 @@ DispatchOutcome dispatch_one(const CoverageCommand& command, const GlobalFlags& 
 }
 DispatchOutcome dispatch_one(const DiffCommand& command, const GlobalFlags& globals) {
     return run_diff_command(command, globals);
+}
+DispatchOutcome dispatch_one(const TraceCommand& command, const GlobalFlags& globals) {
+    return run_trace_command(command, globals);
+}
+DispatchOutcome dispatch_one(const CommandsCommand& command, const GlobalFlags& globals) {
+    return run_commands_command(command, globals);
+}
+DispatchOutcome dispatch_one(const EventsCommand& command, const GlobalFlags& globals) {
+    return run_events_command(command, globals);
+}
+DispatchOutcome dispatch_one(const PipelinesCommand& command, const GlobalFlags& globals) {
+    return run_pipelines_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

@@ -1,25 +1,15 @@
-// The project-wide passes the scan runs after the roots are merged: manifest
-// summaries, code entry points and their drift, semantic facts. The passes
-// that are not built yet have their final signature and an empty body that
-// says what fills it; the scan calls them exactly as it will then.
+// The project-wide semantic facts the scan computes after the roots are
+// merged. The passes that are not built yet have their final signature and
+// an empty body that says what fills it; the scan calls them exactly as it
+// will then.
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
-
-snapshot::ManifestSummary summarize_manifests(const std::filesystem::path& root);
-
-// One summary (path, the file's `entry_points`) per file that declares entry
-// points, sorted by path.
-std::vector<snapshot::EntrypointSummary> collect_code_entrypoints(const std::vector<snapshot::FileAnalysis>& files);
-
-snapshot::EntrypointDriftSummary compute_entrypoint_drift(const std::vector<snapshot::ManifestSummary>& manifests,
-                                                          const std::vector<snapshot::EntrypointSummary>& entrypoints);
 
 snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
                                             const std::filesystem::path& project_root);

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "scan/root_scan.h"
+#include "snapshot/command_sites.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
 
-// The key that pairs frontend and backend names: lower-case letters and
-// digits only, so getUser, get_user and GetUser all give "getuser".
-std::string normalize_symbol_name(std::string_view name);
+using snapshot::normalize_symbol_name;
 
 // One bridge per normalised command name, in name order.
 std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers);

@@ -20,25 +20,17 @@
 #include "common/error/result.h"
 #include "discover/walk.h"
 #include "scan/scan_context.h"
+#include "snapshot/command_sites.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
 
-// A command call or handler site: the file, the line and the name as written.
-struct CommandSite {
-    std::string path;
-    std::uint64_t line = 0;
-    std::string name;
-};
-// The same site with the payload recorded there.
-struct PayloadSite {
-    std::string path;
-    std::uint64_t line = 0;
-    std::optional<std::string> payload;
-};
-// Keyed by the command name without a trailing "_command" or "_cmd".
-using CommandSiteMap = std::map<std::string, std::vector<CommandSite>>;
-using PayloadSiteMap = std::map<std::string, std::vector<PayloadSite>>;
+// Call and handler sites, keyed by the command name without a trailing
+// "_command" or "_cmd".
+using snapshot::CommandSite;
+using snapshot::CommandSiteMap;
+using snapshot::PayloadSite;
+using snapshot::PayloadSiteMap;
 
 // The base URL and path aliases of a root's TypeScript configuration.
 struct TsResolverSettings {

@@ -1,6 +1,7 @@
 #include "scan/scan_context.h"
 
 #include "lang/js/tsconfig.h"
+#include "scan/project_config.h"
 
 namespace corv::analyzer {
 
@@ -92,6 +93,33 @@ std::optional<glob::GlobSet> compile_glob_list(const std::vector<std::string>& p
     if (patterns.empty()) return std::nullopt;
     // The same dialect and warning as every other user glob list.
     return build_glob_set(patterns);
+}
+
+ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
+                               std::unique_ptr<PreviousRecords> previous) {
+    const ProjectConfig project = roots.empty() ? ProjectConfig{} : load_project_config(roots.front());
+    config.library_mode = config.library_mode || project.library_mode;
+    if (config.library_mode && config.library_example_globs.empty()) {
+        config.library_example_globs = project.library_example_globs;
+    }
+    ScanContext context;
+    context.roots = roots;
+    context.focus = compile_glob_list(config.focus_globs);
+    context.exclude_report = compile_glob_list(config.exclude_report_globs);
+    context.python_stdlib = &python_stdlib_module_names();
+    context.analyser.command_macros = project.tauri.command_macros;
+    context.analyser.command_filters = build_command_name_filters(
+        project.tauri.dom_exclusions, project.tauri.non_invoke_exclusions, project.tauri.invalid_command_names);
+    if (config.extensions) {
+        const std::vector<std::string> listed(config.extensions->begin(), config.extensions->end());
+        context.extensions = make_extension_set(listed);
+    } else {
+        context.extensions = default_extension_set();
+    }
+    context.previous = std::move(previous);
+    context.collect_edges = true;
+    context.config = std::move(config);
+    return context;
 }
 
 }  // namespace corv::analyzer

@@ -57,4 +57,11 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names();
 // pattern compiles (an invalid one is reported on stderr and left out).
 std::optional<glob::GlobSet> compile_glob_list(const std::vector<std::string>& patterns);
 
+// The context of a run over `roots`: the project configuration of the first
+// root (its library and Tauri settings), the compiled globs, the extension
+// set (`config.extensions`, else the default set) and, for an incremental
+// run, the previous records.
+ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
+                               std::unique_ptr<PreviousRecords> previous);
+
 }  // namespace corv::analyzer

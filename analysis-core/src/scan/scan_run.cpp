@@ -12,7 +12,10 @@
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "output/status_line.h"
+#include "passes/entrypoints/entrypoint_drift.h"
+#include "passes/entrypoints/entrypoint_summaries.h"
 #include "passes/later_passes.h"
+#include "passes/manifests/manifest_summaries.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
 #include "scan/bridge_building.h"
@@ -67,33 +70,6 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
     records->reserve(loaded->files.size());
     for (snapshot::FileAnalysis& file : loaded->files) records->insert_or_assign(file.path, std::move(file));
     return records;
-}
-
-ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
-                               std::unique_ptr<PreviousRecords> previous) {
-    const ProjectConfig project = roots.empty() ? ProjectConfig{} : load_project_config(roots.front());
-    config.library_mode = config.library_mode || project.library_mode;
-    if (config.library_mode && config.library_example_globs.empty()) {
-        config.library_example_globs = project.library_example_globs;
-    }
-    ScanContext context;
-    context.roots = roots;
-    context.focus = compile_glob_list(config.focus_globs);
-    context.exclude_report = compile_glob_list(config.exclude_report_globs);
-    context.python_stdlib = &python_stdlib_module_names();
-    context.analyser.command_macros = project.tauri.command_macros;
-    context.analyser.command_filters = build_command_name_filters(
-        project.tauri.dom_exclusions, project.tauri.non_invoke_exclusions, project.tauri.invalid_command_names);
-    if (config.extensions) {
-        const std::vector<std::string> listed(config.extensions->begin(), config.extensions->end());
-        context.extensions = make_extension_set(listed);
-    } else {
-        context.extensions = default_extension_set();
-    }
-    context.previous = std::move(previous);
-    context.collect_edges = true;
-    context.config = std::move(config);
-    return context;
 }
 
 // The snapshot of the merged roots, before the counters and the save.
@@ -241,19 +217,10 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
     merge_roots(scan, snapshot);
 
-    std::vector<std::string> crate_roots;
-    for (const std::string& root : roots) {
-        snapshot::ManifestSummary summary = summarize_manifests(root);
-        if (summary.cargo_toml) {
-            crate_roots.insert(crate_roots.end(), summary.cargo_toml->crate_roots.begin(),
-                               summary.cargo_toml->crate_roots.end());
-        }
-        snapshot.metadata.manifest_summary.push_back(std::move(summary));
-    }
-    std::sort(crate_roots.begin(), crate_roots.end());
-    crate_roots.erase(std::unique(crate_roots.begin(), crate_roots.end()), crate_roots.end());
+    for (const std::string& root : roots) snapshot.metadata.manifest_summary.push_back(summarize_manifests(root));
+    const std::vector<std::string> crate_roots = collect_crate_roots(snapshot.metadata.manifest_summary);
 
-    snapshot.metadata.entrypoints = collect_code_entrypoints(snapshot.files);
+    snapshot.metadata.entrypoints = collect_entrypoint_summaries(snapshot.files);
     snapshot.metadata.entrypoint_drift =
         compute_entrypoint_drift(snapshot.metadata.manifest_summary, snapshot.metadata.entrypoints);
     snapshot.command_bridges = build_command_bridges(scan.frontend_commands, scan.backend_commands);

@@ -2,6 +2,7 @@
 
 #include "cli/banner.h"
 #include "cli/classic/git_command.h"
+#include "cli/classic/handler_trace_mode.h"
 #include "cli/commands/find.h"
 #include "cli/commands/tree.h"
 #include "cli/commands/unavailable.h"
@@ -51,7 +52,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
             if (!options.trace_handler) {
                 return Result<void>(invalid_input("trace requires a handler name, e.g.: corv trace toggle_assistant"));
             }
-            return not_available("trace");
+            return trace_command_handler(roots, *options.trace_handler, options);
         }
         CliEnd operator()(const mode::ForAi&) const { return not_available("agent"); }
         CliEnd operator()(const mode::Findings&) const { return not_available("findings"); }

@@ -1,0 +1,35 @@
+#include "cli/commands/pipelines.h"
+
+#include <optional>
+#include <string>
+
+#include "cli/commands/snapshot_frame.h"
+#include "common/json/value_writer.h"
+#include "findings/duplicate_exports/command_maps.h"
+#include "findings/pipelines/event_pipelines.h"
+#include "findings/pipelines/pipeline_summary_text.h"
+#include "platform/stdio.h"
+
+namespace corv::cli {
+
+Exit run_pipelines_command(const PipelinesCommand& command, const GlobalFlags& flags) {
+    namespace findings = analyzer::findings;
+    HandlerProgress progress = start_handler_progress(flags, "Building pipeline summary...");
+    const std::string root = command.paths.empty() ? std::string(".") : command.paths.front();
+    Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(root, flags);
+    if (!snapshot) {
+        report_snapshot_failure(progress, snapshot.error());
+        return Exit{1};
+    }
+    const findings::CommandMaps maps = findings::collect_command_maps(snapshot->files);
+    const findings::PipelineSummary summary =
+        findings::analyze_event_pipelines(snapshot->files, std::nullopt, std::nullopt, maps.frontend_commands,
+                                          maps.backend_commands, maps.frontend_payloads, maps.backend_payloads);
+    finish_handler_progress(progress, "Pipeline summary ready");
+    if (!summary.cut_chains.empty()) platform::write_stderr(findings::cut_chain_warnings(summary.cut_chains));
+    platform::write_stdout(flags.json ? json::value_to_text(summary.document) + "\n"
+                                      : findings::pipeline_summary_text(summary.document));
+    return Exit{0};
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,33 @@
+// `corv commands`: the snapshot's command bridges, optionally narrowed to a
+// name, to the missing or the unused ones, and to a first few; the listing
+// text with the reason and fix of each missing or unused bridge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "snapshot/bridges.h"
+
+namespace corv::analyzer::findings {
+
+struct BridgeSelection {
+    std::optional<std::string> name;  // case-sensitive substring
+    bool missing_only = false;
+    bool unused_only = false;  // with `missing_only` nothing is left
+    std::optional<std::uint64_t> limit;
+};
+
+struct SelectedBridges {
+    std::vector<snapshot::CommandBridge> bridges;  // stored order
+    std::size_t before_limit = 0;
+};
+
+SelectedBridges select_command_bridges(const std::vector<snapshot::CommandBridge>& bridges,
+                                       const BridgeSelection& selection);
+
+std::string command_bridges_text(const std::vector<snapshot::CommandBridge>& bridges);
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,53 @@
+// The producers of Tauri command gaps: frontend commands whose normalised
+// name no handler has, and handlers whose normalised name no call has. Each
+// producer yields one gap per call and resumes after the command it last
+// consumed; gaps come out in command-name order.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "common/glob/glob_set.h"
+#include "findings/command_gaps/command_gap.h"
+#include "snapshot/command_sites.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer::findings {
+
+// Command name -> its `normalize_symbol_name` form, one entry per command of
+// one side.
+using CommandNameMap = std::map<std::string, std::string>;
+
+// Every normalised name of the map.
+std::unordered_set<std::string> collect_normalized_names(const CommandNameMap& names);
+
+struct MissingHandlerGaps {
+    const snapshot::CommandSiteMap& frontend_commands;
+    const CommandNameMap& frontend_names;
+    const std::unordered_set<std::string>& handler_names;  // normalised
+    const std::optional<glob::GlobSet>& include;
+    const std::optional<glob::GlobSet>& exclude;
+    snapshot::CommandSiteMap::const_iterator position = frontend_commands.begin();
+};
+
+struct UnusedHandlerGaps {
+    const snapshot::CommandSiteMap& backend_commands;
+    const CommandNameMap& backend_names;
+    const std::unordered_set<std::string>& call_names;  // normalised
+    const std::optional<glob::GlobSet>& include;
+    const std::optional<glob::GlobSet>& exclude;
+    const std::vector<snapshot::FileAnalysis>& files;  // evidence is searched only when not empty
+    snapshot::CommandSiteMap::const_iterator position = backend_commands.begin();
+};
+
+// No confidence and no matches; none when the map is exhausted.
+std::optional<CommandGap> next_missing_handler_gap(MissingHandlerGaps& state);
+
+// "Smell" when some non-Rust file mentions the handler (exports, event-name
+// constants, string literals), else "High"; none when the map is exhausted.
+std::optional<CommandGap> next_unused_handler_gap(UnusedHandlerGaps& state);
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,41 @@
+// Command call and handler sites keyed by command name, as the scan gathers
+// them and as the findings rebuild them from a snapshot, and the key that
+// pairs a frontend name with a backend name across naming styles.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "snapshot/event_aliases.h"
+
+namespace corv::snapshot {
+
+// A command call or handler site: the file, the line and the name as
+// written there (the same shape as an event site, so the path filters serve
+// both).
+using CommandSite = EventSite;
+
+// The same site with the payload recorded there.
+struct PayloadSite {
+    std::string path;
+    std::uint64_t line = 0;
+    std::optional<std::string> payload;
+};
+
+using CommandSiteMap = std::map<std::string, std::vector<CommandSite>>;
+using PayloadSiteMap = std::map<std::string, std::vector<PayloadSite>>;
+
+// Lower-case letters and digits only, so getUser, get_user and GetUser all
+// give "getuser".
+std::string normalize_symbol_name(std::string_view name);
+
+// camelCase -> camel_case: each ASCII capital lowered and, unless it starts
+// the text, preceded by "_"; every other byte kept. A snake-case name stays
+// as it is.
+std::string snake_form(std::string_view name);
+
+}  // namespace corv::snapshot

@@ -1,0 +1,254 @@
+// The runtime-bridge commands on a small Tauri app: `corv commands`,
+// `corv trace`, `corv events`, `corv pipelines` (with event aliases), the
+// classic `--trace` mode, and the manifest summaries and entrypoint drift a
+// scan records.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_runner.h"
+
+namespace corv::testing {
+namespace {
+
+const std::vector<FixtureFile> kTauriApp = {
+    {"src/App.ts",
+     "import { invoke } from '@tauri-apps/api/core';\n"
+     "import { listen, emit } from '@tauri-apps/api/event';\n"
+     "\n"
+     "export async function start() {\n"
+     "  const user = await invoke('get_user', { id: 1 });\n"
+     "  await invoke('save_draft', { text: 'x' });\n"
+     "  listen('user:login', (e) => console.log(e));\n"
+     "  await emit('app-ready');\n"
+     "  await emit('theme-changed', { dark: true });\n"
+     "  listen('theme-changed', () => {});\n"
+     "  return user;\n"
+     "}\n"},
+    {"src-tauri/src/main.rs",
+     "#[tauri::command]\n"
+     "fn get_user(id: u32) -> String {\n"
+     "    format!(\"{}\", id)\n"
+     "}\n"
+     "\n"
+     "#[tauri::command]\n"
+     "fn unused_thing() {}\n"
+     "\n"
+     "fn main() {\n"
+     "    tauri::Builder::default()\n"
+     "        .invoke_handler(tauri::generate_handler![get_user, unused_thing])\n"
+     "        .run(tauri::generate_context!())\n"
+     "        .expect(\"error while running\");\n"
+     "}\n"},
+};
+
+const std::vector<FixtureFile> kAliasedEvents = {
+    {"src/a.ts",
+     "import { listen, emit } from '@tauri-apps/api/event';\n"
+     "export async function go() {\n"
+     "  await emit('LEGACY:READY');\n"
+     "  await listen('app:ready', () => {});\n"
+     "}\n"},
+};
+
+const std::vector<FixtureFile> kManifests = {
+    {"package.json", R"({"name": "web-app", "main": "dist/missing.js", "exports": "./index.js", "bin": "cli.js",)"
+                     R"( "scripts": {"test": "x", "build": "y"}})"},
+    {"Cargo.toml", "[package]\nname = \"core-crate\"\n[workspace]\nmembers = [\"crates/a\"]\n"},
+    {"crates/a/Cargo.toml", ""},
+    {"crates/a/src/lib.rs", "pub fn a() {}\n"},
+    {"src/index.ts", "export const x = 1;\n"},
+    {"pyproject.toml",
+     "[project]\nname = \"svc\"\n[project.scripts]\nserve = \"svc:main\"\n"
+     "[tool.poetry.scripts]\nadmin = \"svc:admin\"\nserve = \"svc:main\"\n"},
+};
+
+std::string golden(const std::string& name) {
+    std::ifstream file(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+const std::string kEmptySummaryJson = R"({
+  "commands": {
+    "chains": [],
+    "stats": {
+      "total": 0,
+      "withCalls": 0,
+      "withHandlers": 0
+    }
+  },
+  "events": {
+    "ghostEmits": [],
+    "items": [],
+    "orphanListeners": [],
+    "stats": {
+      "distinctEmitted": 0,
+      "distinctListened": 0,
+      "emitters": 0,
+      "ghostCount": 0,
+      "listeners": 0,
+      "matched": 0,
+      "orphanCount": 0
+    }
+  },
+  "risks": []
+}
+)";
+
+const std::vector<CliCase> kCases = {
+    // corv commands
+    {.name = "commands_listing",
+     .args = {"commands"},
+     .expect_stdout = Exactly(golden("tauri_commands.txt")),
+     .expect_stderr = Contains("[OK] Found 3 command bridge(s)\n"),
+     .files = kTauriApp},
+    {.name = "commands_missing",
+     .args = {"commands", "--missing"},
+     .expect_stdout = Matches("^Tauri Command Bridges \\(1 total\\):\n\n  \\[MISSING\\] save_draft\n"),
+     .files = kTauriApp},
+    {.name = "commands_unused",
+     .args = {"commands", "--unused-only"},
+     .expect_stdout = Matches("^Tauri Command Bridges \\(1 total\\):\n\n  \\[UNUSED\\] unused_thing\n"),
+     .files = kTauriApp},
+    {.name = "commands_missing_and_unused",
+     .args = {"commands", "--missing", "--unused"},
+     .expect_stdout = Exactly("No command bridges found matching criteria\n"),
+     .files = kTauriApp},
+    {.name = "commands_limit",
+     .args = {"commands", "--limit", "1"},
+     .expect_stdout = Matches("^Tauri Command Bridges \\(1 total\\):\n\n  \\[OK\\] get_user\n"),
+     .expect_stderr = Contains("[OK] Showing 1 of 3 command bridge(s)\n"),
+     .files = kTauriApp},
+    {.name = "commands_name_is_case_sensitive",
+     .args = {"commands", "--name", "SAVE"},
+     .expect_stdout = Exactly("No command bridges found matching criteria\n"),
+     .files = kTauriApp},
+    {.name = "commands_json_in_member_order",
+     .args = {"--json", "commands", "--name", "get"},
+     .expect_stdout = Exactly("[\n  {\n    \"name\": \"get_user\",\n    \"frontend_calls\": [\n      [\n"
+                              "        \"src/App.ts\",\n        5\n      ]\n    ],\n    \"backend_handler\": [\n"
+                              "      \"src-tauri/src/main.rs\",\n      2\n    ],\n    \"has_handler\": true,\n"
+                              "    \"is_called\": true\n  }\n]\n"),
+     .files = kTauriApp},
+    // corv trace
+    {.name = "trace_is_case_insensitive",
+     .args = {"trace", "SAVE"},
+     .expect_stdout = Matches("^\nTrace for 'SAVE' \\(1 match\\(es\\)\\):\n\n  \\[MISSING\\] save_draft\n"
+                              "    Backend: \\(not found\\)\n"),
+     .expect_stderr = Contains("[OK] Trace complete\n"),
+     .files = kTauriApp},
+    {.name = "trace_json_without_match",
+     .args = {"--json", "trace", "zzz"},
+     .expect_stdout = Exactly("{\n  \"matches\": [],\n  \"query\": \"zzz\"\n}\n"),
+     .files = kTauriApp},
+    {.name = "trace_text_without_match_lists_a_sample",
+     .args = {"trace", "zzz"},
+     .expect_stdout = Exactly("\nNo command bridges found matching 'zzz'\n\nAvailable commands (sample):\n"
+                              "  - get_user\n  - save_draft\n  - unused_thing\n"),
+     .files = kTauriApp},
+    // corv events
+    {.name = "events_listing",
+     .args = {"events"},
+     .expect_stdout = Exactly(golden("tauri_events.txt")),
+     .expect_stderr = Contains("[OK] Found 3 event bridge(s)\n"),
+     .files = kTauriApp},
+    {.name = "events_fe_sync",
+     .args = {"events", "--fe-sync"},
+     .expect_stdout = Exactly(golden("tauri_events_fe_sync.txt")),
+     .files = kTauriApp},
+    {.name = "events_json_writes_every_bridge",
+     .args = {"--json", "events", "--fe-sync"},
+     .expect_stdout = Matches("(?s)^\\[\n  \\{\n    \"name\": \"app-ready\",\n    \"emits\": \\[.*"
+                              "\"name\": \"user:login\",.*\n\\]\n$"),
+     .files = kTauriApp},
+    {.name = "events_none",
+     .args = {"events"},
+     .expect_stdout = Exactly("No event bridges found\n"),
+     .files = {{"src/a.ts", "export const a = 1;\n"}}},
+    {.name = "events_fe_sync_none",
+     .args = {"events", "--fe-sync"},
+     .expect_stdout = Exactly("No FE\u2194FE sync events found\n"),
+     .files = {{"src/a.ts", "export const a = 1;\n"}}},
+    // corv pipelines
+    {.name = "pipelines_summary",
+     .args = {"pipelines"},
+     .expect_stdout = Exactly("Pipeline Summary:\n  Events: 2 emitted, 2 listened, 1 matched\n  Ghost emits: 1\n"
+                              "  Orphan listeners: 1\n  Commands: 3 total (2 FE calls, 2 handlers)\n  Risks: 2\n"),
+     .expect_stderr = Contains("[OK] Pipeline summary ready\n"),
+     .files = kTauriApp},
+    {.name = "pipelines_json_judges_events_and_orderings",
+     .args = {"--json", "pipelines"},
+     .expect_stdout =
+         Matches("(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"low\",\n        \"line\": 8,\n"
+                 "        \"name\": \"app-ready\",.*\"recommendation\": \"verify_variable_value\".*"
+                 "\"orphanListeners\": \\[\n      \\{\n        \"awaited\": false,\n        \"line\": 7,\n"
+                 "        \"name\": \"user:login\",.*"
+                 "\"type\": \"invoke_before_listen\".*\"type\": \"listen_not_awaited\""),
+     .files = kTauriApp},
+    {.name = "pipelines_empty_project",
+     .args = {"pipelines"},
+     .expect_stdout = Exactly("Pipeline Summary:\n  Events: 0 emitted, 0 listened, 0 matched\n  Ghost emits: 0\n"
+                              "  Orphan listeners: 0\n  Commands: 0 total (0 FE calls, 0 handlers)\n  Risks: 0\n"),
+     .files = {{"README.md", "nothing\n"}}},
+    {.name = "pipelines_empty_project_json",
+     .args = {"--json", "pipelines"},
+     .expect_stdout = Exactly(kEmptySummaryJson),
+     .files = {{"README.md", "nothing\n"}}},
+    {.name = "pipelines_event_aliases",
+     .args = {"--json", "pipelines"},
+     .env = {{"CORV_EVENT_ALIASES", "legacy:ready=app:ready"}},
+     .expect_stdout = Matches("(?s)\"risks\": \\[\n    \\{\n      \"aliases\": \\[\n        \"LEGACY:READY\",\n"
+                              "        \"app:ready\"\n      \\],\n      \"normalized\": \"app_ready\",\n"
+                              "      \"type\": \"name_mismatch\""),
+     .files = kAliasedEvents},
+    // the classic trace mode scans by itself
+    {.name = "classic_trace_connected",
+     .args = {"--trace", "getUser"},
+     .expect_stdout = Exactly(golden("tauri_trace_classic.txt")),
+     .files = kTauriApp},
+    {.name = "classic_trace_json_in_empty_directory",
+     .args = {"--trace", "toggleAssistant", "--json"},
+     .expect_stdout = Exactly("{\n  \"handler_name\": \"toggleAssistant\",\n  \"search_variations\": [\n"
+                              "    \"toggleAssistant\",\n    \"toggle_assistant\",\n    \"toggleAssistant_command\"\n"
+                              "  ],\n  \"backend\": null,\n  \"frontend_invokes\": [],\n  \"frontend_mentions\": [],\n"
+                              "  \"files_searched\": 0,\n"
+                              "  \"verdict\": \"NOT FOUND - 'toggleAssistant' not defined in backend\",\n"
+                              "  \"suggestion\": \"Check spelling or add the handler to your Rust code\"\n}\n"),
+     .expect_stderr = Exactly("")},
+    // manifest summaries and drift recorded by the scan
+    {.name = "manifests_name_every_manifest",
+     .args = {"manifests"},
+     .expect_stdout = Matches("^Manifest summaries:\n  Root: /[^\n]+\n    package.json: web-app\n"
+                              "    Cargo.toml: core-crate\n    pyproject.toml: svc\n$"),
+     .files = kManifests},
+    {.name = "manifest_summary_in_snapshot",
+     .args = {".metadata.manifest_summary[0] | [.package_json.exports, .package_json.bin, "
+              ".package_json.scripts, .pyproject_toml.scripts]",
+              "-c"},
+     .expect_stdout = Exactly(R"([[{"key":".","path":"./index.js"}],[{"key":"web-app","path":"cli.js"}],)"
+                              R"(["build","test"],["admin","serve"]])"
+                              "\n"),
+     .files = kManifests},
+    {.name = "crate_roots_in_resolver_settings",
+     .args = {".metadata.resolver_config.rust_crate_roots | "
+              "[length, (.[0] | endswith(\"/crates/a/src\")), (.[1] | endswith(\"/src\"))]",
+              "-c"},
+     .expect_stdout = Exactly("[2,true,true]\n"),
+     .files = kManifests},
+    {.name = "declared_missing_main",
+     .args = {".metadata.entrypoint_drift.declared_missing[0]", "-c"},
+     .expect_stdout = Exactly(R"({"note":"js/ts entrypoint markers not detected","path":"dist/missing.js",)"
+                              R"("source":"package.json:main"})"
+                              "\n"),
+     .files = kManifests},
+};
+
+CORV_CLI_CASES(CommandBridgesCli, kCases);
+
+}  // namespace
+}  // namespace corv::testing
