@@ -17,6 +17,9 @@
 #include "cli/commands/manifests.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/routes.h"
+#include "cli/commands/sniff.h"
+#include "cli/commands/tagmap.h"
+#include "cli/commands/twins.h"
 #include "cli/commands/unavailable.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
@@ -99,6 +102,15 @@ DispatchOutcome dispatch_one(const CrowdCommand& command, const GlobalFlags& glo
 }
 DispatchOutcome dispatch_one(const CoverageCommand& command, const GlobalFlags& globals) {
     return run_coverage_command(command, globals);
+}
+DispatchOutcome dispatch_one(const TwinsCommand& command, const GlobalFlags& globals) {
+    return run_twins_command(command, globals);
+}
+DispatchOutcome dispatch_one(const TagmapCommand& command, const GlobalFlags& globals) {
+    return run_tagmap_command(command, globals);
+}
+DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& globals) {
+    return run_sniff_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the
