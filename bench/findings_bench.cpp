@@ -1,7 +1,8 @@
-// Dead exports and import cycles on a 20,000-file snapshot, from a warm
-// snapshot: the time to read snapshot.json into records, the time of each
-// finding on the loaded records, and both together, so that the share of
-// loading can be read off.
+// Dead exports, import cycles and the twins findings on a 20,000-file
+// snapshot, from a warm snapshot: the time to read snapshot.json into
+// records, the time of each finding on the loaded records, and both
+// together, so that the share of loading can be read off. The twins pass
+// also runs on 20,000 records where one name is exported by 5,000 files.
 //
 // The snapshot is the one named by CORV_BENCH_SNAPSHOT (for example the
 // cache's snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
@@ -14,10 +15,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_snapshot.h"
 #include "findings/cycles/cycle_classification.h"
+#include "findings/barrels/barrel_chaos.h"
 #include "findings/dead_exports/dead_exports.h"
+#include "findings/twins/dead_parrots.h"
+#include "findings/twins/exact_twins.h"
 #include "snapshot/reader/snapshot_reader.h"
 
 namespace {
@@ -103,6 +108,13 @@ std::size_t dead_count(const Snapshot& snapshot) {
     return findings::find_dead_exports(snapshot.files, false, std::nullopt, {}, {"/nonexistent"}).size();
 }
 
+// What `corv twins` computes: dead parrots, exact twins, barrel chaos.
+std::size_t twins_pass(const std::vector<FileAnalysis>& files, const Snapshot& snapshot) {
+    return findings::find_symbol_dead_parrots(files, false).dead_parrots.size() +
+           findings::find_exact_twins(files, false, {}, {}).size() +
+           findings::analyze_barrels(snapshot).missing_barrels.size();
+}
+
 std::size_t cycle_count(const Snapshot& snapshot) {
     const findings::ClassifiedCycles cycles = findings::find_classified_cycles(snapshot.edges);
     return cycles.strict.size() + cycles.lazy.size();
@@ -152,7 +164,66 @@ void BM_LoadAndCycles(benchmark::State& state) {
     describe_input(state);
 }
 
+void BM_TwinsPass(benchmark::State& state) {
+    std::size_t found = 0;
+    loaded();  // parsed once, before the clock runs
+    for (auto _ : state) found = twins_pass(loaded().files, loaded());
+    describe_input(state);
+    state.counters["found"] = static_cast<double>(found);
+}
+
+// The three parts of the twins pass alone.
+void BM_DeadParrots(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::find_symbol_dead_parrots(loaded().files, false));
+}
+void BM_ExactTwins(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::find_exact_twins(loaded().files, false, {}, {}));
+}
+void BM_BarrelChaos(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::analyze_barrels(loaded()));
+}
+
+// 20,000 records: one name exported by 5,000 files (with fingerprints from
+// a few signatures), 2,000 names by 10 files each.
+std::vector<FileAnalysis> skewed_records() {
+    std::vector<FileAnalysis> files;
+    for (int index = 0; index < kFileCount; ++index) {
+        FileAnalysis file;
+        file.path = file_path(index);
+        file.language = "ts";
+        ExportSymbol symbol;
+        symbol.kind = "function";
+        symbol.export_type = "named";
+        symbol.line = 1;
+        if (index < 5000) {
+            symbol.name = "Shared";
+            file.signature_uses.push_back(
+                SignatureUse{"Shared", SignatureUsage::parameter, "T" + std::to_string(index % 7), std::nullopt});
+        } else if (index < 5000 + 2000 * 10) {
+            symbol.name = "Name" + std::to_string((index - 5000) % 2000);
+        }
+        if (!symbol.name.empty()) file.exports.push_back(std::move(symbol));
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+void BM_TwinsPassSkewed(benchmark::State& state) {
+    static const std::vector<FileAnalysis> files = skewed_records();
+    std::size_t found = 0;
+    for (auto _ : state) found = findings::find_exact_twins(files, false, {}, {}).size();
+    state.counters["groups"] = static_cast<double>(found);
+}
+
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactTwins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarrelChaos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadExports)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndDeadExports)->Unit(benchmark::kMillisecond);

@@ -21,7 +21,10 @@
 #include "cli/commands/pipelines.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/routes.h"
+#include "cli/commands/sniff.h"
+#include "cli/commands/tagmap.h"
 #include "cli/commands/trace.h"
+#include "cli/commands/twins.h"
 #include "cli/commands/unavailable.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
@@ -119,6 +122,15 @@ DispatchOutcome dispatch_one(const EventsCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const PipelinesCommand& command, const GlobalFlags& globals) {
     return run_pipelines_command(command, globals);
+}
+DispatchOutcome dispatch_one(const TwinsCommand& command, const GlobalFlags& globals) {
+    return run_twins_command(command, globals);
+}
+DispatchOutcome dispatch_one(const TagmapCommand& command, const GlobalFlags& globals) {
+    return run_tagmap_command(command, globals);
+}
+DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& globals) {
+    return run_sniff_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

@@ -110,15 +110,13 @@ RankedDup rank_one(const std::string& name, std::vector<std::string> files, cons
         if (file != dup.canonical) dup.refactors.push_back(file);
     }
     std::sort(dup.refactors.begin(), dup.refactors.end());
-    std::set<std::string> packages;
-    for (const std::string& file : files) {
-        if (auto package = package_dir_before_src(file)) packages.insert(*package);
-    }
-    dup.packages.assign(packages.begin(), packages.end());
-    dup.is_cross_lang = language_of_path(files);
-    TwinReason reason = explain_twin_reason(name, files, dup.packages);
+    std::set<std::string> modules;
+    for (const std::string& file : files) modules.insert(findings::module_dir_of_path(file));
+    dup.packages.assign(modules.begin(), modules.end());
+    dup.is_cross_lang = findings::spans_multiple_languages(files);
+    findings::TwinReason reason = findings::explain_twin_reason(name, files, dup.packages);
     dup.reason = std::move(reason.text);
-    dup.reason_class = reason.class_byte;
+    dup.severity = reason.severity;
     dup.files = std::move(files);
     return dup;
 }
@@ -135,11 +133,8 @@ std::vector<RankedDup> rank_duplicates(const std::map<std::string, std::vector<s
     std::vector<RankedDup> ranked;
     for (const auto& [name, listed] : export_index) {
         if (listed.size() < 2) continue;
-        std::vector<std::string> unique;
-        for (const std::string& file : listed) {
-            if (std::find(unique.begin(), unique.end(), file) == unique.end()) unique.push_back(file);
-        }
-        if (unique.size() < 2 || is_common_verb_name(name)) continue;
+        std::vector<std::string> unique = findings::unique_in_order(listed);
+        if (unique.size() < 2 || findings::is_common_verb_name(name)) continue;
         if (name == "default" && every(unique, [](const std::string& f) {
                 return f.ends_with(".d.ts") || f.ends_with(".d.tsx") || f.ends_with(".d.mts") || f.ends_with(".d.cts");
             })) {

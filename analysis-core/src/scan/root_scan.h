@@ -19,6 +19,7 @@
 
 #include "common/error/result.h"
 #include "discover/walk.h"
+#include "findings/twins/twin_rules.h"
 #include "scan/scan_context.h"
 #include "snapshot/command_sites.h"
 #include "snapshot/snapshot.h"
@@ -49,10 +50,10 @@ struct RankedDup {
     std::optional<std::uint64_t> canonical_line;
     std::vector<std::pair<std::optional<std::uint64_t>, std::string>> locations;  // (line, file)
     std::vector<std::string> refactors;  // the files other than the canonical one, sorted
-    std::vector<std::string> packages;   // owning package directories, sorted
+    std::vector<std::string> packages;   // the files' module directories, sorted
     bool is_cross_lang = false;
     std::string reason;
-    std::uint8_t reason_class = 0;
+    findings::DupSeverity severity = findings::DupSeverity::CrossLangExpected;
 };
 
 struct RootScanResult {

@@ -58,11 +58,7 @@ Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
         return Exit{1};
     }
     // The snapshot is not needed afterwards: its records move, not copy.
-    std::vector<snapshot::FileAnalysis> files;
-    files.reserve(snapshot->files.size());
-    for (snapshot::FileAnalysis& file : snapshot->files) {
-        if (command.include_tests || !findings::is_crowd_test_path(file.path)) files.push_back(std::move(file));
-    }
+    std::vector<snapshot::FileAnalysis> files = findings::take_working_files(snapshot->files, command.include_tests);
     const std::vector<findings::Crowd> crowds = crowds_for(command, pattern, files, snapshot->edges);
     memory::leave_to_exit(std::move(files));
     memory::leave_to_exit(std::move(*snapshot));

@@ -1,6 +1,7 @@
 #include "findings/crowds/crowd_test_path.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <string>
 
@@ -45,6 +46,15 @@ bool is_crowd_test_path(std::string_view path) {
            std::any_of(kTestNamePrefixes.begin(), kTestNamePrefixes.end(),
                        [&](std::string_view prefix) { return name.starts_with(prefix); }) ||
            name == "conftest.py";
+}
+
+std::vector<snapshot::FileAnalysis> take_working_files(std::vector<snapshot::FileAnalysis>& files, bool include_tests) {
+    std::vector<snapshot::FileAnalysis> working;
+    working.reserve(files.size());
+    for (snapshot::FileAnalysis& file : files) {
+        if (include_tests || !is_crowd_test_path(file.path)) working.push_back(std::move(file));
+    }
+    return working;
 }
 
 }  // namespace corv::analyzer::findings

@@ -1,0 +1,101 @@
+#include "cli/commands/twins.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "cli/commands/snapshot_frame.h"
+#include "common/json/value_writer.h"
+#include "findings/barrels/barrel_chaos.h"
+#include "findings/suppressions/suppressions_file.h"
+#include "findings/twins/frontend_framework.h"
+#include "findings/twins/twin_suppressions.h"
+#include "findings/twins/twins_report.h"
+#include "platform/stdio.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+namespace findings = analyzer::findings;
+
+namespace {
+
+void add_framework(std::vector<findings::FrontendFramework>& found, const fs::path& directory) {
+    const auto framework = findings::detect_frontend_framework(directory);
+    if (framework && std::find(found.begin(), found.end(), *framework) == found.end()) found.push_back(*framework);
+}
+
+// The root's framework, then those of the workspace folders' entries
+// (apps/*, packages/*, each folder's entries by name); folders or entries
+// that cannot be read are passed over.
+std::vector<findings::FrontendFramework> detect_frameworks(const fs::path& root) {
+    std::vector<findings::FrontendFramework> found;
+    add_framework(found, root);
+    for (const char* workspace : {"apps", "packages"}) {
+        std::error_code error;
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(root / workspace, error), end; !error && it != end; it.increment(error)) {
+            std::error_code kind;
+            if (it->is_directory(kind)) entries.push_back(it->path());
+        }
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& entry : entries) add_framework(found, entry);
+    }
+    return found;
+}
+
+}  // namespace
+
+Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
+    HandlerProgress progress = start_handler_progress(flags, "Analyzing semantic duplicates...");
+    const std::string root = command.path.value_or(".");
+    Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(root, flags);
+    if (!snapshot) {
+        report_snapshot_failure(progress, snapshot.error());
+        return Exit{1};
+    }
+
+    std::vector<findings::FrontendFramework> frameworks;
+    if (!command.ignore_conventions) {
+        frameworks = detect_frameworks(root);
+        if (flags.verbose && !frameworks.empty()) {
+            std::string names;
+            for (findings::FrontendFramework framework : frameworks) {
+                names += (names.empty() ? "" : ", ") + std::string(findings::name_of(framework));
+            }
+            platform::write_stderr("[corv][twins] Detected frameworks: " + names +
+                                   " (use --ignore-conventions to show all)\n");
+        }
+    }
+    const std::vector<findings::Suppression> suppressions =
+        command.include_suppressed ? std::vector<findings::Suppression>{} : findings::load_suppressions(root);
+
+    findings::TwinsReport report;
+    report.dead_parrots = findings::find_symbol_dead_parrots(snapshot->files, command.include_tests);
+    std::erase_if(report.dead_parrots.dead_parrots, [&](const findings::DeadParrot& parrot) {
+        return !findings::passes_dead_suppressions(suppressions, parrot);
+    });
+    if (!command.dead_only) {
+        report.exact_twins = findings::find_exact_twins(snapshot->files, command.include_tests, frameworks,
+                                                        recorded_roots(*snapshot, {fs::path(root)}));
+        std::erase_if(report.exact_twins, [&](const findings::ExactTwin& twin) {
+            return findings::is_twin_group_suppressed(suppressions, twin.name);
+        });
+        report.barrel_chaos = findings::analyze_barrels(*snapshot);
+        report.route_twins = findings::collect_route_twins(snapshot->files);
+    }
+
+    finish_handler_progress(progress, fmt::format("Found {} dead parrot(s), {} twin group(s), {} route twin(s)",
+                                                  report.dead_parrots.dead_parrots.size(), report.exact_twins.size(),
+                                                  report.route_twins.size()));
+    platform::write_stdout(flags.json ? json::value_to_text(findings::twins_to_json(report)) + "\n"
+                                      : findings::render_twins_text(report));
+    return Exit{0};
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,181 @@
+#include "findings/barrels/barrel_chaos.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/paths/paths.h"
+#include "common/text/matching.h"
+#include "common/text/unicode.h"
+#include "findings/path_index/path_index.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+// Keys in the order of their first appearance, each with its values.
+template <class Value>
+class FirstSeenMap {
+public:
+    // The place of `key`, added with an empty value when new.
+    std::size_t place_of(std::string_view key) {
+        auto [slot, added] = place_.try_emplace(key, entries_.size());
+        if (added) entries_.emplace_back(key, Value{});
+        return slot->second;
+    }
+    Value& operator[](std::string_view key) { return entries_[place_of(key)].second; }
+    Value& at(std::size_t place) { return entries_[place].second; }
+    const Value* find(std::string_view key) const {
+        auto found = place_.find(key);
+        return found == place_.end() ? nullptr : &entries_[found->second].second;
+    }
+    const std::vector<std::pair<std::string_view, Value>>& entries() const { return entries_; }
+
+private:
+    std::unordered_map<std::string_view, std::size_t> place_;
+    std::vector<std::pair<std::string_view, Value>> entries_;
+};
+
+using Importers = std::unordered_map<std::string_view, std::unordered_set<std::string_view>>;
+
+bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
+    return std::any_of(files.begin(), files.end(), [](const snapshot::FileAnalysis& file) {
+        return text::ends_with_any(text::ascii_lower(file.path), {".ts", ".tsx", ".js", ".jsx", ".mjs", ".cjs"});
+    });
+}
+
+std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                                                const Importers& importers) {
+    FirstSeenMap<std::vector<std::string_view>> directories;
+    for (const snapshot::FileAnalysis& file : files) {
+        if (auto directory = paths::parent(file.path)) directories[*directory].push_back(file.path);
+    }
+    std::vector<MissingBarrel> missing;
+    for (const auto& [directory, members] : directories.entries()) {
+        if (members.size() == 1 || std::any_of(members.begin(), members.end(), is_index_file)) continue;
+        std::uint64_t external = 0;
+        for (std::string_view member : members) {
+            auto found = importers.find(member);
+            if (found == importers.end()) continue;
+            for (std::string_view importer : found->second) {
+                const std::optional<std::string_view> home = paths::parent(importer);
+                if (home && *home != directory) ++external;
+            }
+        }
+        if (external < 3) continue;
+        missing.push_back(MissingBarrel{std::string(directory), members.size(), external});
+    }
+    std::stable_sort(missing.begin(), missing.end(), [](const MissingBarrel& a, const MissingBarrel& b) {
+        return a.external_import_count > b.external_import_count;
+    });
+    return missing;
+}
+
+// The chain from `index` through `target`, following only the first target
+// of each further index file, never twice through one.
+std::vector<std::string_view> walk_chain(std::string_view index, std::string_view target,
+                                         const FirstSeenMap<std::vector<std::string_view>>& barrels) {
+    std::vector<std::string_view> chain{index};
+    std::unordered_set<std::string_view> visited;
+    std::string_view current = target;
+    bool reached_module = true;
+    while (is_index_file(current)) {
+        if (!visited.insert(current).second) {
+            reached_module = false;
+            break;
+        }
+        chain.push_back(current);
+        const std::vector<std::string_view>* next = barrels.find(current);
+        if (next == nullptr || next->empty()) {
+            reached_module = false;
+            break;
+        }
+        current = next->front();
+    }
+    if (reached_module && chain.back() != current) chain.push_back(current);
+    return chain;
+}
+
+std::vector<ReexportChain> find_deep_chains(const snapshot::Snapshot& snapshot) {
+    FirstSeenMap<std::vector<std::string_view>> barrels;
+    for (const snapshot::GraphEdge& edge : snapshot.edges) {
+        if (is_index_file(edge.from)) barrels[edge.from].push_back(edge.to);
+    }
+    const FilePathIndex by_path(snapshot.files);
+    std::vector<ReexportChain> chains;
+    for (const auto& [index, targets] : barrels.entries()) {
+        for (std::string_view target : targets) {
+            const std::vector<std::string_view> chain = walk_chain(index, target, barrels);
+            if (chain.size() < 3) continue;
+            const snapshot::FileAnalysis* file = by_path.find(target);
+            if (file == nullptr) continue;
+            for (const snapshot::ExportSymbol& symbol : file->exports) {
+                chains.push_back(ReexportChain{symbol.name, std::vector<std::string>(chain.begin(), chain.end()),
+                                               chain.size() - 1});
+            }
+        }
+    }
+    std::stable_sort(chains.begin(), chains.end(),
+                     [](const ReexportChain& a, const ReexportChain& b) { return a.depth > b.depth; });
+    return chains;
+}
+
+std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
+    // symbol -> (specifier, uses), specifiers in order of first use
+    FirstSeenMap<std::vector<std::pair<std::string_view, std::uint64_t>>> uses;
+    struct SpecifierHash {
+        std::size_t operator()(const std::pair<std::size_t, std::string_view>& key) const noexcept {
+            return std::hash<std::size_t>{}(key.first) ^ (std::hash<std::string_view>{}(key.second) << 1);
+        }
+    };
+    // (symbol's place, specifier) -> place in that symbol's list
+    std::unordered_map<std::pair<std::size_t, std::string_view>, std::size_t, SpecifierHash> place;
+    for (const snapshot::FileAnalysis& file : files) {
+        for (const snapshot::ImportEntry& import : file.imports) {
+            for (const snapshot::ImportSymbol& symbol : import.symbols) {
+                const std::size_t key =
+                    uses.place_of(symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name));
+                auto& counts = uses.at(key);
+                auto [slot, added] = place.try_emplace({key, import.source}, counts.size());
+                if (added) counts.emplace_back(import.source, 0);
+                ++counts[slot->second].second;
+            }
+        }
+    }
+    std::vector<InconsistentImport> inconsistent;
+    for (const auto& [symbol, listed] : uses.entries()) {
+        if (listed.size() < 2) continue;
+        std::vector<std::pair<std::string_view, std::uint64_t>> counts = listed;
+        std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
+        InconsistentImport entry{std::string(symbol), std::string(counts.front().first), {}};
+        for (auto it = counts.begin() + 1; it != counts.end(); ++it) {
+            entry.alternative_paths.emplace_back(std::string(it->first), it->second);
+        }
+        inconsistent.push_back(std::move(entry));
+    }
+    std::stable_sort(inconsistent.begin(), inconsistent.end(), [](const InconsistentImport& a, const InconsistentImport& b) {
+        return a.alternative_paths.size() > b.alternative_paths.size();
+    });
+    return inconsistent;
+}
+
+}  // namespace
+
+bool is_index_file(std::string_view path) {
+    const std::optional<std::string_view> name = paths::file_name(path);
+    return name && name->starts_with("index.");
+}
+
+BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) {
+    if (!has_script_file(snapshot.files)) return {};
+    Importers importers;
+    for (const snapshot::GraphEdge& edge : snapshot.edges) importers[edge.to].insert(edge.from);
+    return BarrelChaos{find_missing_barrels(snapshot.files, importers), find_deep_chains(snapshot),
+                       find_inconsistent_imports(snapshot.files)};
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,25 @@
+// The first file record of each path, looked up by path: what the findings
+// use instead of scanning the file list for every location they meet.
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer::findings {
+
+class FilePathIndex {
+public:
+    // The records must outlive the index.
+    explicit FilePathIndex(const std::vector<snapshot::FileAnalysis>& files);
+
+    // The first record whose path is `path`, or null.
+    const snapshot::FileAnalysis* find(std::string_view path) const;
+
+private:
+    std::unordered_map<std::string_view, const snapshot::FileAnalysis*> by_path_;
+};
+
+}  // namespace corv::analyzer::findings

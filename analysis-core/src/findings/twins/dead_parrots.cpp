@@ -1,0 +1,160 @@
+#include "findings/twins/dead_parrots.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+
+#include "common/text/matching.h"
+#include "common/text/unicode.h"
+#include "common/text/utf8.h"
+#include "discover/module_id.h"
+#include "findings/twins/export_index.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+using NameSet = std::unordered_set<std::string_view>;
+
+std::string module_key(const ModuleId& module) { return module.id + ":" + module.family; }
+std::string module_key(std::string_view path) { return module_key(normalize_module_id(path)); }
+
+// Every file's module text reversed, sorted: the files whose module ends
+// with a text are one prefix range of it.
+class ModuleSuffixIndex {
+public:
+    explicit ModuleSuffixIndex(const std::vector<snapshot::FileAnalysis>& files) {
+        reversed_.reserve(files.size());
+        for (const snapshot::FileAnalysis& file : files) {
+            ModuleId module = normalize_module_id(file.path);
+            std::string key = module_key(module);
+            reversed_.emplace_back(std::string(module.id.rbegin(), module.id.rend()), std::move(key));
+        }
+        std::sort(reversed_.begin(), reversed_.end());
+    }
+
+    // Adds the keys of the files whose module text ends with `suffix`; an
+    // empty suffix names no file.
+    void add_keys_ending_with(std::string_view suffix, std::unordered_set<std::string>& keys) const {
+        if (suffix.empty()) return;
+        const std::string prefix(suffix.rbegin(), suffix.rend());
+        auto it = std::lower_bound(reversed_.begin(), reversed_.end(), prefix,
+                                   [](const auto& entry, const std::string& text) { return entry.first < text; });
+        for (; it != reversed_.end() && it->first.starts_with(prefix); ++it) keys.insert(it->second);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> reversed_;  // (reversed module, module key)
+};
+
+struct Evidence {
+    NameSet used_names;  // registered handlers, local uses, imported names
+    std::unordered_set<std::string> dynamic_targets;
+};
+
+Evidence gather_evidence(const std::vector<snapshot::FileAnalysis>& files) {
+    Evidence evidence;
+    const ModuleSuffixIndex modules(files);
+    for (const snapshot::FileAnalysis& file : files) {
+        evidence.used_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
+        evidence.used_names.insert(file.local_uses.begin(), file.local_uses.end());
+        for (const snapshot::ImportEntry& import : file.imports) {
+            for (const snapshot::ImportSymbol& symbol : import.symbols) {
+                evidence.used_names.insert(symbol.is_default ? std::string_view("default") : symbol.name);
+            }
+            if (import.kind != snapshot::ImportKind::Dynamic) continue;
+            if (import.resolved_path) evidence.dynamic_targets.insert(module_key(*import.resolved_path));
+            evidence.dynamic_targets.insert(module_key(import.source));
+        }
+        for (const std::string& specifier : file.dynamic_imports) {
+            const ModuleId module = normalize_module_id(specifier);
+            evidence.dynamic_targets.insert(module_key(module));
+            std::string_view suffix = text::trim_start_matches(module.id, "./");
+            while (suffix.starts_with('@')) suffix.remove_prefix(1);
+            modules.add_keys_ending_with(suffix, evidence.dynamic_targets);
+        }
+    }
+    return evidence;
+}
+
+bool is_entry_file(std::string_view path) {
+    if (text::is_one_of(path, {"main.rs", "lib.rs", "mod.rs"}) || text::ends_with_any(path, {"/main.rs", "/lib.rs", "/mod.rs"})) {
+        return true;
+    }
+    if (text::ends_with_any(path, {"/index.ts",  "/index.js",   "/index.tsx",     "/index.jsx",     "/index.mjs",
+                                   "/App.tsx",   "/App.jsx",    "/App.ts",        "/App.js",        "/app.tsx",
+                                   "/app.jsx",   "/main.ts",    "/main.tsx",      "/main.js",       "/main.jsx",
+                                   "/_app.tsx",  "/_app.jsx",   "/_document.tsx", "/_document.jsx", "/layout.tsx",
+                                   "/layout.jsx", "/page.tsx",  "/page.jsx",      "/__init__.py"})) {
+        return true;
+    }
+    if (path.ends_with(".go") && text::contains(path, "/cmd/")) return true;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = text::to_lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    if (text::contains_any(name, {"application.", "bootstrap.", "entry.", "appshell.", "appinit."})) return true;
+    return text::contains_any(path, {"/app-shell/", "/app_shell/"});
+}
+
+// The character at `index` (counted in characters), or nothing.
+std::optional<char32_t> char_at(std::string_view text, std::size_t index) {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; offset < text.size(); ++i) {
+        const char32_t c = text::decode_next(text, offset);
+        if (i == index) return c;
+    }
+    return std::nullopt;
+}
+
+bool is_upper_at(std::string_view text, std::size_t index) {
+    const std::optional<char32_t> c = char_at(text, index);
+    return c && text::is_uppercase(*c);
+}
+
+// The exemptions by the entry's name and kind; those by its file (an entry
+// file, a dynamic import's target) are the caller's.
+bool is_exempt_by_name(const ExportIndexEntry& entry, const Evidence& evidence) {
+    const std::string_view name = entry.name;
+    if (evidence.used_names.contains(name)) return true;
+    if (name.size() >= 2 && name.starts_with("__") && name.ends_with("__")) return true;
+    if (entry.kind == "default" && is_upper_at(name, 0)) return true;
+    if (name.size() > 3 && name.starts_with("use") && is_upper_at(name, 3)) return true;
+    return (entry.kind == "class" && name.ends_with("Mixin")) ||
+           text::is_one_of(entry.kind, {"trait", "impl", "reexport", "re-export"});
+}
+
+}  // namespace
+
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests) {
+    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, include_tests);
+    DeadParrotReport report;
+    report.total_symbols = index.size();
+    report.total_files = files.size();
+    const Evidence evidence = gather_evidence(files);
+    std::vector<const ExportIndexEntry*> dead;
+    // A file's entries are next to each other: its own tests run once.
+    std::optional<std::string_view> judged_path;
+    bool file_exempt = false;
+    for (const ExportIndexEntry& entry : index) {
+        if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
+        if (judged_path != entry.file_path) {
+            judged_path = entry.file_path;
+            file_exempt = is_entry_file(entry.file_path) ||
+                          evidence.dynamic_targets.contains(module_key(entry.file_path));
+        }
+        if (!file_exempt) dead.push_back(&entry);
+    }
+    std::stable_sort(dead.begin(), dead.end(), [](const ExportIndexEntry* a, const ExportIndexEntry* b) {
+        return std::tie(a->file_path, a->name) < std::tie(b->file_path, b->name);
+    });
+    report.dead_parrots.reserve(dead.size());
+    for (const ExportIndexEntry* entry : dead) {
+        report.dead_parrots.push_back(DeadParrot{std::string(entry->name), std::string(entry->kind),
+                                                 std::string(entry->file_path), entry->line, 0});
+    }
+    return report;
+}
+
+}  // namespace corv::analyzer::findings

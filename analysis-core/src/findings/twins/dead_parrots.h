@@ -1,0 +1,33 @@
+// Dead parrots: exported symbols that nothing imports and that no other
+// evidence keeps alive (a registered Tauri handler of the name, a local use,
+// an import of the name anywhere, an entry file, a framework convention, a
+// dynamic import of the file). Pure: reads no files, keeps nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer::findings {
+
+struct DeadParrot {
+    std::string name;
+    std::string kind;
+    std::string file_path;
+    std::uint64_t line = 0;  // 0 when unknown
+    std::uint64_t import_count = 0;
+};
+
+struct DeadParrotReport {
+    std::vector<DeadParrot> dead_parrots;  // by file path, then name
+    std::uint64_t total_symbols = 0;       // entries of the export index examined
+    std::uint64_t total_files = 0;         // files passed in
+};
+
+// `include_tests` decides whether test files' exports are candidates;
+// imports from test files always count.
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests);
+
+}  // namespace corv::analyzer::findings
