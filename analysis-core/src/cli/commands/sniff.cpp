@@ -9,6 +9,7 @@
 
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
+#include "common/memory/leave_to_exit.h"
 #include "findings/crowds/crowd_test_path.h"
 #include "findings/crowds/detect_crowds.h"
 #include "findings/sniff/sniff_report.h"
@@ -45,6 +46,8 @@ Exit run_sniff_command(const SniffCommand& command, const GlobalFlags& flags) {
         }
         report.crowds = std::move(crowds);
     }
+    memory::leave_to_exit(std::move(files));
+    memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, fmt::format("Found {} code smell(s)", findings::sniff_total(report)));
     platform::write_stdout(flags.json ? json::value_to_text(findings::sniff_to_json(report)) + "\n"

@@ -10,6 +10,7 @@
 
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
+#include "common/memory/leave_to_exit.h"
 #include "discover/ignore_rules.h"
 #include "findings/crowds/classify_crowd.h"
 #include "findings/crowds/crowd_pattern.h"
@@ -55,6 +56,8 @@ Exit run_tagmap_command(const TagmapCommand& command, const GlobalFlags& flags) 
         return !findings::matches(keyword, entry.symbol) && !findings::matches(keyword, entry.file);
     });
     report.dead_exports = std::move(dead);
+    memory::leave_to_exit(std::move(files));
+    memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, fmt::format("Found {} files, {} facts, {} crowd members, {} dead exports",
                                                   report.files.size(), report.facts.size(),

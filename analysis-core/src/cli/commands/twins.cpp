@@ -11,6 +11,7 @@
 
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
+#include "common/memory/leave_to_exit.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/suppressions/suppressions_file.h"
 #include "findings/twins/frontend_framework.h"
@@ -89,6 +90,7 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
         report.barrel_chaos = findings::analyze_barrels(*snapshot);
         report.route_twins = findings::collect_route_twins(snapshot->files);
     }
+    memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, fmt::format("Found {} dead parrot(s), {} twin group(s), {} route twin(s)",
                                                   report.dead_parrots.dead_parrots.size(), report.exact_twins.size(),
