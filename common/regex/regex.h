@@ -67,8 +67,11 @@ class Regex {
 public:
     static Result<Regex> compile(std::string_view pattern);
     // For patterns written in the code: an invalid one is a bug and throws
-    // std::logic_error. Prefer CORV_STATIC_REGEX.
+    // std::logic_error, whose text starts with `invariant` when one is given
+    // (what the pattern is, e.g. "valid decorator regex"). Prefer
+    // CORV_STATIC_REGEX.
     static Regex must_compile(std::string_view pattern);
+    static Regex must_compile(std::string_view pattern, std::string_view invariant);
 
     // The pattern as written (before translation).
     const std::string& pattern() const { return pattern_; }

@@ -21,7 +21,13 @@ std::vector<snapshot::EntrypointSummary> collect_code_entrypoints(const std::vec
 snapshot::EntrypointDriftSummary compute_entrypoint_drift(const std::vector<snapshot::ManifestSummary>& manifests,
                                                           const std::vector<snapshot::EntrypointSummary>& entrypoints);
 
+// The semantic layer of a scan: idiom tags, dispatch edges, reachability and
+// environment contracts from the shell, Make, Python, Tauri and Rust passes,
+// in that order. Overrides of the idiom catalogue come from `project_root`;
+// sources are re-read from the `roots` they were recorded under. Never fails:
+// problems are one warning line each on stderr.
 snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
-                                            const std::filesystem::path& project_root);
+                                            const std::filesystem::path& project_root,
+                                            const std::vector<std::filesystem::path>& roots);
 
 }  // namespace corv::analyzer
