@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
         bool ok = true;
         const double scan = seconds([&] { ok = corv::analyzer::run_scan(roots, options, {.quiet = true}).ok(); });
         const fs::path project_root = corv::snapshot::pick_project_root({repo}, false);
-        auto snapshot = ok ? corv::snapshot::load_snapshot(project_root)
-                           : corv::Result<corv::snapshot::Snapshot>(corv::Error::custom(corv::ErrorKind::Other, "scan"));
+        auto snapshot =
+            ok ? corv::snapshot::load_snapshot(project_root)
+               : corv::Result<corv::snapshot::Snapshot>(corv::Error::custom(corv::ErrorKind::Other, "scan"));
         if (!snapshot) {
             std::fprintf(stderr, "semantic_passes_bench: %s: %s\n", repo.c_str(), snapshot.error().message.c_str());
             return 1;
@@ -79,9 +80,8 @@ int main(int argc, char** argv) {
         std::vector<double> passes;
         for (int run = 0; run < runs; ++run) {
             registry.push_back(seconds([&] { (void)corv::analyzer::semantic::build_idiom_registry(project_root); }));
-            passes.push_back(seconds([&] {
-                (void)corv::analyzer::run_semantic_passes(snapshot->files, project_root, {repo});
-            }));
+            passes.push_back(
+                seconds([&] { (void)corv::analyzer::run_semantic_passes(snapshot->files, project_root, {repo}); }));
         }
         const double pass_time = median(passes);
         std::printf("%-40s %7zu %9.3f %12.3f %10.1f %7.1f%%\n", repo.filename().c_str(), snapshot->files.size(), scan,

@@ -111,3 +111,12 @@ private:
         static const ::corv::regex::Regex corv_static_regex_ = ::corv::regex::Regex::must_compile(pattern); \
         return corv_static_regex_;                                                          \
     }())
+
+// The same, for a pattern whose failure to compile should say what it is
+// (the text of the std::logic_error starts with `invariant`).
+#define CORV_STATIC_REGEX_AS(pattern, invariant)                                            \
+    ([]() -> const ::corv::regex::Regex& {                                                 \
+        static const ::corv::regex::Regex corv_static_regex_ =                              \
+            ::corv::regex::Regex::must_compile(pattern, invariant);                         \
+        return corv_static_regex_;                                                          \
+    }())

@@ -32,8 +32,7 @@ TEST(EmbeddedCatalogues, AreTheSourceFilesByteForByte) {
     const std::vector<std::string> order = {"shell", "make", "python", "tauri", "rust"};
     for (std::size_t i = 0; i < catalogues.size(); ++i) {
         EXPECT_EQ(catalogues[i].name, order[i]);
-        EXPECT_EQ(catalogues[i].text,
-                  source_file("analysis-core/src/passes/semantic/idioms/" + order[i] + ".toml"));
+        EXPECT_EQ(catalogues[i].text, source_file("analysis-core/src/passes/semantic/idioms/" + order[i] + ".toml"));
     }
 }
 
@@ -79,7 +78,8 @@ TEST(LookupIdiom, FindsByNameThenAlias) {
         EXPECT_EQ(entry ? std::optional<std::string>(entry->name) : std::nullopt, c.entry) << c.name;
     }
     // The TypeScript "emit" is its own entry, not the Rust one.
-    EXPECT_EQ(lookup_idiom(registry, LanguageKind::typescript, "emit")->runtime_role, snapshot::RuntimeRole::UserFacing);
+    EXPECT_EQ(lookup_idiom(registry, LanguageKind::typescript, "emit")->runtime_role,
+              snapshot::RuntimeRole::UserFacing);
     EXPECT_EQ(lookup_idiom(registry, LanguageKind::rust, "emit")->runtime_role, snapshot::RuntimeRole::LibraryHelper);
 }
 
@@ -153,7 +153,8 @@ TEST(LoadIdiomCatalog, RefusesBadShapesAndMergesNothing) {
         const std::string text = c.name == "syntax" || c.name == "idiom not tables" ? c.text : good + "\n" + c.text;
         Result<void> loaded = load_idiom_catalog(registry, text);
         ASSERT_FALSE(loaded) << c.name;
-        EXPECT_NE(loaded.error().message.find(c.message_part), std::string::npos) << c.name << ": " << loaded.error().message;
+        EXPECT_NE(loaded.error().message.find(c.message_part), std::string::npos)
+            << c.name << ": " << loaded.error().message;
         EXPECT_EQ(registry.entries.at(Language{LanguageKind::shell, {}})[0].reasoning,
                   before.entries.at(Language{LanguageKind::shell, {}})[0].reasoning)
             << c.name;

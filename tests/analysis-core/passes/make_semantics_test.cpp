@@ -29,23 +29,23 @@ TEST(RecipeTextCommands, NamesTheCommandsARecipeRuns) {
 
 TEST(RecipeCommands, FollowsRulesAndContinuations) {
     const std::string makefile =
-        "VAR := x\n"                       // 1
-        "\techo not-a-recipe\n"            // 2
-        "all: dep\n"                       // 3
-        "\techo one\n"                     // 4
-        "\n"                               // 5
-        "\t-rm -f out\n"                   // 6
-        "# comment\n"                      // 7
-        "\t./long.sh \\\n"                 // 8
-        "\t  --flag \\\n"                  // 9
-        "\t  && gzip out\n"                // 10
-        "include other.mk\n"               // 11
-        "\techo dropped\n"                 // 12
-        "x y: ; inline\n"                  // 13
-        "\tcp a b \\\n"                    // 14
-        "\n"                               // 15
-        "\ttouch after\n"                  // 16
-        "\ttar c \\\n";                    // 17
+        "VAR := x\n"             // 1
+        "\techo not-a-recipe\n"  // 2
+        "all: dep\n"             // 3
+        "\techo one\n"           // 4
+        "\n"                     // 5
+        "\t-rm -f out\n"         // 6
+        "# comment\n"            // 7
+        "\t./long.sh \\\n"       // 8
+        "\t  --flag \\\n"        // 9
+        "\t  && gzip out\n"      // 10
+        "include other.mk\n"     // 11
+        "\techo dropped\n"       // 12
+        "x y: ; inline\n"        // 13
+        "\tcp a b \\\n"          // 14
+        "\n"                     // 15
+        "\ttouch after\n"        // 16
+        "\ttar c \\\n";          // 17
     const std::vector<std::pair<std::uint32_t, std::string>> expected = {
         {4, "echo"}, {6, "rm"}, {8, "long.sh"}, {8, "gzip"}, {14, "cp"}, {16, "touch"}, {17, "tar"}};
     EXPECT_EQ(recipe_commands(makefile), expected);
@@ -54,9 +54,15 @@ TEST(RecipeCommands, FollowsRulesAndContinuations) {
 TEST(MakeSemantics, TagsTargetsAndRecordsRecipeEdges) {
     PassFixture fixture;
     fixture.add(record("Makefile", "makefile",
-                       {{"all", "target"}, {"clean", "target"}, {"dist", "target"}, {"test", "target"},
-                        {"_prepare", "target"}, {"_phony_helper", "target"}, {"precheck", "target"},
-                        {".DEFAULT", "special_target"}, {"CC", "var"}}),
+                       {{"all", "target"},
+                        {"clean", "target"},
+                        {"dist", "target"},
+                        {"test", "target"},
+                        {"_prepare", "target"},
+                        {"_phony_helper", "target"},
+                        {"precheck", "target"},
+                        {".DEFAULT", "special_target"},
+                        {"CC", "var"}}),
                 ".PHONY: all clean \\\n  _phony_helper # trailing\nall:\n\t./deploy.sh\n\techo built\n"
                 "clean:\n\trm -rf out\n.PHONY : dist\n");
     fixture.add(record("sub/rules.mk", "make", {{"build", "target"}}), "build:\n\tgo build\n");

@@ -23,7 +23,8 @@ const std::string kFallback = "); falling back to embedded defaults\n";
 
 std::string usage_override(const std::string& reasoning) {
     return "[[idiom]]\nname = \"usage\"\nclassifier = \"HelpPrinter\"\nruntime_role = \"UserFacing\"\n"
-           "language = \"shell\"\nreasoning = \"" + reasoning + "\"\n";
+           "language = \"shell\"\nreasoning = \"" +
+           reasoning + "\"\n";
 }
 
 struct Built {
@@ -113,9 +114,7 @@ TEST(OverrideCatalogues, AnyFailureDropsEveryOverride) {
              fs::create_directories(repo.path() / ".corvane/idioms/extra.toml");
          },
          "read semantic input "},
-        {"idioms is a file",
-         [](const TempDir& repo) { repo.write(".corvane/idioms", "x\n"); },
-         "read_dir "},
+        {"idioms is a file", [](const TempDir& repo) { repo.write(".corvane/idioms", "x\n"); }, "read_dir "},
         {"idioms leaves the project",
          [&](const TempDir& repo) {
              fs::create_directories(repo.path() / ".corvane");

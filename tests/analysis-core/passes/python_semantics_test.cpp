@@ -14,12 +14,9 @@ using snapshot::DispatchKind;
 
 TEST(FindTripleQuote, SkipsLiteralsAndTheOtherDelimiter) {
     const std::vector<std::tuple<std::string, std::string, std::optional<std::size_t>>> cases = {
-        {"x = '''doc", "'''", 4},
-        {"s = \"'''\" + '''", "'''", 12},
-        {"\"\"\"a''' ", "'''", 4},
-        {"it's ''' here", "'''", std::nullopt},
-        {"a = '\\'' '''", "'''", 9},
-        {"plain", "\"\"\"", std::nullopt},
+        {"x = '''doc", "'''", 4},    {"s = \"'''\" + '''", "'''", 12},
+        {"\"\"\"a''' ", "'''", 4},   {"it's ''' here", "'''", std::nullopt},
+        {"a = '\\'' '''", "'''", 9}, {"plain", "\"\"\"", std::nullopt},
     };
     for (const auto& [line, delimiter, at] : cases) EXPECT_EQ(find_triple_quote(line, delimiter), at) << line;
 }
@@ -61,39 +58,39 @@ TEST(ClassifyDecorator, FollowsTheRuleOrder) {
 }
 
 const std::string kApp =
-    "import os\n"                                              // 1
-    "from pydantic import Field\n"                             // 2
-    "PORT = os.getenv(\"PORT\", \"8080\")\n"                   // 3
-    "KEY = os.environ[\"API_KEY\"]  # os.environ['NOPE']\n"    // 4
-    "# os.getenv(\"IN_COMMENT\")\n"                            // 5
-    "url = os.environ.get('DB_URL')\n"                         // 6
-    "x = os.getenv(\"PORT\") or os.getenv('PORT')\n"           // 7
-    "lower = os.getenv(\"port\")\n"                            // 8
-    "class Settings:\n"                                        // 9
-    "    token: str = Field(env=\"TOKEN\")\n"                  // 10
-    "    level: str = Field(default='x', env='LEVEL')\n"       // 11
-    "@app.get('/items')\n"                                     // 12
-    "\n"                                                       // 13
-    "def items():\n"                                           // 14
-    "    pass\n"                                               // 15
-    "@app.getter\n"                                            // 16
-    "def getter():\n"                                          // 17
-    "    pass\n"                                               // 18
-    "@app.post('/a')\n"                                        // 19
-    "@login_required\n"                                        // 20
-    "async def post_a():\n"                                    // 21
-    "    pass\n"                                               // 22
-    "    @router.get('/in')\n"                                 // 23
-    "def indented_mismatch():\n"                               // 24
-    "    pass\n"                                               // 25
-    "@app.route('/x',\n"                                       // 26
-    "    methods=['GET'])\n"                                   // 27
-    "def continued():\n"                                       // 28
-    "    pass\n"                                               // 29
-    "def warn():\n"                                            // 30
-    "    '''def not_seen(): pass'''\n"                         // 31
-    "if __name__ == '__main__':\n"                             // 32
-    "    main()\n";                                            // 33
+    "import os\n"                                            // 1
+    "from pydantic import Field\n"                           // 2
+    "PORT = os.getenv(\"PORT\", \"8080\")\n"                 // 3
+    "KEY = os.environ[\"API_KEY\"]  # os.environ['NOPE']\n"  // 4
+    "# os.getenv(\"IN_COMMENT\")\n"                          // 5
+    "url = os.environ.get('DB_URL')\n"                       // 6
+    "x = os.getenv(\"PORT\") or os.getenv('PORT')\n"         // 7
+    "lower = os.getenv(\"port\")\n"                          // 8
+    "class Settings:\n"                                      // 9
+    "    token: str = Field(env=\"TOKEN\")\n"                // 10
+    "    level: str = Field(default='x', env='LEVEL')\n"     // 11
+    "@app.get('/items')\n"                                   // 12
+    "\n"                                                     // 13
+    "def items():\n"                                         // 14
+    "    pass\n"                                             // 15
+    "@app.getter\n"                                          // 16
+    "def getter():\n"                                        // 17
+    "    pass\n"                                             // 18
+    "@app.post('/a')\n"                                      // 19
+    "@login_required\n"                                      // 20
+    "async def post_a():\n"                                  // 21
+    "    pass\n"                                             // 22
+    "    @router.get('/in')\n"                               // 23
+    "def indented_mismatch():\n"                             // 24
+    "    pass\n"                                             // 25
+    "@app.route('/x',\n"                                     // 26
+    "    methods=['GET'])\n"                                 // 27
+    "def continued():\n"                                     // 28
+    "    pass\n"                                             // 29
+    "def warn():\n"                                          // 30
+    "    '''def not_seen(): pass'''\n"                       // 31
+    "if __name__ == '__main__':\n"                           // 32
+    "    main()\n";                                          // 33
 
 TEST(PythonSemantics, EdgesReachabilityAndEnvironment) {
     PassFixture fixture;
@@ -118,7 +115,8 @@ TEST(PythonSemantics, EdgesReachabilityAndEnvironment) {
     using snapshot::RuntimeRole;
     const auto& reasons = facts.reachability.reasons;
     EXPECT_EQ(reasons.at("app.py::items"), snapshot::ReachReason(DispatchHandler{"app.py", DispatchKind::HttpRoute}));
-    EXPECT_EQ(reasons.at("app.py::post_a"), snapshot::ReachReason(DispatchHandler{"app.py", DispatchKind::EventHandler}));
+    EXPECT_EQ(reasons.at("app.py::post_a"),
+              snapshot::ReachReason(DispatchHandler{"app.py", DispatchKind::EventHandler}));
     EXPECT_EQ(reasons.at("app.py::main"), snapshot::ReachReason(IdiomRuntimeRole{RuntimeRole::PrimaryEntrypoint}));
     EXPECT_EQ(tag_names(facts, "app.py::warn"), std::vector<std::string>{"warning"});
     EXPECT_EQ(reasons.at("app.py::warn"), snapshot::ReachReason(IdiomRuntimeRole{RuntimeRole::LibraryHelper}));

@@ -12,8 +12,12 @@ namespace {
 
 TEST(PubUseExportedName, NamesTheExportedItem) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"crate::net::Client", "Client"}, {"Client as NetClient", "NetClient"}, {"self", "self"},
-        {"x::*", std::nullopt},           {"a as", std::nullopt},              {" ;; ", std::nullopt},
+        {"crate::net::Client", "Client"},
+        {"Client as NetClient", "NetClient"},
+        {"self", "self"},
+        {"x::*", std::nullopt},
+        {"a as", std::nullopt},
+        {" ;; ", std::nullopt},
         {"B;", "B"},
     };
     for (const auto& [item, name] : cases) EXPECT_EQ(pub_use_exported_name(item), name) << item;
@@ -38,36 +42,43 @@ std::vector<Tag> tags_of(const snapshot::SemanticFacts& facts, const std::string
 }
 
 const std::string kShapes =
-    "use std::fmt;\n"                                           // 1
-    "#[derive(Debug, Clone, codec::Serialize, my_derive)]\n"   // 2
-    "pub struct Point;\n"                                       // 3
-    "impl fmt::Display for Point {\n"                          // 4
-    "    pub fn fmt(&self) {}\n"                                // 5
-    "}\n"                                                       // 6
+    "use std::fmt;\n"                                         // 1
+    "#[derive(Debug, Clone, codec::Serialize, my_derive)]\n"  // 2
+    "pub struct Point;\n"                                     // 3
+    "impl fmt::Display for Point {\n"                         // 4
+    "    pub fn fmt(&self) {}\n"                              // 5
+    "}\n"                                                     // 6
     "impl fmt::Debug for Point { fn fmt(&self) {} }\n"        // 7
-    "impl Point {\n"                                            // 8
-    "    // fn commented() {}\n"                                // 9
-    "    pub fn area(&self) {}\n"                               // 10
-    "}\n"                                                       // 11
-    "#[cfg(feature = \"gpu\")]\n"                              // 12
-    "\n"                                                        // 13
-    "#[inline]\n"                                               // 14
-    "pub fn render() {}\n"                                      // 15
-    "#[cfg(feature = \"x\")] pub fn same_line() {}\n"          // 16
-    "pub fn next_line() {}\n"                                   // 17
-    "#[cfg(test)]\n"                                            // 18
-    "mod tests {\n"                                             // 19
-    "    #[cfg(feature = \"gpu\")]\n"                          // 20
-    "    fn in_test() {}\n"                                     // 21
-    "}\n"                                                       // 22
-    "pub fn after_tests() {}\n";                                // 23
+    "impl Point {\n"                                          // 8
+    "    // fn commented() {}\n"                              // 9
+    "    pub fn area(&self) {}\n"                             // 10
+    "}\n"                                                     // 11
+    "#[cfg(feature = \"gpu\")]\n"                             // 12
+    "\n"                                                      // 13
+    "#[inline]\n"                                             // 14
+    "pub fn render() {}\n"                                    // 15
+    "#[cfg(feature = \"x\")] pub fn same_line() {}\n"         // 16
+    "pub fn next_line() {}\n"                                 // 17
+    "#[cfg(test)]\n"                                          // 18
+    "mod tests {\n"                                           // 19
+    "    #[cfg(feature = \"gpu\")]\n"                         // 20
+    "    fn in_test() {}\n"                                   // 21
+    "}\n"                                                     // 22
+    "pub fn after_tests() {}\n";                              // 23
 
 TEST(RustSemantics, TagsMethodsDerivesAndConditionalItems) {
     PassFixture fixture;
     fixture.add(record("src/shapes.rs", "rs",
-                       {{"fmt", "function", 5}, {"area", "function", 10}, {"clone", "function"}, {"commented"},
-                        {"render", "function", 15}, {"same_line", "function", 16}, {"next_line", "function", 17},
-                        {"tests", "mod", 19}, {"in_test", "function", 21}, {"closing", "function", 22},
+                       {{"fmt", "function", 5},
+                        {"area", "function", 10},
+                        {"clone", "function"},
+                        {"commented"},
+                        {"render", "function", 15},
+                        {"same_line", "function", 16},
+                        {"next_line", "function", 17},
+                        {"tests", "mod", 19},
+                        {"in_test", "function", 21},
+                        {"closing", "function", 22},
                         {"after_tests", "function", 23}}),
                 kShapes);
     fixture.add(record("src/other.rust", "rust", {{"main"}}), "fn main() {}\n");
@@ -75,14 +86,16 @@ TEST(RustSemantics, TagsMethodsDerivesAndConditionalItems) {
     ASSERT_TRUE(fixture.run(run_rust_semantics, facts));
 
     const std::string derives = "Method name matches a derive-emitted impl for one of: Clone, Debug, Serialize.";
-    EXPECT_EQ(tags_of(facts, "src/shapes.rs::fmt"),
-              (std::vector<Tag>{
-                  {"fmt", "Display/Debug trait method; reached via format!/println!/eprintln!/write! macros and Debug derive."},
-                  {"rust:trait_impl_method",
-                   "Defined inside `impl fmt::Display for Point` block; reached through fmt::Display trait dispatch."},
-                  {"rust:trait_impl_method",
-                   "Defined inside `impl fmt::Debug for Point` block; reached through fmt::Debug trait dispatch."},
-                  {"rust:derive_emission", derives}}));
+    EXPECT_EQ(
+        tags_of(facts, "src/shapes.rs::fmt"),
+        (std::vector<Tag>{
+            {"fmt",
+             "Display/Debug trait method; reached via format!/println!/eprintln!/write! macros and Debug derive."},
+            {"rust:trait_impl_method",
+             "Defined inside `impl fmt::Display for Point` block; reached through fmt::Display trait dispatch."},
+            {"rust:trait_impl_method",
+             "Defined inside `impl fmt::Debug for Point` block; reached through fmt::Debug trait dispatch."},
+            {"rust:derive_emission", derives}}));
     EXPECT_EQ(tags_of(facts, "src/shapes.rs::area"),
               (std::vector<Tag>{{"rust:inherent_impl_method",
                                  "Defined inside inherent `impl Point` block; reached via method-call syntax."}}));
@@ -112,12 +125,12 @@ TEST(RustSemantics, ReexportsAndReachabilityFromEarlierPasses) {
                 "// pub use crate::c::Hidden;\n");
     fixture.add(record("src/glob.rs", "rs", {{"Client", "reexport"}, {"Other"}}), "pub use crate::a::*;\n");
     snapshot::SemanticFacts facts;
-    facts.idiom_tags["Makefile::meta"].push_back(snapshot::IdiomTag{
-        ".PHONY", snapshot::idiom_classifier::Metadata{}, snapshot::RuntimeRole::Metadata,
-        snapshot::IdiomSource::EmbeddedDefault, "m"});
-    facts.idiom_tags["x.sh::usage"].push_back(snapshot::IdiomTag{
-        "usage", snapshot::idiom_classifier::HelpPrinter{}, snapshot::RuntimeRole::UserFacing,
-        snapshot::IdiomSource::EmbeddedDefault, "u"});
+    facts.idiom_tags["Makefile::meta"].push_back(snapshot::IdiomTag{".PHONY", snapshot::idiom_classifier::Metadata{},
+                                                                    snapshot::RuntimeRole::Metadata,
+                                                                    snapshot::IdiomSource::EmbeddedDefault, "m"});
+    facts.idiom_tags["x.sh::usage"].push_back(snapshot::IdiomTag{"usage", snapshot::idiom_classifier::HelpPrinter{},
+                                                                 snapshot::RuntimeRole::UserFacing,
+                                                                 snapshot::IdiomSource::EmbeddedDefault, "u"});
     facts.reachability.reasons["x.sh::usage"] = snapshot::reach_reason::PhonyMakeTarget{};
     ASSERT_TRUE(fixture.run(run_rust_semantics, facts));
 

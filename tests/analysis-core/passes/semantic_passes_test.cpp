@@ -41,9 +41,10 @@ TEST(RunSemanticPasses, AFailingPassIsReportedAndTheNextOnesRun) {
         record("a.sh", "shell"), record("b.sh", "shell"), record("x/../c.sh", "shell", {{"usage"}}),
         record("Makefile", "makefile", {{"all", "target"}}), record("gone.mk", "make")};
     const Ran ran = run(files, repo.path());
-    EXPECT_EQ(ran.warnings,
-              "[corvane][warn] semantic: ShellSemantics aborted: parent-dir traversal in semantic input path: x/../c.sh\n"
-              "[corvane][warn] semantic: MakeSemantics aborted: canonicalize semantic input path gone.mk\n");
+    EXPECT_EQ(
+        ran.warnings,
+        "[corvane][warn] semantic: ShellSemantics aborted: parent-dir traversal in semantic input path: x/../c.sh\n"
+        "[corvane][warn] semantic: MakeSemantics aborted: canonicalize semantic input path gone.mk\n");
     EXPECT_EQ(ran.facts.env_contracts.size(), 2u);
     EXPECT_TRUE(ran.facts.reachability.reached_symbols.contains("Makefile::all"));
     // The Rust pass still runs and reaches the shell catalogue tag.

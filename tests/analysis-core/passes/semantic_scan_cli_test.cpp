@@ -3,10 +3,9 @@
 // a shell script with a `case` dispatcher, and the project's idiom overrides.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -59,10 +58,12 @@ const std::vector<FixtureFile> kPythonApp = {
 };
 
 const std::string kPythonQuery =
-    ".semantic_facts | {contracts: [.env_contracts[] | {name, occurrences: [.occurrences[] | {line, default, required}]}], "
+    ".semantic_facts | {contracts: [.env_contracts[] | {name, occurrences: [.occurrences[] | {line, default, "
+    "required}]}], "
     "edges: [.dispatch_edges[] | {from_line, dispatch_kind, handler_symbol}]}";
 const std::string kPythonFacts =
-    "{\"contracts\":[{\"name\":\"PORT\",\"occurrences\":[{\"default\":\"\\\"8080\\\"\",\"line\":5,\"required\":false}]},"
+    "{\"contracts\":[{\"name\":\"PORT\",\"occurrences\":[{\"default\":\"\\\"8080\\\"\",\"line\":5,\"required\":false}]}"
+    ","
     "{\"name\":\"API_KEY\",\"occurrences\":[{\"default\":null,\"line\":6,\"required\":true}]}],"
     "\"edges\":[{\"dispatch_kind\":\"HttpRoute\",\"from_line\":8,\"handler_symbol\":\"items\"}]}\n";
 
@@ -79,14 +80,14 @@ const std::vector<CliCase> kCases = {
               "dead: [.idiom_tags[\"src-tauri/src/main.rs::delete_user\"][].name], "
               "orphan: [.idiom_tags[\"src/App.ts::invoke:save_draft\"][].name]}",
               "-c"},
-     .expect_stdout = Exactly(
-         "{\"dead\":[\"#[tauri::command]\",\"generate_handler!\",\"dead-likely-tauri\"],"
-         "\"events\":[\"event:theme-changed\"],"
-         "\"invoke\":[{\"dispatch_kind\":\"TauriInvoke\",\"from_file\":\"src/App.ts\",\"from_line\":4,"
-         "\"handler_file\":\"src-tauri/src/main.rs\",\"handler_symbol\":\"get_user\"}],"
-         "\"orphan\":[\"invoke\",\"frontend-orphan\"],"
-         "\"reason\":{\"DispatchHandler\":{\"dispatch_kind\":\"TauriInvoke\",\"from_symbol\":\"src/App.ts\"}},"
-         "\"unreached\":[\"src-tauri/src/main.rs::delete_user\"]}\n"),
+     .expect_stdout =
+         Exactly("{\"dead\":[\"#[tauri::command]\",\"generate_handler!\",\"dead-likely-tauri\"],"
+                 "\"events\":[\"event:theme-changed\"],"
+                 "\"invoke\":[{\"dispatch_kind\":\"TauriInvoke\",\"from_file\":\"src/App.ts\",\"from_line\":4,"
+                 "\"handler_file\":\"src-tauri/src/main.rs\",\"handler_symbol\":\"get_user\"}],"
+                 "\"orphan\":[\"invoke\",\"frontend-orphan\"],"
+                 "\"reason\":{\"DispatchHandler\":{\"dispatch_kind\":\"TauriInvoke\",\"from_symbol\":\"src/App.ts\"}},"
+                 "\"unreached\":[\"src-tauri/src/main.rs::delete_user\"]}\n"),
      .files = kTauriApp},
     {.name = "python_app", .args = {kPythonQuery, "-c"}, .expect_stdout = Exactly(kPythonFacts), .files = kPythonApp},
     {.name = "makefile",
@@ -106,8 +107,9 @@ const std::vector<CliCase> kCases = {
          "\"edges\":[{\"dispatch_kind\":\"CaseStatement\",\"from_file\":\"run.sh\",\"from_line\":4,"
          "\"handler_file\":null,\"handler_symbol\":\"do_build\"}],"
          "\"reason\":{\"DispatchHandler\":{\"dispatch_kind\":\"CaseStatement\",\"from_symbol\":\"run.sh\"}}}\n"),
-     .files = {{"run.sh", "#!/bin/sh\ndo_build() { echo building; }\ncase \"$1\" in\n  build) do_build \"$1\" ;;\n"
-                          "esac\necho \"$HOME\"\n"}}},
+     .files = {{"run.sh",
+                "#!/bin/sh\ndo_build() { echo building; }\ncase \"$1\" in\n  build) do_build \"$1\" ;;\n"
+                "esac\necho \"$HOME\"\n"}}},
     {.name = "override_replaces_the_invoke_entry",
      .args = {".semantic_facts.idiom_tags[\"src/App.ts::invoke:get_user\"][0].reasoning", "-c"},
      .expect_stdout = Exactly("\"Our own invoke wrapper.\"\n"),
@@ -115,9 +117,12 @@ const std::vector<CliCase> kCases = {
     {.name = "broken_override_falls_back",
      .args = {".semantic_facts.idiom_tags[\"src/App.ts::invoke:get_user\"][0].reasoning", "-c"},
      .expect_stdout = Exactly("\"Frontend call into a backend Tauri command.\"\n"),
-     .expect_stderr = Matches("\\[corvane\\]\\[warn\\] semantic: idiom registry failed to load \\([^\n]*/broken\\.toml: "
-                              "[^\n]*\\); falling back to embedded defaults\n"),
-     .files = {kTauriApp[0], kTauriApp[1], {".corvane/idioms/invoke.toml", kInvokeOverride},
+     .expect_stderr =
+         Matches("\\[corvane\\]\\[warn\\] semantic: idiom registry failed to load \\([^\n]*/broken\\.toml: "
+                 "[^\n]*\\); falling back to embedded defaults\n"),
+     .files = {kTauriApp[0],
+               kTauriApp[1],
+               {".corvane/idioms/invoke.toml", kInvokeOverride},
                {".corvane/idioms/broken.toml", "[[idiom]\n"}}},
 };
 
@@ -137,8 +142,8 @@ TEST(SemanticScanCliRuns, AScanStartedElsewhereGivesTheSameFacts) {
     TempDir elsewhere;
     TempDir here_cache;
     TempDir there_cache;
-    const CliOutput here = run_cli({.args = {"scan", "."}, .env = {{"CORV_CACHE_DIR", here_cache.path().string()}},
-                                    .cwd = repo.path().string()});
+    const CliOutput here = run_cli(
+        {.args = {"scan", "."}, .env = {{"CORV_CACHE_DIR", here_cache.path().string()}}, .cwd = repo.path().string()});
     ASSERT_EQ(here.status, 0) << here.stderr_text;
     const CliOutput there = run_cli({.args = {"scan", fs::relative(repo.path(), elsewhere.path()).string()},
                                      .env = {{"CORV_CACHE_DIR", there_cache.path().string()}},
@@ -163,8 +168,9 @@ TEST(SemanticScanCliRuns, AnOverrideLinkLeavingTheDirectoryIsRefused) {
     EXPECT_EQ(run.stdout_text, "\"Frontend call into a backend Tauri command.\"\n");
     const std::string canonical_dir = fs::canonical(repo.path() / ".corvane/idioms").string();
     EXPECT_TRUE(meets(Contains("[corvane][warn] semantic: idiom registry failed to load (idiom override entry escapes "
-                               "override dir: " + canonical_dir + "/rules.toml -> " +
-                               fs::canonical(foreign).string() + "); falling back to embedded defaults\n"),
+                               "override dir: " +
+                               canonical_dir + "/rules.toml -> " + fs::canonical(foreign).string() +
+                               "); falling back to embedded defaults\n"),
                       run.stderr_text));
 }
 

@@ -51,23 +51,23 @@ TEST(SourceWords, FirstWordAndCandidate) {
 
 TEST(CaseBranchCalls, OneCallPerBranchLine) {
     const std::string script =
-        "case \"$1\" in\n"                         // 1
-        "  build) do_build \"$1\" ;;\n"            // 2
-        "  start)\n"                               // 3
-        "    run_start ;;\n"                       // 4
-        "  *) echo \"unknown\"; usage ;;\n"        // 5
-        "  run) FOO=1 ./run.sh ;;\n"               // 6
-        "  x) cd dir && make ;;\n"                 // 7
-        "  (y) skip ;;\n"                          // 8
-        "  z) { grouped; } ;;\n"                   // 9
-        "  inner) case $2 in\n"                    // 10
-        "      a) nested_a ;;\n"                   // 11
-        "    esac ;;\n"                            // 12
-        "esac\n"                                   // 13
-        "  outside) not_a_branch ;;\n"             // 14
-        "case $x in a) foo ;; esac\n"              // 15
-        "  b) after_one_liner ;;\n"                // 16
-        "esac\n";                                  // 17
+        "case \"$1\" in\n"                   // 1
+        "  build) do_build \"$1\" ;;\n"      // 2
+        "  start)\n"                         // 3
+        "    run_start ;;\n"                 // 4
+        "  *) echo \"unknown\"; usage ;;\n"  // 5
+        "  run) FOO=1 ./run.sh ;;\n"         // 6
+        "  x) cd dir && make ;;\n"           // 7
+        "  (y) skip ;;\n"                    // 8
+        "  z) { grouped; } ;;\n"             // 9
+        "  inner) case $2 in\n"              // 10
+        "      a) nested_a ;;\n"             // 11
+        "    esac ;;\n"                      // 12
+        "esac\n"                             // 13
+        "  outside) not_a_branch ;;\n"       // 14
+        "case $x in a) foo ;; esac\n"        // 15
+        "  b) after_one_liner ;;\n"          // 16
+        "esac\n";                            // 17
     const std::vector<std::pair<std::uint32_t, std::string>> expected = {
         {2, "do_build"}, {5, "usage"}, {7, "cd"}, {10, "case"}, {11, "nested_a"}, {16, "after_one_liner"}};
     EXPECT_EQ(case_branch_calls(script), expected);
@@ -89,8 +89,8 @@ TEST(ShellSemantics, TagsReachesAndCollectsEnvironment) {
     EXPECT_EQ(tag_names(facts, "bin/tool.sh::_err"), std::vector<std::string>{"error"});
     EXPECT_EQ(tag_names(facts, "gone.sh::die"), std::vector<std::string>{"die"});
     ASSERT_EQ(facts.dispatch_edges.size(), 1u);
-    EXPECT_EQ(facts.dispatch_edges[0],
-              (snapshot::DispatchEdge{"bin/tool.sh", 5, snapshot::DispatchKind::CaseStatement, "do_build", std::nullopt}));
+    EXPECT_EQ(facts.dispatch_edges[0], (snapshot::DispatchEdge{"bin/tool.sh", 5, snapshot::DispatchKind::CaseStatement,
+                                                               "do_build", std::nullopt}));
 
     using namespace snapshot::reach_reason;
     const auto& reasons = facts.reachability.reasons;

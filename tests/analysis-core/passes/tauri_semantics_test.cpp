@@ -14,7 +14,8 @@ namespace {
 
 using snapshot::DispatchKind;
 
-snapshot::CommandRef command(std::string name, std::uint64_t line = 1, std::optional<std::string> exposed = std::nullopt,
+snapshot::CommandRef command(std::string name, std::uint64_t line = 1,
+                             std::optional<std::string> exposed = std::nullopt,
                              std::optional<std::string> plugin = std::nullopt) {
     snapshot::CommandRef ref;
     ref.name = std::move(name);
@@ -52,8 +53,9 @@ TEST(CommandMatchKey, KeepsLettersAndDigitsLowerCased) {
 
 TEST(TauriSemantics, JoinsCallsWithHandlers) {
     snapshot::FileAnalysis app = record("src/App.ts", "ts");
-    app.command_calls = {command("getUser", 3), command("save_draft", 4), command("save_draft", 9),
-                         command("read_file", 5, std::nullopt, "fs"), command("fetchUser", 6), command("dupCmd", 7)};
+    app.command_calls = {command("getUser", 3),    command("save_draft", 4),
+                         command("save_draft", 9), command("read_file", 5, std::nullopt, "fs"),
+                         command("fetchUser", 6),  command("dupCmd", 7)};
     snapshot::FileAnalysis backend = record("src-tauri/src/main.rs", "rs");
     backend.command_handlers = {command("get_user", 10), command("load_user", 12, "fetchUser"),
                                 command("dup_cmd", 14, "DupCmd"), command("unused", 16)};
@@ -91,7 +93,8 @@ TEST(TauriSemantics, JoinsCallsWithHandlers) {
     EXPECT_EQ(tag_names(facts, "src/App.ts::invoke:save_draft"),
               (std::vector<std::string>{"invoke", "frontend-orphan", "invoke", "frontend-orphan"}));
     const auto& orphan = facts.idiom_tags.at("src/App.ts::invoke:plugin:fs|read_file");
-    EXPECT_EQ(orphan[1].reasoning, "Frontend invokes 'plugin:fs|read_file' but no matching #[tauri::command] handler was found.");
+    EXPECT_EQ(orphan[1].reasoning,
+              "Frontend invokes 'plugin:fs|read_file' but no matching #[tauri::command] handler was found.");
     EXPECT_EQ(orphan[1].classifier, snapshot::IdiomClassifier(snapshot::idiom_classifier::Custom{"frontend-orphan"}));
 }
 

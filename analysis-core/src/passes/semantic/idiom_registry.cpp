@@ -13,9 +13,8 @@ namespace corv::analyzer::semantic {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kLanguageNames = {"rust",     "python", "typescript", "javascript",
-                                                             "shell",    "makefile", "css",      "html",
-                                                             "go",       "dart",   "zig"};
+constexpr std::array<std::string_view, 11> kLanguageNames = {
+    "rust", "python", "typescript", "javascript", "shell", "makefile", "css", "html", "go", "dart", "zig"};
 
 // A shape error of one `[[idiom]]` table, with the position of the value
 // when toml++ knows it.
@@ -163,8 +162,8 @@ Result<std::vector<IdiomEntry>> read_catalog(std::string_view text) {
     for (std::size_t index = 0; index < tables->size(); ++index) {
         const toml::table* table = tables->get(index)->as_table();
         if (table == nullptr) {
-            return Error::custom(ErrorKind::InvalidData, "[[idiom]] " + std::to_string(index + 1) +
-                                                             ": wrong type, expected a table");
+            return Error::custom(ErrorKind::InvalidData,
+                                 "[[idiom]] " + std::to_string(index + 1) + ": wrong type, expected a table");
         }
         Result<IdiomEntry> entry = read_entry(*table, index);
         if (!entry) return entry.take_error();
@@ -180,7 +179,8 @@ Result<void> load_idiom_catalog(IdiomRegistry& registry, std::string_view text) 
     if (!entries) return entries.take_error();
     for (IdiomEntry& entry : *entries) {
         std::vector<IdiomEntry>& list = registry.entries[entry.language];
-        const auto same = std::find_if(list.begin(), list.end(), [&](const IdiomEntry& e) { return e.name == entry.name; });
+        const auto same =
+            std::find_if(list.begin(), list.end(), [&](const IdiomEntry& e) { return e.name == entry.name; });
         if (same != list.end()) {
             *same = std::move(entry);
         } else {

@@ -17,8 +17,8 @@ namespace {
 constexpr std::array<std::string_view, 9> kEndingKeywords = {"if",   "fi",    "for",   "case",  "done",
                                                              "esac", "while", "until", "select"};
 constexpr std::array<std::string_view, 6> kSkippedKeywords = {"do", "in", "then", "else", "elif", "time"};
-constexpr std::array<std::string_view, 13> kPunctuation = {"&", "(", ")", ":", ";", "[", "]", "{",
-                                                            "}", "[[", "]]", "((", "))"};
+constexpr std::array<std::string_view, 13> kPunctuation = {"&", "(", ")",  ":",  ";",  "[", "]",
+                                                           "{", "}", "[[", "]]", "((", "))"};
 
 template <std::size_t N>
 bool one_of(const std::array<std::string_view, N>& words, std::string_view word) {
@@ -31,9 +31,8 @@ bool is_ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <=
 bool is_env_assignment(std::string_view word) {
     const std::size_t equals = word.find('=');
     if (equals == std::string_view::npos || equals == 0) return false;
-    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(equals), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@';
-    });
+    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(equals),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@'; });
 }
 
 std::string_view trim_quotes(std::string_view word) {
@@ -52,7 +51,8 @@ std::optional<std::string> command_name(std::string_view command, bool first) {
     std::string stripped;
     if (first && !words.empty()) {
         std::string_view head = words.front();
-        while (!head.empty() && (head.front() == '@' || head.front() == '-' || head.front() == '+')) head.remove_prefix(1);
+        while (!head.empty() && (head.front() == '@' || head.front() == '-' || head.front() == '+'))
+            head.remove_prefix(1);
         stripped = std::string(head);
         words.front() = stripped;
     }
@@ -109,10 +109,10 @@ std::set<std::string, std::less<>> phony_targets(std::string_view makefile) {
 }
 
 snapshot::IdiomTag phony_tag(std::string_view target) {
-    return snapshot::IdiomTag{".PHONY", snapshot::idiom_classifier::PublicEntrypoint{},
-                              snapshot::RuntimeRole::PublicEntrypoint, snapshot::IdiomSource::InferredFromCode,
-                              "Target '" + std::string(target) +
-                                  "' is listed in a .PHONY directive; operator-invoked make target."};
+    return snapshot::IdiomTag{
+        ".PHONY", snapshot::idiom_classifier::PublicEntrypoint{}, snapshot::RuntimeRole::PublicEntrypoint,
+        snapshot::IdiomSource::InferredFromCode,
+        "Target '" + std::string(target) + "' is listed in a .PHONY directive; operator-invoked make target."};
 }
 
 snapshot::IdiomTag internal_tag() {
@@ -235,7 +235,8 @@ Result<void> run_make_semantics(const SemanticPassInput& input, snapshot::Semant
             } else if (const IdiomEntry* entry = lookup_idiom(input.registry, LanguageKind::makefile, target.name)) {
                 add_tag(facts, key, idiom_tag_from_entry(*entry));
                 if (entry->runtime_role == snapshot::RuntimeRole::PublicEntrypoint) {
-                    mark_reached(facts, key, snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PublicEntrypoint});
+                    mark_reached(facts, key,
+                                 snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PublicEntrypoint});
                 }
             }
         }

@@ -22,8 +22,9 @@ Error os_error(const std::error_code& code, std::string message) {
 bool component_less(const fs::path& a, const fs::path& b) {
     const std::vector<paths::Component> left = paths::components(a.native());
     const std::vector<paths::Component> right = paths::components(b.native());
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
-                                        [](const paths::Component& x, const paths::Component& y) { return x.text < y.text; });
+    return std::lexicographical_compare(
+        left.begin(), left.end(), right.begin(), right.end(),
+        [](const paths::Component& x, const paths::Component& y) { return x.text < y.text; });
 }
 
 // The override files in apply order, or nothing when there is no directory.
@@ -37,9 +38,9 @@ Result<std::vector<fs::path>> override_files(const fs::path& project_root) {
     if (error) return os_error(error, "canonicalize idiom override dir " + paths::from_native(dir));
     const fs::path canonical_root = fs::canonical(project_root, error);
     if (error || !paths::starts_with(canonical_dir.native(), canonical_root.native())) {
-        return Error::custom(ErrorKind::PermissionDenied, "idiom override dir escapes project root: " +
-                                                              paths::from_native(dir) + " -> " +
-                                                              paths::from_native(canonical_dir));
+        return Error::custom(ErrorKind::PermissionDenied,
+                             "idiom override dir escapes project root: " + paths::from_native(dir) + " -> " +
+                                 paths::from_native(canonical_dir));
     }
 
     fs::directory_iterator listing(canonical_dir, error);
@@ -50,9 +51,9 @@ Result<std::vector<fs::path>> override_files(const fs::path& project_root) {
         const fs::path canonical = fs::canonical(entry, error);
         if (error) return os_error(error, "canonicalize idiom override entry " + paths::from_native(entry));
         if (!paths::starts_with(canonical.native(), canonical_dir.native())) {
-            return Error::custom(ErrorKind::PermissionDenied, "idiom override entry escapes override dir: " +
-                                                                  paths::from_native(entry) + " -> " +
-                                                                  paths::from_native(canonical));
+            return Error::custom(ErrorKind::PermissionDenied,
+                                 "idiom override entry escapes override dir: " + paths::from_native(entry) + " -> " +
+                                     paths::from_native(canonical));
         }
         if (paths::extension(paths::from_native(canonical)) == "toml") kept.push_back(canonical);
     }

@@ -17,18 +17,14 @@ using regex::Regex;
 using snapshot::DispatchKind;
 
 const Regex& decorator_pattern() {
-    static const Regex re = Regex::must_compile(R"re(^(?P<indent>\s*)@(?P<expr>.+)$)re", "valid decorator regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(^(?P<indent>\s*)@(?P<expr>.+)$)re", "valid decorator regex");
 }
 const Regex& def_pattern() {
-    static const Regex re = Regex::must_compile(
-        R"re(^(?P<indent>\s*)(?:async\s+)?def\s+(?P<name>[A-Za-z_][A-Za-z0-9_]*)\s*\()re", "valid def regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(^(?P<indent>\s*)(?:async\s+)?def\s+(?P<name>[A-Za-z_][A-Za-z0-9_]*)\s*\()re",
+                                "valid def regex");
 }
 const Regex& main_guard_pattern() {
-    static const Regex re = Regex::must_compile(R"re((?m)^\s*if\s+__name__\s*==\s*['"]__main__['"]\s*:)re",
-                                                "valid dunder main regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re((?m)^\s*if\s+__name__\s*==\s*['"]__main__['"]\s*:)re", "valid dunder main regex");
 }
 
 // One way of reading an environment variable: its pattern and how a match
@@ -40,47 +36,56 @@ struct EnvRead {
     DefaultFrom default_from;
 };
 
-#define CORV_ENV_PATTERN(fn, pattern, message)                              \
-    const Regex& fn() {                                                     \
-        static const Regex re = Regex::must_compile(pattern, message);       \
-        return re;                                                          \
-    }
-CORV_ENV_PATTERN(getenv_double, R"re(os\.getenv\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
-                 "valid os.getenv regex (double-quoted)")
-CORV_ENV_PATTERN(getenv_single, R"re(os\.getenv\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
-                 "valid os.getenv regex (single-quoted)")
-CORV_ENV_PATTERN(environ_get_double, R"re(os\.environ\.get\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
-                 "valid os.environ.get regex (double-quoted)")
-CORV_ENV_PATTERN(environ_get_single, R"re(os\.environ\.get\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
-                 "valid os.environ.get regex (single-quoted)")
-CORV_ENV_PATTERN(environ_index_double, R"re(os\.environ\[\s*"([A-Z_][A-Z0-9_]*)"\s*\])re",
-                 "valid os.environ[] regex (double-quoted)")
-CORV_ENV_PATTERN(environ_index_single, R"re(os\.environ\[\s*'([A-Z_][A-Z0-9_]*)'\s*\])re",
-                 "valid os.environ[] regex (single-quoted)")
-CORV_ENV_PATTERN(field_env_double, R"re(Field\([^)]*?env\s*=\s*"([A-Z_][A-Z0-9_]*)"[^)]*\))re",
-                 "valid pydantic Field env= regex (double-quoted)")
-CORV_ENV_PATTERN(field_env_single, R"re(Field\([^)]*?env\s*=\s*'([A-Z_][A-Z0-9_]*)'[^)]*\))re",
-                 "valid pydantic Field env= regex (single-quoted)")
-#undef CORV_ENV_PATTERN
-
 constexpr std::string_view kFieldEnv = "pydantic_field_env";
 
 const std::array<EnvRead, 8> kEnvReads = {{
-    {&getenv_double, "os.getenv", DefaultFrom::group_two},
-    {&getenv_single, "os.getenv", DefaultFrom::group_two},
-    {&environ_get_double, "os.environ.get", DefaultFrom::group_two},
-    {&environ_get_single, "os.environ.get", DefaultFrom::group_two},
-    {&environ_index_double, "os.environ[]", DefaultFrom::none},
-    {&environ_index_single, "os.environ[]", DefaultFrom::none},
-    {&field_env_double, kFieldEnv, DefaultFrom::none},
-    {&field_env_single, kFieldEnv, DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.getenv\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
+                                     "valid os.getenv regex (double-quoted)");
+     },
+     "os.getenv", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.getenv\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
+                                     "valid os.getenv regex (single-quoted)");
+     },
+     "os.getenv", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\.get\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
+                                     "valid os.environ.get regex (double-quoted)");
+     },
+     "os.environ.get", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\.get\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
+                                     "valid os.environ.get regex (single-quoted)");
+     },
+     "os.environ.get", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\[\s*"([A-Z_][A-Z0-9_]*)"\s*\])re",
+                                     "valid os.environ[] regex (double-quoted)");
+     },
+     "os.environ[]", DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\[\s*'([A-Z_][A-Z0-9_]*)'\s*\])re",
+                                     "valid os.environ[] regex (single-quoted)");
+     },
+     "os.environ[]", DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(Field\([^)]*?env\s*=\s*"([A-Z_][A-Z0-9_]*)"[^)]*\))re",
+                                     "valid pydantic Field env= regex (double-quoted)");
+     },
+     kFieldEnv, DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(Field\([^)]*?env\s*=\s*'([A-Z_][A-Z0-9_]*)'[^)]*\))re",
+                                     "valid pydantic Field env= regex (single-quoted)");
+     },
+     kFieldEnv, DefaultFrom::none},
 }};
 
 // Decorator prefixes of web routes; "api_router." needs no word boundary.
 constexpr std::array<std::string_view, 17> kRoutePrefixes = {
-    "app.get",       "app.post",     "app.put",       "app.delete",     "app.patch",      "app.head",
-    "app.options",   "router.get",   "router.post",   "router.put",     "router.delete",  "router.patch",
-    "router.head",   "router.options", "router.websocket", "api_router.", "app.websocket"};
+    "app.get",     "app.post",       "app.put",          "app.delete",  "app.patch",     "app.head",
+    "app.options", "router.get",     "router.post",      "router.put",  "router.delete", "router.patch",
+    "router.head", "router.options", "router.websocket", "api_router.", "app.websocket"};
 
 bool word_prefix(std::string_view text, std::string_view prefix) {
     if (!text.starts_with(prefix)) return false;
@@ -163,8 +168,8 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
         ++number;
         if (text::trim(line).empty()) continue;
         if (std::optional<regex::Captures> decorator = decorator_pattern().captures(line)) {
-            pending.push_back({std::string(decorator->str("indent")), number,
-                               std::string(text::trim(decorator->str("expr")))});
+            pending.push_back(
+                {std::string(decorator->str("indent")), number, std::string(text::trim(decorator->str("expr")))});
             continue;
         }
         if (std::optional<regex::Captures> def = def_pattern().captures(line)) {
@@ -172,7 +177,8 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
             for (const PendingDecorator& decorator : pending) {
                 if (decorator.indent != indent) continue;
                 if (std::optional<DispatchKind> kind = classify_decorator(decorator.expression)) {
-                    edges.push_back(snapshot::DispatchEdge{path, decorator.line, *kind, std::string(def->str("name")), path});
+                    edges.push_back(
+                        snapshot::DispatchEdge{path, decorator.line, *kind, std::string(def->str("name")), path});
                 }
             }
         }
@@ -186,7 +192,8 @@ void collect_env_reads(const std::string& path, std::string_view masked, snapsho
         ++number;
         for (const EnvRead& read : kEnvReads) {
             for (const regex::Captures& match : read.pattern().captures_all(line)) {
-                snapshot::EnvContractOccurrence occurrence{path, number, std::string(read.access_kind), std::nullopt, true};
+                snapshot::EnvContractOccurrence occurrence{path, number, std::string(read.access_kind), std::nullopt,
+                                                           true};
                 if (read.default_from == DefaultFrom::group_two && match.get(2)) {
                     occurrence.default_value = default_text(match.str(2));
                     occurrence.required = false;
@@ -263,7 +270,8 @@ std::optional<DispatchKind> classify_decorator(std::string_view expression) {
     for (std::string_view prefix : kRoutePrefixes) {
         if (prefix == "api_router." ? e.starts_with(prefix) : word_prefix(e, prefix)) return DispatchKind::HttpRoute;
     }
-    if (any_word_prefix(e, {"app.on_event", "app.middleware", "app.exception_handler"})) return DispatchKind::EventHandler;
+    if (any_word_prefix(e, {"app.on_event", "app.middleware", "app.exception_handler"}))
+        return DispatchKind::EventHandler;
     if (any_prefix(e, {"app.route", "blueprint.route"}) || contains(e, ".route(")) return DispatchKind::HttpRoute;
     if (any_prefix(e, {"click.command", "click.group", "typer.", "app.command"}) || contains(e, ".command(") ||
         contains(e, ".callback(")) {
@@ -271,10 +279,10 @@ std::optional<DispatchKind> classify_decorator(std::string_view expression) {
     }
     if (any_prefix(e, {"celery.task", "app.task", "shared_task", "cron(", "func("})) return DispatchKind::TaskTarget;
     if (any_prefix(e, {"pytest.fixture", "fixture("}) || e == "fixture" ||
-        any_prefix(e, {"pytest.mark", "pytest.parametrize", "validator", "root_validator", "field_validator",
-                       "model_validator", "computed_field", "admin.register", "receiver", "login_required",
-                       "permission_required", "staff_member_required", "user_passes_test", "on_event",
-                       "event_handler"})) {
+        any_prefix(e,
+                   {"pytest.mark", "pytest.parametrize", "validator", "root_validator", "field_validator",
+                    "model_validator", "computed_field", "admin.register", "receiver", "login_required",
+                    "permission_required", "staff_member_required", "user_passes_test", "on_event", "event_handler"})) {
         return DispatchKind::EventHandler;
     }
     if (any_prefix(e, {"callback", "hook", "register"})) return DispatchKind::FunctionPointer;
@@ -299,16 +307,18 @@ Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::Sema
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if ((symbol.kind == "class" && symbol.name.starts_with("Test")) ||
                     (symbol.kind == "function" && symbol.name.starts_with("test_"))) {
-                    reach_keeping_reason(facts, symbol_key(file.path, symbol.name),
-                                         snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PublicEntrypoint});
+                    reach_keeping_reason(
+                        facts, symbol_key(file.path, symbol.name),
+                        snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PublicEntrypoint});
                 }
             }
         }
         if (main_guard_pattern().is_match(masked)) {
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if (symbol.name == "main") {
-                    reach_keeping_reason(facts, symbol_key(file.path, symbol.name),
-                                         snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PrimaryEntrypoint});
+                    reach_keeping_reason(
+                        facts, symbol_key(file.path, symbol.name),
+                        snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PrimaryEntrypoint});
                 }
             }
         }

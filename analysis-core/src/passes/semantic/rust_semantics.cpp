@@ -19,24 +19,18 @@ namespace {
 using regex::Regex;
 
 const Regex& derive_pattern() {
-    static const Regex re = Regex::must_compile(R"re(#\[derive\s*\(([^)]+)\)\])re", "valid rust derive regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(#\[derive\s*\(([^)]+)\)\])re", "valid rust derive regex");
 }
 const Regex& cfg_test_mod_pattern() {
-    static const Regex re = Regex::must_compile(
+    return CORV_STATIC_REGEX_AS(
         R"re((?m)^\s*#\[cfg\s*\(\s*test\s*\)\]\s+(?:pub(?:\([^)]*\))?\s+)?mod\s+([A-Za-z_][A-Za-z0-9_]*)\s*\{)re",
         "valid rust cfg(test) mod regex");
-    return re;
 }
 const Regex& cfg_feature_pattern() {
-    static const Regex re =
-        Regex::must_compile(R"re(#\[cfg\s*\(\s*feature\s*=\s*"([^"]+)"\s*\)\])re", "valid rust cfg(feature) regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(#\[cfg\s*\(\s*feature\s*=\s*"([^"]+)"\s*\)\])re", "valid rust cfg(feature) regex");
 }
 const Regex& pub_use_pattern() {
-    static const Regex re =
-        Regex::must_compile(R"re((?m)^\s*pub(?:\([^)]*\))?\s+use\s+([^;]+);)re", "valid rust pub use regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re((?m)^\s*pub(?:\([^)]*\))?\s+use\s+([^;]+);)re", "valid rust pub use regex");
 }
 
 // The methods a derive generates.
@@ -70,7 +64,8 @@ snapshot::IdiomTag inferred(std::string name, std::string label, std::string rea
 }
 
 std::size_t line_at(std::string_view text, std::size_t offset) {
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 +
+           static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 std::string_view after_last_path_separator(std::string_view text) {
@@ -87,11 +82,12 @@ void tag_impl_methods(const snapshot::FileAnalysis& file, std::string_view maske
         const bool trait = block.trait_name.has_value();
         const std::string label = trait ? "rust:trait_impl_method" : "rust:inherent_impl_method";
         const std::string reasoning =
-            trait ? "Defined inside `impl " + *block.trait_name + " for " + block.self_type + "` block; reached through " +
-                        *block.trait_name + " trait dispatch."
+            trait ? "Defined inside `impl " + *block.trait_name + " for " + block.self_type +
+                        "` block; reached through " + *block.trait_name + " trait dispatch."
                   : "Defined inside inherent `impl " + block.self_type + "` block; reached via method-call syntax.";
         for (const std::string& method : block.method_names) {
-            if (exported.contains(method)) add_tag(facts, symbol_key(file.path, method), inferred(method, label, reasoning));
+            if (exported.contains(method))
+                add_tag(facts, symbol_key(file.path, method), inferred(method, label, reasoning));
         }
     }
 }
@@ -103,7 +99,8 @@ void tag_derive_emissions(const snapshot::FileAnalysis& file, std::string_view m
         for (std::size_t start = 0; start <= list.size();) {
             std::size_t comma = list.find(',', start);
             if (comma == std::string_view::npos) comma = list.size();
-            const std::string_view name = text::trim(after_last_path_separator(text::trim(list.substr(start, comma - start))));
+            const std::string_view name =
+                text::trim(after_last_path_separator(text::trim(list.substr(start, comma - start))));
             if (!name.empty() && name.front() >= 'A' && name.front() <= 'Z') derives.emplace(name);
             start = comma + 1;
         }
@@ -138,7 +135,8 @@ std::size_t closing_line(std::string_view text, std::size_t open) {
     return std::max<std::size_t>(1, text::split_lines(text).size());
 }
 
-void tag_conditional_items(const snapshot::FileAnalysis& file, std::string_view masked, snapshot::SemanticFacts& facts) {
+void tag_conditional_items(const snapshot::FileAnalysis& file, std::string_view masked,
+                           snapshot::SemanticFacts& facts) {
     std::vector<std::pair<std::size_t, std::size_t>> test_ranges;
     for (const regex::Match& match : cfg_test_mod_pattern().find_all(masked)) {
         test_ranges.emplace_back(line_at(masked, match.start), closing_line(masked, match.end));
@@ -158,16 +156,19 @@ void tag_conditional_items(const snapshot::FileAnalysis& file, std::string_view 
     for (const snapshot::ExportSymbol& symbol : file.exports) {
         if (!symbol.line) continue;
         const std::size_t line = *symbol.line;
-        const bool in_test = std::any_of(test_ranges.begin(), test_ranges.end(),
-                                         [&](const auto& range) { return range.first <= line && line <= range.second; });
+        const bool in_test = std::any_of(test_ranges.begin(), test_ranges.end(), [&](const auto& range) {
+            return range.first <= line && line <= range.second;
+        });
         const std::string key = symbol_key(file.path, symbol.name);
         if (in_test) {
-            add_tag(facts, key,
-                    inferred(symbol.name, "rust:cfg_test", "Defined inside `#[cfg(test)]` mod; reached by `cargo test`."));
+            add_tag(
+                facts, key,
+                inferred(symbol.name, "rust:cfg_test", "Defined inside `#[cfg(test)]` mod; reached by `cargo test`."));
         } else if (const auto feature = features.find(line); feature != features.end()) {
-            add_tag(facts, key,
-                    inferred(symbol.name, "rust:cfg_feature",
-                             "Gated by `#[cfg(feature = \"" + feature->second + "\")]`; reached when feature is enabled."));
+            add_tag(
+                facts, key,
+                inferred(symbol.name, "rust:cfg_feature",
+                         "Gated by `#[cfg(feature = \"" + feature->second + "\")]`; reached when feature is enabled."));
         }
     }
 }
@@ -183,15 +184,17 @@ void tag_reexports(const snapshot::FileAnalysis& file, std::string_view masked, 
             for (std::size_t start = 0; start <= inner.size();) {
                 std::size_t comma = inner.find(',', start);
                 if (comma == std::string_view::npos) comma = inner.size();
-                if (auto name = pub_use_exported_name(text::trim(inner.substr(start, comma - start)))) names.insert(*name);
+                if (auto name = pub_use_exported_name(text::trim(inner.substr(start, comma - start))))
+                    names.insert(*name);
                 start = comma + 1;
             }
         } else if (!item.empty() && !item.ends_with('*')) {
             if (auto name = pub_use_exported_name(item)) names.insert(*name);
         }
     }
-    const std::string reasoning = names.empty() ? "Sensor-tagged `reexport` symbol; reached through downstream importers."
-                                                : "Re-exported via `pub use`; reached through downstream importers.";
+    const std::string reasoning = names.empty()
+                                      ? "Sensor-tagged `reexport` symbol; reached through downstream importers."
+                                      : "Re-exported via `pub use`; reached through downstream importers.";
     for (const snapshot::ExportSymbol& symbol : file.exports) {
         if (symbol.kind != "reexport" && !names.contains(symbol.name)) continue;
         add_tag(facts, symbol_key(file.path, symbol.name),

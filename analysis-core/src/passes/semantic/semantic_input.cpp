@@ -20,7 +20,8 @@ Error message_over(const Error& cause, std::string message) { return Error::cust
 Result<std::optional<std::string>> read_input(const ScannedRoots& roots, std::string_view path, Form form) {
     if (path.empty()) return Error::custom(ErrorKind::InvalidInput, "empty path supplied to semantic input validator");
     if (paths::has_parent_dir_component(path)) {
-        return Error::custom(ErrorKind::InvalidInput, "parent-dir traversal in semantic input path: " + std::string(path));
+        return Error::custom(ErrorKind::InvalidInput,
+                             "parent-dir traversal in semantic input path: " + std::string(path));
     }
     fs::path located = paths::to_native(path);
     if (!located.is_absolute()) {
@@ -33,7 +34,8 @@ Result<std::optional<std::string>> read_input(const ScannedRoots& roots, std::st
         return message_over(Error::from_errno(error.value()), "canonicalize semantic input path " + std::string(path));
     }
     bool inside = false;
-    for (const fs::path& root : roots.canonical) inside = inside || paths::starts_with(canonical.native(), root.native());
+    for (const fs::path& root : roots.canonical)
+        inside = inside || paths::starts_with(canonical.native(), root.native());
     if (!inside) {
         if (form == Form::lenient) return std::optional<std::string>{};
         return Error::custom(ErrorKind::PermissionDenied,

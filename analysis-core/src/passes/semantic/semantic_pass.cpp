@@ -61,7 +61,8 @@ void merge_env_read(snapshot::SemanticFacts& facts, std::string_view name, const
         facts.env_contracts.push_back(std::move(added));
         return;
     }
-    if (std::find(contract->used_in_files.begin(), contract->used_in_files.end(), file) == contract->used_in_files.end()) {
+    if (std::find(contract->used_in_files.begin(), contract->used_in_files.end(), file) ==
+        contract->used_in_files.end()) {
         contract->used_in_files.push_back(file);
     }
     if (!occurrence) return;

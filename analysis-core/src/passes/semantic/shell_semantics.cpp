@@ -25,56 +25,40 @@ namespace fs = std::filesystem;
 using regex::Regex;
 
 const Regex& heredoc_pattern() {
-    static const Regex re = Regex::must_compile(
-        R"re(<<(-?)\s*(?:'([^']+)'|"([^"]+)"|\\?([A-Za-z_][A-Za-z0-9_]*)))re", "valid shell heredoc regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(<<(-?)\s*(?:'([^']+)'|"([^"]+)"|\\?([A-Za-z_][A-Za-z0-9_]*)))re",
+                                "valid shell heredoc regex");
 }
-const Regex& case_head_pattern() {
-    static const Regex re = Regex::must_compile(R"re((?m)^\s*case\b)re", "valid shell case regex");
-    return re;
-}
-const Regex& esac_pattern() {
-    static const Regex re = Regex::must_compile(R"re((?m)^\s*esac\b)re", "valid shell esac regex");
-    return re;
-}
+const Regex& case_head_pattern() { return CORV_STATIC_REGEX_AS(R"re((?m)^\s*case\b)re", "valid shell case regex"); }
+const Regex& esac_pattern() { return CORV_STATIC_REGEX_AS(R"re((?m)^\s*esac\b)re", "valid shell esac regex"); }
 const Regex& branch_head_pattern() {
-    static const Regex re = Regex::must_compile(R"re(^\s*([^()\s][^()]*?)\)\s*(.*)$)re", "valid shell case branch regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(^\s*([^()\s][^()]*?)\)\s*(.*)$)re", "valid shell case branch regex");
 }
 const Regex& assignment_pattern() {
-    static const Regex re = Regex::must_compile(R"re(^\s*[A-Za-z_][A-Za-z0-9_]*\s*=)re", "valid shell assignment regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(^\s*[A-Za-z_][A-Za-z0-9_]*\s*=)re", "valid shell assignment regex");
 }
 const Regex& ident_pattern() {
-    static const Regex re = Regex::must_compile(R"re(^\s*([A-Za-z_][A-Za-z0-9_]*))re", "valid shell ident regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(^\s*([A-Za-z_][A-Za-z0-9_]*))re", "valid shell ident regex");
 }
 const Regex& source_head_pattern() {
-    static const Regex re = Regex::must_compile(R"re(^\s*(?:source|\.)\s+(.+?)\s*$)re", "valid shell source regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(^\s*(?:source|\.)\s+(.+?)\s*$)re", "valid shell source regex");
 }
 const Regex& dollar_paren_pattern() {
-    static const Regex re = Regex::must_compile(R"re(\$\([^)]*\))re", "valid shell command substitution regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(\$\([^)]*\))re", "valid shell command substitution regex");
 }
 const Regex& dollar_brace_pattern() {
-    static const Regex re = Regex::must_compile(R"re(\$\{[^}]*\})re", "valid shell parameter expansion regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(\$\{[^}]*\})re", "valid shell parameter expansion regex");
 }
 const Regex& bare_var_pattern() {
-    static const Regex re =
-        Regex::must_compile(R"re(\$[A-Za-z_][A-Za-z0-9_]*|\$[0-9]+|\$[*@#?!$-])re", "valid shell variable regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(\$[A-Za-z_][A-Za-z0-9_]*|\$[0-9]+|\$[*@#?!$-])re", "valid shell variable regex");
 }
 const Regex& env_var_pattern() {
-    static const Regex re = Regex::must_compile(R"re(\$\{?([A-Z_][A-Z0-9_]*)\b)re", "valid shell env var regex");
-    return re;
+    return CORV_STATIC_REGEX_AS(R"re(\$\{?([A-Z_][A-Z0-9_]*)\b)re", "valid shell env var regex");
 }
 
 // Command words that never name a dispatch target.
 constexpr std::array<std::string_view, 16> kCaseSkipWords = {
-    ":",     "set",    "exit",   "echo",   "true",    "shift",   "unset",    "local",
-    "break", "false",  "export", "return", "printf",  "declare", "readonly", "continue"};
+    ":",     "set",   "exit",   "echo",   "true",   "shift",   "unset",    "local",
+    "break", "false", "export", "return", "printf", "declare", "readonly", "continue"};
 
 bool ends_in_white_space(std::string_view text) {
     if (text.empty()) return false;
@@ -145,25 +129,36 @@ void add_case_body_call(std::string_view body, std::uint32_t line,
     }
 }
 
-// Canonical forms of recorded paths, each resolved at most once per pass.
+// Canonical forms of recorded paths, each resolved at most once per pass. A
+// path that lexically leaves the scanned roots is not probed at all.
 class CanonicalPaths {
 public:
     explicit CanonicalPaths(const ScannedRoots& roots) : roots_(roots) {}
     const std::optional<std::string>& of(const std::string& recorded) {
         auto [it, added] = cache_.try_emplace(recorded);
-        if (added) {
-            fs::path located = paths::to_native(recorded);
-            if (!located.is_absolute()) {
-                if (const fs::path* root = recorded_root_of(roots_.roots, recorded)) located = *root / located;
-            }
-            std::error_code error;
-            fs::path canonical = fs::canonical(located, error);
-            if (!error) it->second = canonical.native();
+        if (!added) return it->second;
+        fs::path located = fs::path(paths::to_native(recorded)).lexically_normal();
+        if (located.is_absolute()) {
+            if (!lexically_inside_roots(located)) return it->second;
+        } else {
+            if (!located.empty() && *located.begin() == "..") return it->second;
+            if (const fs::path* root = recorded_root_of(roots_.roots, recorded)) located = *root / located;
         }
+        std::error_code error;
+        fs::path canonical = fs::canonical(located, error);
+        if (!error) it->second = canonical.native();
         return it->second;
     }
 
 private:
+    bool lexically_inside_roots(const fs::path& path) const {
+        const auto under = [&](const fs::path& root) {
+            return paths::starts_with(path.native(), fs::absolute(root).lexically_normal().native());
+        };
+        return std::any_of(roots_.roots.begin(), roots_.roots.end(), under) ||
+               std::any_of(roots_.canonical.begin(), roots_.canonical.end(), under);
+    }
+
     const ScannedRoots& roots_;
     std::unordered_map<std::string, std::optional<std::string>> cache_;
 };
@@ -176,7 +171,8 @@ public:
         for (std::size_t i = 0; i < files.size(); ++i) {
             by_path_[files[i].path].push_back(i);
             by_normal_path_[paths::normalize(files[i].path)].push_back(i);
-            if (auto name = paths::file_name(files[i].path); name && !name->empty()) by_name_[std::string(*name)].push_back(i);
+            if (auto name = paths::file_name(files[i].path); name && !name->empty())
+                by_name_[std::string(*name)].push_back(i);
         }
     }
 
@@ -313,7 +309,8 @@ std::string first_source_word(std::string_view argument) {
         }
         word += c;
     }
-    if (word.size() >= 2 && is_quote(word.front()) && word.front() == word.back()) word = word.substr(1, word.size() - 2);
+    if (word.size() >= 2 && is_quote(word.front()) && word.front() == word.back())
+        word = word.substr(1, word.size() - 2);
     if (word == "." || word == "..") return {};
     return word;
 }

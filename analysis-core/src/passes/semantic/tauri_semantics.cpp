@@ -54,7 +54,8 @@ void collect_events(const SemanticPassInput& input, snapshot::SemanticFacts& fac
             emits[emit.name].emplace_back(&file.path, emit.line);
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
-            if (listen_entry) add_tag(facts, file.path + "::listen:" + listen.name, idiom_tag_from_entry(*listen_entry));
+            if (listen_entry)
+                add_tag(facts, file.path + "::listen:" + listen.name, idiom_tag_from_entry(*listen_entry));
             listens[listen.name].emplace_back(&file.path, listen.line);
         }
     }
@@ -78,8 +79,7 @@ void join_events(const Sites& emits, const Sites& listens, snapshot::SemanticFac
             platform::write_stderr("[corvane][warn] semantic: TauriRuntimeSemantics: event '" + output::visible(name) +
                                    "' joins " + std::to_string(emitted.size()) + " emits with " +
                                    std::to_string(heard->second.size()) + " listens; kept the first " +
-                                   std::to_string(kMaxEventEdgesPerName) + " of " + std::to_string(total) +
-                                   " edges\n");
+                                   std::to_string(kMaxEventEdgesPerName) + " of " + std::to_string(total) + " edges\n");
         }
     }
 }
@@ -123,17 +123,19 @@ void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts
             if (invoke_entry) add_tag(facts, site, idiom_tag_from_entry(*invoke_entry));
             const auto found = index.find(command_match_key(call));
             if (found == index.end()) {
-                add_tag(facts, site,
-                        inferred("frontend-orphan", snapshot::RuntimeRole::Internal,
-                                 "Frontend invokes '" + shown + "' but no matching #[tauri::command] handler was found."));
+                add_tag(
+                    facts, site,
+                    inferred("frontend-orphan", snapshot::RuntimeRole::Internal,
+                             "Frontend invokes '" + shown + "' but no matching #[tauri::command] handler was found."));
                 continue;
             }
             for (const Handler& handler : found->second) {
-                facts.dispatch_edges.push_back(snapshot::DispatchEdge{file.path, line_of(call.line), DispatchKind::TauriInvoke,
-                                                                      handler.ref->name, *handler.path});
+                facts.dispatch_edges.push_back(snapshot::DispatchEdge{
+                    file.path, line_of(call.line), DispatchKind::TauriInvoke, handler.ref->name, *handler.path});
                 const std::string symbol = symbol_key(*handler.path, handler.ref->name);
                 matched.insert(symbol);
-                mark_reached(facts, symbol, snapshot::reach_reason::DispatchHandler{file.path, DispatchKind::TauriInvoke});
+                mark_reached(facts, symbol,
+                             snapshot::reach_reason::DispatchHandler{file.path, DispatchKind::TauriInvoke});
             }
         }
     }
@@ -147,7 +149,8 @@ void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts
         if (!matched.contains(symbol)) {
             add_tag(facts, symbol,
                     inferred("dead-likely-tauri", snapshot::RuntimeRole::Internal,
-                             "Tauri handler '" + handler.ref->name + "' has no frontend invoke() site in the current scan."));
+                             "Tauri handler '" + handler.ref->name +
+                                 "' has no frontend invoke() site in the current scan."));
             facts.reachability.unreached_symbols.insert(symbol);
             facts.reachability.reasons.try_emplace(symbol, snapshot::reach_reason::Unknown{});
         }
