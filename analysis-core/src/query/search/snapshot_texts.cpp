@@ -1,7 +1,7 @@
 #include "query/search/snapshot_texts.h"
 
-#include "support/project_files.h"
 #include "snapshot/file_texts.h"
+#include "support/project_files.h"
 
 namespace corv::query::search {
 
