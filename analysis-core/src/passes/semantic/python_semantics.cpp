@@ -32,6 +32,7 @@ const Regex& main_guard_pattern() {
 enum class DefaultFrom { group_two, none };
 struct EnvRead {
     const Regex& (*pattern)();
+    std::string_view needle;  // text every match contains
     std::string_view access_kind;
     DefaultFrom default_from;
 };
@@ -43,42 +44,42 @@ const std::array<EnvRead, 8> kEnvReads = {{
          return CORV_STATIC_REGEX_AS(R"re(os\.getenv\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
                                      "valid os.getenv regex (double-quoted)");
      },
-     "os.getenv", DefaultFrom::group_two},
+     "os.getenv(", "os.getenv", DefaultFrom::group_two},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(os\.getenv\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
                                      "valid os.getenv regex (single-quoted)");
      },
-     "os.getenv", DefaultFrom::group_two},
+     "os.getenv(", "os.getenv", DefaultFrom::group_two},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(os\.environ\.get\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
                                      "valid os.environ.get regex (double-quoted)");
      },
-     "os.environ.get", DefaultFrom::group_two},
+     "os.environ.get(", "os.environ.get", DefaultFrom::group_two},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(os\.environ\.get\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
                                      "valid os.environ.get regex (single-quoted)");
      },
-     "os.environ.get", DefaultFrom::group_two},
+     "os.environ.get(", "os.environ.get", DefaultFrom::group_two},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(os\.environ\[\s*"([A-Z_][A-Z0-9_]*)"\s*\])re",
                                      "valid os.environ[] regex (double-quoted)");
      },
-     "os.environ[]", DefaultFrom::none},
+     "os.environ[", "os.environ[]", DefaultFrom::none},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(os\.environ\[\s*'([A-Z_][A-Z0-9_]*)'\s*\])re",
                                      "valid os.environ[] regex (single-quoted)");
      },
-     "os.environ[]", DefaultFrom::none},
+     "os.environ[", "os.environ[]", DefaultFrom::none},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(Field\([^)]*?env\s*=\s*"([A-Z_][A-Z0-9_]*)"[^)]*\))re",
                                      "valid pydantic Field env= regex (double-quoted)");
      },
-     kFieldEnv, DefaultFrom::none},
+     "Field(", kFieldEnv, DefaultFrom::none},
     {[]() -> const Regex& {
          return CORV_STATIC_REGEX_AS(R"re(Field\([^)]*?env\s*=\s*'([A-Z_][A-Z0-9_]*)'[^)]*\))re",
                                      "valid pydantic Field env= regex (single-quoted)");
      },
-     kFieldEnv, DefaultFrom::none},
+     "Field(", kFieldEnv, DefaultFrom::none},
 }};
 
 // Decorator prefixes of web routes; "api_router." needs no word boundary.
@@ -167,12 +168,18 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
     for (std::string_view line : text::split_lines(masked)) {
         ++number;
         if (text::trim(line).empty()) continue;
-        if (std::optional<regex::Captures> decorator = decorator_pattern().captures(line)) {
+        // The substring tests only skip lines the patterns cannot match.
+        const std::string_view code = text::trim_start(line);
+        std::optional<regex::Captures> decorator;
+        if (code.starts_with('@')) decorator = decorator_pattern().captures(line);
+        if (decorator) {
             pending.push_back(
                 {std::string(decorator->str("indent")), number, std::string(text::trim(decorator->str("expr")))});
             continue;
         }
-        if (std::optional<regex::Captures> def = def_pattern().captures(line)) {
+        std::optional<regex::Captures> def;
+        if (!decorator && contains(code, "def")) def = def_pattern().captures(line);
+        if (def) {
             const std::string_view indent = def->str("indent");
             for (const PendingDecorator& decorator : pending) {
                 if (decorator.indent != indent) continue;
@@ -191,6 +198,7 @@ void collect_env_reads(const std::string& path, std::string_view masked, snapsho
     for (std::string_view line : text::split_lines(masked)) {
         ++number;
         for (const EnvRead& read : kEnvReads) {
+            if (!contains(line, read.needle)) continue;  // the pattern cannot match
             for (const regex::Captures& match : read.pattern().captures_all(line)) {
                 snapshot::EnvContractOccurrence occurrence{path, number, std::string(read.access_kind), std::nullopt,
                                                            true};

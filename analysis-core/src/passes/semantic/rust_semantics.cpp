@@ -144,6 +144,7 @@ void tag_conditional_items(const snapshot::FileAnalysis& file, std::string_view 
     std::map<std::size_t, std::string> features;
     const std::vector<std::string_view> lines = text::split_lines(masked);
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("#[cfg") == std::string_view::npos) continue;  // the pattern cannot match
         std::optional<regex::Captures> gate = cfg_feature_pattern().captures(lines[i]);
         if (!gate) continue;
         for (std::size_t j = i + 1; j < lines.size(); ++j) {

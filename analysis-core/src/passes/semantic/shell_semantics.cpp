@@ -94,8 +94,11 @@ std::string strip_shell_comment(std::string_view line) {
     return out;
 }
 
+// The substring tests here and below only skip lines a pattern cannot match.
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
 bool opens_case(std::string_view line) {
-    return case_head_pattern().is_match(line) && line.find(" in") != std::string_view::npos;
+    return contains(line, " in") && contains(line, "case") && case_head_pattern().is_match(line);
 }
 
 void add_case_body_call(std::string_view body, std::uint32_t line,
@@ -235,7 +238,9 @@ std::string clean_shell_text(std::string_view text) {
             continue;
         }
         std::string code = strip_shell_comment(line);
-        if (std::optional<regex::Captures> heredoc = heredoc_pattern().captures(code)) {
+        std::optional<regex::Captures> heredoc;
+        if (contains(code, "<<")) heredoc = heredoc_pattern().captures(code);
+        if (heredoc) {
             for (std::size_t group : {2, 3, 4}) {
                 if (heredoc->get(group)) delimiter = std::string(heredoc->str(group));
             }
@@ -257,7 +262,7 @@ std::vector<std::pair<std::uint32_t, std::string>> case_branch_calls(std::string
         for (int depth = 1; close < lines.size(); ++close) {
             if (opens_case(lines[close])) {
                 ++depth;
-            } else if (esac_pattern().is_match(lines[close]) && --depth == 0) {
+            } else if (contains(lines[close], "esac") && esac_pattern().is_match(lines[close]) && --depth == 0) {
                 break;
             }
         }
@@ -341,6 +346,8 @@ Result<void> run_shell_semantics(const SemanticPassInput& input, snapshot::Seman
         }
 
         for (std::string_view line : text::split_lines(cleaned)) {
+            const std::string_view code = text::trim_start(line);
+            if (!code.starts_with("source") && !code.starts_with('.')) continue;
             std::optional<regex::Captures> source = source_head_pattern().captures(line);
             if (!source) continue;
             const std::string word = first_source_word(text::trim(source->str(1)));
