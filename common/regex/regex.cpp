@@ -56,9 +56,14 @@ Result<Regex> Regex::compile(std::string_view pattern) {
     return Regex(std::string(pattern), std::move(re));
 }
 
-Regex Regex::must_compile(std::string_view pattern) {
+Regex Regex::must_compile(std::string_view pattern) { return must_compile(pattern, {}); }
+
+Regex Regex::must_compile(std::string_view pattern, std::string_view invariant) {
     auto compiled = compile(pattern);
-    if (!compiled) throw std::logic_error("invalid built-in regex '" + std::string(pattern) + "': " + compiled.error().message);
+    if (!compiled) {
+        const std::string lead = invariant.empty() ? std::string() : std::string(invariant) + ": ";
+        throw std::logic_error(lead + "invalid built-in regex '" + std::string(pattern) + "': " + compiled.error().message);
+    }
     return std::move(compiled).value();
 }
 

@@ -67,8 +67,11 @@ class Regex {
 public:
     static Result<Regex> compile(std::string_view pattern);
     // For patterns written in the code: an invalid one is a bug and throws
-    // std::logic_error. Prefer CORV_STATIC_REGEX.
+    // std::logic_error, whose text starts with `invariant` when one is given
+    // (what the pattern is, e.g. "valid decorator regex"). Prefer
+    // CORV_STATIC_REGEX.
     static Regex must_compile(std::string_view pattern);
+    static Regex must_compile(std::string_view pattern, std::string_view invariant);
 
     // The pattern as written (before translation).
     const std::string& pattern() const { return pattern_; }
@@ -106,5 +109,14 @@ private:
 #define CORV_STATIC_REGEX(pattern)                                                          \
     ([]() -> const ::corv::regex::Regex& {                                                 \
         static const ::corv::regex::Regex corv_static_regex_ = ::corv::regex::Regex::must_compile(pattern); \
+        return corv_static_regex_;                                                          \
+    }())
+
+// The same, for a pattern whose failure to compile should say what it is
+// (the text of the std::logic_error starts with `invariant`).
+#define CORV_STATIC_REGEX_AS(pattern, invariant)                                            \
+    ([]() -> const ::corv::regex::Regex& {                                                 \
+        static const ::corv::regex::Regex corv_static_regex_ =                              \
+            ::corv::regex::Regex::must_compile(pattern, invariant);                         \
         return corv_static_regex_;                                                          \
     }())

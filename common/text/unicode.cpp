@@ -138,6 +138,16 @@ std::string ascii_upper(std::string_view text) {
     return out;
 }
 
+std::string lower_alphanumerics(std::string_view text) {
+    const std::string lowered = to_lower(text);
+    std::string kept;
+    for (std::size_t offset = 0; offset < lowered.size();) {
+        const char32_t c = decode_next(lowered, offset);
+        if (is_alphanumeric(c)) append_utf8(kept, c);
+    }
+    return kept;
+}
+
 std::size_t display_width(std::string_view text) {
     std::size_t width = 0;
     for (std::size_t offset = 0; offset < text.size();) {

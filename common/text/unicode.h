@@ -45,6 +45,10 @@ std::string to_upper(std::string_view text);
 // Only ASCII letters change; every other byte is copied.
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
+// The letters and digits of the text, in order, fully lower-cased: a
+// camel-case, snake-case or kebab-case spelling of the same words gives the
+// same text ("getUser", "get_user", "get-user" -> "getuser").
+std::string lower_alphanumerics(std::string_view text);
 
 // Columns a terminal gives the text: East Asian wide and full-width
 // characters count 2, combining marks and other zero-width characters 0,

@@ -1,7 +1,5 @@
 // The project-wide semantic facts the scan computes after the roots are
-// merged. The passes that are not built yet have their final signature and
-// an empty body that says what fills it; the scan calls them exactly as it
-// will then.
+// merged.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +9,13 @@
 
 namespace corv::analyzer {
 
+// The semantic layer of a scan: idiom tags, dispatch edges, reachability and
+// environment contracts from the shell, Make, Python, Tauri and Rust passes,
+// in that order. Overrides of the idiom catalogue come from `project_root`;
+// sources are re-read from the `roots` they were recorded under. Never fails:
+// problems are one warning line each on stderr.
 snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
-                                            const std::filesystem::path& project_root);
+                                            const std::filesystem::path& project_root,
+                                            const std::vector<std::filesystem::path>& roots);
 
 }  // namespace corv::analyzer

@@ -226,7 +226,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     snapshot.command_bridges = build_command_bridges(scan.frontend_commands, scan.backend_commands);
     snapshot.event_bridges = build_event_bridges(snapshot.files);
     snapshot.metadata.resolver_config = resolver_config(scan, crate_roots);
-    snapshot.semantic_facts = run_semantic_passes(snapshot.files, project_root);
+    snapshot.semantic_facts = run_semantic_passes(snapshot.files, project_root, root_paths);
 
     snapshot.metadata.file_count = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) snapshot.metadata.total_loc += file.loc;

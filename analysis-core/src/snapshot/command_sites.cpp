@@ -5,15 +5,7 @@
 
 namespace corv::snapshot {
 
-std::string normalize_symbol_name(std::string_view name) {
-    const std::string lowered = text::to_lower(name);
-    std::string key;
-    for (std::size_t offset = 0; offset < lowered.size();) {
-        const char32_t c = text::decode_next(lowered, offset);
-        if (text::is_alphanumeric(c)) text::append_utf8(key, c);
-    }
-    return key;
-}
+std::string normalize_symbol_name(std::string_view name) { return text::lower_alphanumerics(name); }
 
 std::string snake_form(std::string_view name) {
     std::string snake;

@@ -9,7 +9,7 @@
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
-#include "findings/dead_exports/project_files.h"
+#include "support/project_files.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {

@@ -13,7 +13,7 @@
 #include "findings/dead_exports/dead_export_conventions.h"
 #include "findings/dead_exports/dead_export_exemptions.h"
 #include "findings/dead_exports/module_path_index.h"
-#include "findings/dead_exports/project_files.h"
+#include "support/project_files.h"
 
 namespace corv::analyzer::findings {
 

@@ -9,10 +9,10 @@
 
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
-#include "findings/dead_exports/project_files.h"
 #include "findings/path_index/path_index.h"
 #include "findings/twins/export_index.h"
 #include "findings/twins/ignored_twin_names.h"
+#include "support/project_files.h"
 
 namespace corv::analyzer::findings {
 

@@ -1,7 +1,7 @@
 #include "query/search/snapshot_texts.h"
 
-#include "findings/dead_exports/project_files.h"
 #include "snapshot/file_texts.h"
+#include "support/project_files.h"
 
 namespace corv::query::search {
 
@@ -9,7 +9,7 @@ std::vector<std::pair<std::string, std::string>> read_search_texts(const std::ve
                                                                    const std::vector<std::filesystem::path>& roots) {
     // A scan of several roots records each file against its own root.
     return snapshot::read_snapshot_file_texts(files, [&roots](std::string_view stored_path) {
-        return analyzer::findings::recorded_root_of(roots, stored_path);
+        return analyzer::recorded_root_of(roots, stored_path);
     });
 }
 

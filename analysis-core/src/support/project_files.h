@@ -1,8 +1,9 @@
-// Reads of files that a snapshot names, for the findings that look beside
-// the records (the Rust derive marker, Python package markers). A recorded
-// path is taken relative to the root it was scanned under, never to the
-// working directory, so results do not depend on where corv was started; a
-// path that escapes the root, or that is not a regular file, counts as absent.
+// Reads of files that a snapshot names, for the findings and passes that look
+// beside the records (the Rust derive marker, Python package markers, the
+// semantic passes' sources). A recorded path is taken relative to the root it
+// was scanned under, never to the working directory, so results do not depend
+// on where corv was started; a path that escapes the root, or that is not a
+// regular file, counts as absent.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corv::analyzer::findings {
+namespace corv::analyzer {
 
 // The text of a regular file at `recorded_path` under `project_root`
 // (invalid UTF-8 replaced), or nothing when it is missing, unreadable,
@@ -32,4 +33,4 @@ bool project_entry_exists(const std::filesystem::path& project_root, const std::
 const std::filesystem::path* recorded_root_of(const std::vector<std::filesystem::path>& roots,
                                               std::string_view recorded_path);
 
-}  // namespace corv::analyzer::findings
+}  // namespace corv::analyzer

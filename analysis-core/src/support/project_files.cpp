@@ -1,4 +1,4 @@
-#include "findings/dead_exports/project_files.h"
+#include "support/project_files.h"
 
 #include <fstream>
 #include <iterator>
@@ -8,7 +8,7 @@
 #include "common/text/utf8.h"
 #include "support/path_confinement.h"
 
-namespace corv::analyzer::findings {
+namespace corv::analyzer {
 
 namespace fs = std::filesystem;
 
@@ -54,4 +54,4 @@ const fs::path* recorded_root_of(const std::vector<fs::path>& roots, std::string
     return &roots.front();
 }
 
-}  // namespace corv::analyzer::findings
+}  // namespace corv::analyzer

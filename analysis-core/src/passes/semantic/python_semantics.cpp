@@ -1,0 +1,369 @@
+#include "passes/semantic/python_semantics.h"
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "common/paths/paths.h"
+#include "common/regex/regex.h"
+#include "common/text/split.h"
+#include "common/text/unicode.h"
+
+namespace corv::analyzer::semantic {
+
+namespace {
+
+using regex::Regex;
+using snapshot::DispatchKind;
+
+const Regex& decorator_pattern() {
+    return CORV_STATIC_REGEX_AS(R"re(^(?P<indent>\s*)@(?P<expr>.+)$)re", "valid decorator regex");
+}
+const Regex& def_pattern() {
+    return CORV_STATIC_REGEX_AS(R"re(^(?P<indent>\s*)(?:async\s+)?def\s+(?P<name>[A-Za-z_][A-Za-z0-9_]*)\s*\()re",
+                                "valid def regex");
+}
+const Regex& main_guard_pattern() {
+    return CORV_STATIC_REGEX_AS(R"re((?m)^\s*if\s+__name__\s*==\s*['"]__main__['"]\s*:)re", "valid dunder main regex");
+}
+
+// One way of reading an environment variable: its pattern and how a match
+// becomes an occurrence.
+enum class DefaultFrom { group_two, none };
+struct EnvRead {
+    const Regex& (*pattern)();
+    std::string_view needle;  // text every match contains
+    std::string_view access_kind;
+    DefaultFrom default_from;
+};
+
+constexpr std::string_view kFieldEnv = "pydantic_field_env";
+
+const std::array<EnvRead, 8> kEnvReads = {{
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.getenv\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
+                                     "valid os.getenv regex (double-quoted)");
+     },
+     "os.getenv(", "os.getenv", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.getenv\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
+                                     "valid os.getenv regex (single-quoted)");
+     },
+     "os.getenv(", "os.getenv", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\.get\(\s*"([A-Z_][A-Z0-9_]*)"\s*(,[^)]*)?\))re",
+                                     "valid os.environ.get regex (double-quoted)");
+     },
+     "os.environ.get(", "os.environ.get", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\.get\(\s*'([A-Z_][A-Z0-9_]*)'\s*(,[^)]*)?\))re",
+                                     "valid os.environ.get regex (single-quoted)");
+     },
+     "os.environ.get(", "os.environ.get", DefaultFrom::group_two},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\[\s*"([A-Z_][A-Z0-9_]*)"\s*\])re",
+                                     "valid os.environ[] regex (double-quoted)");
+     },
+     "os.environ[", "os.environ[]", DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(os\.environ\[\s*'([A-Z_][A-Z0-9_]*)'\s*\])re",
+                                     "valid os.environ[] regex (single-quoted)");
+     },
+     "os.environ[", "os.environ[]", DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(Field\([^)]*?env\s*=\s*"([A-Z_][A-Z0-9_]*)"[^)]*\))re",
+                                     "valid pydantic Field env= regex (double-quoted)");
+     },
+     "Field(", kFieldEnv, DefaultFrom::none},
+    {[]() -> const Regex& {
+         return CORV_STATIC_REGEX_AS(R"re(Field\([^)]*?env\s*=\s*'([A-Z_][A-Z0-9_]*)'[^)]*\))re",
+                                     "valid pydantic Field env= regex (single-quoted)");
+     },
+     "Field(", kFieldEnv, DefaultFrom::none},
+}};
+
+// Decorator prefixes of web routes; "api_router." needs no word boundary.
+constexpr std::array<std::string_view, 17> kRoutePrefixes = {
+    "app.get",     "app.post",       "app.put",          "app.delete",  "app.patch",     "app.head",
+    "app.options", "router.get",     "router.post",      "router.put",  "router.delete", "router.patch",
+    "router.head", "router.options", "router.websocket", "api_router.", "app.websocket"};
+
+bool word_prefix(std::string_view text, std::string_view prefix) {
+    if (!text.starts_with(prefix)) return false;
+    if (text.size() == prefix.size()) return true;
+    const char next = text[prefix.size()];
+    return !((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') ||
+             next == '_');
+}
+
+bool any_prefix(std::string_view text, std::initializer_list<std::string_view> prefixes) {
+    for (std::string_view prefix : prefixes) {
+        if (text.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+bool any_word_prefix(std::string_view text, std::initializer_list<std::string_view> prefixes) {
+    for (std::string_view prefix : prefixes) {
+        if (word_prefix(text, prefix)) return true;
+    }
+    return false;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The line up to a "#" outside string literals.
+std::string_view without_comment(std::string_view line) {
+    bool dbl = false;
+    bool single = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '"' && !single) {
+            dbl = !dbl;
+            single = false;
+        } else if (c == '\'' && !dbl) {
+            single = !single;
+            dbl = false;
+        } else if (c == '#' && !dbl && !single) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+bool is_test_file(std::string_view path) {
+    const std::string_view name = paths::file_name(path).value_or("");
+    if (name.size() >= 5 && ((name.starts_with("test_") && name.ends_with(".py")) || name.ends_with("_test.py"))) {
+        return true;
+    }
+    for (const paths::Component& component : paths::components(path)) {
+        if (component.kind == paths::ComponentKind::normal && (component.text == "test" || component.text == "tests")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string default_text(std::string_view group) {
+    std::string_view text = text::trim(group);
+    while (text.starts_with(',')) text.remove_prefix(1);
+    return std::string(text::trim(text));
+}
+
+struct PendingDecorator {
+    std::string indent;
+    std::uint32_t line;
+    std::string expression;
+};
+
+void collect_decorated_defs(const std::string& path, std::string_view masked,
+                            std::vector<snapshot::DispatchEdge>& edges) {
+    std::vector<PendingDecorator> pending;
+    std::uint32_t number = 0;
+    for (std::string_view line : text::split_lines(masked)) {
+        ++number;
+        if (text::trim(line).empty()) continue;
+        // The substring tests only skip lines the patterns cannot match.
+        const std::string_view code = text::trim_start(line);
+        std::optional<regex::Captures> decorator;
+        if (code.starts_with('@')) decorator = decorator_pattern().captures(line);
+        if (decorator) {
+            pending.push_back(
+                {std::string(decorator->str("indent")), number, std::string(text::trim(decorator->str("expr")))});
+            continue;
+        }
+        std::optional<regex::Captures> def;
+        if (!decorator && contains(code, "def")) def = def_pattern().captures(line);
+        if (def) {
+            const std::string_view indent = def->str("indent");
+            for (const PendingDecorator& decorator : pending) {
+                if (decorator.indent != indent) continue;
+                if (std::optional<DispatchKind> kind = classify_decorator(decorator.expression)) {
+                    edges.push_back(
+                        snapshot::DispatchEdge{path, decorator.line, *kind, std::string(def->str("name")), path});
+                }
+            }
+        }
+        pending.clear();
+    }
+}
+
+void collect_env_reads(const std::string& path, std::string_view masked, snapshot::SemanticFacts& facts) {
+    std::uint32_t number = 0;
+    for (std::string_view line : text::split_lines(masked)) {
+        ++number;
+        for (const EnvRead& read : kEnvReads) {
+            if (!contains(line, read.needle)) continue;  // the pattern cannot match
+            for (const regex::Captures& match : read.pattern().captures_all(line)) {
+                snapshot::EnvContractOccurrence occurrence{path, number, std::string(read.access_kind), std::nullopt,
+                                                           true};
+                if (read.default_from == DefaultFrom::group_two && match.get(2)) {
+                    occurrence.default_value = default_text(match.str(2));
+                    occurrence.required = false;
+                } else if (read.access_kind == kFieldEnv) {
+                    occurrence.required = !contains(line, "default=") && !contains(line, "default_factory=");
+                }
+                merge_env_read(facts, match.str(1), path, std::move(occurrence));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
+    char literal = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (literal != 0) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == literal) {
+                literal = 0;
+            }
+            continue;
+        }
+        const std::string_view three = line.substr(i, 3);
+        if (three == delimiter) return i;
+        if (three == "\"\"\"" || three == "'''") {
+            i += 2;
+        } else if (c == '\'' || c == '"') {
+            literal = c;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string mask_python_source(std::string_view text) {
+    std::string masked;
+    masked.reserve(text.size());
+    std::string_view open_block;  // the delimiter of the block we are in, if any
+    for (std::string_view line : text::split_lines(text)) {
+        if (!open_block.empty()) {
+            if (find_triple_quote(line, open_block)) open_block = {};
+            masked += '\n';
+            continue;
+        }
+        const std::string_view code = without_comment(line);
+        std::string_view delimiter = "'''";
+        std::optional<std::size_t> at = find_triple_quote(code, delimiter);
+        if (!at) {
+            delimiter = "\"\"\"";
+            at = find_triple_quote(code, delimiter);
+        }
+        if (!at) {
+            masked += code;
+        } else {
+            masked += code.substr(0, *at);
+            const std::string_view after = code.substr(*at + 3);
+            if (const std::size_t close = after.find(delimiter); close != std::string_view::npos) {
+                masked += after.substr(close + 3);
+            } else {
+                open_block = delimiter;
+            }
+        }
+        masked += '\n';
+    }
+    return masked;
+}
+
+std::optional<DispatchKind> classify_decorator(std::string_view expression) {
+    const std::string lowered = text::to_lower(text::trim(expression));
+    const std::string_view e = lowered;
+    for (std::string_view prefix : kRoutePrefixes) {
+        if (prefix == "api_router." ? e.starts_with(prefix) : word_prefix(e, prefix)) return DispatchKind::HttpRoute;
+    }
+    if (any_word_prefix(e, {"app.on_event", "app.middleware", "app.exception_handler"}))
+        return DispatchKind::EventHandler;
+    if (any_prefix(e, {"app.route", "blueprint.route"}) || contains(e, ".route(")) return DispatchKind::HttpRoute;
+    if (any_prefix(e, {"click.command", "click.group", "typer.", "app.command"}) || contains(e, ".command(") ||
+        contains(e, ".callback(")) {
+        return DispatchKind::CliCommand;
+    }
+    if (any_prefix(e, {"celery.task", "app.task", "shared_task", "cron(", "func("})) return DispatchKind::TaskTarget;
+    if (any_prefix(e, {"pytest.fixture", "fixture("}) || e == "fixture" ||
+        any_prefix(e,
+                   {"pytest.mark", "pytest.parametrize", "validator", "root_validator", "field_validator",
+                    "model_validator", "computed_field", "admin.register", "receiver", "login_required",
+                    "permission_required", "staff_member_required", "user_passes_test", "on_event", "event_handler"})) {
+        return DispatchKind::EventHandler;
+    }
+    if (any_prefix(e, {"callback", "hook", "register"})) return DispatchKind::FunctionPointer;
+    return std::nullopt;
+}
+
+Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts) {
+    const auto is_python = [](const snapshot::FileAnalysis& file) {
+        return file.language == "python" || file.language == "py";
+    };
+    for (const snapshot::FileAnalysis& file : input.files) {
+        if (!is_python(file)) continue;
+        tag_exports_from_registry(facts, input.registry, LanguageKind::python, file);
+        Result<std::optional<std::string>> text = read_semantic_input_if_present(input.roots, file.path);
+        if (!text) return text.take_error();
+        if (!*text) continue;
+        const std::string masked = mask_python_source(**text);
+
+        collect_decorated_defs(file.path, masked, facts.dispatch_edges);
+
+        if (is_test_file(file.path)) {
+            for (const snapshot::ExportSymbol& symbol : file.exports) {
+                if ((symbol.kind == "class" && symbol.name.starts_with("Test")) ||
+                    (symbol.kind == "function" && symbol.name.starts_with("test_"))) {
+                    reach_keeping_reason(
+                        facts, symbol_key(file.path, symbol.name),
+                        snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PublicEntrypoint});
+                }
+            }
+        }
+        if (main_guard_pattern().is_match(masked)) {
+            for (const snapshot::ExportSymbol& symbol : file.exports) {
+                if (symbol.name == "main") {
+                    reach_keeping_reason(
+                        facts, symbol_key(file.path, symbol.name),
+                        snapshot::reach_reason::IdiomRuntimeRole{snapshot::RuntimeRole::PrimaryEntrypoint});
+                }
+            }
+        }
+        collect_env_reads(file.path, masked, facts);
+    }
+
+    // Handlers: an edge of a decorator kind reaches the export of that name
+    // in the Python file the edge comes from.
+    std::unordered_map<std::string_view, std::vector<const snapshot::FileAnalysis*>> python_by_path;
+    for (const snapshot::FileAnalysis& file : input.files) {
+        if (is_python(file)) python_by_path[file.path].push_back(&file);
+    }
+    const std::vector<snapshot::DispatchEdge> edges = facts.dispatch_edges;
+    for (const snapshot::DispatchEdge& edge : edges) {
+        switch (edge.dispatch_kind) {
+            case DispatchKind::FunctionPointer:
+            case DispatchKind::HttpRoute:
+            case DispatchKind::CliCommand:
+            case DispatchKind::EventHandler:
+            case DispatchKind::TaskTarget:
+                break;
+            default:
+                continue;
+        }
+        const auto files = python_by_path.find(edge.from_file);
+        if (files == python_by_path.end()) continue;
+        for (const snapshot::FileAnalysis* file : files->second) {
+            for (const snapshot::ExportSymbol& symbol : file->exports) {
+                if (symbol.name != edge.handler_symbol) continue;
+                mark_reached(facts, symbol_key(file->path, symbol.name),
+                             snapshot::reach_reason::DispatchHandler{edge.from_file, edge.dispatch_kind});
+                break;
+            }
+        }
+    }
+    reach_by_runtime_roles(facts);
+    return success();
+}
+
+}  // namespace corv::analyzer::semantic

@@ -1,0 +1,27 @@
+// Joins the two halves of a Tauri application that no import connects:
+// frontend invoke calls with the #[tauri::command] handlers they reach
+// (TauriInvoke edges, handler reachability, "frontend-orphan" and
+// "dead-likely-tauri" tags), and emitted events with their listeners
+// (TauriEvent edges). Works from the records alone; reads no file and cannot
+// fail. The snapshot's command and event bridges are built elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "passes/semantic/semantic_pass.h"
+
+namespace corv::analyzer::semantic {
+
+// Edges kept per event name; a name with more emits × listens keeps the
+// first ones and says so on stderr.
+inline constexpr std::size_t kMaxEventEdgesPerName = 1000;
+
+void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts);
+
+// The text under which calls and handlers meet: the plugin name (or ""),
+// ":", and the name's letters and digits lower-cased ("getUser", "get_user"
+// and "get-user" all give ":getuser").
+std::string command_match_key(const snapshot::CommandRef& command);
+
+}  // namespace corv::analyzer::semantic
