@@ -22,6 +22,8 @@
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/routes.h"
 #include "cli/commands/sniff.h"
+#include "cli/commands/suppress.h"
+#include "cli/commands/suppressions.h"
 #include "cli/commands/tagmap.h"
 #include "cli/commands/trace.h"
 #include "cli/commands/twins.h"
@@ -75,6 +77,12 @@ DispatchOutcome dispatch_one(const RoutesCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const ManifestsCommand& command, const GlobalFlags& globals) {
     return run_manifests_command(command, globals);
+}
+DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&) {
+    return run_suppress_command(command);
+}
+DispatchOutcome dispatch_one(const SuppressionsCommand& command, const GlobalFlags& globals) {
+    return run_suppressions_command(command, globals);
 }
 DispatchOutcome dispatch_one(const CacheCommand& command, const GlobalFlags&) { return run_cache_command(command); }
 DispatchOutcome dispatch_one(const PruneOldArtifactsCommand& command, const GlobalFlags&) {

@@ -120,7 +120,7 @@ std::string describe_parse_error(const toml::parse_error& error) {
 // Reads through `read` once the file is known to exist; warns and gives
 // nothing on any fault.
 template <class Read>
-std::vector<Suppression> read_checked(const fs::path& path, Read read) {
+LoadedSuppressions read_checked(const fs::path& path, Read read) {
     std::error_code missing;
     (void)fs::status(path, missing);
     if (missing) return {};
@@ -131,14 +131,14 @@ std::vector<Suppression> read_checked(const fs::path& path, Read read) {
     }
     if (!text) {
         platform::write_stderr("[corvane][warn] Failed to read " + shown + ": " + render_display(text.error()) + "\n");
-        return {};
+        return {.list = {}, .unusable = true};
     }
     Result<std::vector<Suppression>> parsed = parse_suppressions(*text, shown);
     if (!parsed) {
         platform::write_stderr("[corvane][warn] Failed to parse " + shown + ": " + parsed.error().message + "\n");
-        return {};
+        return {.list = {}, .unusable = true};
     }
-    return std::move(parsed).value();
+    return {.list = std::move(parsed).value()};
 }
 
 }  // namespace
@@ -171,12 +171,14 @@ Result<std::vector<Suppression>> parse_suppressions(std::string_view text, std::
 }
 
 std::vector<Suppression> read_suppressions_file(const fs::path& path) {
-    return read_checked(path, [&] { return platform::read_file(path); });
+    return read_checked(path, [&] { return platform::read_file(path); }).list;
 }
 
-std::vector<Suppression> load_suppressions(const fs::path& root) {
+LoadedSuppressions load_suppressions_checked(const fs::path& root) {
     const fs::path path = root / ".corvane" / "suppressions.toml";
     return read_checked(path, [&] { return fs_utils::read_file_within_root(root, path); });
 }
+
+std::vector<Suppression> load_suppressions(const fs::path& root) { return load_suppressions_checked(root).list; }
 
 }  // namespace corv::analyzer::findings

@@ -39,6 +39,14 @@ struct Suppression {
 // (a link out of the repository is refused with a warning).
 std::vector<Suppression> load_suppressions(const std::filesystem::path& root);
 
+// The same, also telling whether a file was there but unusable (warned
+// about): a writer must not then replace it with a list it never saw.
+struct LoadedSuppressions {
+    std::vector<Suppression> list;
+    bool unusable = false;
+};
+LoadedSuppressions load_suppressions_checked(const std::filesystem::path& root);
+
 // The file at `path` (regular files only), in file order.
 std::vector<Suppression> read_suppressions_file(const std::filesystem::path& path);
 

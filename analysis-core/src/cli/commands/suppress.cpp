@@ -1,0 +1,118 @@
+#include "cli/commands/suppress.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/paths/paths.h"
+#include "findings/suppressions/suppressions_file.h"
+#include "findings/suppressions/suppressions_store.h"
+#include "output/visible_text.h"
+#include "platform/stdio.h"
+
+namespace corv::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using analyzer::findings::Suppression;
+using analyzer::findings::SuppressionType;
+
+Exit fail(const std::string& line) {
+    platform::write_stderr("[corv][error] " + line + "\n");
+    return Exit{1};
+}
+
+std::optional<SuppressionType> known_type(const std::string& text) {
+    auto type = analyzer::findings::parse_suppression_type(text);
+    if (!type) fail("Unknown suppression type '" + text + "'. Valid: twins, dead_parrot, dead_export, circular");
+    return type;
+}
+
+// Saves; false (after the error line) when it failed.
+bool save(const fs::path& dir, const std::vector<Suppression>& list) {
+    if (Result<void> saved = analyzer::findings::save_suppressions(dir, list); !saved) {
+        fail("Failed to save suppressions: " + render_display(saved.error()));
+        return false;
+    }
+    platform::write_stderr("[corvane] Saved suppressions to " +
+                           paths::from_native(analyzer::findings::suppressions_file_path(dir)) + "\n");
+    return true;
+}
+
+Exit clear(const fs::path& dir) {
+    (void)analyzer::findings::load_suppressions(dir);  // reports a broken file, as every mode does
+    if (!save(dir, {})) return Exit{1};
+    platform::write_stdout("All suppressions cleared.\n");
+    return Exit{0};
+}
+
+Exit list(const fs::path& dir) {
+    const std::vector<Suppression> entries = analyzer::findings::load_suppressions(dir);
+    if (entries.empty()) {
+        platform::write_stdout(
+            "No suppressions configured.\nTip: Use `corv suppress twins <symbol>` to suppress false positives.\n");
+        return Exit{0};
+    }
+    std::string text = "Current suppressions (" + std::to_string(entries.size()) + "):\n\n";
+    for (const Suppression& entry : entries) {
+        // Hand-edited text: shown with control characters made visible.
+        text += "  " + std::string(name_of(entry.type)) + " " + output::visible(entry.symbol) +
+                (entry.file ? " @ " + output::visible(*entry.file) : "") +
+                (entry.reason ? " - " + output::visible(*entry.reason) : "") + "  (" + output::visible(entry.added) +
+                ")\n";
+    }
+    platform::write_stdout(text);
+    return Exit{0};
+}
+
+Exit remove(const fs::path& dir, const SuppressCommand& command) {
+    if (!command.kind) return fail("--remove requires a type and symbol");
+    const std::optional<SuppressionType> type = known_type(*command.kind);
+    if (!type) return Exit{1};
+    if (!command.symbol) return fail("--remove requires a symbol name");
+    std::vector<Suppression> entries = analyzer::findings::load_suppressions(dir);
+    if (!analyzer::findings::remove_suppression(entries, *type, *command.symbol)) {
+        platform::write_stdout("No matching suppression found.\n");
+        return Exit{0};
+    }
+    if (!save(dir, entries)) return Exit{1};
+    platform::write_stdout("Removed suppression for " + *command.kind + " '" + *command.symbol + "'\n");
+    return Exit{0};
+}
+
+Exit add(const fs::path& dir, const SuppressCommand& command) {
+    if (!command.kind) {
+        return fail("Usage: corv suppress <type> <symbol>\n       corv suppress --list\n       corv suppress --clear");
+    }
+    const std::optional<SuppressionType> type = known_type(*command.kind);
+    if (!type) return Exit{1};
+    if (!command.symbol) return fail("Symbol name required. Usage: corv suppress " + *command.kind + " <symbol>");
+    analyzer::findings::LoadedSuppressions loaded = analyzer::findings::load_suppressions_checked(dir);
+    // Saving now would replace the user's unreadable list with this one entry.
+    if (loaded.unusable) {
+        return fail("Failed to save suppressions: " +
+                    paths::from_native(analyzer::findings::suppressions_file_path(dir)) +
+                    " could not be read; fix or remove it first (it was left as it is)");
+    }
+    analyzer::findings::add_suppression(loaded.list, *type, *command.symbol, command.file, command.reason);
+    if (!save(dir, loaded.list)) return Exit{1};
+    platform::write_stdout("Added suppression: " + *command.kind + " '" + *command.symbol + "'" +
+                           (command.file ? " in " + *command.file : "") +
+                           "\nThis finding will be hidden from future runs.\n"
+                           "Use --include-suppressed to show suppressed items.\n");
+    return Exit{0};
+}
+
+}  // namespace
+
+Exit run_suppress_command(const SuppressCommand& command) {
+    const fs::path dir = paths::to_native(command.path.value_or("."));
+    if (command.clear) return clear(dir);
+    if (command.list) return list(dir);
+    if (command.remove) return remove(dir, command);
+    return add(dir, command);
+}
+
+}  // namespace corv::cli

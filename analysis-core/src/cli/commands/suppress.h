@@ -1,0 +1,12 @@
+// `corv suppress`: add, list, remove or clear the reviewed findings recorded
+// in `<dir>/.corvane/suppressions.toml` (dir: `--path`, else ".").
+#pragma once
+
+#include "cli/command.h"
+#include "cli/outcome.h"
+
+namespace corv::cli {
+
+Exit run_suppress_command(const SuppressCommand& command);
+
+}  // namespace corv::cli
