@@ -86,11 +86,13 @@ std::string debug_quote(std::string_view text);
 // errors " (os error N)" after it.
 std::string render_display(const Error& error);
 
-template <class T>
+// `E` is `Error` but for a family of operations with an error type of its
+// own (the git access's `GitError`).
+template <class T, class E = Error>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -103,26 +105,26 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Error& error() const { return std::get<1>(state_); }
-    Error&& take_error() { return std::get<1>(std::move(state_)); }
+    const E& error() const { return std::get<1>(state_); }
+    E&& take_error() { return std::get<1>(std::move(state_)); }
 
 private:
-    std::variant<T, Error> state_;
+    std::variant<T, E> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <class E>
+class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Error error) : error_(std::move(error)) {}
+    Result(E error) : error_(std::move(error)) {}
 
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { return *error_; }
-    Error&& take_error() { return std::move(*error_); }
+    const E& error() const { return *error_; }
+    E&& take_error() { return std::move(*error_); }
 
 private:
-    std::optional<Error> error_;
+    std::optional<E> error_;
 };
 
 inline Result<void> success() { return {}; }

@@ -98,7 +98,19 @@ public:
     }
     // Consumes the byte `peek_token` returned.
     void advance() { ++pos_; }
+    // Moves to `offset` of the text, a place its caller found by a scan of
+    // its own (say, past values it located without reading them).
+    void seek(std::size_t offset) { pos_ = begin_ + offset; }
+    // The nesting the depth limit still allows here. A tokenizer that reads
+    // one piece of a larger document starts with what the document had left
+    // where the piece stands, so the limit counts the same.
+    int depth_left() const { return remaining_depth_; }
+    void limit_depth(int depth_left) { remaining_depth_ = depth_left; }
     std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
+    // Goes back to an earlier `offset()`, for a reader that looks a value
+    // over before reading it; every container entered since must have been
+    // left again.
+    void rewind(std::size_t earlier_offset) { pos_ = begin_ + earlier_offset; }
 
     // Values; each expects the tokenizer at the value's first byte.
     bool read_literal(std::string_view literal);    // "null", "true" or "false"

@@ -10,6 +10,7 @@
 #include "cli/commands/crowd.h"
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
+#include "cli/commands/diff.h"
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
@@ -111,6 +112,9 @@ DispatchOutcome dispatch_one(const TagmapCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& globals) {
     return run_sniff_command(command, globals);
+}
+DispatchOutcome dispatch_one(const DiffCommand& command, const GlobalFlags& globals) {
+    return run_diff_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

@@ -10,9 +10,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "artifacts/report_html_writer.h"
 #include "cli/entry.h"
+#include "common/memory/leave_to_exit.h"
 #include "platform/process_setup.h"
 #include "platform/stdio.h"
+#include "reports/src/report_file_writer.h"
 #include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
 
 namespace {
@@ -32,7 +35,10 @@ int main(int argc, char** argv) {
     // heap a page at a time, every step an mprotect that contends for the
     // address-space lock with all the other threads; a pad makes steps rare.
     mallopt(M_TOP_PAD, 16 << 20);
+    // corv ends after one command: what it drops last is left to the exit.
+    corv::memory::enable_leave_to_exit();
     corv::syntax::register_tree_sitter_path();
+    corv::analyzer::register_report_html_writer(&corv::reports::write_report_html);
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         return corv::cli::finish_run(corv::cli::cli_main(corv::cli::corv_entry_config(), arguments));

@@ -43,4 +43,12 @@ void apply_root_scan_settings(const std::string& root, CliOptions& options) {
     options.ignore_paths.insert(options.ignore_paths.end(), patterns.begin(), patterns.end());
 }
 
+analyzer::ScanConfig scan_config_for_root(const std::string& root, bool verbose) {
+    CliOptions options;
+    options.verbose = verbose;
+    options.roots = {root};
+    apply_root_scan_settings(root, options);
+    return scan_config_from_options(options);
+}
+
 }  // namespace corv::cli

@@ -18,4 +18,8 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options);
 // take it, so that the snapshot does not depend on which command wrote it.
 void apply_root_scan_settings(const std::string& root, CliOptions& options);
 
+// The configuration of a plain scan of `root` (every option at its default
+// but --verbose), with the root's own settings applied.
+analyzer::ScanConfig scan_config_for_root(const std::string& root, bool verbose);
+
 }  // namespace corv::cli

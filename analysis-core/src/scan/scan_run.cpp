@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "artifacts/analysis_artifacts.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "output/status_line.h"
 #include "passes/later_passes.h"
@@ -220,7 +221,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     std::optional<progress::Spinner> spinner;
     if (!quiet) spinner = progress::start_spinner("Scanning (" + mode + ")...");
 
-    const ScanContext context = build_scan_context(roots, std::move(config), std::move(previous));
+    ScanContext context = build_scan_context(roots, std::move(config), std::move(previous));
     Result<ScanResults> scanned = scan_roots_parallel(context, reporting.threads_per_root);
     if (!scanned) return scanned.take_error();
     ScanResults& scan = *scanned;
@@ -271,6 +272,11 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     (void)refresh_latest_artifacts(project_root);
     if (!quiet) print_summary(snapshot, project_root);
     if (context.config.write_artifacts) write_artifacts(project_root, roots, snapshot);
+    if (reporting.ends_program) {
+        memory::leave_to_exit(std::move(snapshot));
+        memory::leave_to_exit(std::move(scan));
+        memory::leave_to_exit(std::move(context));
+    }
     return success();
 }
 

@@ -20,6 +20,7 @@ struct ScanReporting {
     bool quiet = false;                 // no spinners, status line or summary
     bool first_root_only = false;       // the first root is taken literally as the project root
     std::size_t threads_per_root = 0;  // each root's worker pool; 0: one per core
+    bool ends_program = false;          // nothing follows the scan: its structures are left to the exit
 };
 
 Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, const ScanReporting& reporting);

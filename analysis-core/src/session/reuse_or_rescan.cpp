@@ -1,6 +1,7 @@
 #include "session/reuse_or_rescan.h"
 
 #include <algorithm>
+#include <future>
 #include <system_error>
 
 #include "common/paths/paths.h"
@@ -107,6 +108,10 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         return refresh.rescan();
     }
 
+    // The tree's state is asked while the snapshot is read: on a large
+    // repository each takes a good share of a warm query.
+    std::future<corv::snapshot::WorktreeState> worktree = std::async(
+        std::launch::async, [&project_root = refresh.project_root] { return corv::snapshot::git_worktree_dirty(project_root); });
     Result<Snapshot> loaded = corv::snapshot::load_snapshot(refresh.project_root);
     if (!loaded) {
         const Error& error = loaded.error();
@@ -149,7 +154,7 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
         return refresh.rescan();
     }
-    if (corv::snapshot::git_worktree_dirty(refresh.project_root) == corv::snapshot::WorktreeState::Dirty) {
+    if (worktree.get() == corv::snapshot::WorktreeState::Dirty) {
         // A dirty tree whose changes touch no file the scan takes (per the
         // fence of the last save) holds the snapshot's content: reuse it,
         // or every query would rescan for as long as the tree stays dirty.

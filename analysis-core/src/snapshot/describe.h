@@ -25,7 +25,7 @@
 // else.
 //
 // Member types the back ends understand:
-//   std::string, bool, std::uint64_t, std::uint32_t, std::int64_t, double,
+//   std::string, bool, std::uint64_t, std::uint32_t, std::uint8_t, std::int64_t, double,
 //   float; std::optional<M>; std::vector<M>; std::map<std::string, M> (a
 //   hash map of the format, kept sorted so output is deterministic);
 //   std::set<std::string> (a hash set of texts, likewise);
@@ -52,6 +52,11 @@
 //   record  - a record with its own describe: written {"A": {members}}; its
 //             record_name is "variant E::A", so that reader messages say
 //             "struct variant E::A".
+//   tagged  - a record with its own describe, written as one object whose
+//             first member "type" names the variant, followed by the
+//             record's members: {"type": "A", members}. The reader finds
+//             "type" anywhere in the object. Every alternative of such an
+//             enumeration is tagged; record_name is "variant E::A" as above.
 // A member of a tagged enumeration that a reader defaults takes the value of
 // the record's default member initialiser.
 #pragma once
@@ -67,6 +72,7 @@ enum class Emit {
     omit_when_empty,   // left out when the list, map, set or text is empty
     omit_when_absent,  // left out when the optional is absent
     omit_when_false,   // a flag left out when false (so only ever written as true)
+    never,             // never written: a member only readers fill
 };
 
 // What the reader does when a member is missing (object form) or an array
@@ -76,17 +82,31 @@ enum class Absent {
     default_value,  // empty text/list/map/set, 0, false, absent, or the record's stated default
     none,           // optional: absent from an object gives none; in the array form the element must be present (may be null)
     none_trailing,  // optional: as `none`, and an array may also end before it
+    not_read,       // written for other readers only: this reader skips its key like an unknown one
+                    // and leaves the member at its default (it has no place in the array form either)
 };
 
 // The width word an unsigned member uses in reader messages.
-enum class Width { usize, u64, u32 };
+enum class Width { usize, u64, u32, u8 };
 
 struct Rules {
     Emit emit = Emit::always;
     Absent absent = Absent::default_value;
     Width width = Width::usize;
+    // The key the writer uses when it differs from the member's name; the
+    // reader takes the member under either key, and a second one of them is a
+    // duplicate of the member's name.
+    std::string_view written_key = {};
 };
 
-enum class VariantShape { unit, newtype, record };
+// The key a member is written under.
+constexpr std::string_view written_key(std::string_view name, const Rules& rules) {
+    return rules.written_key.empty() ? name : rules.written_key;
+}
+
+enum class VariantShape { unit, newtype, record, tagged };
+
+// The member of a tagged variant's object that names the variant.
+inline constexpr std::string_view variant_tag_key = "type";
 
 }  // namespace corv::snapshot

@@ -162,7 +162,11 @@ std::optional<std::string> short_head_commit(const fs::path& work_tree, const st
 }  // namespace
 
 std::optional<std::string> git_head_commit(const std::string& directory) {
-    return git_answer(directory, {"rev-parse", "HEAD"});
+    GitResult<GitRepository> repository = open_git_repository(directory);
+    if (!repository) return std::nullopt;
+    GitResult<std::string> head = read_head_commit_id(*repository);
+    if (!head) return std::nullopt;
+    return std::move(*head);
 }
 
 std::string sanitize_ref_for_path(std::string_view text) {

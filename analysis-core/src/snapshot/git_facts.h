@@ -27,8 +27,8 @@ struct GitInfo {
 // facts.
 GitInfo collect_git_info(const std::filesystem::path& path);
 
-// The commit HEAD names in the repository of `directory` (`git rev-parse
-// HEAD`); nothing when git cannot run, fails, or prints no valid UTF-8.
+// The full id of the commit HEAD names in the repository that holds
+// `directory`; nothing without a repository or a HEAD commit.
 std::optional<std::string> git_head_commit(const std::string& directory);
 
 // Space, "/", ":" and "\" each become "_"; then surrounding white space is trimmed.

@@ -1,35 +1,15 @@
 #include "snapshot/git_state.h"
 
-#include <git2.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <string_view>
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
-#include "platform/process.h"
 
 namespace corv::snapshot {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Long enough for `git status` on a large work tree, short enough that a
-// hung git (a network file system, a stuck hook) does not hang a command.
-constexpr std::chrono::seconds kGitTimeout{60};
-
-struct RepositoryHandle {
-    git_repository* repository = nullptr;
-    ~RepositoryHandle() { git_repository_free(repository); }
-};
-
-// Discovery upwards from `path`, stopping at GIT_CEILING_DIRECTORIES as git does.
-bool open_repository(const fs::path& path, RepositoryHandle& handle) {
-    const char* ceilings = std::getenv("GIT_CEILING_DIRECTORIES");
-    return git_repository_open_ext(&handle.repository, path.c_str(), 0, ceilings) == 0;
-}
 
 // The entries of `git status --porcelain -z`: "XY path", and after a rename
 // or copy entry one more field with the path it came from.
@@ -56,35 +36,29 @@ std::vector<std::string> parse_porcelain_z(std::string_view output) {
 
 }  // namespace
 
-void ensure_libgit2_initialised() {
-    // Initialising reads the system's CA certificates: do it once, and never
-    // shut down, so that every thread's libgit2 state is freed when the thread
-    // ends and nothing is left for the leak checker.
-    static const int initialised = git_libgit2_init();
-    (void)initialised;
-}
-
-std::optional<std::string> run_git(const fs::path& directory, const std::vector<std::string>& args) {
+Result<platform::ProcessResult> run_git_process(const fs::path& directory, const std::vector<std::string>& args,
+                                                std::chrono::milliseconds timeout) {
     platform::ProcessSpec spec;
     spec.argv = {"git", "-c", "core.fsmonitor=false"};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     spec.cwd = directory.native();
-    // Read-only questions must not take the index lock from a concurrent git.
+    // Questions must not take the index lock from a concurrent git.
     spec.env_set = {{"GIT_OPTIONAL_LOCKS", "0"}};
-    spec.timeout = kGitTimeout;
-    auto result = platform::run_process(spec);
+    spec.timeout = timeout;
+    return platform::run_process(spec);
+}
+
+std::optional<std::string> run_git(const fs::path& directory, const std::vector<std::string>& args) {
+    auto result = run_git_process(directory, args);
     if (!result || !result->success()) return std::nullopt;
     return std::move(result->stdout_text);
 }
 
 std::optional<fs::path> discover_git_workdir(const fs::path& path) {
     if (path.empty()) return std::nullopt;
-    ensure_libgit2_initialised();
-    RepositoryHandle handle;
-    if (!open_repository(path, handle)) return std::nullopt;
-    const char* workdir = git_repository_workdir(handle.repository);
-    if (workdir == nullptr) return std::nullopt;
-    std::string text(workdir);
+    GitResult<GitRepository> repository = open_git_repository(path);
+    if (!repository) return std::nullopt;
+    std::string text = repository->work_tree_dir();
     // libgit2 ends the directory with "/"; the rest of the code base does not.
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return fs::path(text);
@@ -114,14 +88,11 @@ WorktreeState git_worktree_dirty(const fs::path& directory) {
 
 bool snapshot_commit_differs_from_head(const SnapshotMetadata& metadata, const fs::path& path) {
     if (!metadata.git_commit) return false;
-    ensure_libgit2_initialised();
-    RepositoryHandle handle;
-    if (!open_repository(path, handle) || git_repository_is_bare(handle.repository)) return false;
-    git_oid head{};
-    if (git_reference_name_to_id(&head, handle.repository, "HEAD") != 0) return false;
-    char head_text[GIT_OID_HEXSZ + 1] = {};
-    git_oid_tostr(head_text, sizeof head_text, &head);
-    const std::string_view head_id(head_text);
+    GitResult<GitRepository> repository = open_git_repository(path);
+    if (!repository) return false;
+    GitResult<std::string> head = read_head_commit_id(*repository);
+    if (!head) return false;
+    const std::string_view head_id(*head);
     const std::string_view recorded(*metadata.git_commit);
     return !head_id.starts_with(recorded) && !recorded.starts_with(head_id);
 }

@@ -1,24 +1,36 @@
 // Questions about the git state of a directory: which work tree holds it,
 // whether that tree has uncommitted changes, which paths changed, and whether
-// a snapshot's recorded commit is still HEAD. Every `git` run goes through
-// `run_git`: an argument vector, stdin /dev/null, fsmonitor off, a time-out.
+// a snapshot's recorded commit is still HEAD. Every `git` process goes
+// through `run_git_process`: an argument vector, stdin /dev/null, fsmonitor
+// off, a time-out after which its process group is killed. Reads that
+// libgit2 answers are in git_repository.h.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/error/result.h"
+#include "platform/process.h"
+#include "snapshot/git_repository.h"
 #include "snapshot/metadata.h"
 
 namespace corv::snapshot {
 
-// Initialises libgit2 for the rest of the process (once; later calls do
-// nothing). Every user of libgit2 calls it first.
-void ensure_libgit2_initialised();
+// Long enough for `git status` on a large work tree, short enough that a
+// hung git (a network file system, a stuck hook) does not hang a command.
+inline constexpr std::chrono::seconds git_timeout{60};
 
-// `git -c core.fsmonitor=false <args...>` run in `directory`; its standard
-// output when it started and exited 0 within the time-out, else nothing.
+// `git -c core.fsmonitor=false <args...>` run in `directory`; callers put
+// "--" before paths and user revisions. Its exit status and both output
+// streams; an error only when git could not be started.
+Result<platform::ProcessResult> run_git_process(const std::filesystem::path& directory,
+                                                const std::vector<std::string>& args,
+                                                std::chrono::milliseconds timeout = git_timeout);
+
+// The standard output of `run_git_process` when git exited 0, else nothing.
 std::optional<std::string> run_git(const std::filesystem::path& directory, const std::vector<std::string>& args);
 
 // The work-tree directory of the repository that holds `path` (discovered

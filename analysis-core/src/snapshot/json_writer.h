@@ -52,17 +52,22 @@ struct MemberWriter {
     template <class M>
     void operator()(std::string_view name, M& member, Rules rules) {
         if (failure || is_omitted(member, rules)) return;
-        out.key(name);
+        out.key(written_key(name, rules));
         write_member_value(out, failure, member);
     }
 };
 
 template <class R>
-void write_record(json::Writer& out, std::optional<Error>& failure, const R& record) {
+void write_members(json::Writer& out, std::optional<Error>& failure, const R& record) {
     MemberWriter members{out, failure};
-    out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.
     describe(members, const_cast<R&>(record));
+}
+
+template <class R>
+void write_record(json::Writer& out, std::optional<Error>& failure, const R& record) {
+    out.begin_object();
+    write_members(out, failure, record);
     out.end_object();
 }
 
@@ -73,7 +78,8 @@ void write_member_value(json::Writer& out, std::optional<Error>& failure, const 
         out.string(value);
     } else if constexpr (std::is_same_v<M, bool>) {
         out.boolean(value);
-    } else if constexpr (std::is_same_v<M, std::uint64_t> || std::is_same_v<M, std::uint32_t>) {
+    } else if constexpr (std::is_same_v<M, std::uint64_t> || std::is_same_v<M, std::uint32_t> ||
+                         std::is_same_v<M, std::uint8_t>) {
         out.u64(value);
     } else if constexpr (std::is_same_v<M, std::int64_t>) {
         out.i64(value);
@@ -116,6 +122,12 @@ void write_member_value(json::Writer& out, std::optional<Error>& failure, const 
                 using A = std::decay_t<decltype(alternative)>;
                 if constexpr (A::shape == VariantShape::unit) {
                     out.string(A::variant_name);
+                } else if constexpr (A::shape == VariantShape::tagged) {
+                    out.begin_object();
+                    out.key(variant_tag_key);
+                    out.string(A::variant_name);
+                    write_members(out, failure, alternative);
+                    out.end_object();
                 } else {
                     out.begin_object();
                     out.key(A::variant_name);

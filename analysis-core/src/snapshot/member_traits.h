@@ -89,6 +89,8 @@ bool is_omitted(const M& member, Rules rules) {
         case Emit::omit_when_false:
             if constexpr (std::is_same_v<M, bool>) return !member;
             else return false;
+        case Emit::never:
+            return true;
     }
     return false;
 }

@@ -6,31 +6,11 @@
 #include <system_error>
 
 #include "snapshot/git_facts.h"
+#include "snapshot/utc_time.h"
 
 namespace corv::snapshot {
 
 namespace {
-
-struct CivilDate {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-// Proleptic Gregorian date of a day count since 1970-01-01 (any sign).
-CivilDate civil_from_days(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto day_of_era = static_cast<std::uint64_t>(days - era * 146097);
-    const std::uint64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const std::uint64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const std::uint64_t shifted_month = (5 * day_of_year + 2) / 153;
-    const auto day = static_cast<unsigned>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-    const auto month = static_cast<unsigned>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
-    const std::int64_t year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day};
-}
 
 std::filesystem::path git_facts_directory(const std::vector<std::string>& roots) {
     if (!roots.empty()) return roots.front();
@@ -43,17 +23,10 @@ std::filesystem::path git_facts_directory(const std::vector<std::string>& roots)
 }  // namespace
 
 std::string format_generated_at(std::int64_t seconds_since_epoch, std::uint32_t nanoseconds) {
-    constexpr std::int64_t seconds_per_day = 86400;
-    std::int64_t days = seconds_since_epoch / seconds_per_day;
-    std::int64_t second_of_day = seconds_since_epoch % seconds_per_day;
-    if (second_of_day < 0) {
-        second_of_day += seconds_per_day;
-        --days;
-    }
-    const CivilDate date = civil_from_days(days);
-    if (date.year < 0 || date.year > 9999 || nanoseconds > 999'999'999) return "unknown";
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:09}Z", date.year, date.month, date.day,
-                       second_of_day / 3600, second_of_day / 60 % 60, second_of_day % 60, nanoseconds);
+    const UtcTime time = utc_time_from_seconds(seconds_since_epoch);
+    if (time.year < 0 || time.year > 9999 || nanoseconds > 999'999'999) return "unknown";
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:09}Z", time.year, time.month, time.day, time.hour,
+                       time.minute, time.second, nanoseconds);
 }
 
 std::string format_generated_at(std::chrono::system_clock::time_point time) {

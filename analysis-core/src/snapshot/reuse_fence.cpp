@@ -270,8 +270,8 @@ Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const f
     return fence_digest(snapshot, *files);
 }
 
-Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
-    if (auto made = fs_utils::create_private_dirs(snapshot_directory); !made) return made;
+Result<std::string> render_reuse_fence(const Snapshot& snapshot, const fs::path& root,
+                                       const fs::path& snapshot_directory) {
     const fs::path fence_path = snapshot_directory / reuse_fence_file_name;
     std::optional<PriorFence> prior;
     if (auto earlier = analyzer::check_file_within_root(snapshot_directory, fence_path)) {
@@ -288,7 +288,18 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
         if (i > 0 && (*files)[i - 1].first->path == file->path) continue;
         text += std::string(kFilePrefix) + fence_state(fingerprint) + "\t" + file->path + "\n";
     }
-    return fs_utils::write_file_atomic(fence_path, text);
+    return text;
+}
+
+Result<void> write_rendered_reuse_fence(const fs::path& snapshot_directory, std::string_view text) {
+    if (auto made = fs_utils::create_private_dirs(snapshot_directory); !made) return made;
+    return fs_utils::write_file_atomic(snapshot_directory / reuse_fence_file_name, text);
+}
+
+Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
+    auto text = render_reuse_fence(snapshot, root, snapshot_directory);
+    if (!text) return text.take_error();
+    return write_rendered_reuse_fence(snapshot_directory, *text);
 }
 
 fs::path reuse_fence_path(const fs::path& root) {

@@ -29,10 +29,17 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 // and every file's content, by path order.
 Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const std::filesystem::path& root);
 
-// Writes the fence into `snapshot_directory`, the directory that holds the
-// snapshot it belongs to (created when missing). A file unmodified (by size
-// and time) since well before the fence there was written keeps the digest
-// that fence recorded; every other file is read and hashed.
+// The text of the fence for `snapshot_directory`, the directory that holds
+// the snapshot it belongs to. A file unmodified (by size and time) since well
+// before the fence there was written keeps the digest that fence recorded;
+// every other file is read and hashed.
+Result<std::string> render_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
+                                       const std::filesystem::path& snapshot_directory);
+
+// Writes a rendered fence into `snapshot_directory` (created when missing).
+Result<void> write_rendered_reuse_fence(const std::filesystem::path& snapshot_directory, std::string_view text);
+
+// Renders and writes the fence.
 Result<void> write_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
                                const std::filesystem::path& snapshot_directory);
 

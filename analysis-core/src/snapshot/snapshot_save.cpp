@@ -1,5 +1,7 @@
 #include "snapshot/snapshot_save.h"
 
+#include <future>
+
 #include "common/paths/paths.h"
 
 #include "snapshot/cache_layout.h"
@@ -45,12 +47,17 @@ Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
     // beside the snapshot it describes.
     const fs::path directory = snapshot_dir(root, collect_git_info(root).scan_id);
 
+    // The fence reads the files while the document is rendered and written;
+    // it is written only after the document, so it never describes a
+    // snapshot that failed to land.
+    std::future<Result<std::string>> fence =
+        std::async(std::launch::async, [&] { return render_reuse_fence(snapshot, root, directory); });
     auto document = write_snapshot_json(snapshot);
     if (!document) return Error::custom(ErrorKind::InvalidData, document.error().message);
     if (auto written = write_into(directory, *document); !written) return written;
 
     // A missing or stale fence only makes the next reuse check say no.
-    (void)write_reuse_fence(snapshot, root, directory);
+    if (Result<std::string> text = fence.get()) (void)write_rendered_reuse_fence(directory, *text);
     return success();
 }
 

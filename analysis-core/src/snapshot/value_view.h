@@ -90,7 +90,9 @@ private:
         static const KeyOrder order = [] {
             KeyOrder made;
             R probe{};
-            auto collect = [&](std::string_view name, auto&, Rules) { made.names.push_back(name); };
+            auto collect = [&](std::string_view name, auto&, Rules rules) {
+                made.names.push_back(written_key(name, rules));
+            };
             describe(collect, probe);
             made.by_key.resize(made.names.size());
             std::iota(made.by_key.begin(), made.by_key.end(), std::size_t{0});
@@ -121,7 +123,8 @@ private:
         pending_.resize(first + order.names.size());
         std::size_t index = 0;
         bool in_order = true;
-        auto visit = [&](std::string_view name, auto& field, Rules rules) {
+        auto visit = [&](std::string_view member_name, auto& field, Rules rules) {
+            const std::string_view name = written_key(member_name, rules);
             const std::size_t at = index++;
             if (failure_ || is_omitted(field, rules)) return;
             Value built = member(field);
@@ -167,7 +170,8 @@ private:
             return sink_.text(value);
         } else if constexpr (std::is_same_v<M, bool>) {
             return sink_.boolean(value);
-        } else if constexpr (std::is_same_v<M, std::uint64_t> || std::is_same_v<M, std::uint32_t>) {
+        } else if constexpr (std::is_same_v<M, std::uint64_t> || std::is_same_v<M, std::uint32_t> ||
+                             std::is_same_v<M, std::uint8_t>) {
             return sink_.number(static_cast<std::uint64_t>(value));
         } else if constexpr (std::is_same_v<M, std::int64_t>) {
             return sink_.number(value);
@@ -209,6 +213,9 @@ private:
                         return sink_.text(A::variant_name);
                     } else if constexpr (A::shape == VariantShape::newtype) {
                         return single_member(A::variant_name, member(alternative.value));
+                    } else if constexpr (A::shape == VariantShape::tagged) {
+                        static_assert(A::shape != VariantShape::tagged, "tagged variants have no value view yet");
+                        return sink_.null();
                     } else {
                         return single_member(A::variant_name, record(alternative));
                     }

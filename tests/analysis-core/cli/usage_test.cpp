@@ -320,9 +320,6 @@ const std::vector<CliCase> kClassicPath = {
                       "  \"limit\": 10,\n  \"message\": \"git history is planned for Phase 3\",\n"
                       "  \"status\": \"not_implemented\",\n  \"symbol\": null\n}\n"),
                {{"a.ts", "export const a = 1;\n"}}, true),
-    with_files(refuses("git_compare_unavailable", {"git", "compare", "HEAD~1"},
-                       "[corv][error] git compare is not available in this build"),
-               {{"a.ts", "export const a = 1;\n"}}, true),
     {.name = "legacy_unknown_flag_is_skipped",
      .args = {"--bogus", "-V"},
      .expect_stdout = Exactly("corv 0.12.4\n"),

@@ -43,7 +43,8 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
         CliEnd operator()(const mode::AnalyzeImports&) const { return not_available("report"); }
         CliEnd operator()(const mode::Init&) const {
             play_startup_banner();
-            return analyzer::run_scan(roots, scan_config_from_options(options), {.quiet = options.quiet});
+            return analyzer::run_scan(roots, scan_config_from_options(options),
+                                     {.quiet = options.quiet, .ends_program = true});
         }
         CliEnd operator()(const mode::Slice&) const { return run_slice(options, roots, current_dir); }
         CliEnd operator()(const mode::Trace&) const {

@@ -1,12 +1,14 @@
 #include "cli/classic/git_command.h"
 
-#include <git2.h>
-
 #include <nlohmann/json.hpp>
 
-#include "cli/commands/unavailable.h"
+#include "common/text/utf8.h"
+#include "findings/snapshot_diff/snapshot_comparison.h"
 #include "platform/directories.h"
 #include "platform/stdio.h"
+#include "snapshot/git_repository.h"
+#include "snapshot/new_snapshot.h"
+#include "snapshot/snapshot_store.h"
 
 namespace corv::cli {
 
@@ -16,21 +18,48 @@ nlohmann::json optional_text(const std::optional<std::string>& text) {
     return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
 }
 
-// Whether the current directory lies in a git work tree; else the error the
-// run ends with. Honours GIT_CEILING_DIRECTORIES and GIT_DIR as git does.
-Result<void> check_work_tree(const std::string& current_dir) {
-    git_libgit2_init();
-    git_repository* repository = nullptr;
-    int status = git_repository_open_ext(&repository, current_dir.c_str(), GIT_REPOSITORY_OPEN_FROM_ENV, nullptr);
-    Result<void> result = success();
-    if (status != 0) {
-        result = Error::custom(ErrorKind::NotFound, "not a git repository: " + current_dir);
-    } else if (git_repository_is_bare(repository)) {
-        result = Error::custom(ErrorKind::NotFound, "not a git repository: bare repository");
+Error not_found(const snapshot::GitError& error) {
+    return Error::custom(ErrorKind::NotFound, snapshot::render_git_error(error));
+}
+
+// The repository of the current directory, or the run's error naming that
+// directory (or the bare repository).
+snapshot::GitResult<snapshot::GitRepository> open_current_repository(const std::string& current_dir) {
+    auto repository = snapshot::open_git_repository(current_dir);
+    if (!repository && repository.error().text != snapshot::bare_repository_text) {
+        return snapshot::GitError{snapshot::GitErrorKind::NotARepository, current_dir};
     }
-    git_repository_free(repository);
-    git_libgit2_shutdown();
-    return result;
+    return repository;
+}
+
+// The commits' changed files with the work tree's snapshot compared with
+// itself (an empty one when there is none): the graph part stays empty.
+CliEnd compare_commits(const snapshot::GitRepository& repository, const GitCompare& compare) {
+    auto from_commit = snapshot::read_commit_info(repository, compare.from);
+    if (!from_commit) return Result<void>(not_found(from_commit.error()));
+    std::optional<snapshot::CommitInfo> to_commit;
+    if (compare.to) {
+        auto read = snapshot::read_commit_info(repository, *compare.to);
+        if (!read) return Result<void>(not_found(read.error()));
+        to_commit = std::move(*read);
+    }
+    auto changes = snapshot::list_changed_files_between_commits(repository, compare.from,
+                                                                compare.to ? *compare.to : std::string("HEAD"));
+    if (!changes) return Result<void>(Error::custom(ErrorKind::Other, snapshot::render_git_error(changes.error())));
+
+    const std::string work_tree = text::from_utf8_lossy(repository.work_tree_dir());
+    Result<snapshot::Snapshot> loaded = snapshot::load_snapshot(work_tree);
+    if (!loaded) {
+        platform::write_stderr("Warning: No snapshot found. Run 'corv' first for full analysis.\n"
+                               "Showing file-level changes only.\n");
+    }
+    const snapshot::Snapshot current = loaded ? std::move(*loaded) : snapshot::new_snapshot_metadata({work_tree});
+    const analyzer::findings::SnapshotComparison comparison = analyzer::findings::compare_snapshots(
+        current, current, std::move(*from_commit), std::move(to_commit), *changes);
+    Result<std::string> document = analyzer::findings::snapshot_comparison_to_json(comparison);
+    if (!document) return Result<void>(Error::custom(ErrorKind::Other, render_display(document.error())));
+    platform::write_stdout(*document + "\n");
+    return success();
 }
 
 nlohmann::json notice(const GitBlame& blame) {
@@ -56,11 +85,9 @@ nlohmann::json notice(const GitWhenIntroduced& introduced) {
 CliEnd run_git_command(const GitSubcommand& sub) {
     auto current_dir = platform::current_dir();
     if (!current_dir) return Result<void>(current_dir.take_error());
-    if (auto repository = check_work_tree(*current_dir); !repository) return repository;
-    if (std::holds_alternative<GitCompare>(sub)) {
-        // Comparing commits needs the history subsystem's git operations.
-        return ExitWith{answer_not_available("git compare").code};
-    }
+    auto repository = open_current_repository(*current_dir);
+    if (!repository) return Result<void>(not_found(repository.error()));
+    if (const auto* compare = std::get_if<GitCompare>(&sub)) return compare_commits(*repository, *compare);
     nlohmann::json document = std::visit(
         [](const auto& command) -> nlohmann::json {
             if constexpr (std::is_same_v<std::decay_t<decltype(command)>, GitCompare>) {

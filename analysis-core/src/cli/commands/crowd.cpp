@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands/snapshot_frame.h"
+#include "common/memory/leave_to_exit.h"
 #include "findings/crowds/classify_crowd.h"
 #include "findings/crowds/crowd_printer.h"
 #include "findings/crowds/crowd_test_path.h"
@@ -59,6 +60,8 @@ Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
     // The snapshot is not needed afterwards: its records move, not copy.
     std::vector<snapshot::FileAnalysis> files = findings::take_working_files(snapshot->files, command.include_tests);
     const std::vector<findings::Crowd> crowds = crowds_for(command, pattern, files, snapshot->edges);
+    memory::leave_to_exit(std::move(files));
+    memory::leave_to_exit(std::move(*snapshot));
 
     if (crowds.empty()) {
         const std::string message = command.pattern

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "cli/commands/snapshot_frame.h"
+#include "common/memory/leave_to_exit.h"
 #include "findings/cycles/cycle_report.h"
 #include "findings/cycles/cycles_printer.h"
 #include "platform/stdio.h"
@@ -77,6 +78,7 @@ Exit run_cycles_command(const CyclesCommand& command, const GlobalFlags& flags) 
     if (!flags.json && !command.breaking_only && !cycles.lazy.empty()) {
         platform::write_stdout(render_lazy_cycles_section(cycles.lazy, snapshot->edges, command.legacy));
     }
+    memory::leave_to_exit(std::move(*snapshot));
     return Exit{selection.status};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands/snapshot_frame.h"
+#include "common/memory/leave_to_exit.h"
 #include "discover/ignore_rules.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_exports_printer.h"
@@ -59,6 +60,7 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
         snapshot->files, high_confidence, std::nullopt, config, recorded_roots(*snapshot, roots));
     keep_paths_containing(dead, command.path);
+    memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, fmt::format("Found {} dead export(s)", dead.size()));
     const std::size_t limit = command.full ? std::numeric_limits<std::size_t>::max()

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/commands/snapshot_frame.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/text/utf8.h"
 #include "output/visible_text.h"
 #include "platform/mapped_file.h"
@@ -67,14 +68,10 @@ Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
     if (!input) return fail("Failed to serialize snapshot: " + render_display(input.error()));
     // The engine holds its own copy of everything: the records can go before the run.
     loaded.reset();
-    // The input is left for the process exit to reclaim: freeing its millions
-    // of small values one by one would only delay the exit by a good part of
-    // the run. Kept reachable, so leak checkers do not count it.
-    static const analyzer::JqInput* kept_input = nullptr;
-    kept_input = new analyzer::JqInput(std::move(*input));
-
     Result<std::vector<nlohmann::json>> outputs =
-        analyzer::run_jq_command(command.filter, *kept_input, command.string_args, command.json_args);
+        analyzer::run_jq_command(command.filter, *input, command.string_args, command.json_args);
+    // Its millions of small values are left to the exit.
+    memory::leave_to_exit(std::move(*input));
     if (!outputs) return fail("Filter execution failed: " + outputs.error().message);
 
     std::string text;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands/snapshot_frame.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/json/value_writer.h"
 #include "common/text/unicode.h"
 #include "platform/stdio.h"
@@ -52,6 +53,7 @@ Exit run_literal_find(const FindCommand& command, const GlobalFlags& flags) {
                                                .group_by_file = command.group_by_file,
                                                .count_only = command.count_only});
     const auto suggestions = search::fuzzy_suggestions(search::find_similar_symbols(query, snapshot->files));
+    memory::leave_to_exit(std::move(*snapshot));
     if (flags.json) {
         Result<nlohmann::json> document = search::literal_find_to_json(*typed, report, suggestions);
         if (!document) {

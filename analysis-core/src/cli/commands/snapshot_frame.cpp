@@ -26,13 +26,7 @@ Result<snapshot::Snapshot> load_snapshot_for_roots(const std::vector<fs::path>& 
         .quiet = flags.quiet,
         .verbose = flags.verbose,
     };
-    const auto config_for_root = [&flags](const std::string& root) {
-        CliOptions options;
-        options.verbose = flags.verbose;
-        options.roots = {root};
-        apply_root_scan_settings(root, options);
-        return scan_config_from_options(options);
-    };
+    const auto config_for_root = [&flags](const std::string& root) { return scan_config_for_root(root, flags.verbose); };
     const session::Rescan rescan{config_for_root, {.quiet = flags.json || flags.quiet}};
     return session::load_or_refresh_snapshot(roots, policy, rescan,
                                              [](const std::string& line) { platform::write_stderr(line); });

@@ -36,6 +36,7 @@ struct CoverageGap {
     std::string recommendation;
     std::optional<std::string> context;
     std::vector<std::string> files;
+    bool operator==(const CoverageGap&) const = default;
 };
 template <class V>
 void describe(V& v, CoverageGap& r) {
@@ -46,7 +47,7 @@ void describe(V& v, CoverageGap& r) {
     v("severity", r.severity, rules::required);
     v("recommendation", r.recommendation, rules::required);
     v("context", r.context, snapshot::Rules{.emit = snapshot::Emit::omit_when_absent, .absent = snapshot::Absent::none});
-    v("files", r.files, rules::required);
+    v("files", r.files, rules::defaulted);
 }
 
 enum class CoverageStatus { FullyCovered, MissingTests, TestOnly, Uncovered };

@@ -6,6 +6,7 @@
 
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
+#include "snapshot/json_writer.h"
 
 namespace corv::analyzer::findings {
 
@@ -21,87 +22,6 @@ struct Overloaded : Ts... {
 };
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
-
-void write_strings(json::Writer& out, const std::vector<std::string>& texts) {
-    out.begin_array();
-    for (const std::string& text : texts) out.string(text);
-    out.end_array();
-}
-
-void write_member(json::Writer& out, const CrowdMember& member) {
-    out.begin_object();
-    out.key("file");
-    out.string(member.file);
-    out.key("match_reason");
-    out.begin_object();
-    out.key("type");
-    std::visit(Overloaded{
-                   [&](const match_reason::NameMatch& reason) {
-                       out.string("name_match");
-                       out.key("matched");
-                       out.string(reason.matched);
-                   },
-                   [&](const match_reason::ImportSimilarity& reason) {
-                       out.string("import_similarity");
-                       out.key("similarity");
-                       out.f32(reason.similarity);
-                   },
-                   [&](const match_reason::ExportSimilarity& reason) {
-                       out.string("export_similarity");
-                       out.key("similar_to");
-                       out.string(reason.similar_to);
-                   },
-               },
-               member.match_reason);
-    out.end_object();
-    out.key("importer_count");
-    out.u64(member.importer_count);
-    out.key("similarity_scores");
-    out.begin_array();
-    for (const auto& [other, similarity] : member.similarity_scores) {
-        out.begin_array();
-        out.string(other);
-        out.f32(similarity);
-        out.end_array();
-    }
-    out.end_array();
-    out.key("is_test");
-    out.boolean(member.is_test);
-    out.end_object();
-}
-
-void write_issue(json::Writer& out, const CrowdIssue& issue) {
-    out.begin_object();
-    out.key("type");
-    std::visit(Overloaded{
-                   [&](const crowd_issue::NameCollision& found) {
-                       out.string("name_collision");
-                       out.key("files");
-                       write_strings(out, found.files);
-                   },
-                   [&](const crowd_issue::UsageAsymmetry& found) {
-                       out.string("usage_asymmetry");
-                       out.key("primary");
-                       out.string(found.primary);
-                       out.key("underused");
-                       write_strings(out, found.underused);
-                   },
-                   [&](const crowd_issue::ExportOverlap& found) {
-                       out.string("export_overlap");
-                       out.key("files");
-                       write_strings(out, found.files);
-                       out.key("overlap");
-                       write_strings(out, found.overlap);
-                   },
-                   [&](const crowd_issue::Fragmentation& found) {
-                       out.string("fragmentation");
-                       out.key("categories");
-                       write_strings(out, found.categories);
-                   },
-               },
-               issue);
-    out.end_object();
-}
 
 std::string issue_line(const CrowdIssue& issue) {
     return std::visit(
@@ -165,28 +85,9 @@ std::string_view level_of(float score) {
 std::string crowd_to_json(const std::vector<Crowd>& crowds) {
     std::string text;
     json::Writer out(text);
-    out.begin_array();
-    for (const Crowd& crowd : crowds) {
-        out.begin_object();
-        out.key("pattern");
-        out.string(crowd.pattern);
-        out.key("members");
-        out.begin_array();
-        for (const CrowdMember& member : crowd.members) write_member(out, member);
-        out.end_array();
-        out.key("score");
-        out.f32(crowd.score);
-        out.key("issues");
-        out.begin_array();
-        for (const CrowdIssue& issue : crowd.issues) write_issue(out, issue);
-        out.end_array();
-        if (crowd.context_type) {
-            out.key("context_type");
-            out.string(name_of(*crowd.context_type));
-        }
-        out.end_object();
-    }
-    out.end_array();
+    // Crowds hold no paths, the only member type whose writing can fail.
+    const Result<void> written = snapshot::write_json(crowds, out);
+    (void)written;
     return text;
 }
 

@@ -35,7 +35,7 @@ void describe(V& v, DeadExport& r) {
     v("confidence", r.confidence, snapshot::rules::required);
     v("reason", r.reason, snapshot::rules::required);
     v("open_url", r.open_url, Rules{.emit = Emit::omit_when_absent, .absent = Absent::none});
-    v("is_test", r.is_test, snapshot::rules::required);
+    v("is_test", r.is_test, snapshot::rules::defaulted);
 }
 
 struct DeadFilterConfig {

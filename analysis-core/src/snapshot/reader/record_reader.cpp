@@ -20,6 +20,7 @@ std::string_view width_word(Width width) {
         case Width::usize: return "usize";
         case Width::u64: return "u64";
         case Width::u32: return "u32";
+        case Width::u8: return "u8";
     }
     return "usize";
 }
@@ -41,6 +42,18 @@ bool read_integer(Context& cx, json::Number& number, std::string_view expected) 
 
 bool invalid_value(Tokenizer& tokens, const json::Number& number, std::string_view expected) {
     return fail_here(tokens, "invalid value: " + json::describe_number(number) + ", expected " + std::string(expected));
+}
+
+// The string at the current byte as one of `names`.
+bool read_variant_string(Tokenizer& tokens, const VariantNames& names, std::size_t& index) {
+    std::string_view name;
+    if (!tokens.read_string_view(name)) return false;
+    index = 0;
+    while (index < names.names.size() && names.names[index] != name) ++index;
+    if (index == names.names.size()) {
+        return fail_here(tokens, "unknown variant `" + std::string(name) + "`, expected " + names.expected);
+    }
+    return true;
 }
 
 bool read_object_form(Context& cx, const RecordTable& table, char* base) {
@@ -116,9 +129,12 @@ bool read_array_form(Context& cx, const RecordTable& table, char* base) {
 }  // namespace
 
 std::size_t RecordTable::find(std::string_view name, std::size_t hint) const {
-    const auto matches = [&](std::size_t index) {
-        const std::string_view candidate = members[index].name;
+    const auto same = [&](std::string_view candidate) {
         return candidate.size() == name.size() && std::memcmp(candidate.data(), name.data(), name.size()) == 0;
+    };
+    const auto matches = [&](std::size_t index) {
+        const MemberEntry& member = members[index];
+        return same(member.name) || (!member.rules.written_key.empty() && same(member.rules.written_key));
     };
     if (hint < members.size() && matches(hint)) return hint;
     for (std::size_t index = 0; index < members.size(); ++index) {
@@ -172,7 +188,8 @@ bool read_unsigned(Context& cx, std::uint64_t& out, Width width) {
     json::Number number;
     if (!read_integer(cx, number, expected)) return false;
     if (number.kind == json::NumberKind::negative_integer) return invalid_value(cx.tokens, number, expected);
-    if (width == Width::u32 && number.unsigned_value > std::numeric_limits<std::uint32_t>::max()) {
+    if ((width == Width::u32 && number.unsigned_value > std::numeric_limits<std::uint32_t>::max()) ||
+        (width == Width::u8 && number.unsigned_value > std::numeric_limits<std::uint8_t>::max())) {
         return invalid_value(cx.tokens, number, expected);
     }
     out = number.unsigned_value;
@@ -183,6 +200,13 @@ bool read_u32(Context& cx, std::uint32_t& out) {
     std::uint64_t wide = 0;
     if (!read_unsigned(cx, wide, Width::u32)) return false;
     out = static_cast<std::uint32_t>(wide);
+    return true;
+}
+
+bool read_u8(Context& cx, std::uint8_t& out) {
+    std::uint64_t wide = 0;
+    if (!read_unsigned(cx, wide, Width::u8)) return false;
+    out = static_cast<std::uint8_t>(wide);
     return true;
 }
 
@@ -265,14 +289,7 @@ bool read_variant_name(Context& cx, const VariantNames& names, std::size_t& inde
         return tokens.fail_at_next(c == Tokenizer::end_of_input ? SyntaxError::eof_while_parsing_value
                                                                  : SyntaxError::expected_value);
     }
-    std::string_view name;
-    if (!tokens.read_string_view(name)) return false;
-    index = 0;
-    while (index < names.names.size() && names.names[index] != name) ++index;
-    if (index == names.names.size()) {
-        return fail_here(tokens, "unknown variant `" + std::string(name) + "`, expected " + names.expected);
-    }
-    return !in_object || tokens.expect_colon();
+    return read_variant_string(tokens, names, index) && (!in_object || tokens.expect_colon());
 }
 
 bool read_unit_data(Context& cx) {
@@ -293,6 +310,37 @@ bool close_variant_object(Context& cx) {
     }
     return cx.tokens.fail(c == Tokenizer::end_of_input ? SyntaxError::eof_while_parsing_object
                                                         : SyntaxError::expected_value);
+}
+
+bool find_variant_tag(Context& cx, const VariantNames& names, std::string_view expected, std::size_t& index) {
+    Tokenizer& tokens = cx.tokens;
+    if (tokens.peek_token() != '{') return tokens.invalid_type(expected);
+    const std::size_t start = tokens.offset();
+    if (!tokens.enter_container()) return false;
+    bool found = false;
+    bool first = true;
+    for (;;) {
+        bool more = false;
+        if (!tokens.next_key(first, more)) return false;
+        if (!more) break;
+        if (!tokens.consume_plain_string(variant_tag_key)) {
+            std::string_view key;
+            if (!tokens.read_string_view(key)) return false;
+            if (key != variant_tag_key) {
+                if (!tokens.expect_colon() || !tokens.skip_value()) return false;
+                continue;
+            }
+        }
+        if (found) return fail_here(tokens, "duplicate field `" + std::string(variant_tag_key) + "`");
+        found = true;
+        if (!tokens.expect_colon()) return false;
+        if (tokens.peek_token() != '"') return tokens.invalid_type("variant identifier");
+        if (!read_variant_string(tokens, names, index)) return false;
+    }
+    close_container(cx);
+    if (!found) return fail_here(tokens, "missing field `" + std::string(variant_tag_key) + "`");
+    tokens.rewind(start);
+    return true;
 }
 
 }  // namespace corv::snapshot::reading

@@ -63,7 +63,7 @@ using MemberReader = bool (*)(Context&, void* member, Width width);
 
 struct MemberEntry {
     std::string_view name;
-    Rules rules;
+    Rules rules;  // rules.written_key: a second key the member is read under
     std::size_t offset;
     MemberReader read;
 };
@@ -74,7 +74,8 @@ struct RecordTable {
     std::vector<MemberEntry> members;
     std::uint64_t required_mask = 0;  // members whose absence from an object fails
 
-    // Index of the member named `name`, trying `hint` first; npos when none.
+    // Index of the member named `name` (or written under it), trying `hint`
+    // first; npos when none.
     std::size_t find(std::string_view name, std::size_t hint) const;
 };
 
@@ -91,6 +92,7 @@ bool read_path(Context& cx, std::filesystem::path& out);
 bool read_bool(Context& cx, bool& out);
 bool read_unsigned(Context& cx, std::uint64_t& out, Width width);
 bool read_u32(Context& cx, std::uint32_t& out);
+bool read_u8(Context& cx, std::uint8_t& out);
 bool read_signed(Context& cx, std::int64_t& out);
 bool read_float(Context& cx, double& out, std::string_view expected);
 // Null gives true in `is_null` and is consumed; any other value is left.
@@ -122,6 +124,11 @@ bool read_unit_data(Context& cx);
 // "expected struct variant".
 bool variant_needs_data(Context& cx, VariantShape shape);
 bool close_variant_object(Context& cx);
+// The variant named by the "type" member of the object at the current byte
+// of a tagged enumeration (`expected` words it for the wrong-kind error).
+// The object is looked over without being consumed: the reader reads it
+// again as the chosen variant's record, which skips "type" as unknown.
+bool find_variant_tag(Context& cx, const VariantNames& names, std::string_view expected, std::size_t& index);
 
 // ---- typed readers ----
 
@@ -157,6 +164,7 @@ struct TableBuilder {
     RecordTable* table;
     template <class M>
     void operator()(std::string_view name, M& member, Rules rules) {
+        if (rules.absent == Absent::not_read) return;
         const auto offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&member) - base);
         table->members.push_back(MemberEntry{name, rules, offset, [](Context& cx, void* p, Width width) {
                                                  return read_value(cx, *static_cast<M*>(p), width);
@@ -210,20 +218,48 @@ void select_alternative(V& value) {
     value.template emplace<I>();
 }
 
+template <class V, std::size_t I>
+bool read_tagged_alternative(Context& cx, V& value) {
+    using Alternative = std::variant_alternative_t<I, V>;
+    return read_record(cx, record_table<Alternative>(), &value.template emplace<I>());
+}
+
+// "internally tagged enum E" from an alternative's record name "variant E::A".
+template <class Alternative>
+std::string tagged_enum_expectation() {
+    std::string_view name = Alternative::record_name;
+    if (name.starts_with("variant ")) name.remove_prefix(8);
+    return "internally tagged enum " + std::string(name.substr(0, name.find("::")));
+}
+
+template <class V, std::size_t... I>
+bool read_internally_tagged(Context& cx, V& value, std::index_sequence<I...> indices) {
+    static constexpr bool (*readers[])(Context&, V&) = {&read_tagged_alternative<V, I>...};
+    static const std::string expected = tagged_enum_expectation<std::variant_alternative_t<0, V>>();
+    std::size_t index = 0;
+    return find_variant_tag(cx, tagged_enum_names<V>(indices), expected, index) && readers[index](cx, value);
+}
+
 template <class V, std::size_t... I>
 bool read_tagged(Context& cx, V& value, std::index_sequence<I...> indices) {
-    static constexpr VariantShape shapes[] = {std::variant_alternative_t<I, V>::shape...};
-    static constexpr void (*selectors[])(V&) = {&select_alternative<V, I>...};
-    static constexpr bool (*readers[])(Context&, V&) = {&read_alternative_data<V, I>...};
-    std::size_t index = 0;
-    bool in_object = false;
-    if (!read_variant_name(cx, tagged_enum_names<V>(indices), index, in_object)) return false;
-    if (!in_object) {
-        if (shapes[index] != VariantShape::unit) return variant_needs_data(cx, shapes[index]);
-        selectors[index](value);
-        return true;
+    if constexpr (((std::variant_alternative_t<I, V>::shape == VariantShape::tagged) || ...)) {
+        static_assert(((std::variant_alternative_t<I, V>::shape == VariantShape::tagged) && ...),
+                      "every alternative of a tagged enumeration is tagged");
+        return read_internally_tagged(cx, value, indices);
+    } else {
+        static constexpr VariantShape shapes[] = {std::variant_alternative_t<I, V>::shape...};
+        static constexpr void (*selectors[])(V&) = {&select_alternative<V, I>...};
+        static constexpr bool (*readers[])(Context&, V&) = {&read_alternative_data<V, I>...};
+        std::size_t index = 0;
+        bool in_object = false;
+        if (!read_variant_name(cx, tagged_enum_names<V>(indices), index, in_object)) return false;
+        if (!in_object) {
+            if (shapes[index] != VariantShape::unit) return variant_needs_data(cx, shapes[index]);
+            selectors[index](value);
+            return true;
+        }
+        return readers[index](cx, value) && close_variant_object(cx);
     }
-    return readers[index](cx, value) && close_variant_object(cx);
 }
 
 template <class T, std::size_t... I>
@@ -263,6 +299,8 @@ bool read_value(Context& cx, T& value, Width width) {
         return read_unsigned(cx, value, width);
     } else if constexpr (std::is_same_v<T, std::uint32_t>) {
         return read_u32(cx, value);
+    } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+        return read_u8(cx, value);
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         return read_signed(cx, value);
     } else if constexpr (std::is_same_v<T, double>) {

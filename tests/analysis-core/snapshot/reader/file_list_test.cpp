@@ -68,12 +68,19 @@ TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
     const std::string text = document_with_files(600);
     const std::string deep = std::string(130, '[') + std::string(130, ']');
     const std::string nested = std::string(100, '[') + std::string(100, ']');
+    // Too deep for the document, though a record read on its own would take it.
+    const std::string deep_in_place = std::string(125, '[') + std::string(125, ']');
+    // An element that is not a container, brackets and quotes inside strings.
+    const std::string tricky = "\"extra\": [\"]}\\\\\", \"{[\\\"\"],";
     const std::string documents[] = {
         replaced(text, "\"loc\": 577,", "\"loc\": \"577\","),             // a wrong type late in the list
         replaced(text, "\"loc\": 3,", "\"loc\": 3, \"loc\": 3,"),         // a repeated member
         replaced(text, "\"path\": \"src/f450.ts\",", "\"path\": \"src/f450.ts"),  // an open string
         replaced(text, "\"loc\": 300,", "\"loc\": 300, \"extra\": " + deep + ","),  // nesting too deep
         replaced(text, "\"loc\": 300,", "\"loc\": 300, \"extra\": " + nested + ","),  // deep but allowed
+        replaced(text, "\"loc\": 300,", "\"loc\": 300, \"extra\": " + deep_in_place + ","),  // too deep in place
+        replaced(text, "\"loc\": 300,", "\"loc\": 300, " + tricky),    // brackets and escapes in strings
+        replaced(text, "\"files\": [", "\"files\": [\n    \"]\","),        // a string element holding a bracket
         replaced(text, "\"path\": \"src/f599.ts\"", "\"path\": \"src/f599.ts\"\n    },\n    {"),  // a record without path
         replaced(text, "\"files\": [", "\"files\": [\n    1,"),          // not a record
         replaced(text, "\"files\": [", "\"files\": [\n    ,"),           // a leading comma
@@ -88,6 +95,8 @@ TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
         EXPECT_EQ(read ? "ok" : read.error().message, expected);
     }
     EXPECT_EQ(in_line_error(documents[4]), "ok");
+    EXPECT_NE(in_line_error(documents[5]), "ok");
+    EXPECT_EQ(in_line_error(documents[6]), "ok");
 }
 
 }  // namespace

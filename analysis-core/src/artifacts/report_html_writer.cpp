@@ -1,0 +1,22 @@
+#include "artifacts/report_html_writer.h"
+
+#include <atomic>
+
+namespace corv::analyzer {
+
+namespace {
+
+std::atomic<ReportHtmlWriter> registered_report_html_writer{nullptr};
+
+}  // namespace
+
+void register_report_html_writer(ReportHtmlWriter writer) { registered_report_html_writer.store(writer); }
+
+Result<void> write_report_html_file(const std::filesystem::path& output,
+                                    const std::vector<reports::ReportSection>& sections,
+                                    const std::filesystem::path& project_root) {
+    if (ReportHtmlWriter writer = registered_report_html_writer.load()) return writer(output, sections, project_root);
+    return Error::custom(ErrorKind::Unsupported, "the HTML report writer is not part of this program");
+}
+
+}  // namespace corv::analyzer

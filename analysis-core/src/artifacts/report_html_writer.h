@@ -1,0 +1,29 @@
+// The report step's way to the HTML report file writer. The writer lives with
+// the report's views, above this library, so the program registers it at
+// start (as it does the tree-sitter analyser); a program that registers none
+// cannot write a report, and says so.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "common/error/result.h"
+#include "reports/model/report_section.h"
+
+namespace corv::analyzer {
+
+// Writes `output` and its script files from the sections; `project_root`
+// bounds where the writer looks for the project's context atlas.
+using ReportHtmlWriter = Result<void> (*)(const std::filesystem::path& output,
+                                          const std::vector<reports::ReportSection>& sections,
+                                          const std::filesystem::path& project_root);
+
+void register_report_html_writer(ReportHtmlWriter writer);
+
+// The registered writer's answer, or an Unsupported error when the program
+// registered none.
+Result<void> write_report_html_file(const std::filesystem::path& output,
+                                    const std::vector<reports::ReportSection>& sections,
+                                    const std::filesystem::path& project_root);
+
+}  // namespace corv::analyzer

@@ -1,0 +1,26 @@
+// The report sections' one crossing from the analysis side to the views:
+// the list is written as one compact JSON text in a single pass, and read
+// back straight into the records by their descriptions, strictly (unknown
+// keys skipped, repeated keys, missing required keys, wrong kinds and
+// out-of-range numbers refused, at most 127 nested containers), with the
+// reader's message and its line and column on failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/error/result.h"
+#include "reports/model/report_section.h"
+
+namespace corv::reports {
+
+// "[" sections "]", no whitespace; "[]" for none. Fails only as a JSON
+// writer fails (no record content does).
+Result<std::string> serialize_report_sections(const std::vector<ReportSection>& sections);
+
+// The sections of `text` in its order, or the first failure met: kind
+// InvalidData, the reader's message ending " at line L column C".
+Result<std::vector<ReportSection>> deserialize_report_sections_for_views(std::string_view text);
+
+}  // namespace corv::reports

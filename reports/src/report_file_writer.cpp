@@ -1,0 +1,72 @@
+#include "reports/src/report_file_writer.h"
+
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "common/paths/paths.h"
+#include "reports/model/report_json.h"
+#include "reports/src/atlas_lookup.h"
+#include "reports/src/script_files.h"
+#include "reports/viewer_scripts.h"
+#include "support/fs_utils.h"
+
+namespace corv::reports {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::array<std::string_view, 6> script_names() {
+    std::array<std::string_view, 6> names;
+    for (std::size_t index = 0; index < names.size(); ++index) names[index] = viewer_scripts()[index].file_name;
+    return names;
+}
+
+}  // namespace
+
+bool has_tauri_commands(const std::vector<ReportSection>& sections) {
+    for (const ReportSection& section : sections) {
+        if (!section.missing_handlers.empty() || !section.unregistered_handlers.empty() ||
+            !section.unused_handlers.empty() || !section.command_bridges.empty() ||
+            section.command_counts.first != 0 || section.command_counts.second != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Result<void> write_report_html(const fs::path& output, const std::vector<ReportSection>& sections,
+                               const fs::path& project_root) {
+    return write_report_html_with_page(output, sections, project_root, render_report_page);
+}
+
+Result<void> write_report_html_with_page(const fs::path& output, const std::vector<ReportSection>& sections,
+                                         const fs::path& project_root, const ReportPageView& page) {
+    // A bare file name has no directory to create or to put scripts in.
+    const std::optional<std::string_view> parent = paths::parent(output.native());
+    if (parent && !parent->empty()) {
+        std::error_code error;
+        fs::create_directories(fs::path(*parent), error);
+        if (error) return Error::from_errno(error.value());
+        if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
+    }
+
+    auto text = serialize_report_sections(sections);
+    if (!text) {
+        return Error::custom(ErrorKind::InvalidData, "Failed to serialize sections: " + text.take_error().message);
+    }
+    auto view_sections = deserialize_report_sections_for_views(*text);
+    if (!view_sections) {
+        return Error::custom(ErrorKind::InvalidData,
+                             "Failed to convert report sections for the views: " + view_sections.take_error().message);
+    }
+
+    if (const std::optional<ContextAtlasInfo> atlas = find_context_atlas(output, project_root)) {
+        for (ReportSection& section : *view_sections) section.context_atlas = *atlas;
+    }
+    const ReportPageInput input{std::move(*view_sections), script_names(), has_tauri_commands(sections)};
+    return fs_utils::write_file_atomic(output, "<!DOCTYPE html>\n" + page(input));
+}
+
+}  // namespace corv::reports

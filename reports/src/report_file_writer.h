@@ -1,0 +1,41 @@
+// Writes a run's HTML report: `report.html` and, beside it, the six
+// graph-viewer scripts the page loads. The analysis side's sections reach
+// the page only through their JSON text, read back as the views read it;
+// the project's context atlas, when one is found on the report's path, is
+// attached to every section. Every file goes through the atomic writer, so a
+// failed run leaves the previous report whole and no link is written
+// through. Prints nothing; keeps nothing between calls.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/error/result.h"
+#include "reports/model/report_section.h"
+#include "reports/src/report_page.h"
+
+namespace corv::reports {
+
+using ReportPageView = std::function<std::string(const ReportPageInput&)>;
+
+// Creates the report's directory (and its ancestors) when the path names
+// one, places the scripts there, then writes the report. `project_root`
+// bounds the atlas lookup (atlas_lookup.h). Fails with the first error met:
+// directory or file writes as the system reports them; a failed read-back of
+// the sections as InvalidData "Failed to convert report sections for the
+// views: " and the reader's message.
+Result<void> write_report_html(const std::filesystem::path& output, const std::vector<ReportSection>& sections,
+                               const std::filesystem::path& project_root);
+
+// The same with the page made by `page` (the tests' recorder).
+Result<void> write_report_html_with_page(const std::filesystem::path& output,
+                                         const std::vector<ReportSection>& sections,
+                                         const std::filesystem::path& project_root, const ReportPageView& page);
+
+// Whether any section has Tauri command coverage to show: a command gap or
+// bridge, or a non-zero command count.
+bool has_tauri_commands(const std::vector<ReportSection>& sections);
+
+}  // namespace corv::reports

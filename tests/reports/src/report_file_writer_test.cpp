@@ -1,0 +1,270 @@
+// The report file writer: the page and the six scripts on disk (atomic, never
+// through a link, a directory of a script's name left alone), the read-back
+// failure that leaves the old report, the Tauri flag and the atlas handed to
+// the page, and where the atlas is looked for.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reports/src/report_file_writer.h"
+#include "reports/viewer_scripts.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::reports {
+namespace {
+
+namespace fs = std::filesystem;
+namespace findings = analyzer::findings;
+using testing::TempDir;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ReportSection section(std::string root, std::uint64_t files = 3, std::uint64_t lines = 10) {
+    ReportSection s;
+    s.root = std::move(root);
+    s.files_analyzed = files;
+    s.total_loc = lines;
+    return s;
+}
+
+// Writes through a page view that records what it was given.
+struct Recorded {
+    Result<void> result = success();
+    std::optional<ReportPageInput> input;
+};
+Recorded write_recorded(const fs::path& output, const std::vector<ReportSection>& sections,
+                        const fs::path& project_root) {
+    Recorded recorded;
+    recorded.result = write_report_html_with_page(output, sections, project_root, [&](const ReportPageInput& input) {
+        recorded.input = input;
+        return std::string("<html></html>");
+    });
+    return recorded;
+}
+
+const char* const kManifest =
+    R"({"atlas_dir":"%","manifest":"m.md","manifest_json":"m.json","recommended_start":"s.md","message":"hi",)"
+    R"("cards":[{"id":"core","title":"Core","path":"00.md","lines":3,"why":"w"}]})";
+
+// A manifest whose atlas_dir names where it was put.
+void put_manifest(const TempDir& dir, const std::string& corvane_dir) {
+    std::string text = kManifest;
+    text.replace(text.find('%'), 1, corvane_dir);
+    dir.write(corvane_dir + "/context-atlas/manifest.json", text);
+}
+
+std::optional<std::string> atlas_dir_seen(const Recorded& recorded) {
+    EXPECT_TRUE(recorded.result) << recorded.result.error().message;
+    EXPECT_TRUE(recorded.input.has_value());
+    if (!recorded.input || recorded.input->sections.empty()) return std::nullopt;
+    const auto& atlas = recorded.input->sections.front().context_atlas;
+    return atlas ? std::optional<std::string>(atlas->atlas_dir) : std::nullopt;
+}
+
+TEST(ReportFileWriter, WritesThePageAndTheSixScriptsBesideIt) {
+    TempDir dir;
+    const fs::path output = dir.path() / "out" / "nested" / "report.html";
+    ASSERT_TRUE(write_report_html(output, {section("a<b>&c")}, dir.path()));
+
+    EXPECT_EQ(read_file(output),
+              "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>corv report</title>\n"
+              "</head>\n<body>\n<h1>corv report</h1>\n<p>The interactive report view is not part of this build.</p>\n"
+              "<ul>\n<li>a&lt;b&gt;&amp;c: 3 files, 10 lines</li>\n</ul>\n</body>\n</html>\n");
+    const std::size_t sizes[] = {361029, 283803, 12665, 147958, 118906, 16374};
+    std::size_t index = 0;
+    for (const ViewerScript& script : viewer_scripts()) {
+        SCOPED_TRACE(std::string(script.file_name));
+        const fs::path path = output.parent_path() / script.file_name;
+        EXPECT_EQ(fs::file_size(path), sizes[index++]);
+        EXPECT_TRUE(read_file(path) == script.text);
+    }
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(output.parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find("corvane_tmp"), std::string::npos);
+        ++entries;
+    }
+    EXPECT_EQ(entries, 7U);
+}
+
+TEST(ReportFileWriter, ReplacesForeignScriptsAndLinksButNeverWritesThroughThem) {
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    const fs::path elsewhere = dir.write("elsewhere/target.txt", "keep me");
+    const fs::path other = dir.write("elsewhere/other.txt", "keep me too");
+    dir.write("out/corvane-dagre.min.js", "");
+    fs::create_symlink(elsewhere, out / "corvane-layout-base.js");
+    fs::create_symlink(other, out / "report.html");
+    fs::create_symlink(dir.path() / "missing", out / "corvane-cose-base.js");
+
+    ASSERT_TRUE(write_report_html(out / "report.html", {}, dir.path()));
+
+    for (const char* name : {"corvane-dagre.min.js", "corvane-layout-base.js", "corvane-cose-base.js", "report.html"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / name)));
+    }
+    EXPECT_TRUE(read_file(out / "corvane-dagre.min.js") == viewer_scripts()[1].text);
+    EXPECT_TRUE(read_file(out / "corvane-layout-base.js") == viewer_scripts()[3].text);
+    EXPECT_EQ(read_file(out / "report.html").rfind("<!DOCTYPE html>\n", 0), 0U);
+    EXPECT_EQ(read_file(elsewhere), "keep me");
+    EXPECT_EQ(read_file(other), "keep me too");
+}
+
+TEST(ReportFileWriter, LeavesOurOwnScriptsAndDirectoriesOfTheirNames) {
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directories(out / "corvane-dagre.min.js");
+    ASSERT_TRUE(write_report_html(out / "report.html", {}, dir.path()));
+    EXPECT_TRUE(fs::is_directory(out / "corvane-dagre.min.js"));
+    EXPECT_TRUE(fs::is_regular_file(out / "corvane-cytoscape.min.js"));
+
+    struct stat before {};
+    ASSERT_EQ(::stat((out / "corvane-cytoscape.min.js").c_str(), &before), 0);
+    ASSERT_TRUE(write_report_html(out / "report.html", {}, dir.path()));
+    struct stat after {};
+    ASSERT_EQ(::stat((out / "corvane-cytoscape.min.js").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST(ReportFileWriter, AFailedReadBackLeavesThePreviousReport) {
+    TempDir dir;
+    const fs::path output = dir.write("out/report.html", "previous");
+    ReportSection broken = section("r");
+    broken.crowds = {findings::Crowd{"p", {}, std::numeric_limits<float>::infinity(), {}, std::nullopt}};
+    const Result<void> result = write_report_html(output, {broken}, dir.path());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ErrorKind::InvalidData);
+    EXPECT_EQ(result.error().message.rfind("Failed to convert report sections for the views: invalid type: null, "
+                                           "expected f32 at line 1 column ",
+                                           0),
+              0U)
+        << result.error().message;
+    EXPECT_EQ(read_file(output), "previous");
+
+    ReportSection deep = section("r");
+    TreeNode leaf{"leaf", 0, {}};
+    for (int level = 0; level < 62; ++level) leaf = TreeNode{"d", 0, {std::move(leaf)}};
+    deep.tree = std::vector<TreeNode>{std::move(leaf)};
+    const Result<void> too_deep = write_report_html(output, {deep}, dir.path());
+    ASSERT_FALSE(too_deep);
+    EXPECT_NE(too_deep.error().message.find("recursion limit exceeded"), std::string::npos);
+    EXPECT_EQ(read_file(output), "previous");
+}
+
+TEST(ReportFileWriter, TellsThePageWhetherAnySectionHasTauriCommands) {
+    const auto with = [](auto change) {
+        ReportSection s = section("r");
+        change(s);
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::vector<ReportSection> sections;
+        bool tauri;
+    } cases[] = {
+        {"no sections", {}, false},
+        {"nothing Tauri", {section("a"), section("b")}, false},
+        {"missing handler", {section("a"), with([](ReportSection& s) { s.missing_handlers.push_back({}); })}, true},
+        {"unregistered handler", {with([](ReportSection& s) { s.unregistered_handlers.push_back({}); })}, true},
+        {"unused handler", {with([](ReportSection& s) { s.unused_handlers.push_back({}); })}, true},
+        {"bridge", {with([](ReportSection& s) { s.command_bridges.push_back({"c", {}, {}, "ok", "", "", {}}); })},
+         true},
+        {"frontend count", {with([](ReportSection& s) { s.command_counts = {1, 0}; })}, true},
+        {"backend count", {with([](ReportSection& s) { s.command_counts = {0, 2}; })}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const Recorded recorded = write_recorded(dir.path() / "report.html", c.sections, dir.path());
+        ASSERT_TRUE(recorded.result);
+        ASSERT_TRUE(recorded.input.has_value());
+        EXPECT_EQ(recorded.input->tauri, c.tauri);
+        EXPECT_EQ(recorded.input->sections.size(), c.sections.size());
+        EXPECT_EQ(recorded.input->script_names[0], "corvane-cytoscape.min.js");
+        EXPECT_EQ(recorded.input->script_names[5], "corvane-cytoscape-cose-bilkent.js");
+    }
+}
+
+TEST(ReportFileWriter, TheNearestAtlasOnTheWayUpToTheProjectRootIsAttachedToEverySection) {
+    TempDir dir;
+    put_manifest(dir, "a/b/.corvane");
+    put_manifest(dir, "a/.corvane");
+    const fs::path root = dir.path() / "a";
+
+    const Recorded nearest = write_recorded(root / "b" / "report.html", {section("x"), section("y")}, root);
+    EXPECT_EQ(atlas_dir_seen(nearest), "a/b/.corvane");
+    ASSERT_EQ(nearest.input->sections.size(), 2U);
+    EXPECT_EQ(nearest.input->sections[1].context_atlas, nearest.input->sections[0].context_atlas);
+    EXPECT_EQ(nearest.input->sections[0].context_atlas->cards.at(0).lines, 3U);
+
+    fs::remove_all(dir.path() / "a/b/.corvane");
+    EXPECT_EQ(atlas_dir_seen(write_recorded(root / "b" / "c" / "report.html", {section("x")}, root)), "a/.corvane");
+}
+
+TEST(ReportFileWriter, TheAtlasIsNeverTakenFromAboveTheProjectRoot) {
+    TempDir dir;
+    put_manifest(dir, ".corvane");
+    const fs::path root = dir.path() / "project";
+    EXPECT_EQ(atlas_dir_seen(write_recorded(root / "out" / "report.html", {section("x")}, root)), std::nullopt);
+
+    // A report outside the project (the cache) looks only beside itself.
+    const fs::path cache = dir.path() / "cache" / "p1";
+    EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), std::nullopt);
+    put_manifest(dir, "cache/p1/.corvane");
+    EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), "cache/p1/.corvane");
+}
+
+TEST(ReportFileWriter, AReportInsideDotCorvaneTakesOnlyItsContextAtlas) {
+    TempDir dir;
+    const fs::path repo = dir.path() / "r";
+    put_manifest(dir, "r/.corvane/.corvane");
+    put_manifest(dir, ".corvane");
+    const Recorded recorded = write_recorded(repo / ".corvane" / "report.html", {section("x")}, repo);
+    EXPECT_EQ(atlas_dir_seen(recorded), std::nullopt) << "no .corvane/.corvane and no climbing";
+    EXPECT_TRUE(fs::is_regular_file(repo / ".corvane" / "corvane-dagre.min.js"));
+
+    dir.write("r/.corvane/context-atlas/manifest.json",
+              R"({"atlas_dir":"inside","manifest":"m","manifest_json":"j","recommended_start":"s"})");
+    EXPECT_EQ(atlas_dir_seen(write_recorded(repo / ".corvane" / "report.html", {section("x")}, repo)), "inside");
+}
+
+TEST(ReportFileWriter, AnUnusableManifestLeavesTheSectionsTheirOwnAtlas) {
+    ReportSection own = section("x");
+    own.context_atlas = ContextAtlasInfo{"own", "m", "j", "s", "hi", {}};
+    for (const char* manifest : {"{not json", R"({"manifest":"m","manifest_json":"j","recommended_start":"s"})",
+                                 "[]", "\xff\xfe"}) {
+        SCOPED_TRACE(manifest);
+        TempDir dir;
+        dir.write("p/.corvane/context-atlas/manifest.json", manifest);
+        put_manifest(dir, ".corvane");  // farther up: never tried once a nearer one exists
+        EXPECT_EQ(atlas_dir_seen(write_recorded(dir.path() / "p" / "report.html", {own}, dir.path())), "own");
+    }
+}
+
+TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
+    TempDir dir;
+    put_manifest(dir, ".corvane");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const Recorded recorded = write_recorded("report.html", {section("x")}, dir.path());
+    fs::current_path(before);
+    EXPECT_EQ(atlas_dir_seen(recorded), ".corvane");
+    EXPECT_EQ(read_file(dir.path() / "report.html"), "<!DOCTYPE html>\n<html></html>");
+    EXPECT_FALSE(fs::exists(dir.path() / "corvane-dagre.min.js"));
+}
+
+}  // namespace
+}  // namespace corv::reports
