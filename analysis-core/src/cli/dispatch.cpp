@@ -14,6 +14,7 @@
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
+#include "cli/commands/lint.h"
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
 #include "cli/commands/prune_old_artifacts.h"
@@ -115,6 +116,9 @@ DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& glo
 }
 DispatchOutcome dispatch_one(const DiffCommand& command, const GlobalFlags& globals) {
     return run_diff_command(command, globals);
+}
+DispatchOutcome dispatch_one(const LintCommand& command, const GlobalFlags& globals) {
+    return run_lint_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the
