@@ -28,7 +28,7 @@ std::optional<SourceText> read_from_first_base(const std::string& path, const st
     for (const fs::path& base : bases) {
         std::error_code error;
         if (!fs::is_regular_file(base / path, error)) continue;
-        Result<std::string> text = check_file_within_root(base, path);
+        Result<std::string> text = check_file_within_root(base, base / path);
         if (!text) return std::nullopt;
         std::string full = base.generic_string();
         if (!full.ends_with('/')) full += '/';
