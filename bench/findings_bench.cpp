@@ -190,9 +190,24 @@ void BM_LoadAndCycles(benchmark::State& state) {
 
 void BM_TwinsPass(benchmark::State& state) {
     std::size_t found = 0;
+    loaded();  // parsed once, before the clock runs
     for (auto _ : state) found = twins_pass(loaded().files, loaded());
     describe_input(state);
     state.counters["found"] = static_cast<double>(found);
+}
+
+// The three parts of the twins pass alone.
+void BM_DeadParrots(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::find_symbol_dead_parrots(loaded().files, false));
+}
+void BM_ExactTwins(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::find_exact_twins(loaded().files, false, {}, {}));
+}
+void BM_BarrelChaos(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::analyze_barrels(loaded()));
 }
 
 // 20,000 records: one name exported by 5,000 files (with fingerprints from
@@ -230,6 +245,9 @@ void BM_TwinsPassSkewed(benchmark::State& state) {
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactTwins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarrelChaos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadExports)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndDeadExports)->Unit(benchmark::kMillisecond);

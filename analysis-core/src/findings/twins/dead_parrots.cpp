@@ -113,18 +113,16 @@ bool is_upper_at(std::string_view text, std::size_t index) {
     return c && text::is_uppercase(*c);
 }
 
-bool is_exempt(const ExportIndexEntry& entry, const Evidence& evidence) {
+// The exemptions by the entry's name and kind; those by its file (an entry
+// file, a dynamic import's target) are the caller's.
+bool is_exempt_by_name(const ExportIndexEntry& entry, const Evidence& evidence) {
     const std::string_view name = entry.name;
     if (evidence.used_names.contains(name)) return true;
-    if (is_entry_file(entry.file_path)) return true;
     if (name.size() >= 2 && name.starts_with("__") && name.ends_with("__")) return true;
     if (entry.kind == "default" && is_upper_at(name, 0)) return true;
     if (name.size() > 3 && name.starts_with("use") && is_upper_at(name, 3)) return true;
-    if ((entry.kind == "class" && name.ends_with("Mixin")) ||
-        text::is_one_of(entry.kind, {"trait", "impl", "reexport", "re-export"})) {
-        return true;
-    }
-    return evidence.dynamic_targets.contains(module_key(entry.file_path));
+    return (entry.kind == "class" && name.ends_with("Mixin")) ||
+           text::is_one_of(entry.kind, {"trait", "impl", "reexport", "re-export"});
 }
 
 }  // namespace
@@ -135,13 +133,27 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
     report.total_symbols = index.size();
     report.total_files = files.size();
     const Evidence evidence = gather_evidence(files);
+    std::vector<const ExportIndexEntry*> dead;
+    // A file's entries are next to each other: its own tests run once.
+    std::optional<std::string_view> judged_path;
+    bool file_exempt = false;
     for (const ExportIndexEntry& entry : index) {
-        if (entry.import_count != 0 || is_exempt(entry, evidence)) continue;
-        report.dead_parrots.push_back(DeadParrot{entry.name, entry.kind, entry.file_path, entry.line, 0});
+        if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
+        if (judged_path != entry.file_path) {
+            judged_path = entry.file_path;
+            file_exempt = is_entry_file(entry.file_path) ||
+                          evidence.dynamic_targets.contains(module_key(entry.file_path));
+        }
+        if (!file_exempt) dead.push_back(&entry);
     }
-    std::stable_sort(report.dead_parrots.begin(), report.dead_parrots.end(), [](const DeadParrot& a, const DeadParrot& b) {
-        return std::tie(a.file_path, a.name) < std::tie(b.file_path, b.name);
+    std::stable_sort(dead.begin(), dead.end(), [](const ExportIndexEntry* a, const ExportIndexEntry* b) {
+        return std::tie(a->file_path, a->name) < std::tie(b->file_path, b->name);
     });
+    report.dead_parrots.reserve(dead.size());
+    for (const ExportIndexEntry* entry : dead) {
+        report.dead_parrots.push_back(DeadParrot{std::string(entry->name), std::string(entry->kind),
+                                                 std::string(entry->file_path), entry->line, 0});
+    }
     return report;
 }
 

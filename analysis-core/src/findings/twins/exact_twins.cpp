@@ -272,7 +272,8 @@ std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis
         twin.name = group.name;
         for (const ExportIndexEntry* entry : group.entries) {
             twin.locations.push_back(
-                TwinLocation{entry->file_path, entry->line, entry->kind, entry->import_count, false, std::nullopt});
+                TwinLocation{std::string(entry->file_path), entry->line, std::string(entry->kind),
+                             entry->import_count, false, std::nullopt});
         }
     }
 

@@ -10,9 +10,7 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-// (file path, export name) -> place in the entry list; the views point into
-// the entries, whose strings never move once stored (only appended to a
-// reserved list).
+// (file path, export name) -> place in the entry list.
 struct KeyHash {
     std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const noexcept {
         const std::size_t a = std::hash<std::string_view>{}(key.first);
@@ -28,7 +26,7 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
     std::size_t exports = 0;
     for (const snapshot::FileAnalysis& file : files) exports += file.exports.size();
     std::vector<ExportIndexEntry> entries;
-    entries.reserve(exports);  // keys below view into these strings
+    entries.reserve(exports);
     KeyIndex places;
     places.reserve(exports);
 
@@ -38,17 +36,13 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
         for (const snapshot::ExportSymbol& symbol : file.exports) {
             if (file.language == "shell" && symbol.kind != "function") continue;
             auto found = places.find({file.path, symbol.name});
+            const ExportIndexEntry entry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0};
             if (found != places.end()) {
-                // Same name and path: only what the later export says changes
-                // (the key's views stay on the stored strings).
-                entries[found->second].kind = symbol.kind;
-                entries[found->second].line = symbol.line.value_or(0);
+                entries[found->second] = entry;
                 continue;
             }
-            entries.push_back(ExportIndexEntry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0});
-            const ExportIndexEntry& stored = entries.back();
-            places.emplace(std::pair<std::string_view, std::string_view>{stored.file_path, stored.name},
-                           entries.size() - 1);
+            places.emplace(std::pair<std::string_view, std::string_view>{file.path, symbol.name}, entries.size());
+            entries.push_back(entry);
         }
     }
 

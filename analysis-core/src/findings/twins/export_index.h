@@ -4,17 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer::findings {
 
+// The texts are views into the records the index was built from.
 struct ExportIndexEntry {
-    std::string name;
-    std::string kind;
-    std::string file_path;
+    std::string_view name;
+    std::string_view kind;
+    std::string_view file_path;
     std::uint64_t line = 0;  // 0 when unknown
     std::uint64_t import_count = 0;
 };
@@ -25,7 +26,7 @@ struct ExportIndexEntry {
 // path export nothing; Makefiles never do, shell scripts only functions.
 // Imports from every file count, test files included: an import symbol
 // counts against (resolved path, else source; "default" for a default
-// import, else its name).
+// import, else its name). Valid while `files` lives.
 std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot::FileAnalysis>& files,
                                                       bool include_tests);
 

@@ -72,19 +72,20 @@ TEST(ExportIndex, CountsImportsFromEveryFileAgainstResolvedOrRawTargets) {
     raw.imports.push_back(import_of("src/a.ts", std::nullopt, {named("Widget")}));
     raw.imports.push_back(import_of("./a", std::nullopt, {named("Widget")}));  // raw text names no file
 
-    const std::vector<ExportIndexEntry> index = index_exports_by_symbol({a, shell, make, test, raw}, false);
+    const std::vector<FileAnalysis> files = {a, shell, make, test, raw};  // the index views into them
+    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, false);
     ASSERT_EQ(index.size(), 3u);
     EXPECT_EQ(index[0].name, "Widget");
     EXPECT_EQ(index[0].import_count, 2u);  // the test file's import counts too
     EXPECT_EQ(index[1].name, "default");
     EXPECT_EQ(index[1].import_count, 1u);
     EXPECT_EQ(index[2].name, "deploy");
-    EXPECT_EQ(index_exports_by_symbol({a, shell, make, test, raw}, true).size(), 4u);
+    EXPECT_EQ(index_exports_by_symbol(files, true).size(), 4u);
 }
 
 TEST(ExportIndex, ALaterExportOfOneNameReplacesTheEarlierInPlace) {
-    const std::vector<ExportIndexEntry> index =
-        index_exports_by_symbol({file("a.ts", {{"x", "const", 1}, {"y"}, {"x", "function", 9}})}, false);
+    const std::vector<FileAnalysis> files = {file("a.ts", {{"x", "const", 1}, {"y"}, {"x", "function", 9}})};
+    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, false);
     ASSERT_EQ(index.size(), 2u);
     EXPECT_EQ(index[0].kind, "function");
     EXPECT_EQ(index[0].line, 9u);
