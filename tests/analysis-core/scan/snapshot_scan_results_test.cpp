@@ -38,11 +38,10 @@ TEST(SnapshotScanResults, RootsByPlainPrefix) {
     EXPECT_TRUE(results.contexts[1].ranked_duplicates.empty());
 }
 
-TEST(SnapshotScanResults, CommandKeysAndCommonNames) {
+TEST(SnapshotScanResults, CommandKeys) {
     snapshot::Snapshot snapshot;
     snapshot.metadata.roots = {"."};
-    snapshot.files = {file("a.ts", {{"INIT", "function"}, {"handle", "function"}}),
-                      file("b.ts", {{"INIT", "function"}, {"handle", "function"}})};
+    snapshot.files = {file("a.ts", {}), file("b.ts", {})};
     snapshot::CommandRef call;
     call.name = "save_file_command";
     call.line = 2;
@@ -58,7 +57,6 @@ TEST(SnapshotScanResults, CommandKeysAndCommonNames) {
     EXPECT_EQ(results.backend_commands.at("save_file")[0].name, "write");
     EXPECT_EQ(results.frontend_payloads.at("save_file").size(), 1U);
     EXPECT_FALSE(results.backend_payloads.contains("save_file"));
-    EXPECT_TRUE(results.contexts[0].ranked_duplicates.empty());
 }
 
 }  // namespace

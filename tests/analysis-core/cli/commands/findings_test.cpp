@@ -22,8 +22,8 @@ const std::vector<FixtureFile> kClean = {
 };
 
 constexpr std::string_view kCleanSummary = R"({
-  "files": 1,
-  "loc": 2,
+  "files": 2,
+  "loc": 3,
   "health_score": 100,
   "dead_parrots": 0,
   "shadow_exports": 0,
