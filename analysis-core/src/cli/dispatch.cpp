@@ -16,6 +16,7 @@
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
+#include "cli/commands/lint.h"
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
 #include "cli/commands/pipelines.h"
@@ -139,6 +140,9 @@ DispatchOutcome dispatch_one(const TagmapCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& globals) {
     return run_sniff_command(command, globals);
+}
+DispatchOutcome dispatch_one(const LintCommand& command, const GlobalFlags& globals) {
+    return run_lint_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

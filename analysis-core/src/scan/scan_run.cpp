@@ -22,6 +22,7 @@
 #include "scan/parallel_roots.h"
 #include "scan/project_config.h"
 #include "scan/scan_context.h"
+#include "scan/scan_steps.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/new_snapshot.h"
@@ -70,23 +71,6 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
     records->reserve(loaded->files.size());
     for (snapshot::FileAnalysis& file : loaded->files) records->insert_or_assign(file.path, std::move(file));
     return records;
-}
-
-// The snapshot of the merged roots, before the counters and the save.
-void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot) {
-    for (RootScanResult& root : scan.contexts) {
-        std::move(root.files.begin(), root.files.end(), std::back_inserter(snapshot.files));
-        root.files.clear();
-        snapshot.edges.insert(snapshot.edges.end(), root.edges.begin(), root.edges.end());
-        for (const auto& [name, files] : root.export_index) {
-            auto& list = snapshot.export_index[name];
-            list.insert(list.end(), files.begin(), files.end());
-        }
-        snapshot.barrels.insert(snapshot.barrels.end(), root.barrels.begin(), root.barrels.end());
-        for (const std::string& language : root.languages) {
-            if (!language.empty()) snapshot.metadata.languages.insert(language);
-        }
-    }
 }
 
 std::optional<snapshot::ResolverConfig> resolver_config(const ScanResults& scan,

@@ -67,7 +67,8 @@ const std::vector<CliCase> kGlobalPlaces = {
     not_built("fail_before_dead", {"--fail", "dead"}, "dead --fail"),
     not_built("sarif_after_dead", {"dead", "--sarif"}, "dead --sarif"),
     not_built("fail_after_cycles", {"cycles", "src", "--fail"}, "cycles --fail"),
-    not_built("sarif_before_lint", {"--sarif", "lint"}, "lint"),
+    {.name = "sarif_before_lint", .args = {"--sarif", "lint"},
+     .expect_stdout = Matches("^\\{\n  \"\\$schema\": "), .files = kOneFile},
     {.name = "sarif_with_help", .args = {"--sarif", "dead", "--help"}, .expect_stdout = Exactly(block("dead")),
      .expect_stderr = Exactly("")},
 };

@@ -4,6 +4,7 @@
 #include "cli/classic/git_command.h"
 #include "cli/classic/handler_trace_mode.h"
 #include "cli/commands/find.h"
+#include "cli/commands/findings.h"
 #include "cli/commands/tree.h"
 #include "cli/commands/unavailable.h"
 #include "cli/path_checks.h"
@@ -55,8 +56,8 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
             return trace_command_handler(roots, *options.trace_handler, options);
         }
         CliEnd operator()(const mode::ForAi&) const { return not_available("agent"); }
-        CliEnd operator()(const mode::Findings&) const { return not_available("findings"); }
-        CliEnd operator()(const mode::FindingsSummary&) const { return not_available("findings --summary"); }
+        CliEnd operator()(const mode::Findings&) const { return run_findings_command(roots, options, false); }
+        CliEnd operator()(const mode::FindingsSummary&) const { return run_findings_command(roots, options, true); }
         CliEnd operator()(const mode::Git& git) const { return run_git_command(git.sub); }
         CliEnd operator()(const mode::Find&) const { return run_find_command(options); }
     };

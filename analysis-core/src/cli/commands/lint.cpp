@@ -1,0 +1,206 @@
+#include "cli/commands/lint.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/commands/snapshot_frame.h"
+#include "findings/findings_payload/file_lints.h"
+#include "findings/sarif/sarif_report.h"
+#include "output/visible_text.h"
+#include "platform/stdio.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using analyzer::findings::CommandGap;
+using analyzer::lint::LintFinding;
+
+constexpr std::size_t kListedOrphans = 5;
+constexpr std::size_t kListedEntrypoints = 10;
+constexpr std::size_t kListedLintIssues = 10;
+
+// Report lines go to stderr unless the run is silent.
+struct LintReport {
+    bool silent = false;
+    void line(const std::string& text) const {
+        if (!silent) platform::write_stderr(output::visible_lines(text) + "\n");
+    }
+};
+
+std::vector<std::string> invalid_roots(const std::vector<std::string>& roots) {
+    std::vector<std::string> invalid;
+    for (const std::string& root : roots) {
+        std::error_code error;
+        if (!fs::exists(fs::status(root, error)) || error) invalid.push_back(root);
+    }
+    return invalid;
+}
+
+std::vector<CommandGap> missing_handlers(const snapshot::Snapshot& snapshot) {
+    std::vector<CommandGap> gaps;
+    for (const snapshot::CommandBridge& bridge : snapshot.command_bridges) {
+        if (!bridge.has_handler && bridge.is_called) gaps.push_back({bridge.name, bridge.frontend_calls});
+    }
+    return gaps;
+}
+
+nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges) {
+    nlohmann::json ghosts = nlohmann::json::array();
+    nlohmann::json orphans = nlohmann::json::array();
+    for (const snapshot::EventBridge& bridge : bridges) {
+        if (!bridge.emits.empty() && bridge.listens.empty()) {
+            for (const auto& [path, line, kind] : bridge.emits) {
+                ghosts.push_back({{"confidence", "high"}, {"line", line}, {"name", bridge.name}, {"path", path}});
+            }
+        }
+        if (!bridge.listens.empty() && bridge.emits.empty()) {
+            for (const auto& [path, line] : bridge.listens) {
+                orphans.push_back({{"line", line}, {"name", bridge.name}, {"path", path}});
+            }
+        }
+    }
+    return {{"events", {{"ghostEmits", std::move(ghosts)}, {"orphanListeners", std::move(orphans)}}}};
+}
+
+std::size_t report_orphan_events(const snapshot::Snapshot& snapshot, const LintReport& report) {
+    std::vector<const snapshot::EventBridge*> orphans;
+    for (const snapshot::EventBridge& bridge : snapshot.event_bridges) {
+        if (bridge.emits.empty() || bridge.listens.empty()) orphans.push_back(&bridge);
+    }
+    if (orphans.empty()) return 0;
+    report.line(fmt::format("[corv][lint] {} orphan events:", orphans.size()));
+    for (std::size_t i = 0; i < orphans.size() && i < kListedOrphans; ++i) {
+        report.line(fmt::format("  - {} ({})", orphans[i]->name,
+                                orphans[i]->emits.empty() ? "no emitters" : "no listeners"));
+    }
+    if (orphans.size() > kListedOrphans) report.line(fmt::format("  ... and {} more", orphans.size() - kListedOrphans));
+    return orphans.size();
+}
+
+std::size_t report_entrypoints(const snapshot::SnapshotMetadata& metadata, const LintReport& report) {
+    const std::vector<snapshot::EntrypointSummary>& entries = metadata.entrypoints;
+    if (entries.empty()) {
+        report.line("[corv][lint] No entrypoints detected");
+    } else {
+        report.line(fmt::format("[corv][lint] Entrypoints ({}):", entries.size()));
+        for (std::size_t i = 0; i < entries.size() && i < kListedEntrypoints; ++i) {
+            report.line(fmt::format("  - {} ({})", entries[i].path,
+                                    entries[i].kinds.empty() ? "unknown" : fmt::format("{}", fmt::join(entries[i].kinds, ", "))));
+        }
+        if (entries.size() > kListedEntrypoints) {
+            report.line(fmt::format("  ... and {} more", entries.size() - kListedEntrypoints));
+        }
+    }
+    const snapshot::EntrypointDriftSummary& drift = metadata.entrypoint_drift;
+    const std::size_t count = drift.declared_missing.size() + drift.declared_without_marker.size() +
+                              drift.code_only_entrypoints.size() + drift.declared_unresolved.size();
+    if (count == 0) {
+        report.line("[corv][lint] No entrypoint drift detected");
+        return 0;
+    }
+    report.line("[corv][lint] Entrypoint drift detected:");
+    for (const auto& item : drift.declared_missing) report.line(fmt::format("  - missing: {} ({})", item.path, item.source));
+    for (const auto& item : drift.declared_without_marker) {
+        report.line(fmt::format("  - no marker: {} ({})", item.path, item.source));
+    }
+    for (const auto& item : drift.declared_unresolved) {
+        report.line(fmt::format("  - unresolved: {} ({})", item.path, item.source));
+    }
+    for (const auto& item : drift.code_only_entrypoints) report.line(fmt::format("  - code-only: {}", item.path));
+    return count;
+}
+
+std::size_t report_lint_issues(const std::vector<LintFinding>& issues, std::string_view kind, bool with_column,
+                               const LintReport& report) {
+    if (issues.empty()) return 0;
+    report.line(fmt::format("[corv][lint] {} {} lint issue(s)", issues.size(), kind));
+    for (std::size_t i = 0; i < issues.size() && i < kListedLintIssues; ++i) {
+        const LintFinding& issue = issues[i];
+        report.line(with_column ? fmt::format("  - {}:{}:{} {}", issue.file, issue.line, issue.column, issue.message)
+                                : fmt::format("  - {}:{} {}", issue.file, issue.line, issue.message));
+    }
+    if (issues.size() > kListedLintIssues) report.line(fmt::format("  ... and {} more", issues.size() - kListedLintIssues));
+    return issues.size();
+}
+
+}  // namespace
+
+Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
+    const bool sarif = command.sarif || flags.sarif;
+    const bool fail = command.fail || flags.fail;
+    const LintReport report{.silent = sarif || flags.quiet};
+    GlobalFlags quiet_flags = flags;
+    if (sarif) quiet_flags.quiet = true;
+    HandlerProgress progress = start_handler_progress(quiet_flags, "Running lint checks...");
+
+    const std::vector<std::string> roots = command.paths.empty() ? std::vector<std::string>{"."} : command.paths;
+    if (const std::vector<std::string> invalid = invalid_roots(roots); !invalid.empty()) {
+        if (progress.spinner) progress.spinner->finish_and_clear();
+        std::string text = "[corv][lint] Invalid root path(s):";
+        for (const std::string& root : invalid) text += "\n  - " + root;
+        report.line(text);
+        return Exit{2};
+    }
+    Result<snapshot::Snapshot> snapshot =
+        load_snapshot_for_roots(std::vector<fs::path>(roots.begin(), roots.end()), quiet_flags, false);
+    if (!snapshot) {
+        report_snapshot_failure(progress, snapshot.error());
+        return Exit{1};
+    }
+
+    std::size_t total = 0;
+    std::vector<CommandGap> missing;
+    if (fail || command.tauri || sarif) {
+        missing = missing_handlers(*snapshot);
+        total += missing.size();
+        if (!missing.empty()) {
+            report.line(fmt::format("[corv][lint] {} missing Tauri handlers:", missing.size()));
+            for (const CommandGap& gap : missing) report.line("  - " + gap.name);
+        }
+    }
+    if (fail) total += report_orphan_events(*snapshot, report);
+    const nlohmann::json events = sarif ? event_contracts(snapshot->event_bridges) : nlohmann::json::object();
+    if (command.entrypoints) total += report_entrypoints(snapshot->metadata, report);
+
+    const analyzer::findings::LintSelection selection{.ts = command.ts || command.deep,
+                                                      .react = command.react || command.deep,
+                                                      .memory = command.memory || command.deep};
+    if (selection.ts || selection.react || selection.memory) {
+        std::vector<fs::path> bases(snapshot->metadata.roots.begin(), snapshot->metadata.roots.end());
+        if (bases.empty()) bases.emplace_back(".");
+        const analyzer::findings::FileLintResults issues =
+            analyzer::findings::run_file_lints(snapshot->files, bases, selection);
+        total += report_lint_issues(issues.ts, "TypeScript", true, report);
+        total += report_lint_issues(issues.react, "React", false, report);
+        total += report_lint_issues(issues.memory, "Memory", false, report);
+    }
+
+    if (progress.spinner) {
+        if (total == 0) {
+            finish_handler_progress(progress, "No issues found");
+        } else {
+            finish_handler_progress_with_warning(progress, fmt::format("Found {} issue(s)", total));
+        }
+    } else if (!report.silent) {
+        platform::write_stdout(total == 0 ? std::string("[corv][lint] No issues found\n")
+                                          : fmt::format("[corv][lint] Found {} issue(s)\n", total));
+    }
+    if (sarif) {
+        analyzer::findings::SarifInputs inputs;
+        inputs.missing_handlers = missing;
+        inputs.pipeline_summary = &events;
+        inputs.snapshot = &*snapshot;
+        platform::write_stdout(analyzer::findings::sarif_to_text(inputs));
+    }
+    return Exit{fail && total != 0 ? 1U : 0U};
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,16 @@
+// `corv lint`: structural and policy checks over a snapshot for CI —
+// missing command handlers, orphan events, entry points and their drift,
+// and the per-file TypeScript, React and memory lints — reported on stderr,
+// optionally as SARIF on stdout, with exit status 1 under --fail when any
+// issue counts.
+#pragma once
+
+#include "cli/command.h"
+#include "cli/outcome.h"
+#include "cli/parse/graph_commands.h"
+
+namespace corv::cli {
+
+Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags);
+
+}  // namespace corv::cli

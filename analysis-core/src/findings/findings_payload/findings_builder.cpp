@@ -1,0 +1,133 @@
+#include "findings/findings_payload/findings_builder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fmt/format.h>
+#include <optional>
+#include <utility>
+
+#include "discover/ignore_rules.h"
+#include "findings/barrels/barrel_chaos.h"
+#include "findings/cycles/cycle_classification.h"
+#include "findings/cycles/cycles.h"
+#include "findings/dead_exports/dead_exports.h"
+#include "findings/findings_payload/file_lints.h"
+#include "findings/findings_payload/findings_tally.h"
+#include "findings/findings_payload/semantic_suppression.h"
+#include "snapshot/new_snapshot.h"
+
+namespace corv::analyzer::findings {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> root_paths(const snapshot::Snapshot& snapshot) {
+    return {snapshot.metadata.roots.begin(), snapshot.metadata.roots.end()};
+}
+
+std::vector<std::string> dead_ok_allow_list(const std::vector<fs::path>& roots) {
+    std::vector<std::string> patterns;
+    for (const fs::path& root : roots) {
+        std::vector<std::string> dead_ok = load_ignore_patterns(root).dead_ok;
+        patterns.insert(patterns.end(), dead_ok.begin(), dead_ok.end());
+    }
+    std::sort(patterns.begin(), patterns.end());
+    patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
+    return patterns;
+}
+
+std::string cycle_type(CyclePattern pattern) {
+    switch (pattern) {
+        case CyclePattern::HardBidirectional: return "breaking";
+        case CyclePattern::FanPattern: return "diamond";
+        default: return "structural";
+    }
+}
+
+std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>& edges) {
+    ImportCycles cycles = find_import_cycles(edges);
+    std::vector<CycleFinding> findings;
+    for (Cycle& cycle : cycles.strict) {
+        CycleFinding finding{.type = cycle_type(classify_cycle_pattern(cycle, edges).classification),
+                             .files = std::move(cycle),
+                             .suggestion = std::nullopt};
+        const std::size_t n = finding.files.size();
+        if (finding.type == "breaking" && n >= 2) {
+            const std::size_t a = n / 2;
+            const std::size_t b = a + 1 == n ? 0 : a + 1;
+            finding.suggestion = fmt::format("Break at: {} -> {}", finding.files[a], finding.files[b]);
+        }
+        findings.push_back(std::move(finding));
+    }
+    for (Cycle& cycle : cycles.lazy) findings.push_back({.type = "lazy", .files = std::move(cycle), .suggestion = std::nullopt});
+    return findings;
+}
+
+std::vector<BarrelFinding> barrel_findings(const snapshot::Snapshot& snapshot) {
+    const BarrelChaos chaos = analyze_barrels(snapshot);
+    std::vector<BarrelFinding> findings;
+    for (const MissingBarrel& missing : chaos.missing_barrels) {
+        findings.push_back({"missing_barrel",
+                            {missing.directory},
+                            fmt::format("Directory with {} files has {} external imports but no barrel file",
+                                        missing.file_count, missing.external_import_count)});
+    }
+    for (const ReexportChain& chain : chaos.deep_chains) {
+        findings.push_back({"deep_chain", chain.chain,
+                            fmt::format("Re-export chain for '{}' is {} levels deep", chain.symbol, chain.depth)});
+    }
+    for (const InconsistentImport& inconsistent : chaos.inconsistent_paths) {
+        std::vector<std::string> paths{inconsistent.canonical_path};
+        for (const auto& [path, uses] : inconsistent.alternative_paths) paths.push_back(path);
+        findings.push_back({"inconsistent_path", std::move(paths),
+                            fmt::format("Symbol '{}' is imported via {} different paths", inconsistent.symbol,
+                                        inconsistent.alternative_paths.size() + 1)});
+    }
+    return findings;
+}
+
+}  // namespace
+
+FindingsReport build_findings_report(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
+                                     const FindingsOptions& options) {
+    FindingsReport report;
+    report.generated_at = snapshot::format_generated_at(std::chrono::system_clock::now());
+    report.git_ref = snapshot.metadata.git_commit;
+
+    const std::vector<fs::path> roots = root_paths(snapshot);
+    DeadFilterConfig dead_config;
+    dead_config.library_example_globs = options.library_example_globs;
+    dead_config.dead_ok_globs = dead_ok_allow_list(roots);
+    dead_config.library_mode = options.library_mode;
+    dead_config.python_library = options.python_library;
+    report.dead_parrots = find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
+    if (snapshot.semantic_facts) {
+        const SuppressionCounts counts = suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);
+        report.idiom_suppressed = counts.idiom_suppressed;
+        report.make_metadata_suppressed = counts.make_metadata_suppressed;
+        report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
+    }
+
+    report.cycles = cycle_findings(sources.edges);
+    report.duplicates = sources.duplicates;
+    report.barrel_chaos = barrel_findings(snapshot);
+    if (!roots.empty()) {
+        FileLintResults lints = run_file_lints(snapshot.files, {roots.front()}, {.ts = true, .react = true, .memory = true});
+        report.react_lint = std::move(lints.react);
+        report.ts_lint = std::move(lints.ts);
+        report.memory_lint = std::move(lints.memory);
+    }
+
+    const snapshot::EntrypointDriftSummary& drift = snapshot.metadata.entrypoint_drift;
+    if (!drift.declared_missing.empty() || !drift.declared_without_marker.empty() ||
+        !drift.code_only_entrypoints.empty() || !drift.declared_unresolved.empty()) {
+        report.entrypoint_drift = drift;
+    }
+    report.quick_wins = quick_wins(report);
+    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades);
+    return report;
+}
+
+}  // namespace corv::analyzer::findings

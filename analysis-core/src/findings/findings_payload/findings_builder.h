@@ -1,0 +1,37 @@
+// Building the findings payload of one scan: the dead exports that semantic
+// facts do not explain, import cycles, duplicate exports, barrel problems,
+// the per-file lints, then quick wins, counts, the health score and the lint
+// summaries. Reads the roots' ignore files and the lints' source files;
+// nothing else leaves memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "findings/findings_payload/findings_report.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+struct FindingsOptions {
+    std::vector<std::string> library_example_globs;
+    bool high_confidence = false;  // `--confidence high`
+    bool library_mode = false;
+    bool python_library = false;
+};
+
+// What the payload needs of the scan beyond its snapshot: every root's edges
+// (root order), its ranked duplicates already turned into findings, and the
+// number of re-export cascades.
+struct FindingsSources {
+    std::vector<snapshot::GraphEdge> edges;
+    std::vector<DuplicateFinding> duplicates;
+    std::uint64_t reexport_cascades = 0;
+};
+
+// The scan's file analyses are the snapshot's `files`.
+FindingsReport build_findings_report(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
+                                     const FindingsOptions& options);
+
+}  // namespace corv::analyzer::findings

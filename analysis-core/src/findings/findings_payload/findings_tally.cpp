@@ -1,0 +1,147 @@
+#include "findings/findings_payload/findings_tally.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <set>
+#include <string>
+
+#include "discover/test_support.h"
+#include "findings/health/health_score.h"
+#include "findings/twins/dead_parrots.h"
+#include "findings/twins/exact_twins.h"
+#include "findings/twins/twin_language.h"
+
+namespace corv::analyzer::findings {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One "fix_" quick win per file: the first high-severity finding there.
+void add_lint_fixes(std::vector<FindingsQuickWin>& wins, const std::vector<lint::LintFinding>& findings,
+                    std::string_view action) {
+    std::set<std::string> used;
+    for (const lint::LintFinding& finding : findings) {
+        if (finding.severity != "high" || !used.insert(finding.file).second) continue;
+        wins.push_back({std::string(action), finding.file, fmt::format("{} (line {})", finding.message, finding.line),
+                        std::nullopt});
+    }
+}
+
+// Whether idioms explain the group: every location is tagged, and the tags'
+// non-internal names have one in common.
+bool explained_by_idioms(const ExactTwin& twin, const snapshot::SemanticFacts& facts) {
+    if (twin.locations.size() < 2) return false;
+    std::optional<std::set<std::string>> common;
+    for (const TwinLocation& location : twin.locations) {
+        const auto tags = facts.idiom_tags.find(location.file_path + "::" + twin.name);
+        if (tags == facts.idiom_tags.end()) return false;
+        std::set<std::string> names;
+        for (const snapshot::IdiomTag& tag : tags->second) {
+            if (tag.runtime_role != snapshot::RuntimeRole::Internal) names.insert(tag.name);
+        }
+        if (!common) {
+            common = std::move(names);
+        } else {
+            std::erase_if(*common, [&](const std::string& name) { return !names.contains(name); });
+        }
+    }
+    return common && !common->empty();
+}
+
+std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot) {
+    std::vector<ExactTwin> twins = find_exact_twins(snapshot.files, false, {}, {});
+    if (snapshot.semantic_facts && !snapshot.semantic_facts->idiom_tags.empty()) {
+        std::erase_if(twins, [&](const ExactTwin& twin) { return explained_by_idioms(twin, *snapshot.semantic_facts); });
+    }
+    return static_cast<std::uint64_t>(std::count_if(twins.begin(), twins.end(), [](const ExactTwin& twin) {
+        const TwinLanguageClass language = classify_twin_group_language(twin);
+        return language != TwinLanguageClass::CrossLanguage && language != TwinLanguageClass::Namesake;
+    }));
+}
+
+std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_view type) {
+    return static_cast<std::uint64_t>(
+        std::count_if(cycles.begin(), cycles.end(), [&](const CycleFinding& cycle) { return cycle.type == type; }));
+}
+
+}  // namespace
+
+std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report) {
+    std::vector<FindingsQuickWin> wins;
+    std::set<std::string> deleted;
+    for (const DeadExport& dead : report.dead_parrots) {
+        if (dead.confidence != "high" || !deleted.insert(dead.file).second) continue;
+        wins.push_back({"delete", dead.file, dead.reason, std::nullopt});
+    }
+    for (const CycleFinding& cycle : report.cycles) {
+        if (cycle.type != "breaking" || !cycle.suggestion) continue;
+        wins.push_back({"break_cycle", cycle.files.empty() ? std::string() : cycle.files.front(), *cycle.suggestion,
+                        std::nullopt});
+    }
+    for (const DuplicateFinding& duplicate : report.duplicates) {
+        if (duplicate.severity != "high") continue;
+        wins.push_back({"consolidate", duplicate.canonical,
+                        fmt::format("Consolidate '{}' from {} files", duplicate.symbol, duplicate.files.size()),
+                        std::nullopt});
+    }
+    for (const BarrelFinding& barrel : report.barrel_chaos) {
+        if (barrel.type != "missing_barrel" || barrel.paths.empty()) continue;
+        wins.push_back({"create_barrel", fmt::format("{}/index.ts", barrel.paths.front()), barrel.description,
+                        std::nullopt});
+    }
+    add_lint_fixes(wins, report.react_lint, "fix_race_condition");
+    add_lint_fixes(wins, report.ts_lint, "fix_type_safety");
+    add_lint_fixes(wins, report.memory_lint, "fix_memory_leak");
+    if (wins.size() > kMaxQuickWins) wins.resize(kMaxQuickWins);
+    return wins;
+}
+
+LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings) {
+    LintSummary summary;
+    std::set<std::string_view> files;
+    for (const lint::LintFinding& finding : findings) {
+        ++summary.by_severity[finding.severity];
+        ++summary.by_rule[finding.rule];
+        files.insert(finding.file);
+    }
+    summary.total_issues = findings.size();
+    summary.affected_files = files.size();
+    return summary;
+}
+
+FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
+                                   std::uint64_t reexport_cascades) {
+    FindingsSummary summary;
+    summary.files = snapshot.files.size();
+    for (const snapshot::FileAnalysis& file : snapshot.files) summary.loc += file.loc;
+    summary.dead_parrots = report.dead_parrots.size();
+    summary.duplicate_groups = report.duplicates.size();
+    summary.cycles = {count_type(report.cycles, "breaking"), count_type(report.cycles, "structural"),
+                      count_type(report.cycles, "diamond"), count_type(report.cycles, "lazy")};
+    summary.barrel_chaos = report.barrel_chaos.size();
+    if (!report.react_lint.empty()) summary.react_lint = summarize_lint(report.react_lint);
+    if (!report.memory_lint.empty()) summary.memory_lint = summarize_lint(report.memory_lint);
+    if (!report.ts_lint.empty()) {
+        TsLintSummary ts{summarize_lint(report.ts_lint)};
+        ts.test_files_issues = static_cast<std::uint64_t>(
+            std::count_if(report.ts_lint.begin(), report.ts_lint.end(),
+                          [](const lint::LintFinding& finding) { return is_test_support_file(finding.file); }));
+        ts.prod_files_issues = ts.total_issues - ts.test_files_issues;
+        summary.ts_lint = std::move(ts);
+    }
+
+    HealthInput health;
+    health.critical_counts = {0, 0, summary.cycles.breaking};
+    health.warning_counts = {0, summary.dead_parrots,
+                             find_symbol_dead_parrots(snapshot.files, false).dead_parrots.size()};
+    health.info_counts = {single_language_twin_groups(snapshot), summary.barrel_chaos, summary.cycles.structural,
+                          reexport_cascades};
+    health.minor_count = summary.duplicate_groups;
+    health.total_files = summary.files;
+    health.total_lines = summary.loc;
+    summary.health_score = compute_health_score(health).score;
+    return summary;
+}
+
+}  // namespace corv::analyzer::findings

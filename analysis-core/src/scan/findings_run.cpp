@@ -1,0 +1,35 @@
+#include "scan/findings_run.h"
+
+#include <utility>
+
+#include "discover/name_presets.h"
+#include "findings/findings_payload/findings_builder.h"
+#include "passes/later_passes.h"
+#include "scan/findings_sources.h"
+#include "scan/parallel_roots.h"
+#include "scan/scan_steps.h"
+#include "snapshot/new_snapshot.h"
+
+namespace corv::analyzer {
+
+Result<findings::FindingsReport> findings_of_fresh_scan(const std::vector<std::string>& roots, ScanConfig config,
+                                                        findings::FindingsOptions options) {
+    if (roots.empty()) return Error::custom(ErrorKind::InvalidInput, "No root directory specified");
+    if (!config.extensions) {
+        const NameSet code = code_extension_set();
+        config.extensions.emplace(code.begin(), code.end());
+    }
+    const ScanContext context = build_scan_context(roots, std::move(config), nullptr);
+    Result<ScanResults> scanned = scan_roots_parallel(context);
+    if (!scanned) return scanned.take_error();
+
+    snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
+    merge_roots(*scanned, snapshot);
+    snapshot.semantic_facts = run_semantic_passes(snapshot.files, roots.front());
+
+    options.library_mode = options.library_mode || context.config.library_mode;
+    if (options.library_example_globs.empty()) options.library_example_globs = context.config.library_example_globs;
+    return findings::build_findings_report(findings_sources(*scanned), snapshot, options);
+}
+
+}  // namespace corv::analyzer

@@ -1,0 +1,42 @@
+#include "scan/findings_sources.h"
+
+#include <string_view>
+
+namespace corv::analyzer {
+
+namespace {
+
+std::string_view severity_level(findings::DupSeverity severity) {
+    switch (severity) {
+        case findings::DupSeverity::CrossLangExpected:
+        case findings::DupSeverity::ReExportOrGeneric: return "low";
+        case findings::DupSeverity::SamePackage:
+        case findings::DupSeverity::CrossModule: return "medium";
+        case findings::DupSeverity::CrossCrate: return "high";
+    }
+    return "low";
+}
+
+}  // namespace
+
+findings::DuplicateFinding duplicate_finding(const RankedDup& duplicate) {
+    findings::DuplicateFinding finding;
+    finding.symbol = duplicate.name;
+    for (const auto& [line, file] : duplicate.locations) finding.files.push_back({file, line, std::nullopt});
+    finding.canonical = duplicate.canonical;
+    finding.severity = severity_level(duplicate.severity);
+    if (!duplicate.reason.empty()) finding.reason = duplicate.reason;
+    return finding;
+}
+
+findings::FindingsSources findings_sources(const ScanResults& scan) {
+    findings::FindingsSources sources;
+    for (const RootScanResult& root : scan.contexts) {
+        sources.edges.insert(sources.edges.end(), root.edges.begin(), root.edges.end());
+        for (const RankedDup& duplicate : root.ranked_duplicates) sources.duplicates.push_back(duplicate_finding(duplicate));
+        sources.reexport_cascades += root.reexport_cascades.size();
+    }
+    return sources;
+}
+
+}  // namespace corv::analyzer

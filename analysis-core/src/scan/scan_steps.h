@@ -1,0 +1,21 @@
+// Steps of a scan run that more than one run shares: the context every root
+// analysis reads (`build_scan_context`, scan_context.h), and the merge of the
+// roots' results into a snapshot.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scan/parallel_roots.h"
+#include "scan/scan_config.h"
+#include "scan/scan_context.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer {
+
+// Moves the roots' files into the snapshot and copies their edges, export
+// index, barrels and languages; the roots keep their other results.
+void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot);
+
+}  // namespace corv::analyzer

@@ -1,0 +1,17 @@
+// Scan results rebuilt from a stored snapshot, for the commands that reuse a
+// snapshot instead of scanning: the files, edges, export index, barrels and
+// re-export cascades of each root, its ranked duplicate exports (the scan's
+// own ranking), and the command maps of all roots together.
+#pragma once
+
+#include "scan/parallel_roots.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer {
+
+// With several roots a file belongs to every root whose text prefixes its
+// path (a plain text prefix; "." holds every file); barrels always take
+// that test. A snapshot without roots gives no contexts.
+ScanResults analyze_duplicate_exports(snapshot::Snapshot snapshot);
+
+}  // namespace corv::analyzer

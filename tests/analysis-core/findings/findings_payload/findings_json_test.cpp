@@ -1,0 +1,90 @@
+// The findings payload's JSON: member order, which members are left out when
+// empty or absent, and the members written as null.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "findings/findings_payload/findings_json.h"
+
+namespace corv::analyzer::findings {
+namespace {
+
+constexpr std::string_view kEmptySummary = R"({
+  "files": 0,
+  "loc": 0,
+  "health_score": 100,
+  "dead_parrots": 0,
+  "shadow_exports": 0,
+  "duplicate_groups": 0,
+  "cycles": {
+    "breaking": 0,
+    "structural": 0,
+    "diamond": 0,
+    "lazy": 0
+  },
+  "barrel_chaos": 0
+})";
+
+TEST(FindingsJson, EmptyPayloadKeepsTheAlwaysMembersOnly) {
+    FindingsReport report;
+    report.generated_at = "2026-01-02T03:04:05.000000000Z";
+    Result<std::string> text = findings_to_json(report);
+    ASSERT_TRUE(text);
+    std::string summary(kEmptySummary);
+    std::string indented;
+    for (char c : summary) {
+        indented += c;
+        if (c == '\n') indented += "  ";
+    }
+    EXPECT_EQ(*text, "{\n  \"corvane\": \"0.12.4\",\n  \"generated_at\": \"2026-01-02T03:04:05.000000000Z\",\n"
+                     "  \"summary\": " + indented + ",\n  \"dead_parrots\": [],\n  \"cycles\": [],\n"
+                     "  \"quick_wins\": [],\n  \"idiom_suppressed\": 0,\n  \"make_metadata_suppressed\": 0,\n"
+                     "  \"shell_reachable_by_dispatch\": 0\n}");
+    Result<std::string> alone = findings_summary_to_json(report.summary);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(*alone, summary);
+}
+
+TEST(FindingsJson, NullsAndLeftOutKeys) {
+    FindingsReport report;
+    report.git_ref = "abc";
+    report.dead_parrots.push_back({.file = "a.ts", .symbol = "x", .line = std::nullopt, .confidence = "high",
+                                   .reason = "r", .open_url = std::nullopt, .is_test = false});
+    report.duplicates.push_back({.symbol = "s", .files = {{"a.ts", std::nullopt, std::nullopt}, {"b.ts", 4, std::nullopt}},
+                                 .canonical = "a.ts", .severity = "low", .reason = std::nullopt});
+    report.quick_wins.push_back({"delete", "a.ts", "r", std::nullopt});
+    Result<std::string> text = findings_to_json(report);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"git_ref\": \"abc\""), std::string::npos);
+    EXPECT_NE(text->find("\"line\": null,\n      \"confidence\""), std::string::npos);
+    EXPECT_NE(text->find("{\n          \"file\": \"a.ts\"\n        }"), std::string::npos);
+    EXPECT_NE(text->find("\"file\": \"b.ts\",\n          \"line\": 4\n"), std::string::npos);
+    EXPECT_NE(text->find("\"saves_loc\": null"), std::string::npos);
+    EXPECT_EQ(text->find("\"reason\": null"), std::string::npos);
+    EXPECT_EQ(text->find("open_url"), std::string::npos);
+}
+
+TEST(FindingsJson, LintListsAndSummaryBlocksOnlyWithFindings) {
+    FindingsReport report;
+    report.ts_lint.push_back({.file = "a.ts", .line = 1, .column = 2, .rule = "ts/ignore", .severity = "high",
+                              .message = "m", .suggestion = std::nullopt, .snippet = "// @ts-ignore"});
+    TsLintSummary ts;
+    ts.total_issues = 1;
+    ts.by_severity = {{"high", 1}};
+    ts.by_rule = {{"ts/ignore", 1}};
+    ts.affected_files = 1;
+    ts.prod_files_issues = 1;
+    report.summary.ts_lint = ts;
+    Result<std::string> text = findings_to_json(report);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"ts_lint\": {\n      \"total_issues\": 1,\n      \"by_severity\": {\n        \"high\": 1\n"
+                         "      },\n      \"by_rule\": {\n        \"ts/ignore\": 1\n      },\n"
+                         "      \"affected_files\": 1,\n      \"test_files_issues\": 0,\n      \"prod_files_issues\": 1\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("\"snippet\": \"// @ts-ignore\""), std::string::npos);
+    EXPECT_EQ(text->find("react_lint"), std::string::npos);
+    EXPECT_EQ(text->find("memory_lint"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,107 @@
+// The SARIF log: rules, results of all seven kinds in order, relative
+// percent-encoded uris, start lines of at least 1, dead-export properties.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "findings/sarif/sarif_report.h"
+
+namespace corv::analyzer::findings {
+namespace {
+
+using nlohmann::json;
+
+snapshot::GraphEdge edge(std::string from, std::string to) {
+    snapshot::GraphEdge record;
+    record.from = std::move(from);
+    record.to = std::move(to);
+    return record;
+}
+
+struct AllKinds {
+    std::vector<DuplicateFinding> duplicates{{.symbol = "S",
+                                              .files = {{"a.ts", 1, std::nullopt}, {"b c.ts", 2, std::nullopt}},
+                                              .canonical = "a.ts",
+                                              .severity = "low",
+                                              .reason = std::nullopt}};
+    std::vector<CommandGap> missing{{"save", {{"src/ui.ts", 0}}}};
+    std::vector<CommandGap> unused{{"load", {{"src/lib.rs", 7}}}};
+    std::vector<DeadExport> dead{{.file = "src/x#1%.ts", .symbol = "x", .line = std::nullopt, .confidence = "very-high",
+                                  .reason = "r", .open_url = "vscode://x", .is_test = false}};
+    std::vector<Cycle> cycles{{"a.ts", "b.ts", "c.ts"}, {"solo.ts"}, {}};
+    json events = {{"events",
+                    {{"ghostEmits", json::array({json{{"name", "g"}, {"path", "e.ts"}, {"line", 3}}, json(5)})},
+                     {"orphanListeners", json::array({json{{"name", "o"}, {"path", "l.ts"}, {"line", -2}}})}}}};
+    snapshot::Snapshot snapshot;
+
+    AllKinds() {
+        snapshot.edges = {edge("src/x#1%.ts", "y.ts"), edge("q.ts", "src/x#1%.ts"), edge("r.ts", "pkg/src/x#1%.ts"),
+                          edge("s.ts", "other.ts")};
+    }
+    SarifInputs inputs() const {
+        return {duplicates, missing, unused, dead, cycles, &events, &snapshot};
+    }
+};
+
+TEST(Sarif, EmptyInputsGiveTheRulesAndNoResults) {
+    const json log = render_sarif({});
+    EXPECT_EQ(log["$schema"], kSarifSchema);
+    EXPECT_EQ(log["version"], "2.1.0");
+    const json& driver = log["runs"][0]["tool"]["driver"];
+    EXPECT_EQ(driver["name"], "corvane");
+    EXPECT_EQ(driver["version"], "0.12.4");
+    std::vector<std::string> ids;
+    for (const json& rule : driver["rules"]) ids.push_back(rule["id"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"duplicate-export", "missing-handler", "unused-handler", "dead-export",
+                                             "circular-import", "ghost-event", "orphan-listener"}));
+    EXPECT_EQ(log["runs"][0]["results"], json::array());
+}
+
+TEST(Sarif, EveryKindInOrder) {
+    const AllKinds all;
+    const json results = render_sarif(all.inputs())["runs"][0]["results"];
+    std::vector<std::string> rules;
+    for (const json& result : results) rules.push_back(result["ruleId"]);
+    EXPECT_EQ(rules, (std::vector<std::string>{"duplicate-export", "duplicate-export", "missing-handler",
+                                               "unused-handler", "dead-export", "circular-import", "circular-import",
+                                               "ghost-event", "ghost-event", "orphan-listener"}));
+    EXPECT_EQ(results[1]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "b%20c.ts");
+    EXPECT_FALSE(results[1]["locations"][0]["physicalLocation"].contains("region"));
+    EXPECT_EQ(results[2]["level"], "error");
+    EXPECT_EQ(results[2]["locations"][0]["physicalLocation"]["region"]["startLine"], 1);
+    EXPECT_EQ(results[3]["message"]["text"], "Unused backend handler 'load'");
+
+    const json& dead = results[4];
+    EXPECT_EQ(dead["message"]["text"], "Potential dead export 'x' (very-high)");
+    EXPECT_EQ(dead["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "src/x%231%25.ts");
+    EXPECT_EQ(dead["properties"]["openUrl"], "vscode://x");
+    EXPECT_EQ(dead["properties"]["corvane"],
+              (json{{"blast_radius", 1}, {"confidence_level", "SMELL"}, {"consumer_count", 2}, {"is_dead_code", true}}));
+
+    EXPECT_EQ(results[5]["message"]["text"], "Circular import detected: a.ts \u2192 b.ts \u2192 c.ts");
+    EXPECT_EQ(results[5]["relatedLocations"][1]["id"], 2);
+    EXPECT_EQ(results[5]["relatedLocations"][1]["message"]["text"], "Part of cycle at position 3");
+    EXPECT_EQ(results[6]["relatedLocations"], json::array());
+    EXPECT_EQ(results[8]["message"]["text"], "Ghost event '?' (emitted but not listened, confidence: low)");
+    EXPECT_EQ(results[9]["locations"][0]["physicalLocation"]["region"]["startLine"], 1);
+}
+
+TEST(Sarif, UrisAndConfidenceLevels) {
+    EXPECT_EQ(sarif_uri("src/a-b_c.~d.ts"), "src/a-b_c.~d.ts");
+    EXPECT_EQ(sarif_uri("a b?#%\xc3\xa9"), "a%20b%3F%23%25%C3%A9");
+    EXPECT_EQ(sarif_confidence_level("Certain"), "CERTAIN");
+    EXPECT_EQ(sarif_confidence_level("high"), "HIGH");
+    EXPECT_EQ(sarif_confidence_level("very-high"), "SMELL");
+    EXPECT_EQ(sarif_confidence_level("medium"), "SMELL");
+}
+
+TEST(Sarif, TextIsPrettyWithTheArrowAsItself) {
+    const AllKinds all;
+    const std::string text = sarif_to_text(all.inputs());
+    EXPECT_TRUE(text.starts_with("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"));
+    EXPECT_NE(text.find("a.ts \u2192 b.ts"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("}\n"));
+}
+
+}  // namespace
+}  // namespace corv::analyzer::findings
