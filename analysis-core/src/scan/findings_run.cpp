@@ -25,7 +25,8 @@ Result<findings::FindingsReport> findings_of_fresh_scan(const std::vector<std::s
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
     merge_roots(*scanned, snapshot);
-    snapshot.semantic_facts = run_semantic_passes(snapshot.files, roots.front());
+    const std::vector<std::filesystem::path> root_paths(roots.begin(), roots.end());
+    snapshot.semantic_facts = run_semantic_passes(snapshot.files, root_paths.front(), root_paths);
 
     options.library_mode = options.library_mode || context.config.library_mode;
     if (options.library_example_globs.empty()) options.library_example_globs = context.config.library_example_globs;
