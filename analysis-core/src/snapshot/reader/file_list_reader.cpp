@@ -1,9 +1,13 @@
-// A long list of file records read on a pool: one pass finds each element's
-// bytes, then the elements are read into records on worker threads. The pass
-// only follows brackets, stepping over strings: it is several times faster
-// than a checking skip, and every element is checked by its own read. Should
-// it misread a broken document, that read fails, and the caller reads the
+// A long list of file records read on a pool: passes over the bytes find each
+// element's span, then the elements are read into records on worker threads.
+// The passes only follow brackets, stepping over strings, and run on slices
+// of the text cut just after line feeds: a line feed never stands inside a
+// JSON string, so every slice starts outside one, and the bracket depth at
+// its start is the sum of the slices before. Every element is then checked by
+// its own read and every byte between elements by the merge. Should a broken
+// document mislead the passes, a check fails, and the caller reads the
 // document again the checking way for the error.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string_view>
@@ -17,23 +21,23 @@ namespace corv::snapshot::reading {
 
 namespace {
 
-constexpr std::size_t kNotFound = std::string_view::npos;
+// Slices are at least this long, so a small list stays on one thread.
+constexpr std::size_t kMinSliceBytes = 64 * 1024;
 
 struct Span {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
 
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
-    return at;
-}
+bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// Past the quote that closes the string opened at `at`: the first one not
-// escaped by an odd run of backslashes.
-std::size_t string_end(std::string_view text, std::size_t at) {
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Past the quote that closes the string opened at `at`, searching no further
+// than `limit`: the first quote not escaped by an odd run of backslashes.
+std::size_t string_end(std::string_view text, std::size_t at, std::size_t limit) {
     for (std::size_t from = at + 1;;) {
-        const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
+        const void* quote = std::memchr(text.data() + from, '"', limit - from);
         if (quote == nullptr) return kNotFound;
         const std::size_t found = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
         std::size_t backslashes = 0;
@@ -43,29 +47,92 @@ std::size_t string_end(std::string_view text, std::size_t at) {
     }
 }
 
-// Past the bracket or brace that closes the container opened at `at`.
-std::size_t container_end(std::string_view text, std::size_t at) {
-    std::size_t depth = 0;
-    for (std::size_t i = at; i < text.size();) {
+// Calls `step(position, change)` for every bracket or brace of [begin, end)
+// outside strings, with +1 for an opening and -1 for a closing one, until
+// `step` answers false. A string still open at `end` ends the walk.
+template <typename Step>
+void walk_brackets(std::string_view text, std::size_t begin, std::size_t end, Step&& step) {
+    for (std::size_t i = begin; i < end;) {
         switch (text[i]) {
             case '"':
-                i = string_end(text, i);
-                if (i == kNotFound) return kNotFound;
+                i = string_end(text, i, end);
+                if (i == kNotFound) return;
                 continue;
             case '[':
             case '{':
-                ++depth;
+                if (!step(i, 1)) return;
                 break;
             case ']':
             case '}':
-                if (--depth == 0) return i + 1;
+                if (!step(i, -1)) return;
                 break;
             default:
                 break;
         }
         ++i;
     }
-    return kNotFound;
+}
+
+// The slices of [begin, text end): each but the first starts just after a line feed.
+std::vector<std::size_t> slice_starts(std::string_view text, std::size_t begin) {
+    const std::size_t workers = std::max<std::size_t>(1, concurrency::default_worker_count());
+    const std::size_t length = text.size() - begin;
+    const std::size_t slice = std::max(kMinSliceBytes, length / (workers * 4) + 1);
+    std::vector<std::size_t> starts{begin};
+    for (std::size_t at = begin + slice; at < text.size(); at += slice) {
+        const void* line_feed = std::memchr(text.data() + at, '\n', text.size() - at);
+        if (line_feed == nullptr) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text.data()) + 1;
+        if (at < text.size()) starts.push_back(at);
+    }
+    return starts;
+}
+
+// What one slice does to the depth: its total change and the lowest depth it
+// reaches, both counted from its start.
+struct SliceDepth {
+    long change = 0;
+    long lowest = 0;
+};
+
+// A bracket that changes the depth between the list's own (1) and its
+// elements' (2): an element opening or closing, or the list closing (0).
+struct Boundary {
+    std::size_t position = 0;
+    long depth_after = 0;
+};
+
+// The spans of the list's elements, from the boundaries of all slices in
+// order, and the position of the list's closing bracket. False when they do
+// not pair up or anything but blanks and single commas lies between elements.
+bool spans_from_boundaries(std::string_view text, std::size_t content_begin, const std::vector<Boundary>& boundaries,
+                           std::vector<Span>& spans, std::size_t& list_end) {
+    std::size_t gap_begin = content_begin;
+    const auto gap_is = [&](std::size_t gap_end, bool comma) {
+        bool seen_comma = false;
+        for (std::size_t i = gap_begin; i < gap_end; ++i) {
+            if (is_blank(text[i])) continue;
+            if (text[i] != ',' || seen_comma || !comma) return false;
+            seen_comma = true;
+        }
+        return seen_comma == comma;
+    };
+    for (std::size_t i = 0; i < boundaries.size(); ++i) {
+        const Boundary& boundary = boundaries[i];
+        if (boundary.depth_after == 0) {
+            list_end = boundary.position;
+            return i % 2 == 0 && gap_is(boundary.position, false);
+        }
+        if (i % 2 == 0) {
+            if (boundary.depth_after != 2 || !gap_is(boundary.position, !spans.empty())) return false;
+            spans.push_back(Span{boundary.position, 0});
+        } else {
+            if (boundary.depth_after != 1) return false;
+            spans.back().end = boundary.position + 1;
+            gap_begin = boundary.position + 1;
+        }
+    }
+    return false;
 }
 
 // The byte span of every element of the array at the tokenizer, which ends
@@ -76,24 +143,48 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     if (!open_array(cx, "a sequence")) return false;
     depth_left = tokens.depth_left();
     const std::string_view text = cx.text;
-    std::size_t at = skip_blanks(text, tokens.offset());
-    if (at < text.size() && text[at] != ']') {
-        for (;;) {
-            if (at >= text.size() || (text[at] != '{' && text[at] != '[')) return false;
-            const std::size_t end = container_end(text, at);
-            if (end == kNotFound) return false;
-            spans.push_back(Span{at, end});
-            at = skip_blanks(text, end);
-            if (at < text.size() && text[at] == ',') {
-                at = skip_blanks(text, at + 1);
-                continue;
-            }
-            if (at < text.size() && text[at] == ']') break;
-            return false;
-        }
+    const std::size_t content_begin = tokens.offset();
+    const std::vector<std::size_t> starts = slice_starts(text, content_begin);
+    const auto slice_end = [&](std::size_t k) { return k + 1 < starts.size() ? starts[k + 1] : text.size(); };
+
+    std::vector<SliceDepth> depths(starts.size());
+    concurrency::run_indexed_tasks(starts.size(), 0, [&](std::size_t k) {
+        SliceDepth& depth = depths[k];
+        walk_brackets(text, starts[k], slice_end(k), [&](std::size_t, int change) {
+            depth.change += change;
+            depth.lowest = std::min(depth.lowest, depth.change);
+            return true;
+        });
+        return true;
+    });
+    // Depth 1 is inside the list; the slice where it drops to 0 holds its end.
+    std::vector<long> depth_at(starts.size());
+    std::size_t last = 0;
+    for (long depth = 1; last < starts.size() && depth > 0; ++last) {
+        depth_at[last] = depth;
+        if (depth + depths[last].lowest <= 0) depth = 0;
+        else depth += depths[last].change;
     }
-    if (at >= text.size()) return false;
-    tokens.seek(at);
+    if (depth_at[last - 1] + depths[last - 1].lowest > 0) return false;
+
+    // Boundaries at the list's depth: depth 1 -> 2 opens an element, 2 -> 1
+    // closes it, 1 -> 0 closes the list.
+    std::vector<std::vector<Boundary>> found(last);
+    concurrency::run_indexed_tasks(last, 0, [&](std::size_t k) {
+        long depth = depth_at[k];
+        walk_brackets(text, starts[k], slice_end(k), [&](std::size_t position, int change) {
+            const long before = depth;
+            depth += change;
+            if (before <= 2 && depth <= 2) found[k].push_back(Boundary{position, depth});
+            return depth > 0;
+        });
+        return true;
+    });
+    std::vector<Boundary> boundaries;
+    for (const std::vector<Boundary>& part : found) boundaries.insert(boundaries.end(), part.begin(), part.end());
+    std::size_t list_end = 0;
+    if (!spans_from_boundaries(text, content_begin, boundaries, spans, list_end)) return false;
+    tokens.seek(list_end);
     close_container(cx);
     return true;
 }

@@ -88,6 +88,10 @@ TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
         replaced(text, "\n  ],\n  \"edges\"", "\n  \"edges\""),          // the list never closes
         replaced(text, "\"edges\": []", "\"files\": []"),                // the list twice
         replaced(text, "\"edges\": []", "\"edges\": null"),              // a failure after the list
+        // Raw line feeds inside strings, where the list is cut for the pool.
+        replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n450.ts\""),
+        replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n    },\n    {\n450.ts\""),
+        replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n  ],\n  \"x\": [\n450.ts\""),
     };
     for (const std::string& document : documents) {
         auto read = parse_snapshot_json(document);
@@ -97,6 +101,28 @@ TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
     EXPECT_EQ(in_line_error(documents[4]), "ok");
     EXPECT_NE(in_line_error(documents[5]), "ok");
     EXPECT_EQ(in_line_error(documents[6]), "ok");
+}
+
+TEST(SnapshotReaderFileList, ReadsAListCutOnManyLinesAsOneWithout) {
+    // Long enough to be cut into several pieces for the pool.
+    const std::string pretty = document_with_files(3000);
+    ASSERT_GT(pretty.size(), 1024u * 1024u);
+    // The same document on one line: strings never hold a raw line feed.
+    std::string compact;
+    for (std::size_t i = 0; i < pretty.size(); ++i) {
+        if (pretty[i] != '\n') {
+            compact += pretty[i];
+            continue;
+        }
+        while (i + 1 < pretty.size() && pretty[i + 1] == ' ') ++i;
+    }
+    auto from_pretty = parse_snapshot_json(pretty);
+    auto from_compact = parse_snapshot_json(compact);
+    ASSERT_TRUE(from_pretty) << from_pretty.error().message;
+    ASSERT_TRUE(from_compact) << from_compact.error().message;
+    ASSERT_EQ(from_compact->files.size(), 3000u);
+    EXPECT_EQ(*write_snapshot_json(*from_compact), pretty);
+    EXPECT_EQ(*write_snapshot_json(*from_pretty), pretty);
 }
 
 }  // namespace
