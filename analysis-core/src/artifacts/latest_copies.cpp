@@ -32,8 +32,8 @@ Result<void> refresh_latest_copies(const fs::path& root) {
     const fs::path bucket = snapshot::project_cache_dir(root);
     const fs::path scan_dir = snapshot::snapshot_dir(root, scan_id);
     const fs::path latest_dir = bucket / kLatestDirName;
-    // A scan id that names no directory of its own, or names `latest` itself
-    // (an unborn branch of that name), has nothing to copy from.
+    // A scan id that names no directory of its own has nothing to copy from;
+    // one that names `latest` itself would have the refresh delete its source.
     if (scan_dir == bucket || scan_dir == latest_dir) return success();
     if (!fs_utils::exists_followed(scan_dir)) return success();
 

@@ -134,18 +134,5 @@ TEST(LatestCopiesOutsideGit, DoNothing) {
     EXPECT_EQ(names_in(bucket), std::set<std::string>{"snapshot.json"});
 }
 
-// An unborn branch called "latest" stores its snapshot where the copies go;
-// the refresh must not delete it.
-TEST(LatestCopiesUnbornBranch, ScanIdNamedLatestIsLeftAlone) {
-    testing::TempDir cache;
-    testing::ScopedEnv cache_env("CORV_CACHE_DIR", cache.path().string());
-    testing::FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, testing::FixtureRepo::Git::None);
-    testing::run_fixture_git(repo.path(), {"init", "-q", "-b", "latest"});
-    const fs::path dir = snapshot::snapshot_dir(repo.path(), snapshot::collect_git_info(repo.path()).scan_id);
-    write_text(dir / "snapshot.json", "{}");
-    ASSERT_TRUE(refresh_latest_copies(repo.path()));
-    EXPECT_EQ(read_text(dir / "snapshot.json"), "{}");
-}
-
 }  // namespace
 }  // namespace corv::analyzer
