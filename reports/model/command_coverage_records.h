@@ -3,7 +3,6 @@
 // handler. The report's bridge is its own record, not the snapshot's.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "findings/command_gaps/command_gap.h"
 #include "reports/model/report_rules.h"
 
 namespace corv::reports {
@@ -21,10 +21,8 @@ using LocationPair = std::pair<std::string, std::uint64_t>;
 // A backend handler: [file, line, implementing function].
 using HandlerTriple = std::tuple<std::string, std::uint64_t, std::string>;
 
-// In decreasing certainty.
-enum class GapConfidence { Certain, High, Smell };
-inline constexpr std::array<std::string_view, 3> gap_confidence_names{"Certain", "High", "Smell"};
-constexpr const std::array<std::string_view, 3>& enum_names(GapConfidence) { return gap_confidence_names; }
+// In decreasing certainty; the finders' own scale.
+using analyzer::findings::GapConfidence;
 
 struct StringLiteralMatch {
     static constexpr std::string_view record_name = "StringLiteralMatch";

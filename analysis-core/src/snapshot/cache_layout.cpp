@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 
-#include <system_error>
-
 #include "common/hash/hex.h"
 #include "common/hash/sha256.h"
 #include "common/paths/paths.h"
@@ -19,12 +17,6 @@ namespace {
 constexpr std::size_t kProjectKeyLength = 16;
 constexpr std::string_view kLegacyDirName = ".corvane";
 
-fs::path canonical_or_given(const fs::path& root) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(root, error);
-    return error ? root : canonical;
-}
-
 bool is_plain_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
@@ -35,7 +27,7 @@ std::optional<std::string> current_scan_id(const fs::path& root) { return collec
 }  // namespace
 
 std::string project_key(const fs::path& root) {
-    const std::string text = paths::from_native(canonical_or_given(root));
+    const std::string text = paths::from_native(fs_utils::canonical_or_given(root));
     return hash::encode_hex(hash::digest_bytes(hash::sha256(text))).substr(0, kProjectKeyLength);
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "snapshot/snapshot_store.h"
+#include "support/fs_utils.h"
 
 namespace corv::snapshot {
 
@@ -23,12 +24,6 @@ fs::path current_dir_or_empty() {
     std::error_code error;
     fs::path cwd = fs::current_path(error);
     return error ? fs::path() : cwd;
-}
-
-fs::path canonical_or(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    return error ? path : canonical;
 }
 
 bool names_regular_file(const fs::path& path) {
@@ -75,7 +70,7 @@ fs::path path_directory(const fs::path& path) {
     fs::path directory = path;
     if (names_regular_file(path) && path.has_filename()) directory = path.parent_path();
     if (directory.empty()) return directory;
-    return canonical_or(directory);
+    return fs_utils::canonical_or_given(directory);
 }
 
 std::optional<fs::path> find_enclosing_git_root(const fs::path& path) {
@@ -93,12 +88,12 @@ std::optional<fs::path> find_enclosing_git_root(const fs::path& path) {
 
 fs::path resolution_boundary(const fs::path& root) {
     if (auto work_tree = find_enclosing_git_root(root)) return *work_tree;
-    return canonical_or(root);
+    return fs_utils::canonical_or_given(root);
 }
 
 fs::path pick_project_root(const std::vector<fs::path>& roots, bool exact) {
     const fs::path cwd = current_dir_or_empty();
-    if (exact) return canonical_or(path_directory(roots.empty() ? cwd : roots.front()));
+    if (exact) return fs_utils::canonical_or_given(path_directory(roots.empty() ? cwd : roots.front()));
 
     std::vector<fs::path> candidates;
     for (const fs::path& root : roots) candidates.push_back(path_directory(root));

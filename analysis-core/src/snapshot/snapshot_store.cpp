@@ -22,18 +22,6 @@ constexpr std::string_view kMigrationMarkerName = ".snapshot-migrated-to-cache";
 
 std::string display(const fs::path& path) { return paths::from_native(path); }
 
-fs::path canonical_or_given(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    return error ? path : canonical;
-}
-
-// Follows links: a dangling link does not exist.
-bool exists_followed(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
 // Does not follow links: a dangling link is an entry too.
 bool entry_exists(const fs::path& path) {
     std::error_code error;
@@ -42,7 +30,7 @@ bool entry_exists(const fs::path& path) {
 
 std::optional<fs::path> first_existing(const std::vector<fs::path>& candidates) {
     for (const fs::path& candidate : candidates) {
-        if (exists_followed(candidate)) return candidate;
+        if (fs_utils::exists_followed(candidate)) return candidate;
     }
     return std::nullopt;
 }
@@ -50,12 +38,12 @@ std::optional<fs::path> first_existing(const std::vector<fs::path>& candidates) 
 bool bucket_holds_snapshot(const fs::path& bucket) {
     std::error_code error;
     if (!fs::is_directory(bucket, error)) return false;
-    if (exists_followed(bucket / snapshot_file_name)) return true;
+    if (fs_utils::exists_followed(bucket / snapshot_file_name)) return true;
     fs::directory_iterator entries(bucket, error);
     if (error) return false;
     for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
         if (error) return false;
-        if (exists_followed(it->path() / snapshot_file_name)) return true;
+        if (fs_utils::exists_followed(it->path() / snapshot_file_name)) return true;
     }
     return false;
 }
@@ -87,8 +75,8 @@ Result<std::pair<fs::path, fs::path>> confine_snapshot_path(const fs::path& chos
 }
 
 Result<Snapshot> read_snapshot_file(const fs::path& root, const fs::path& chosen) {
-    const std::vector<fs::path> bases = {canonical_or_given(project_cache_dir(root)),
-                                         canonical_or_given(root / ".corvane")};
+    const std::vector<fs::path> bases = {fs_utils::canonical_or_given(project_cache_dir(root)),
+                                         fs_utils::canonical_or_given(root / ".corvane")};
     auto confined = confine_snapshot_path(chosen, bases);
     if (!confined) return confined.take_error();
     auto mapped = fs_utils::map_file_within_root(confined->second, confined->first);
@@ -159,7 +147,7 @@ std::optional<std::string> legacy_trust_problem(const Snapshot& snapshot, const 
     if (snapshot.metadata.roots.empty()) return "it names no root";
     for (const std::string& root : snapshot.metadata.roots) {
         if (!paths::is_absolute(root) || paths::has_parent_dir_component(root) ||
-            !lies_within(canonical_or_given(root), canonical_root)) {
+            !lies_within(fs_utils::canonical_or_given(root), canonical_root)) {
             return "its root " + root + " is not this project's";
         }
     }
@@ -209,9 +197,9 @@ std::optional<fs::path> find_snapshot_root(const fs::path& start) {
     bool seen_git = false;
     while (true) {
         // Links are followed: a dangling ".corvane" or ".git" link marks nothing.
-        if (exists_followed(current / ".corvane")) return current;
+        if (fs_utils::exists_followed(current / ".corvane")) return current;
         if (bucket_holds_snapshot(project_cache_dir(current))) return current;
-        if (exists_followed(current / ".git")) {
+        if (fs_utils::exists_followed(current / ".git")) {
             if (seen_git) return std::nullopt;
             seen_git = true;
         }
@@ -252,8 +240,8 @@ Result<Snapshot> load_snapshot(const fs::path& root) {
 }
 
 Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& legacy) {
-    const fs::path canonical_root = canonical_or_given(root);
-    const fs::path canonical_legacy = canonical_or_given(legacy);
+    const fs::path canonical_root = fs_utils::canonical_or_given(root);
+    const fs::path canonical_legacy = fs_utils::canonical_or_given(legacy);
     const auto below_root = paths::strip_prefix(canonical_legacy.native(), canonical_root.native());
     if (!below_root) {
         return Error::custom(ErrorKind::PermissionDenied,
@@ -269,7 +257,7 @@ Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& l
         rest && paths::file_name(*rest) == snapshot_file_name) {
         target = project_cache_dir(root) / std::string(*rest);
     }
-    if (exists_followed(target)) return target;
+    if (fs_utils::exists_followed(target)) return target;
 
     auto bytes = fs_utils::read_file_within_root(canonical_root, canonical_legacy);
     if (!bytes) return bytes.take_error();

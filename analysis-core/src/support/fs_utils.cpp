@@ -215,6 +215,17 @@ Result<std::string> read_file_within_root(const fs::path& root, const fs::path& 
     return platform::read_regular_file(fd.get());
 }
 
+fs::path canonical_or_given(const fs::path& path) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    return error ? path : canonical;
+}
+
+bool exists_followed(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
 bool lexically_within(const fs::path& base, const fs::path& path) {
     if (!path.is_absolute() || !base.is_absolute()) return false;
     return paths::starts_with(path.lexically_normal().native(), base.lexically_normal().native());

@@ -29,6 +29,13 @@ Result<void> create_private_dirs(const std::filesystem::path& dir);
 // returned unchanged. A symbolic link at the final component is not followed.
 Result<std::string> read_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
 
+// `path` with its links and "."/".." steps resolved by the file system, or
+// `path` as given when that fails (it does not exist, say).
+std::filesystem::path canonical_or_given(const std::filesystem::path& path);
+
+// Whether `path` names something, links followed: a dangling link does not.
+bool exists_followed(const std::filesystem::path& path);
+
 // Whether `path`, its "." and ".." steps settled by their text alone, is
 // `base` or lies below it (component-wise; both absolute). Touches no file:
 // it lets a resolver refuse a candidate before probing it, and the canonical

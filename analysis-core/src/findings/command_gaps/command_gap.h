@@ -3,9 +3,11 @@
 // string evidence that an unused handler may be invoked dynamically.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "snapshot/bridges.h"
@@ -14,6 +16,8 @@ namespace corv::analyzer::findings {
 
 // How sure a gap is; missing-handler gaps carry none.
 enum class GapConfidence { Certain, High, Smell };
+inline constexpr std::array<std::string_view, 3> gap_confidence_names{"Certain", "High", "Smell"};
+constexpr const std::array<std::string_view, 3>& enum_names(GapConfidence) { return gap_confidence_names; }
 
 // Text that mentions an unused handler's name.
 struct StringLiteralMatch {

@@ -11,6 +11,21 @@ namespace {
 using snapshot::normalize_symbol_name;
 using snapshot::snake_form;
 
+// The command's gap over the sites that pass the path filters, named after
+// the first of them; none when no site passes.
+std::optional<CommandGap> gap_of_kept_sites(const std::string& name, const std::vector<snapshot::CommandSite>& sites,
+                                            const std::optional<glob::GlobSet>& include,
+                                            const std::optional<glob::GlobSet>& exclude) {
+    CommandGap gap{.name = name, .locations = snapshot::filter_sites_by_globs(sites, include, exclude)};
+    if (gap.locations.empty()) return std::nullopt;
+    const snapshot::LocationPair& first = gap.locations.front();
+    const auto site = std::find_if(sites.begin(), sites.end(), [&](const snapshot::CommandSite& candidate) {
+        return candidate.path == first.first && candidate.line == first.second;
+    });
+    if (site != sites.end()) gap.implementation_name = site->name;
+    return gap;
+}
+
 // The entry's gap without confidence or evidence; none when the command is
 // paired with the other side or no site passes the path filters.
 std::optional<CommandGap> unpaired_gap(const std::string& name, const std::vector<snapshot::CommandSite>& sites,
@@ -20,14 +35,7 @@ std::optional<CommandGap> unpaired_gap(const std::string& name, const std::vecto
     const auto known = names.find(name);
     const std::string normalized = known != names.end() ? known->second : normalize_symbol_name(name);
     if (other_side.contains(normalized)) return std::nullopt;
-    CommandGap gap{.name = name, .locations = snapshot::filter_sites_by_globs(sites, include, exclude)};
-    if (gap.locations.empty()) return std::nullopt;
-    const snapshot::LocationPair& first = gap.locations.front();
-    const auto site = std::find_if(sites.begin(), sites.end(), [&](const snapshot::CommandSite& candidate) {
-        return candidate.path == first.first && candidate.line == first.second;
-    });
-    if (site != sites.end()) gap.implementation_name = site->name;
-    return gap;
+    return gap_of_kept_sites(name, sites, include, exclude);
 }
 
 std::unordered_set<std::string> name_variants(const std::string& name) {
@@ -107,6 +115,18 @@ std::optional<CommandGap> next_unused_handler_gap(UnusedHandlerGaps& state) {
         return gap;
     }
     return std::nullopt;
+}
+
+std::optional<CommandGap> unregistered_gap_for_command(const std::string& name,
+                                                       const std::vector<snapshot::CommandSite>& sites,
+                                                       const std::unordered_set<std::string>& registered,
+                                                       const std::optional<glob::GlobSet>& include,
+                                                       const std::optional<glob::GlobSet>& exclude) {
+    const bool listed = !registered.empty() && std::any_of(sites.begin(), sites.end(), [&](const snapshot::CommandSite& site) {
+                            return registered.contains(site.name);
+                        });
+    if (listed) return std::nullopt;
+    return gap_of_kept_sites(name, sites, include, exclude);
 }
 
 }  // namespace corv::analyzer::findings

@@ -1,7 +1,8 @@
 // The producers of Tauri command gaps: frontend commands whose normalised
-// name no handler has, and handlers whose normalised name no call has. Each
-// producer yields one gap per call and resumes after the command it last
-// consumed; gaps come out in command-name order.
+// name no handler has, handlers whose normalised name no call has, and
+// handlers no `invoke_handler!` registration lists. The first two producers
+// yield one gap per call and resume after the command they last consumed;
+// gaps come out in command-name order.
 #pragma once
 
 #include <map>
@@ -49,5 +50,15 @@ std::optional<CommandGap> next_missing_handler_gap(MissingHandlerGaps& state);
 // "Smell" when some non-Rust file mentions the handler (exports, event-name
 // constants, string literals), else "High"; none when the map is exhausted.
 std::optional<CommandGap> next_unused_handler_gap(UnusedHandlerGaps& state);
+
+// The gap of one backend command (`sites` carry the implementing functions'
+// names): none when `registered` is not empty and names the function of any
+// site, or when no site passes the path filters; otherwise the kept sites,
+// the function of the first of them, no confidence and no evidence.
+std::optional<CommandGap> unregistered_gap_for_command(const std::string& name,
+                                                       const std::vector<snapshot::CommandSite>& sites,
+                                                       const std::unordered_set<std::string>& registered,
+                                                       const std::optional<glob::GlobSet>& include,
+                                                       const std::optional<glob::GlobSet>& exclude);
 
 }  // namespace corv::analyzer::findings
