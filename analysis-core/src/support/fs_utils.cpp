@@ -215,6 +215,24 @@ Result<std::string> read_file_within_root(const fs::path& root, const fs::path& 
     return platform::read_regular_file(fd.get());
 }
 
+Result<std::string> read_file_head_within_root(const fs::path& root, const fs::path& path, std::size_t limit) {
+    auto confined = analyzer::resolve_path_within_root(root, path);
+    if (!confined) return confined.take_error();
+    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return Error::from_errno(errno);
+    if (!S_ISREG(info.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
+    std::string head(limit, '\0');
+    ssize_t got = -1;
+    do {
+        got = ::read(fd.get(), head.data(), limit);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return Error::from_errno(errno);
+    head.resize(static_cast<std::size_t>(got));
+    return head;
+}
+
 bool lexically_within(const fs::path& base, const fs::path& path) {
     if (!path.is_absolute() || !base.is_absolute()) return false;
     return paths::starts_with(path.lexically_normal().native(), base.lexically_normal().native());
