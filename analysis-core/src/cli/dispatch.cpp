@@ -12,6 +12,7 @@
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
 #include "cli/commands/diff.h"
+#include "cli/commands/env_truth.h"
 #include "cli/commands/events.h"
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
@@ -84,6 +85,9 @@ DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&)
 }
 DispatchOutcome dispatch_one(const SuppressionsCommand& command, const GlobalFlags& globals) {
     return run_suppressions_command(command, globals);
+}
+DispatchOutcome dispatch_one(const EnvTruthCommand& command, const GlobalFlags& globals) {
+    return run_env_truth_command(command, globals);
 }
 DispatchOutcome dispatch_one(const CacheCommand& command, const GlobalFlags&) { return run_cache_command(command); }
 DispatchOutcome dispatch_one(const PruneOldArtifactsCommand& command, const GlobalFlags&) {

@@ -206,13 +206,23 @@ Result<void> create_private_dirs(const fs::path& dir) {
     return success();
 }
 
-Result<std::string> read_file_within_root(const fs::path& root, const fs::path& path) {
+namespace {
+
+Result<platform::UniqueFd> open_within_root(const fs::path& root, const fs::path& path) {
     auto confined = analyzer::resolve_path_within_root(root, path);
     if (!confined) return confined.take_error();
     // The canonical path holds no link; O_NOFOLLOW keeps a link swapped in since then from being followed.
     platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
-    return platform::read_regular_file(fd.get());
+    return fd;
+}
+
+}  // namespace
+
+Result<std::string> read_file_within_root(const fs::path& root, const fs::path& path) {
+    Result<platform::UniqueFd> fd = open_within_root(root, path);
+    if (!fd) return fd.take_error();
+    return platform::read_regular_file(fd->get());
 }
 
 fs::path canonical_or_given(const fs::path& path) {
@@ -224,6 +234,23 @@ fs::path canonical_or_given(const fs::path& path) {
 bool exists_followed(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
+}
+
+Result<std::string> read_file_head_within_root(const fs::path& root, const fs::path& path, std::size_t limit) {
+    Result<platform::UniqueFd> opened = open_within_root(root, path);
+    if (!opened) return opened.take_error();
+    const platform::UniqueFd& fd = *opened;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return Error::from_errno(errno);
+    if (!S_ISREG(info.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
+    std::string head(limit, '\0');
+    ssize_t got = -1;
+    do {
+        got = ::read(fd.get(), head.data(), limit);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return Error::from_errno(errno);
+    head.resize(static_cast<std::size_t>(got));
+    return head;
 }
 
 bool lexically_within(const fs::path& base, const fs::path& path) {

@@ -36,6 +36,12 @@ std::filesystem::path canonical_or_given(const std::filesystem::path& path);
 // Whether `path` names something, links followed: a dangling link does not.
 bool exists_followed(const std::filesystem::path& path);
 
+// At most `limit` bytes from the start of the regular file at `path`, taken
+// by one read (a short read is accepted), under the same confinement as
+// `read_file_within_root`; anything but a regular file is refused unread.
+Result<std::string> read_file_head_within_root(const std::filesystem::path& root, const std::filesystem::path& path,
+                                               std::size_t limit);
+
 // Whether `path`, its "." and ".." steps settled by their text alone, is
 // `base` or lies below it (component-wise; both absolute). Touches no file:
 // it lets a resolver refuse a candidate before probing it, and the canonical

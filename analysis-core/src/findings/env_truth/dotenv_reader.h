@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "findings/env_truth/env_records.h"
+#include "findings/env_truth/env_sites.h"
 
 namespace corv::analyzer::findings {
 
 // In line order; a file that is not a readable regular UTF-8 file gives none.
-std::vector<NamedEnvSource> parse_dotenv_file(const std::filesystem::path& path, const std::filesystem::path& root,
-                                              std::uint8_t base_rank, bool env_rc);
+std::vector<NamedEnvSource> parse_dotenv_file(const EnvFileInput& file, std::uint8_t base_rank, bool env_rc);
 
 // The rank of a dotenv file named `file_name` whose kind ranks `base_rank`.
 std::uint8_t dotenv_rank(std::string_view file_name, std::uint8_t base_rank);

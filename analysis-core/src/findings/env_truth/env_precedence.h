@@ -19,6 +19,10 @@ using PrecedenceTable = std::array<std::uint8_t, env_source_kinds.size()>;
 
 PrecedenceTable default_precedence_table();
 
+inline std::uint8_t rank_of(const PrecedenceTable& table, EnvSourceKind kind) {
+    return table[static_cast<std::size_t>(kind)];
+}
+
 // Entries in key order; a key names a kind by its table name or its further
 // key, a later key overriding an earlier one for the same kind. Unknown keys
 // are skipped, each with one warning unless `quiet`.

@@ -26,7 +26,7 @@ struct Seen {
 std::vector<NamedEnvSource> read(const testing::TempDir& dir, const std::string& name, const std::string& text,
                                  std::uint8_t base = 30, bool env_rc = false) {
     std::ofstream(dir.path() / name, std::ios::binary) << text;
-    return parse_dotenv_file(dir.path() / name, dir.path(), base, env_rc);
+    return parse_dotenv_file({dir.path() / name, dir.path(), dir.path()}, base, env_rc);
 }
 
 TEST(DotenvReader, ReadsTheDeclaredLines) {
@@ -100,9 +100,9 @@ TEST(DotenvReader, EnvRcKeepsItsRank) {
 TEST(DotenvReader, SkipsWhatIsNotAReadableTextFile) {
     testing::TempDir dir;
     EXPECT_TRUE(read(dir, ".env", "A=\xff\n").empty());
-    EXPECT_TRUE(parse_dotenv_file(dir.path() / "missing.env", dir.path(), 30, false).empty());
+    EXPECT_TRUE(parse_dotenv_file({dir.path() / "missing.env", dir.path(), dir.path()}, 30, false).empty());
     fs::create_directory(dir.path() / "folder.env");
-    EXPECT_TRUE(parse_dotenv_file(dir.path() / "folder.env", dir.path(), 30, false).empty());
+    EXPECT_TRUE(parse_dotenv_file({dir.path() / "folder.env", dir.path(), dir.path()}, 30, false).empty());
 }
 
 TEST(EnvSourceFacts, PathsAndMissingTimes) {
