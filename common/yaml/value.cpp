@@ -167,6 +167,14 @@ bool is_plain_collection_tag(const std::string& tag) {
            tag == std::string(kStandardTag) + "seq";
 }
 
+// Thrown by the builder when it gives a document up (over the budget, an
+// alias it cannot resolve), so that the parser does not read the rest of a
+// document nothing will come of: an alias bomb is mostly that rest. Holds
+// the position of the last event read.
+struct DocumentGivenUp {
+    std::size_t position = 0;
+};
+
 // Turns the parser's events for one document into a value, within what is
 // left of the text's node budget.
 class Builder final : public YAML::EventHandler {
@@ -181,33 +189,37 @@ public:
         anchors_.clear();
         result_.reset();
         counted_ = 0;
-        failed_ = false;
     }
     void OnDocumentEnd() override {
-        if (failed_ || !frames_.empty()) result_.reset();
+        if (!frames_.empty()) result_.reset();
         if (result_) used_ += counted_;
         frames_.clear();
         anchors_.clear();
     }
-    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { place(make(Value::Kind::Null), anchor, 1); }
-    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override {
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        seen(mark);
+        place(make(Value::Kind::Null), anchor, 1);
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        seen(mark);
         const auto found = anchors_.find(anchor);
-        if (found == anchors_.end()) {
-            failed_ = true;  // unknown, or still open: a value that holds itself
-            return;
-        }
+        if (found == anchors_.end()) give_up();  // unknown, or still open: a value that holds itself
         place(found->second, YAML::NullAnchor, found->second->expanded_size);
     }
-    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor, const std::string& text) override {
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& text) override {
+        seen(mark);
         place(scalar(tag, text), anchor, 1);
     }
-    void OnSequenceStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+    void OnSequenceStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                          YAML::EmitterStyle::value) override {
+        seen(mark);
         open(Value::Kind::Sequence, tag, anchor);
     }
     void OnSequenceEnd() override { close(); }
-    void OnMapStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+    void OnMapStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                     YAML::EmitterStyle::value) override {
+        seen(mark);
         open(Value::Kind::Mapping, tag, anchor);
     }
     void OnMapEnd() override { close(); }
@@ -220,19 +232,24 @@ private:
         ValuePtr pending_key;
     };
 
-    bool spend(std::uint64_t nodes) {
+    void seen(const YAML::Mark& mark) {
+        if (mark.pos > 0) last_position_ = static_cast<std::size_t>(mark.pos);
+    }
+
+    [[noreturn]] void give_up() { throw DocumentGivenUp{last_position_}; }
+
+    void spend(std::uint64_t nodes) {
         counted_ = counted_ + nodes < counted_ ? std::numeric_limits<std::uint64_t>::max() : counted_ + nodes;
-        if (used_ + counted_ > kNodeBudget || used_ + counted_ < used_) failed_ = true;
-        return !failed_;
+        if (used_ + counted_ > kNodeBudget || used_ + counted_ < used_) give_up();
     }
 
     void open(Value::Kind kind, const std::string& tag, YAML::anchor_t anchor) {
-        if (failed_ || !spend(1)) return;
+        spend(1);
         frames_.push_back({make(kind), tag, anchor, nullptr});
     }
 
     void close() {
-        if (failed_ || frames_.empty()) return;
+        if (frames_.empty()) return;
         Frame frame = std::move(frames_.back());
         frames_.pop_back();
         if (frame.pending_key) frame.node->entries.emplace_back(std::move(frame.pending_key), make(Value::Kind::Null));
@@ -243,7 +260,7 @@ private:
     }
 
     void place(ValuePtr value, YAML::anchor_t anchor, std::uint64_t nodes) {
-        if (failed_ || !spend(nodes)) return;
+        spend(nodes);
         if (anchor != YAML::NullAnchor) anchors_[anchor] = value;
         attach(std::move(value));
     }
@@ -267,24 +284,53 @@ private:
 
     std::uint64_t& used_;
     std::uint64_t counted_ = 0;
-    bool failed_ = false;
+    std::size_t last_position_ = 0;
     std::vector<Frame> frames_;
     std::unordered_map<YAML::anchor_t, ValuePtr> anchors_;
     ValuePtr result_;
 };
 
-// False when a syntax error ended the stream.
+// Where the document after the one holding `position` starts: at its "---"
+// line, or past a "..." line; npos when none follows. Both markers stand at
+// the start of a line and cannot occur inside a scalar there.
+std::size_t next_document_start(std::string_view text, std::size_t position) {
+    const auto is_marker = [&](std::size_t line, std::string_view marker) {
+        if (text.compare(line, marker.size(), marker) != 0) return false;
+        const std::size_t after = line + marker.size();
+        return after == text.size() || text[after] == ' ' || text[after] == '\t' || text[after] == '\r' ||
+               text[after] == '\n';
+    };
+    for (std::size_t line = text.find('\n', position); line != std::string_view::npos;
+         line = text.find('\n', line)) {
+        ++line;
+        if (is_marker(line, "---")) return line;
+        if (is_marker(line, "...")) {
+            const std::size_t end = text.find('\n', line);
+            return end == std::string_view::npos ? end : end + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// False when a syntax error ended the stream. A document the builder gives
+// up is passed on as null, and reading goes on at the next one.
 bool read_documents(std::string_view text, const std::function<void(const ValuePtr&)>& each) {
-    std::istringstream in{std::string(text)};
     std::uint64_t used = 0;
     Builder builder(used);
-    try {
-        YAML::Parser parser(in);
-        while (parser.HandleNextDocument(builder)) each(builder.take());
-    } catch (const std::exception&) {
-        return false;
+    for (std::size_t from = 0;;) {
+        std::istringstream in{std::string(text.substr(from))};
+        try {
+            YAML::Parser parser(in);
+            while (parser.HandleNextDocument(builder)) each(builder.take());
+            return true;
+        } catch (const DocumentGivenUp& given_up) {
+            each(nullptr);
+            from = next_document_start(text, from + given_up.position);
+            if (from == std::string_view::npos) return true;
+        } catch (const std::exception&) {
+            return false;
+        }
     }
-    return true;
 }
 
 }  // namespace

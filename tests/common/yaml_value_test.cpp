@@ -78,6 +78,14 @@ TEST(YamlValue, AliasBombIsDroppedAndTheNextDocumentStillReads) {
     ASSERT_NE(found[1], nullptr);
     EXPECT_EQ(*string_of(lookup(*found[1], "kind")), "ConfigMap");
     EXPECT_EQ(single_document(bomb), nullptr);
+
+    // Reading goes on past the document given up: after "..." too, and a
+    // "---" inside the rest of a line does not start one.
+    const std::vector<ValuePtr> after_end = documents(bomb + "k: \"---\"\n...\nkind: Secret\n");
+    ASSERT_EQ(after_end.size(), 2U);
+    ASSERT_NE(after_end[1], nullptr);
+    EXPECT_EQ(*string_of(lookup(*after_end[1], "kind")), "Secret");
+    EXPECT_EQ(documents(bomb + "k: [---]\n").size(), 1U);
 }
 
 TEST(YamlValue, DeepNestingEndsTheStream) {
