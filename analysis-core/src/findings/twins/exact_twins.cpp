@@ -254,7 +254,13 @@ std::optional<float> fingerprint_similarity(const std::vector<std::string>& fing
 std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis>& files, bool include_tests,
                                         const std::vector<FrontendFramework>& frameworks,
                                         const std::vector<fs::path>& recorded_roots) {
-    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, include_tests);
+    return find_exact_twins(files, index_exports_by_symbol(files, include_tests), frameworks, recorded_roots);
+}
+
+std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis>& files,
+                                        const std::vector<ExportIndexEntry>& index,
+                                        const std::vector<FrontendFramework>& frameworks,
+                                        const std::vector<fs::path>& recorded_roots) {
     std::vector<ExactTwin> candidates;
     for (const Group& group : group_by_name(index)) {
         if (is_ignored_twin_name(group.name) || group.entries.size() < 2) continue;
