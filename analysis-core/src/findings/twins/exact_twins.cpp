@@ -62,15 +62,31 @@ struct Group {
     std::vector<const ExportIndexEntry*> entries;
 };
 
-// The index entries by name, names in order of their first entry.
+// The index entries by name, for the names with two or more entries (the
+// others form no twin), names in order of their first entry.
 std::vector<Group> group_by_name(const std::vector<ExportIndexEntry>& index) {
+    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string_view, std::size_t> place;  // name -> its number, by first entry
+    std::vector<std::size_t> name_of_entry(index.size(), kNoGroup);
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        if (text::is_one_of(index[i].kind, {"__all__", "reexport", "re-export"})) continue;
+        auto [slot, added] = place.try_emplace(index[i].name, sizes.size());
+        if (added) sizes.push_back(0);
+        ++sizes[slot->second];
+        name_of_entry[i] = slot->second;
+    }
     std::vector<Group> groups;
-    std::unordered_map<std::string_view, std::size_t> place;
-    for (const ExportIndexEntry& entry : index) {
-        if (text::is_one_of(entry.kind, {"__all__", "reexport", "re-export"})) continue;
-        auto [slot, added] = place.try_emplace(entry.name, groups.size());
-        if (added) groups.push_back(Group{entry.name, {}});
-        groups[slot->second].entries.push_back(&entry);
+    std::vector<std::size_t> group_of_name(sizes.size(), kNoGroup);
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const std::size_t name = name_of_entry[i];
+        if (name == kNoGroup || sizes[name] < 2) continue;
+        if (group_of_name[name] == kNoGroup) {
+            group_of_name[name] = groups.size();
+            groups.push_back(Group{index[i].name, {}});
+            groups.back().entries.reserve(sizes[name]);
+        }
+        groups[group_of_name[name]].entries.push_back(&index[i]);
     }
     return groups;
 }
