@@ -3,6 +3,9 @@
 // records, the time of each finding on the loaded records, and both
 // together, so that the share of loading can be read off. The twins pass
 // also runs on 20,000 records where one name is exported by 5,000 files.
+// The findings artifacts (scan results rebuilt with the duplicate ranking,
+// the findings payload with its lints, SARIF, every root's graph data) run
+// on the loaded records and, with the load, as a whole.
 //
 // The snapshot is the one named by CORV_BENCH_SNAPSHOT (for example the
 // cache's snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
@@ -17,12 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "artifacts/graph_data.h"
 #include "bench_snapshot.h"
+#include "findings/cycles/cycles.h"
+#include "findings/findings_payload/findings_builder.h"
+#include "findings/sarif/sarif_report.h"
 #include "findings/cycles/cycle_classification.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
+#include "scan/findings_sources.h"
+#include "scan/snapshot_scan_results.h"
 #include "snapshot/reader/snapshot_reader.h"
 
 namespace {
@@ -218,7 +227,57 @@ void BM_TwinsPassSkewed(benchmark::State& state) {
     state.counters["groups"] = static_cast<double>(found);
 }
 
+std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites) {
+    std::vector<std::string> files;
+    for (const auto& [name, listed] : sites) {
+        for (const auto& site : listed) files.push_back(site.path);
+    }
+    return files;
+}
+
+// What the artifacts of a findings run take from a snapshot: the scan
+// results with their ranked duplicates, the findings payload (lints
+// included: they read the sources under the snapshot's roots), the SARIF
+// text and each root's graph data at the default limits.
+std::size_t findings_artifacts(const Snapshot& snapshot) {
+    const corv::analyzer::ScanResults results = corv::analyzer::analyze_duplicate_exports(snapshot);
+    const findings::FindingsReport report =
+        findings::build_findings_report(corv::analyzer::findings_sources(results), snapshot, {});
+    const std::vector<findings::Cycle> cycles = findings::find_import_cycles(snapshot.edges).strict;
+    findings::SarifInputs inputs;
+    inputs.duplicates = report.duplicates;
+    inputs.dead_exports = report.dead_parrots;
+    inputs.cycles = cycles;
+    inputs.snapshot = &snapshot;
+    std::size_t produced = findings::sarif_to_text(inputs).size();
+    const std::vector<std::string> frontend = site_files(results.frontend_commands);
+    const std::vector<std::string> backend = site_files(results.backend_commands);
+    for (const corv::analyzer::RootScanResult& root : results.contexts) {
+        const auto graph = corv::analyzer::build_graph_data(root.files, root.edges, root.line_counts, frontend, backend,
+                                                            corv::analyzer::kDefaultGraphMaxNodes,
+                                                            corv::analyzer::kDefaultGraphMaxEdges);
+        produced += graph ? graph->nodes.size() : 0;
+    }
+    return produced;
+}
+
+void BM_FindingsArtifacts(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings_artifacts(loaded()));
+    describe_input(state);
+}
+
+void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
+    for (auto _ : state) {
+        auto snapshot = parse_snapshot_json(snapshot_text());
+        benchmark::DoNotOptimize(findings_artifacts(*snapshot));
+    }
+    describe_input(state);
+}
+
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);

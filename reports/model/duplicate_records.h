@@ -1,25 +1,21 @@
-// The report's duplicate-export groups: one record per exported name that
-// several source files export, with the places it is declared and a
-// five-level severity. The duplicate analysis fills them; nothing here
-// ranks or classifies.
+// The duplicate-export groups: one record per exported name that several
+// source files export, with the places it is declared and a five-level
+// severity. The scan's duplicate ranking fills them, the report and the
+// findings read them; nothing here ranks or classifies.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "findings/twins/twin_rules.h"
 #include "reports/model/report_rules.h"
 
 namespace corv::reports {
 
-// Ranking order, lowest first.
-enum class DupSeverity { CrossLangExpected, ReExportOrGeneric, SamePackage, CrossModule, CrossCrate };
-inline constexpr std::array<std::string_view, 5> dup_severity_names{
-    "cross_lang_expected", "re_export_or_generic", "same_package", "cross_module", "cross_crate"};
-constexpr const std::array<std::string_view, 5>& enum_names(DupSeverity) { return dup_severity_names; }
+using analyzer::findings::DupSeverity;
 
 struct DupLocation {
     static constexpr std::string_view record_name = "DupLocation";

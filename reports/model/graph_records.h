@@ -90,7 +90,7 @@ void describe(V& v, GraphData& r) {
     v("truncated", r.truncated, rules::defaulted);
     v("total_nodes", r.total_nodes, rules::defaulted);
     v("total_edges", r.total_edges, rules::defaulted);
-    v("truncation_reason", r.truncation_reason, rules::omitted_when_absent);
+    v("truncation_reason", r.truncation_reason, rules::nullable);
 }
 
 struct TreeNode {

@@ -22,7 +22,9 @@ std::string_view severity_level(findings::DupSeverity severity) {
 findings::DuplicateFinding duplicate_finding(const RankedDup& duplicate) {
     findings::DuplicateFinding finding;
     finding.symbol = duplicate.name;
-    for (const auto& [line, file] : duplicate.locations) finding.files.push_back({file, line, std::nullopt});
+    for (const DupLocation& location : duplicate.locations) {
+        finding.files.push_back({location.file, location.line, std::nullopt});
+    }
     finding.canonical = duplicate.canonical;
     finding.severity = severity_level(duplicate.severity);
     if (!duplicate.reason.empty()) finding.reason = duplicate.reason;

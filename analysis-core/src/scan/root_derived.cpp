@@ -7,10 +7,8 @@
 #include <unordered_map>
 
 #include "common/text/unicode.h"
-#include "discover/file_classifiers.h"
 #include "discover/module_id.h"
-#include "discover/story_paths.h"
-#include "findings/twins/twin_rules.h"
+#include "scan/duplicate_ranking.h"
 #include "scan/event_constants.h"
 
 namespace corv::analyzer {
@@ -70,99 +68,7 @@ void add_implicit_swift_edges(RootScanResult& result) {
     }
 }
 
-using ExportLines = std::map<std::pair<std::string, std::string>, std::optional<std::uint64_t>>;
-
-ExportLines export_locations(const std::vector<snapshot::FileAnalysis>& files) {
-    ExportLines lines;
-    for (const snapshot::FileAnalysis& file : files) {
-        for (const snapshot::ExportSymbol& symbol : file.exports) lines[{file.path, symbol.name}] = symbol.line;
-    }
-    return lines;
-}
-
-std::optional<std::uint64_t> line_of(const ExportLines& lines, const std::string& file, const std::string& name) {
-    auto found = lines.find({file, name});
-    return found == lines.end() ? std::nullopt : found->second;
-}
-
-bool is_dev_path(const std::string& path) { return findings::is_story_or_fixture_path(path) || is_test_path(path); }
-
-// Every member of a duplicate record from its files; `keep_canonical` stays
-// canonical when it is still among them.
-RankedDup rank_one(const std::string& name, std::vector<std::string> files, const ExportLines& lines,
-                   const std::optional<std::string>& keep_canonical) {
-    RankedDup dup;
-    dup.name = name;
-    for (const std::string& file : files) {
-        ++(findings::is_story_or_fixture_path(file) ? dup.dev_count : dup.prod_count);
-    }
-    dup.score = 2 * dup.prod_count + dup.dev_count;
-    if (keep_canonical && std::find(files.begin(), files.end(), *keep_canonical) != files.end()) {
-        dup.canonical = *keep_canonical;
-    } else {
-        auto production =
-            std::find_if(files.begin(), files.end(), [](const std::string& f) { return !is_dev_path(f); });
-        dup.canonical = production != files.end() ? *production : files.front();
-    }
-    dup.canonical_line = line_of(lines, dup.canonical, name);
-    for (const std::string& file : files) {
-        dup.locations.emplace_back(line_of(lines, file, name), file);
-        if (file != dup.canonical) dup.refactors.push_back(file);
-    }
-    std::sort(dup.refactors.begin(), dup.refactors.end());
-    std::set<std::string> modules;
-    for (const std::string& file : files) modules.insert(findings::module_dir_of_path(file));
-    dup.packages.assign(modules.begin(), modules.end());
-    dup.is_cross_lang = findings::spans_multiple_languages(files);
-    findings::TwinReason reason = findings::explain_twin_reason(name, files, dup.packages);
-    dup.reason = std::move(reason.text);
-    dup.severity = reason.severity;
-    dup.files = std::move(files);
-    return dup;
-}
-
-bool every(const std::vector<std::string>& files, bool (*test)(const std::string&)) {
-    return std::all_of(files.begin(), files.end(), test);
-}
-
 }  // namespace
-
-std::vector<RankedDup> rank_duplicates(const std::map<std::string, std::vector<std::string>>& export_index,
-                                       const std::vector<snapshot::FileAnalysis>& files, const ScanContext& context) {
-    const ExportLines lines = export_locations(files);
-    std::vector<RankedDup> ranked;
-    for (const auto& [name, listed] : export_index) {
-        if (listed.size() < 2) continue;
-        std::vector<std::string> unique = findings::unique_in_order(listed);
-        if (unique.size() < 2 || findings::is_common_verb_name(name)) continue;
-        if (name == "default" && every(unique, [](const std::string& f) {
-                return f.ends_with(".d.ts") || f.ends_with(".d.tsx") || f.ends_with(".d.mts") || f.ends_with(".d.cts");
-            })) {
-            continue;
-        }
-        if (name == "new" && every(unique, [](const std::string& f) { return f.ends_with(".rs"); })) continue;
-        ranked.push_back(rank_one(name, std::move(unique), lines, std::nullopt));
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const RankedDup& a, const RankedDup& b) {
-        if (a.score != b.score) return a.score > b.score;
-        return a.files.size() > b.files.size();
-    });
-
-    std::vector<RankedDup> kept;
-    for (RankedDup& dup : ranked) {
-        std::vector<std::string> remaining;
-        for (const std::string& file : dup.files) {
-            if (!context.exclude_report || !context.exclude_report->matches(file)) remaining.push_back(file);
-        }
-        if (remaining.size() < 2) continue;
-        if (context.focus && std::none_of(remaining.begin(), remaining.end(),
-                                          [&](const std::string& f) { return context.focus->matches(f); })) {
-            continue;
-        }
-        kept.push_back(rank_one(dup.name, std::move(remaining), lines, dup.canonical));
-    }
-    return kept;
-}
 
 void derive_root_findings(RootScanResult& result,
                           const std::vector<std::pair<std::string, std::optional<std::string>>>& reexports,
@@ -177,7 +83,9 @@ void derive_root_findings(RootScanResult& result,
     for (const auto& [file, target] : reexports) {
         if (target && reexporting.contains(*target)) result.reexport_cascades.emplace_back(file, *target);
     }
-    result.ranked_duplicates = rank_duplicates(result.export_index, result.files, context);
+    const auto present = [](const std::optional<glob::GlobSet>& globs) { return globs ? &*globs : nullptr; };
+    result.ranked_duplicates = rank_duplicates(result.export_index, result.files,
+                                               {present(context.exclude_report), present(context.focus)});
 }
 
 void collect_typed_calls_and_renamed_handlers(RootScanResult& result) {

@@ -20,11 +20,6 @@ void derive_root_findings(RootScanResult& result,
                           const std::vector<std::pair<std::string, std::optional<std::string>>>& reexports,
                           const ScanContext& context, bool collect_edges);
 
-// Ranks the names exported by several files (export-index order in, ranked
-// order out), then applies the exclude-report and focus globs.
-std::vector<RankedDup> rank_duplicates(const std::map<std::string, std::vector<std::string>>& export_index,
-                                       const std::vector<snapshot::FileAnalysis>& files, const ScanContext& context);
-
 void collect_typed_calls_and_renamed_handlers(RootScanResult& result);
 
 }  // namespace corv::analyzer

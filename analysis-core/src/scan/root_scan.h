@@ -19,7 +19,7 @@
 
 #include "common/error/result.h"
 #include "discover/walk.h"
-#include "findings/twins/twin_rules.h"
+#include "reports/model/duplicate_records.h"
 #include "scan/scan_context.h"
 #include "snapshot/command_sites.h"
 #include "snapshot/snapshot.h"
@@ -40,21 +40,8 @@ struct TsResolverSettings {
 };
 
 // One name exported by several files, ranked for the duplicate report.
-struct RankedDup {
-    std::string name;
-    std::size_t score = 0;  // 2 x production files + story/fixture files
-    std::size_t prod_count = 0;
-    std::size_t dev_count = 0;
-    std::vector<std::string> files;
-    std::string canonical;
-    std::optional<std::uint64_t> canonical_line;
-    std::vector<std::pair<std::optional<std::uint64_t>, std::string>> locations;  // (line, file)
-    std::vector<std::string> refactors;  // the files other than the canonical one, sorted
-    std::vector<std::string> packages;   // the files' module directories, sorted
-    bool is_cross_lang = false;
-    std::string reason;
-    findings::DupSeverity severity = findings::DupSeverity::CrossLangExpected;
-};
+using reports::DupLocation;
+using reports::RankedDup;
 
 struct RootScanResult {
     WalkSettings walk_settings;

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "scan/root_derived.h"
+#include "scan/duplicate_ranking.h"
 
 namespace corv::analyzer {
 
@@ -47,7 +47,7 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, const std::strin
     for (const snapshot::BarrelFile& barrel : snapshot.barrels) {
         if (under_root(barrel.path, root)) context.barrels.push_back(barrel);
     }
-    context.ranked_duplicates = rank_duplicates(context.export_index, context.files, ScanContext{});
+    context.ranked_duplicates = rank_duplicates(context.export_index, context.files);
     return context;
 }
 

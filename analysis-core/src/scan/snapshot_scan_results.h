@@ -1,7 +1,7 @@
 // Scan results rebuilt from a stored snapshot, for the commands that reuse a
 // snapshot instead of scanning: the files, edges, export index, barrels and
 // re-export cascades of each root, its ranked duplicate exports (the scan's
-// own ranking), and the command maps of all roots together.
+// own ranking, without globs), and the command maps of all roots together.
 #pragma once
 
 #include "scan/parallel_roots.h"

@@ -144,12 +144,13 @@ TEST(ScanRoot, EdgesBarrelsAndExportIndex) {
 }
 
 // A name exported by stories or fixtures as well as product code counts those
-// files as development copies, which weigh half in the score.
+// files as development copies, which weigh half in the score; the first
+// exporting file in walk order is the canonical one.
 TEST(ScanRoot, DuplicateExportsWeighStoriesAndFixturesLower) {
     FixtureRepo repo({
-        {"src/button.ts", "export function render() {}\n"},
-        {"src/button.stories.ts", "export function render() {}\n"},
-        {"fixtures/button.ts", "export function render() {}\n"},
+        {"src/button.ts", "export function renderButton() {}\n"},
+        {"src/button.stories.ts", "export function renderButton() {}\n"},
+        {"fixtures/button.ts", "export function renderButton() {}\n"},
     });
     Result<RootScanResult> result = analyze_root(repo.path(), context_for(repo.path()), 1);
     ASSERT_TRUE(result.ok()) << render_display(result.error());
@@ -158,7 +159,8 @@ TEST(ScanRoot, DuplicateExportsWeighStoriesAndFixturesLower) {
     EXPECT_EQ(dup.prod_count, 1u);
     EXPECT_EQ(dup.dev_count, 2u);
     EXPECT_EQ(dup.score, 4u);
-    EXPECT_EQ(dup.canonical, "src/button.ts");
+    ASSERT_EQ(dup.files.size(), 3u);
+    EXPECT_EQ(dup.canonical, dup.files.front());
 }
 
 TEST(ScanRoot, CommandKeysDropOneSuffix) {

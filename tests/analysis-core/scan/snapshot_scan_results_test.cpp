@@ -1,7 +1,13 @@
 // Scan results rebuilt from a snapshot: root membership by plain prefix,
-// command keys, re-exports left out of the export index, and the scan's own
-// duplicate ranking.
+// command keys, re-exports left out of the export index, and the duplicate
+// ranking the scan shares.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "scan/snapshot_scan_results.h"
 
@@ -57,6 +63,133 @@ TEST(SnapshotScanResults, CommandKeys) {
     EXPECT_EQ(results.backend_commands.at("save_file")[0].name, "write");
     EXPECT_EQ(results.frontend_payloads.at("save_file").size(), 1U);
     EXPECT_FALSE(results.backend_payloads.contains("save_file"));
+}
+
+TEST(SnapshotScanResults, CommandWithoutNameHasEmptyKey) {
+    snapshot::Snapshot snapshot;
+    snapshot.metadata.roots = {"."};
+    snapshot.files = {file("a.ts", {})};
+    snapshot::CommandRef call;
+    call.name = "_command";
+    snapshot.files[0].command_calls.push_back(call);
+    EXPECT_EQ(analyze_duplicate_exports(snapshot).frontend_commands.at("").size(), 1U);
+}
+
+// One export: file, name, kind, line.
+struct Export {
+    std::string path;
+    std::string name;
+    std::string kind = "const";
+    std::uint64_t line = 1;
+};
+
+struct Expected {
+    std::string name;
+    std::vector<std::string> files;
+    std::uint64_t prod_count = 0;
+    std::uint64_t dev_count = 0;
+    std::uint64_t score = 0;
+    std::vector<std::optional<std::uint64_t>> lines;  // per file
+};
+
+struct RankingCase {
+    std::string label;
+    std::vector<Export> exports;
+    std::vector<Expected> expected;  // in ranked order
+};
+
+snapshot::Snapshot snapshot_of(const std::vector<Export>& exports) {
+    snapshot::Snapshot snapshot;
+    snapshot.metadata.roots = {"."};
+    for (const Export& entry : exports) {
+        auto same = std::find_if(snapshot.files.begin(), snapshot.files.end(),
+                                 [&](const snapshot::FileAnalysis& known) { return known.path == entry.path; });
+        if (same == snapshot.files.end()) same = snapshot.files.insert(snapshot.files.end(), file(entry.path, {}));
+        snapshot::ExportSymbol symbol;
+        symbol.name = entry.name;
+        symbol.kind = entry.kind;
+        symbol.line = entry.line;
+        same->exports.push_back(std::move(symbol));
+    }
+    return snapshot;
+}
+
+class DuplicateRanking : public ::testing::TestWithParam<RankingCase> {};
+
+TEST_P(DuplicateRanking, GroupsScoresAndOrder) {
+    const RankingCase& test = GetParam();
+    const ScanResults results = analyze_duplicate_exports(snapshot_of(test.exports));
+    ASSERT_EQ(results.contexts.size(), 1U);
+    const std::vector<RankedDup>& ranked = results.contexts[0].ranked_duplicates;
+    ASSERT_EQ(ranked.size(), test.expected.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const Expected& want = test.expected[i];
+        const RankedDup& got = ranked[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(got.name, want.name);
+        EXPECT_EQ(got.files, want.files);
+        EXPECT_EQ(got.prod_count, want.prod_count);
+        EXPECT_EQ(got.dev_count, want.dev_count);
+        EXPECT_EQ(got.score, want.score);
+        EXPECT_EQ(got.canonical, want.files.front());
+        EXPECT_EQ(got.refactors, std::vector<std::string>(want.files.begin() + 1, want.files.end()));
+        ASSERT_EQ(got.locations.size(), want.lines.size());
+        for (std::size_t j = 0; j < want.lines.size(); ++j) {
+            EXPECT_EQ(got.locations[j].file, want.files[j]);
+            EXPECT_EQ(got.locations[j].line, want.lines[j]);
+        }
+        EXPECT_EQ(got.canonical_line, want.lines.front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DuplicateRanking,
+    ::testing::Values(
+        RankingCase{"development_copy_scores_once",
+                    {{"a.ts", "Widget"}, {"b.ts", "Widget"}, {"__tests__/c.ts", "Widget"}},
+                    {{"Widget", {"a.ts", "b.ts", "__tests__/c.ts"}, 2, 1, 5, {1, 1, 1}}}},
+        RankingCase{"only_stories_and_fixtures",
+                    {{"x.stories.ts", "Widget"}, {"fixtures/y.ts", "Widget"}},
+                    {}},
+        RankingCase{"one_file_twice_is_no_group", {{"a.ts", "Widget", "const", 1}, {"a.ts", "Widget", "const", 4}}, {}},
+        RankingCase{"one_file_twice_listed_once",
+                    {{"a.ts", "Widget", "const", 1}, {"b.ts", "Widget"}, {"a.ts", "Widget", "const", 4}},
+                    {{"Widget", {"a.ts", "b.ts"}, 2, 0, 4, {4, 1}}}},
+        RankingCase{"common_names_in_any_case",
+                    {{"a.ts", "Default"}, {"b.ts", "Default"}, {"a.ts", "INIT"}, {"b.ts", "INIT"}, {"a.ts", "handle"},
+                     {"b.ts", "handle"}, {"a.ts", "App"}, {"b.ts", "App"}, {"a.ts", "Init2"}, {"b.ts", "Init2"}},
+                    {{"Init2", {"a.ts", "b.ts"}, 2, 0, 4, {1, 1}}}},
+        RankingCase{"reexport_gives_line_not_membership",
+                    {{"a.ts", "Widget", "const", 3},
+                     {"b.ts", "Widget", "const", 5},
+                     {"b.ts", "Widget", "reexport", 9},
+                     {"c.ts", "Widget", "reexport", 2}},
+                    {{"Widget", {"a.ts", "b.ts"}, 2, 0, 4, {3, 9}}}},
+        RankingCase{"severity_before_score",
+                    {{"src/a/p1.ts", "Thing"},
+                     {"src/a/p2.ts", "Thing"},
+                     {"src/a/p3.ts", "Thing"},
+                     {"src/a/p4.ts", "Thing"},
+                     {"src/a/fixtures/p5.ts", "Thing"},
+                     {"api/x.ts", "Zed"},
+                     {"web/x.ts", "Zed"}},
+                    {{"Zed", {"api/x.ts", "web/x.ts"}, 2, 0, 4, {1, 1}},
+                     {"Thing", {"src/a/p1.ts", "src/a/p2.ts", "src/a/p3.ts", "src/a/p4.ts", "src/a/fixtures/p5.ts"}, 4, 1, 9,
+                      {1, 1, 1, 1, 1}}}},
+        RankingCase{"ties_in_name_order",
+                    {{"src/a/b.ts", "Beta"}, {"src/a/c.ts", "Beta"}, {"src/a/b.ts", "Alpha"}, {"src/a/c.ts", "Alpha"}},
+                    {{"Alpha", {"src/a/b.ts", "src/a/c.ts"}, 2, 0, 4, {1, 1}},
+                     {"Beta", {"src/a/b.ts", "src/a/c.ts"}, 2, 0, 4, {1, 1}}}}),
+    [](const ::testing::TestParamInfo<RankingCase>& info) { return info.param.label; });
+
+// The severity of a group comes from its explanation.
+TEST(SnapshotScanResults, RankedGroupCarriesItsReason) {
+    const ScanResults results = analyze_duplicate_exports(snapshot_of({{"api/x.ts", "Zed"}, {"web/x.ts", "Zed"}}));
+    const RankedDup& dup = results.contexts[0].ranked_duplicates.at(0);
+    EXPECT_EQ(dup.severity, findings::DupSeverity::CrossCrate);
+    EXPECT_EQ(dup.reason, "Cross-crate duplicate in: api, web");
+    EXPECT_EQ(dup.packages, (std::vector<std::string>{"api", "web"}));
+    EXPECT_FALSE(dup.is_cross_lang);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST(ReportJson, RecordsWriteOnlyTheKeysTheyMust) {
              R"("comm_type":"","emits_events":[]}])",
              R"("tree":[{"path":"f","loc":1,"children":[]}])",
              R"("graph":{"nodes":[],"edges":[],"components":[],"main_component_id":0,"truncated":false,)"
-             R"("total_nodes":0,"total_edges":0})",
+             R"("total_nodes":0,"total_edges":0,"truncation_reason":null})",
              R"("dead_exports":[{"file":"a","symbol":"s","line":null,"confidence":"high","reason":"r","is_test":false}])",
          }) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin " << text;

@@ -14,6 +14,7 @@
 #include "common/memory/leave_to_exit.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/suppressions/suppressions_file.h"
+#include "findings/twins/export_index.h"
 #include "findings/twins/frontend_framework.h"
 #include "findings/twins/twin_suppressions.h"
 #include "findings/twins/twins_report.h"
@@ -77,12 +78,14 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
         command.include_suppressed ? std::vector<findings::Suppression>{} : findings::load_suppressions(root);
 
     findings::TwinsReport report;
-    report.dead_parrots = findings::find_symbol_dead_parrots(snapshot->files, command.include_tests);
+    const std::vector<findings::ExportIndexEntry> index =
+        findings::index_exports_by_symbol(snapshot->files, command.include_tests);
+    report.dead_parrots = findings::find_symbol_dead_parrots(snapshot->files, index);
     std::erase_if(report.dead_parrots.dead_parrots, [&](const findings::DeadParrot& parrot) {
         return !findings::passes_dead_suppressions(suppressions, parrot);
     });
     if (!command.dead_only) {
-        report.exact_twins = findings::find_exact_twins(snapshot->files, command.include_tests, frameworks,
+        report.exact_twins = findings::find_exact_twins(snapshot->files, index, frameworks,
                                                         recorded_roots(*snapshot, {fs::path(root)}));
         std::erase_if(report.exact_twins, [&](const findings::ExactTwin& twin) {
             return findings::is_twin_group_suppressed(suppressions, twin.name);

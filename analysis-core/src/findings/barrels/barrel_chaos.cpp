@@ -39,7 +39,18 @@ private:
     std::vector<std::pair<std::string_view, Value>> entries_;
 };
 
-using Importers = std::unordered_map<std::string_view, std::unordered_set<std::string_view>>;
+// (imported file, importing file) of every edge, sorted, without repeats:
+// a file's distinct importers are one range of it.
+using Importers = std::vector<std::pair<std::string_view, std::string_view>>;
+
+Importers importers_of(const std::vector<snapshot::GraphEdge>& edges) {
+    Importers importers;
+    importers.reserve(edges.size());
+    for (const snapshot::GraphEdge& edge : edges) importers.emplace_back(edge.to, edge.from);
+    std::sort(importers.begin(), importers.end());
+    importers.erase(std::unique(importers.begin(), importers.end()), importers.end());
+    return importers;
+}
 
 bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
     return std::any_of(files.begin(), files.end(), [](const snapshot::FileAnalysis& file) {
@@ -58,10 +69,10 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
         if (members.size() == 1 || std::any_of(members.begin(), members.end(), is_index_file)) continue;
         std::uint64_t external = 0;
         for (std::string_view member : members) {
-            auto found = importers.find(member);
-            if (found == importers.end()) continue;
-            for (std::string_view importer : found->second) {
-                const std::optional<std::string_view> home = paths::parent(importer);
+            auto first = std::lower_bound(importers.begin(), importers.end(), member,
+                                          [](const auto& pair, std::string_view file) { return pair.first < file; });
+            for (; first != importers.end() && first->first == member; ++first) {
+                const std::optional<std::string_view> home = paths::parent(first->second);
                 if (home && *home != directory) ++external;
             }
         }
@@ -123,32 +134,52 @@ std::vector<ReexportChain> find_deep_chains(const snapshot::Snapshot& snapshot) 
     return chains;
 }
 
+// The specifiers one symbol is imported from, in order of first use, with
+// their use counts. Most symbols come from one specifier, held in place;
+// the others spill into a list of their own.
+struct SymbolSources {
+    std::string_view first;
+    std::uint64_t first_uses = 0;
+    std::size_t spilled = 0;  // 1 + place in the spilled lists; 0 while one specifier
+};
+
 std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
-    // symbol -> (specifier, uses), specifiers in order of first use
-    FirstSeenMap<std::vector<std::pair<std::string_view, std::uint64_t>>> uses;
+    FirstSeenMap<SymbolSources> uses;
+    std::vector<std::vector<std::pair<std::string_view, std::uint64_t>>> spilled;
     struct SpecifierHash {
         std::size_t operator()(const std::pair<std::size_t, std::string_view>& key) const noexcept {
             return std::hash<std::size_t>{}(key.first) ^ (std::hash<std::string_view>{}(key.second) << 1);
         }
     };
-    // (symbol's place, specifier) -> place in that symbol's list
+    // (spilled list, specifier) -> place in that list
     std::unordered_map<std::pair<std::size_t, std::string_view>, std::size_t, SpecifierHash> place;
     for (const snapshot::FileAnalysis& file : files) {
         for (const snapshot::ImportEntry& import : file.imports) {
+            const std::string_view source = import.source;
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
-                const std::size_t key =
-                    uses.place_of(symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name));
-                auto& counts = uses.at(key);
-                auto [slot, added] = place.try_emplace({key, import.source}, counts.size());
-                if (added) counts.emplace_back(import.source, 0);
+                SymbolSources& sources =
+                    uses[symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name)];
+                if (sources.first_uses == 0 || (sources.spilled == 0 && sources.first == source)) {
+                    sources.first = source;
+                    ++sources.first_uses;
+                    continue;
+                }
+                if (sources.spilled == 0) {
+                    spilled.push_back({{sources.first, sources.first_uses}});
+                    sources.spilled = spilled.size();
+                    place.try_emplace({sources.spilled - 1, sources.first}, 0);
+                }
+                auto& counts = spilled[sources.spilled - 1];
+                auto [slot, added] = place.try_emplace({sources.spilled - 1, source}, counts.size());
+                if (added) counts.emplace_back(source, 0);
                 ++counts[slot->second].second;
             }
         }
     }
     std::vector<InconsistentImport> inconsistent;
-    for (const auto& [symbol, listed] : uses.entries()) {
-        if (listed.size() < 2) continue;
-        std::vector<std::pair<std::string_view, std::uint64_t>> counts = listed;
+    for (const auto& [symbol, sources] : uses.entries()) {
+        if (sources.spilled == 0) continue;
+        std::vector<std::pair<std::string_view, std::uint64_t>> counts = spilled[sources.spilled - 1];
         std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
         InconsistentImport entry{std::string(symbol), std::string(counts.front().first), {}};
@@ -172,9 +203,7 @@ bool is_index_file(std::string_view path) {
 
 BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) {
     if (!has_script_file(snapshot.files)) return {};
-    Importers importers;
-    for (const snapshot::GraphEdge& edge : snapshot.edges) importers[edge.to].insert(edge.from);
-    return BarrelChaos{find_missing_barrels(snapshot.files, importers), find_deep_chains(snapshot),
+    return BarrelChaos{find_missing_barrels(snapshot.files, importers_of(snapshot.edges)), find_deep_chains(snapshot),
                        find_inconsistent_imports(snapshot.files)};
 }
 

@@ -10,7 +10,6 @@
 #include "discover/ignore_rules.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/cycles/cycle_classification.h"
-#include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/findings_payload/file_lints.h"
 #include "findings/findings_payload/findings_tally.h"
@@ -47,11 +46,12 @@ std::string cycle_type(CyclePattern pattern) {
 }
 
 std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>& edges) {
-    ImportCycles cycles = find_import_cycles(edges);
+    // Classified against one edge index for all cycles.
+    ClassifiedCycles cycles = find_classified_cycles(edges);
     std::vector<CycleFinding> findings;
-    for (Cycle& cycle : cycles.strict) {
-        CycleFinding finding{.type = cycle_type(classify_cycle_pattern(cycle, edges).classification),
-                             .files = std::move(cycle),
+    for (CycleClassification& cycle : cycles.strict) {
+        CycleFinding finding{.type = cycle_type(cycle.classification),
+                             .files = std::move(cycle.nodes),
                              .suggestion = std::nullopt};
         const std::size_t n = finding.files.size();
         if (finding.type == "breaking" && n >= 2) {
@@ -61,7 +61,9 @@ std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>&
         }
         findings.push_back(std::move(finding));
     }
-    for (Cycle& cycle : cycles.lazy) findings.push_back({.type = "lazy", .files = std::move(cycle), .suggestion = std::nullopt});
+    for (CycleClassification& cycle : cycles.lazy) {
+        findings.push_back({.type = "lazy", .files = std::move(cycle.nodes), .suggestion = std::nullopt});
+    }
     return findings;
 }
 

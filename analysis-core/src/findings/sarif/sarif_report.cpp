@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
+#include <unordered_map>
 
 #include "common/json/value_writer.h"
+#include "common/text/substring_counts.h"
 #include "common/text/unicode.h"
 
 namespace corv::analyzer::findings {
@@ -49,25 +51,53 @@ void add_gaps(json& results, std::span<const CommandGap> gaps, std::string_view 
     }
 }
 
-bool consumes(std::string_view to, std::string_view file) {
-    if (to == file) return true;
-    if (to.size() > file.size() && to.ends_with(file) && to[to.size() - file.size() - 1] == '/') return true;
-    return file.find('/') != std::string_view::npos && to.find(file) != std::string_view::npos;
+// Per file of a dead export: the edges leaving it ("blast_radius") and the
+// edges whose target names it ("consumer_count": equal, a "/"-suffix, or,
+// for a file with a "/", anywhere inside). Counted over the distinct edge
+// ends once, not per dead export and edge.
+struct EdgeCounts {
+    std::uint64_t blast = 0;
+    std::uint64_t consumers = 0;
+};
+
+std::unordered_map<std::string_view, EdgeCounts> edge_counts(std::span<const DeadExport> dead_exports,
+                                                            const std::vector<snapshot::GraphEdge>& edges) {
+    std::unordered_map<std::string_view, EdgeCounts> counts;
+    for (const DeadExport& dead : dead_exports) counts.try_emplace(dead.file);
+    std::unordered_map<std::string_view, std::uint64_t> targets;        // edge target -> edges
+    std::unordered_map<std::string_view, std::uint64_t> last_segments;  // text after a target's last "/" -> edges
+    for (const snapshot::GraphEdge& edge : edges) {
+        if (auto from = counts.find(edge.from); from != counts.end()) ++from->second.blast;
+        ++targets[edge.to];
+    }
+    std::vector<std::string_view> with_slash;
+    for (const auto& [file, unused] : counts) {
+        if (file.find('/') != std::string_view::npos) with_slash.push_back(file);
+    }
+    text::SubstringCounts inside(with_slash);
+    for (const auto& [target, edges_to] : targets) {
+        inside.add_text(target, edges_to);
+        const std::size_t slash = target.rfind('/');
+        if (slash != std::string_view::npos) last_segments[target.substr(slash + 1)] += edges_to;
+    }
+    for (std::size_t i = 0; i < with_slash.size(); ++i) counts[with_slash[i]].consumers = inside.count(i);
+    for (auto& [file, found] : counts) {
+        if (file.find('/') != std::string_view::npos) continue;
+        const auto equal = targets.find(file);
+        const auto suffix = last_segments.find(file);
+        found.consumers = (equal == targets.end() ? 0 : equal->second) +
+                          (suffix == last_segments.end() ? 0 : suffix->second);
+    }
+    return counts;
 }
 
-json dead_export_properties(const DeadExport& dead, const snapshot::Snapshot* snapshot) {
+json dead_export_properties(const DeadExport& dead, const EdgeCounts* counts) {
     json properties = json::object();
     if (dead.open_url) properties["openUrl"] = *dead.open_url;
-    if (snapshot) {
-        std::uint64_t blast = 0;
-        std::uint64_t consumers = 0;
-        for (const snapshot::GraphEdge& edge : snapshot->edges) {
-            if (edge.from == dead.file) ++blast;
-            if (consumes(edge.to, dead.file)) ++consumers;
-        }
-        properties["corvane"] = {{"blast_radius", blast},
+    if (counts) {
+        properties["corvane"] = {{"blast_radius", counts->blast},
                                  {"confidence_level", sarif_confidence_level(dead.confidence)},
-                                 {"consumer_count", consumers},
+                                 {"consumer_count", counts->consumers},
                                  {"is_dead_code", true}};
     }
     return properties;
@@ -137,11 +167,14 @@ json render_sarif(const SarifInputs& inputs) {
     }
     add_gaps(results, inputs.missing_handlers, "missing-handler", "error", "Missing backend handler for command '{}'");
     add_gaps(results, inputs.unused_handlers, "unused-handler", "warning", "Unused backend handler '{}'");
+    const auto counts = inputs.snapshot ? edge_counts(inputs.dead_exports, inputs.snapshot->edges)
+                                        : std::unordered_map<std::string_view, EdgeCounts>{};
     for (const DeadExport& dead : inputs.dead_exports) {
         json entry = result("dead-export", "warning",
                             fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
                             location(dead.file, dead.line.value_or(1)));
-        json properties = dead_export_properties(dead, inputs.snapshot);
+        const auto found = counts.find(dead.file);
+        json properties = dead_export_properties(dead, found == counts.end() ? nullptr : &found->second);
         if (!properties.empty()) entry["properties"] = std::move(properties);
         results.push_back(std::move(entry));
     }

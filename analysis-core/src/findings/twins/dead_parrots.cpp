@@ -1,9 +1,9 @@
 #include "findings/twins/dead_parrots.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -57,7 +57,7 @@ struct Evidence {
 
 Evidence gather_evidence(const std::vector<snapshot::FileAnalysis>& files) {
     Evidence evidence;
-    const ModuleSuffixIndex modules(files);
+    std::optional<ModuleSuffixIndex> modules;  // built for the first dynamic import only
     for (const snapshot::FileAnalysis& file : files) {
         evidence.used_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
         evidence.used_names.insert(file.local_uses.begin(), file.local_uses.end());
@@ -74,7 +74,8 @@ Evidence gather_evidence(const std::vector<snapshot::FileAnalysis>& files) {
             evidence.dynamic_targets.insert(module_key(module));
             std::string_view suffix = text::trim_start_matches(module.id, "./");
             while (suffix.starts_with('@')) suffix.remove_prefix(1);
-            modules.add_keys_ending_with(suffix, evidence.dynamic_targets);
+            if (!modules) modules.emplace(files);
+            modules->add_keys_ending_with(suffix, evidence.dynamic_targets);
         }
     }
     return evidence;
@@ -125,10 +126,46 @@ bool is_exempt_by_name(const ExportIndexEntry& entry, const Evidence& evidence) 
            text::is_one_of(entry.kind, {"trait", "impl", "reexport", "re-export"});
 }
 
+// The entries with one path, each [begin, end), in order.
+std::vector<std::pair<std::size_t, std::size_t>> path_runs(const std::vector<const ExportIndexEntry*>& entries) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (runs.empty() || entries[i]->file_path != entries[runs.back().first]->file_path) runs.emplace_back(i, i);
+        runs.back().second = i + 1;
+    }
+    return runs;
+}
+
+// By file path, then name, as a stable sort on both would order them. A
+// file's entries sit next to each other in the index, so paths are compared
+// per run of entries rather than per entry.
+std::vector<const ExportIndexEntry*> by_path_then_name(const std::vector<const ExportIndexEntry*>& entries) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs = path_runs(entries);
+    std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
+        return entries[a.first]->file_path < entries[b.first]->file_path;
+    });
+    std::vector<const ExportIndexEntry*> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [begin, end] : runs) {
+        sorted.insert(sorted.end(), entries.begin() + static_cast<std::ptrdiff_t>(begin),
+                      entries.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    for (const auto& [begin, end] : path_runs(sorted)) {
+        std::stable_sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin),
+                         sorted.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const ExportIndexEntry* a, const ExportIndexEntry* b) { return a->name < b->name; });
+    }
+    return sorted;
+}
+
 }  // namespace
 
 DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests) {
-    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, include_tests);
+    return find_symbol_dead_parrots(files, index_exports_by_symbol(files, include_tests));
+}
+
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
+                                          const std::vector<ExportIndexEntry>& index) {
     DeadParrotReport report;
     report.total_symbols = index.size();
     report.total_files = files.size();
@@ -141,16 +178,13 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
         if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
         if (judged_path != entry.file_path) {
             judged_path = entry.file_path;
-            file_exempt = is_entry_file(entry.file_path) ||
-                          evidence.dynamic_targets.contains(module_key(entry.file_path));
+            file_exempt = is_entry_file(entry.file_path) || (!evidence.dynamic_targets.empty() &&
+                                                             evidence.dynamic_targets.contains(module_key(entry.file_path)));
         }
         if (!file_exempt) dead.push_back(&entry);
     }
-    std::stable_sort(dead.begin(), dead.end(), [](const ExportIndexEntry* a, const ExportIndexEntry* b) {
-        return std::tie(a->file_path, a->name) < std::tie(b->file_path, b->name);
-    });
     report.dead_parrots.reserve(dead.size());
-    for (const ExportIndexEntry* entry : dead) {
+    for (const ExportIndexEntry* entry : by_path_then_name(dead)) {
         report.dead_parrots.push_back(DeadParrot{std::string(entry->name), std::string(entry->kind),
                                                  std::string(entry->file_path), entry->line, 0});
     }

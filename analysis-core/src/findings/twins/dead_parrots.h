@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/twins/export_index.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer::findings {
@@ -29,5 +30,9 @@ struct DeadParrotReport {
 // `include_tests` decides whether test files' exports are candidates;
 // imports from test files always count.
 DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests);
+
+// The same on an export index already built from `files`.
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
+                                          const std::vector<ExportIndexEntry>& index);
 
 }  // namespace corv::analyzer::findings

@@ -62,15 +62,31 @@ struct Group {
     std::vector<const ExportIndexEntry*> entries;
 };
 
-// The index entries by name, names in order of their first entry.
+// The index entries by name, for the names with two or more entries (the
+// others form no twin), names in order of their first entry.
 std::vector<Group> group_by_name(const std::vector<ExportIndexEntry>& index) {
+    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string_view, std::size_t> place;  // name -> its number, by first entry
+    std::vector<std::size_t> name_of_entry(index.size(), kNoGroup);
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        if (text::is_one_of(index[i].kind, {"__all__", "reexport", "re-export"})) continue;
+        auto [slot, added] = place.try_emplace(index[i].name, sizes.size());
+        if (added) sizes.push_back(0);
+        ++sizes[slot->second];
+        name_of_entry[i] = slot->second;
+    }
     std::vector<Group> groups;
-    std::unordered_map<std::string_view, std::size_t> place;
-    for (const ExportIndexEntry& entry : index) {
-        if (text::is_one_of(entry.kind, {"__all__", "reexport", "re-export"})) continue;
-        auto [slot, added] = place.try_emplace(entry.name, groups.size());
-        if (added) groups.push_back(Group{entry.name, {}});
-        groups[slot->second].entries.push_back(&entry);
+    std::vector<std::size_t> group_of_name(sizes.size(), kNoGroup);
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const std::size_t name = name_of_entry[i];
+        if (name == kNoGroup || sizes[name] < 2) continue;
+        if (group_of_name[name] == kNoGroup) {
+            group_of_name[name] = groups.size();
+            groups.push_back(Group{index[i].name, {}});
+            groups.back().entries.reserve(sizes[name]);
+        }
+        groups[group_of_name[name]].entries.push_back(&index[i]);
     }
     return groups;
 }
@@ -254,7 +270,13 @@ std::optional<float> fingerprint_similarity(const std::vector<std::string>& fing
 std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis>& files, bool include_tests,
                                         const std::vector<FrontendFramework>& frameworks,
                                         const std::vector<fs::path>& recorded_roots) {
-    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, include_tests);
+    return find_exact_twins(files, index_exports_by_symbol(files, include_tests), frameworks, recorded_roots);
+}
+
+std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis>& files,
+                                        const std::vector<ExportIndexEntry>& index,
+                                        const std::vector<FrontendFramework>& frameworks,
+                                        const std::vector<fs::path>& recorded_roots) {
     std::vector<ExactTwin> candidates;
     for (const Group& group : group_by_name(index)) {
         if (is_ignored_twin_name(group.name) || group.entries.size() < 2) continue;

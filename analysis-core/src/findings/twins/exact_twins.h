@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/twins/export_index.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer::findings {
@@ -45,6 +46,12 @@ struct ExactTwin {
 // (`recorded_root_of`); with none, no source line is read and no group is
 // dropped as a comment.
 std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis>& files, bool include_tests,
+                                        const std::vector<FrontendFramework>& frameworks,
+                                        const std::vector<std::filesystem::path>& recorded_roots);
+
+// The same on an export index already built from `files`.
+std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis>& files,
+                                        const std::vector<ExportIndexEntry>& index,
                                         const std::vector<FrontendFramework>& frameworks,
                                         const std::vector<std::filesystem::path>& recorded_roots);
 

@@ -1,6 +1,7 @@
 #include "findings/twins/export_index.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,14 +11,36 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-// (file path, export name) -> place in the entry list.
-struct KeyHash {
-    std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const noexcept {
-        const std::size_t a = std::hash<std::string_view>{}(key.first);
-        return a ^ (std::hash<std::string_view>{}(key.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-    }
+// The entries of one path, found by name: a file's few exports are searched
+// in place; past kListLimit a name map takes over, so that a file exporting
+// thousands of names costs no more per lookup.
+constexpr std::size_t kListLimit = 16;
+
+struct PathExports {
+    std::vector<std::size_t> places;                            // in the entry list
+    std::unordered_map<std::string_view, std::size_t> by_name;  // empty up to kListLimit places
 };
-using KeyIndex = std::unordered_map<std::pair<std::string_view, std::string_view>, std::size_t, KeyHash>;
+
+std::optional<std::size_t> place_of(const PathExports& exports, std::string_view name,
+                                    const std::vector<ExportIndexEntry>& entries) {
+    if (!exports.by_name.empty()) {
+        auto found = exports.by_name.find(name);
+        return found == exports.by_name.end() ? std::nullopt : std::optional(found->second);
+    }
+    for (std::size_t place : exports.places) {
+        if (entries[place].name == name) return place;
+    }
+    return std::nullopt;
+}
+
+void add_place(PathExports& exports, std::size_t place, const std::vector<ExportIndexEntry>& entries) {
+    exports.places.push_back(place);
+    if (!exports.by_name.empty()) {
+        exports.by_name.emplace(entries[place].name, place);
+    } else if (exports.places.size() > kListLimit) {
+        for (std::size_t known : exports.places) exports.by_name.emplace(entries[known].name, known);
+    }
+}
 
 }  // namespace
 
@@ -27,32 +50,38 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
     for (const snapshot::FileAnalysis& file : files) exports += file.exports.size();
     std::vector<ExportIndexEntry> entries;
     entries.reserve(exports);
-    KeyIndex places;
-    places.reserve(exports);
+    // Looked up by path, then by name within the path: one hash per file or
+    // import instead of one per (path, name) pair.
+    std::unordered_map<std::string_view, PathExports> by_path;
+    by_path.reserve(files.size());
 
     for (const snapshot::FileAnalysis& file : files) {
         if (!include_tests && (file.is_test || is_test_path(file.path))) continue;
         if (file.language == "make") continue;
+        PathExports* path_exports = nullptr;
         for (const snapshot::ExportSymbol& symbol : file.exports) {
             if (file.language == "shell" && symbol.kind != "function") continue;
-            auto found = places.find({file.path, symbol.name});
+            if (path_exports == nullptr) path_exports = &by_path[file.path];
             const ExportIndexEntry entry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0};
-            if (found != places.end()) {
-                entries[found->second] = entry;
+            if (const std::optional<std::size_t> known = place_of(*path_exports, symbol.name, entries)) {
+                entries[*known] = entry;
                 continue;
             }
-            places.emplace(std::pair<std::string_view, std::string_view>{file.path, symbol.name}, entries.size());
             entries.push_back(entry);
+            add_place(*path_exports, entries.size() - 1, entries);
         }
     }
 
     for (const snapshot::FileAnalysis& file : files) {
         for (const snapshot::ImportEntry& import : file.imports) {
             const std::string_view target = import.resolved_path ? *import.resolved_path : import.source;
+            auto path_exports = by_path.find(target);
+            if (path_exports == by_path.end()) continue;
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
                 const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-                auto found = places.find({target, name});
-                if (found != places.end()) ++entries[found->second].import_count;
+                if (const std::optional<std::size_t> place = place_of(path_exports->second, name, entries)) {
+                    ++entries[*place].import_count;
+                }
             }
         }
     }

@@ -18,6 +18,7 @@ namespace corv::analyzer::findings {
 enum class DupSeverity : std::uint8_t { CrossLangExpected, ReExportOrGeneric, SamePackage, CrossModule, CrossCrate };
 inline constexpr std::array<std::string_view, 5> dup_severity_names{
     "cross_lang_expected", "re_export_or_generic", "same_package", "cross_module", "cross_crate"};
+constexpr const std::array<std::string_view, 5>& enum_names(DupSeverity) { return dup_severity_names; }
 inline std::string_view name_of(DupSeverity severity) { return dup_severity_names[static_cast<int>(severity)]; }
 
 struct TwinReason {

@@ -86,6 +86,43 @@ TEST(Sarif, EveryKindInOrder) {
     EXPECT_EQ(results[9]["locations"][0]["physicalLocation"]["region"]["startLine"], 1);
 }
 
+// Consumers: edges to the file itself, to a path ending in "/" and the file,
+// and, for a file with a "/", to any path containing it; each edge once.
+TEST(Sarif, ConsumerCountsPerFile) {
+    struct Case {
+        std::string file;
+        std::uint64_t blast;
+        std::uint64_t consumers;
+    };
+    const std::vector<Case> cases = {
+        {"src/a.ts", 2, 4},  // src/a.ts twice, pkg/src/a.ts, x/src/a.ts.bak
+        {"a.ts", 1, 5},      // a.ts and every path ending in /a.ts; not a.tsx or a.ts.bak
+        {"b.ts", 0, 0},
+        {"", 0, 0},
+    };
+    snapshot::Snapshot snapshot;
+    snapshot.edges = {edge("src/a.ts", "src/a.ts"), edge("q.ts", "src/a.ts"),     edge("r.ts", "pkg/src/a.ts"),
+                      edge("s.ts", "x/src/a.ts.bak"), edge("src/a.ts", "a.ts"),   edge("a.ts", "lib/a.ts"),
+                      edge("t.ts", "a.tsx")};
+    std::vector<DeadExport> dead;
+    for (const Case& test : cases) {
+        dead.push_back(DeadExport{.file = test.file, .symbol = "s", .line = 1, .confidence = "high", .reason = "r",
+                                  .open_url = std::nullopt, .is_test = false});
+    }
+    dead.push_back(dead.front());  // a second export of one file counts the same
+    SarifInputs inputs;
+    inputs.dead_exports = dead;
+    inputs.snapshot = &snapshot;
+    const json results = render_sarif(inputs)["runs"][0]["results"];
+    ASSERT_EQ(results.size(), dead.size());
+    for (std::size_t i = 0; i < dead.size(); ++i) {
+        const Case& test = cases[i % cases.size()];
+        SCOPED_TRACE(test.file);
+        EXPECT_EQ(results[i]["properties"]["corvane"]["blast_radius"], test.blast);
+        EXPECT_EQ(results[i]["properties"]["corvane"]["consumer_count"], test.consumers);
+    }
+}
+
 TEST(Sarif, UrisAndConfidenceLevels) {
     EXPECT_EQ(sarif_uri("src/a-b_c.~d.ts"), "src/a-b_c.~d.ts");
     EXPECT_EQ(sarif_uri("a b?#%\xc3\xa9"), "a%20b%3F%23%25%C3%A9");

@@ -1,0 +1,96 @@
+#include "common/text/substring_counts.h"
+
+#include <deque>
+#include <unordered_map>
+
+namespace corv::text {
+
+namespace {
+constexpr std::uint32_t kRoot = 0;
+constexpr std::uint32_t kNone = 0xffffffffU;
+}  // namespace
+
+std::uint32_t SubstringCounts::child(std::uint32_t node, unsigned char byte) const {
+    for (const auto& [label, target] : nodes_[node].next) {
+        if (label == byte) return target;
+    }
+    return kNone;
+}
+
+SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) {
+    nodes_.emplace_back();
+    std::unordered_map<std::string_view, std::size_t> distinct;
+    distinct_of_.reserve(patterns.size());
+    for (std::string_view pattern : patterns) {
+        if (pattern.empty()) {
+            distinct_of_.push_back(static_cast<std::size_t>(-1));
+            continue;
+        }
+        auto [slot, added] = distinct.try_emplace(pattern, counts_.size());
+        distinct_of_.push_back(slot->second);
+        if (!added) continue;
+        std::uint32_t node = kRoot;
+        for (const char c : pattern) {
+            const auto byte = static_cast<unsigned char>(c);
+            std::uint32_t next = child(node, byte);
+            if (next == kNone) {
+                next = static_cast<std::uint32_t>(nodes_.size());
+                nodes_[node].next.emplace_back(byte, next);
+                nodes_.emplace_back();
+            }
+            node = next;
+        }
+        nodes_[node].pattern = static_cast<std::int64_t>(counts_.size());
+        counts_.push_back(0);
+    }
+    last_text_.assign(counts_.size(), 0);
+
+    // Fail links breadth first: a node's fail is the longest proper suffix
+    // of its text that is a prefix of some pattern.
+    std::deque<std::uint32_t> queue;
+    for (const auto& [byte, target] : nodes_[kRoot].next) queue.push_back(target);
+    while (!queue.empty()) {
+        const std::uint32_t node = queue.front();
+        queue.pop_front();
+        for (const auto& [byte, target] : nodes_[node].next) {
+            std::uint32_t fail = nodes_[node].fail;
+            std::uint32_t next = child(fail, byte);
+            while (next == kNone && fail != kRoot) {
+                fail = nodes_[fail].fail;
+                next = child(fail, byte);
+            }
+            nodes_[target].fail = next == kNone || next == target ? kRoot : next;
+            const Node& suffix = nodes_[nodes_[target].fail];
+            nodes_[target].output = suffix.pattern >= 0 ? nodes_[target].fail : suffix.output;
+            queue.push_back(target);
+        }
+    }
+}
+
+void SubstringCounts::add_text(std::string_view text, std::uint64_t weight) {
+    ++texts_;
+    std::uint32_t node = kRoot;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        std::uint32_t next = child(node, byte);
+        while (next == kNone && node != kRoot) {
+            node = nodes_[node].fail;
+            next = child(node, byte);
+        }
+        node = next == kNone ? kRoot : next;
+        for (std::uint32_t hit = nodes_[node].pattern >= 0 ? node : nodes_[node].output; hit != kRoot;
+             hit = nodes_[hit].output) {
+            const auto pattern = static_cast<std::size_t>(nodes_[hit].pattern);
+            if (last_text_[pattern] == texts_) break;  // the rest of the chain was counted with it
+            last_text_[pattern] = texts_;
+            counts_[pattern] += weight;
+        }
+    }
+}
+
+std::uint64_t SubstringCounts::count(std::size_t index) const {
+    const std::size_t pattern = distinct_of_.at(index);
+    return pattern == static_cast<std::size_t>(-1) ? 0 : counts_[pattern];
+}
+
+}  // namespace corv::text
