@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "reports/model/report_rules.h"
+#include "findings/report_rules.h"
 
 namespace corv::reports {
 
