@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/json/writer.h"
 #include "discover/ignore_rules.h"
@@ -39,17 +41,20 @@ std::vector<std::pair<std::string, std::string>> build_chain_items(
 
 std::vector<SuspiciousBarrel> find_suspicious_barrels(const std::vector<snapshot::BarrelFile>& barrels,
                                                       const ExportGroups& groups) {
+    std::unordered_map<std::string_view, std::uint64_t> clusters_at;  // path -> groups with an occurrence there
+    for (const ExportGroup& group : groups.groups) {
+        if (group.occurrences.size() < 2) continue;
+        std::unordered_set<std::string_view> paths;
+        for (const ExportOccurrence& occurrence : group.occurrences) {
+            if (paths.insert(occurrence.path).second) ++clusters_at[occurrence.path];
+        }
+    }
     std::vector<SuspiciousBarrel> suspicious;
     for (const snapshot::BarrelFile& barrel : barrels) {
         if (barrel.reexport_count < kSuspiciousReexports && barrel.targets.size() < kSuspiciousTargets) continue;
-        SuspiciousBarrel item{.barrel = &barrel};
-        for (const ExportGroup& group : groups.groups) {
-            if (group.occurrences.size() < 2) continue;
-            const bool here = std::any_of(group.occurrences.begin(), group.occurrences.end(),
-                                          [&](const ExportOccurrence& o) { return o.path == barrel.path; });
-            if (here) ++item.duplicates_in_cluster;
-        }
-        suspicious.push_back(item);
+        const auto found = clusters_at.find(barrel.path);
+        suspicious.push_back(
+            SuspiciousBarrel{.barrel = &barrel, .duplicates_in_cluster = found == clusters_at.end() ? 0 : found->second});
     }
     std::stable_sort(suspicious.begin(), suspicious.end(), [](const SuspiciousBarrel& a, const SuspiciousBarrel& b) {
         return a.barrel->path < b.barrel->path;

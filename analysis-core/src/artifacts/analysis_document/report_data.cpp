@@ -144,6 +144,8 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     if (!options.skip_dead_symbols) section.twins = build_twins_data(root);
     section.coverage_gaps = coverage_gaps(root.files, section.command_bridges);
     section.health_score = health_score(section, values);
+    // Insights, the priority tasks of this section's quick wins and the hub
+    // files join here once their builders exist.
     return section;
 }
 

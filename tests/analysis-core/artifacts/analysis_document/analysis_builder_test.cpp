@@ -292,7 +292,8 @@ TEST(AgentPayload, BridgeLimitFollowsLargeTopItems) {
     AnalysisOptions options = json_options();
     options.ai_payload = true;
     options.top_items = 80;
-    AnalysisJsonResult result = build_analysis_json(0, root_of({}), options, inputs_with_schema());
+    const AnalysisInputs inputs = inputs_with_schema();
+    AnalysisJsonResult result = build_analysis_json(0, root_of({}), options, inputs);
     const ordered_json payload = ordered_json::parse(analysis_document_text(result.documents.at(0), corv::json::Style::compact));
     EXPECT_EQ(payload["limits"]["bridges"], 80);
     EXPECT_EQ(payload["limits"]["topItems"], 80);

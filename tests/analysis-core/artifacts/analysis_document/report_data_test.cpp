@@ -100,8 +100,8 @@ TEST(ReportData, SectionFromTheRoot) {
     EXPECT_EQ(section.files_analyzed, 3U);
     EXPECT_EQ(section.total_loc, 35U);
     ASSERT_TRUE(section.tree);
-    EXPECT_EQ(section.tree->at(1).path, "src");
-    EXPECT_EQ(section.tree->at(1).loc, 15U);
+    EXPECT_EQ(section.tree->at(0).path, "src");  // before src-tauri
+    EXPECT_EQ(section.tree->at(0).loc, 15U);
     ASSERT_EQ(section.dynamic.size(), 3U);
     EXPECT_EQ(section.dynamic[0].first, "x.ts");
     EXPECT_EQ(section.dynamic[1].first, "z.ts");
