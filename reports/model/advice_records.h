@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/model/report_rules.h"
+#include "findings/report_rules.h"
 
 namespace corv::reports {
 

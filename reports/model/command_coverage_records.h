@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "findings/command_gaps/command_gap.h"
-#include "reports/model/report_rules.h"
+#include "findings/report_rules.h"
 
 namespace corv::reports {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/model/report_rules.h"
+#include "findings/report_rules.h"
 
 namespace corv::reports {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/report_rules.h"
 #include "findings/twins/twin_rules.h"
-#include "reports/model/report_rules.h"
 
 namespace corv::reports {
 

@@ -23,7 +23,7 @@
 #include "reports/model/duplicate_records.h"
 #include "reports/model/graph_records.h"
 #include "reports/model/refactor_plan_records.h"
-#include "reports/model/report_rules.h"
+#include "findings/report_rules.h"
 #include "reports/model/twins_records.h"
 
 namespace corv::reports {

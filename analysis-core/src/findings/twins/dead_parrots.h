@@ -6,20 +6,37 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "findings/report_rules.h"
 #include "findings/twins/export_index.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer::findings {
 
+// The report's views skip the importer count and read a test flag that the
+// finder never writes.
 struct DeadParrot {
+    static constexpr std::string_view record_name = "DeadParrot";
     std::string name;
     std::string kind;
     std::string file_path;
     std::uint64_t line = 0;  // 0 when unknown
     std::uint64_t import_count = 0;
+    bool is_test = false;
+    bool operator==(const DeadParrot&) const = default;
 };
+template <class V>
+void describe(V& v, DeadParrot& r) {
+    namespace rules = reports::rules;
+    v("name", r.name, rules::required);
+    v("kind", r.kind, rules::required);
+    v("file_path", r.file_path, rules::required);
+    v("line", r.line, rules::required);
+    v("import_count", r.import_count, rules::written_only);
+    v("is_test", r.is_test, rules::read_only);
+}
 
 struct DeadParrotReport {
     std::vector<DeadParrot> dead_parrots;  // by file path, then name

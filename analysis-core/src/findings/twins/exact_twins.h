@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/report_rules.h"
 #include "findings/twins/export_index.h"
 #include "snapshot/file_analysis.h"
 
@@ -22,24 +23,49 @@ namespace corv::analyzer::findings {
 
 enum class TwinClassification { Duplicate, Namesake, Mirror };
 inline constexpr std::array<std::string_view, 3> twin_classification_names{"duplicate", "namesake", "mirror"};
+constexpr const std::array<std::string_view, 3>& enum_names(TwinClassification) { return twin_classification_names; }
 
 enum class FrontendFramework { SvelteKit, Next, Nuxt, Remix, Astro };
 
+// The report's views skip a location's fingerprint and a twin's similarity
+// and classification.
 struct TwinLocation {
+    static constexpr std::string_view record_name = "TwinLocation";
     std::string file_path;
     std::uint64_t line = 0;
     std::string kind;
     std::uint64_t import_count = 0;
     bool is_canonical = false;
     std::optional<std::string> signature_fingerprint;  // "params|returns", each side sorted
+    bool operator==(const TwinLocation&) const = default;
 };
+template <class V>
+void describe(V& v, TwinLocation& r) {
+    namespace rules = reports::rules;
+    v("file_path", r.file_path, rules::required);
+    v("line", r.line, rules::required);
+    v("kind", r.kind, rules::required);
+    v("import_count", r.import_count, rules::required);
+    v("is_canonical", r.is_canonical, rules::required);
+    v("signature_fingerprint", r.signature_fingerprint, rules::written_only_when_present);
+}
 
 struct ExactTwin {
+    static constexpr std::string_view record_name = "ExactTwin";
     std::string name;
     std::vector<TwinLocation> locations;
     std::optional<float> signature_similarity;  // mean pair similarity of the fingerprints
     TwinClassification classification = TwinClassification::Duplicate;
+    bool operator==(const ExactTwin&) const = default;
 };
+template <class V>
+void describe(V& v, ExactTwin& r) {
+    namespace rules = reports::rules;
+    v("name", r.name, rules::required);
+    v("locations", r.locations, rules::required);
+    v("signature_similarity", r.signature_similarity, rules::written_only_when_present);
+    v("classification", r.classification, rules::written_only);
+}
 
 // Groups in order of their first location (snapshot order), most locations
 // first (stable). `recorded_roots`: the roots the paths are relative to

@@ -1,0 +1,125 @@
+#include "artifacts/analysis_document/analysis_builder.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "artifacts/analysis_document/analysis_summary.h"
+#include "artifacts/analysis_document/generation_stamp.h"
+#include "artifacts/analysis_document/report_data.h"
+#include "artifacts/graph_data.h"
+#include "findings/crowds/detect_crowds.h"
+
+namespace corv::analyzer {
+namespace {
+
+void index_records(AnalysisDocument& document) {
+    const std::vector<snapshot::FileAnalysis>& files = document.root.files;
+    document.records.reserve(files.size());
+    std::unordered_set<std::string_view> reexporting;
+    for (const snapshot::FileAnalysis& file : files) {
+        document.records[file.path] = &file;
+        if (!file.reexports.empty()) reexporting.insert(file.path);
+    }
+    document.reexport_file_count = reexporting.size();
+
+    document.by_path.reserve(files.size());
+    for (const snapshot::FileAnalysis& file : files) document.by_path.push_back(&file);
+    std::stable_sort(document.by_path.begin(), document.by_path.end(),
+                     [](const snapshot::FileAnalysis* a, const snapshot::FileAnalysis* b) { return a->path < b->path; });
+    document.file_ids.reserve(files.size());
+    for (std::size_t k = 0; k < document.by_path.size(); ++k) document.file_ids[document.by_path[k]->path] = k + 1;
+}
+
+std::vector<std::string> site_files(const snapshot::CommandSiteMap& map) {
+    std::vector<std::string> files;
+    for (const auto& [name, sites] : map) {
+        for (const snapshot::CommandSite& site : sites) files.push_back(site.path);
+    }
+    return files;
+}
+
+std::optional<reports::GraphData> graph_data(const RootScanResult& root, const AnalysisOptions& options,
+                                             const AnalysisInputs& inputs) {
+    if (!options.graph || !options.html_report) return std::nullopt;
+    return build_graph_data(root.files, root.edges, root.line_counts, site_files(inputs.frontend_commands),
+                            site_files(inputs.backend_commands), options.max_nodes.value_or(kDefaultGraphMaxNodes),
+                            options.max_edges.value_or(kDefaultGraphMaxEdges));
+}
+
+}  // namespace
+
+std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot::FileAnalysis>& files) {
+    std::vector<snapshot::GraphEdge> edges;
+    for (const snapshot::FileAnalysis& file : files) {
+        for (const snapshot::ImportEntry& entry : file.imports) {
+            if (!entry.resolved_path) continue;
+            std::string label;
+            if (entry.is_mod_declaration) {
+                label = "mod";
+            } else if (entry.is_type_checking) {
+                continue;
+            } else if (entry.is_lazy) {
+                label = "lazy_import";
+            } else if (entry.kind == snapshot::ImportKind::Dynamic) {
+                label = "dynamic_import";
+            } else {
+                label = "import";
+            }
+            edges.push_back(snapshot::GraphEdge{file.path, *entry.resolved_path, std::move(label)});
+        }
+        for (const snapshot::ReexportEntry& entry : file.reexports) {
+            if (entry.resolved) edges.push_back(snapshot::GraphEdge{file.path, *entry.resolved, "reexport"});
+        }
+    }
+    return edges;
+}
+
+AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult root, const AnalysisOptions& options,
+                                       const AnalysisInputs& inputs) {
+    // The scan has already given constant-named events their values.
+    AnalysisDocument document{.root = std::move(root),
+                              .inputs = &inputs,
+                              .agent_payload = options.ai_payload,
+                              .top_items = options.top_items,
+                              .top_dead_symbols = options.top_dead_symbols,
+                              .no_duplicates = options.no_duplicates,
+                              .no_dynamic_imports = options.no_dynamic_imports};
+    const RootScanResult& scanned = document.root;
+    index_records(document);
+
+    ReportStageValues report_values{.graph = graph_data(scanned, options, inputs)};
+    const std::vector<snapshot::GraphEdge> derived =
+        scanned.edges.empty() ? derive_import_edges(scanned.files) : std::vector<snapshot::GraphEdge>{};
+    const std::vector<snapshot::GraphEdge>& edges = scanned.edges.empty() ? derived : scanned.edges;
+    report_values.cycles = findings::find_import_cycles(edges);
+    report_values.crowds = findings::detect_crowds(scanned.files, &edges);
+
+    const GapNameSets gaps = gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
+    document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
+    document.groups = group_exports_by_name(scanned.files, document.records, scanned.ranked_duplicates);
+    document.chains = build_chain_items(scanned.reexport_cascades);
+    document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
+    if (!options.skip_dead_symbols) {
+        document.dead = group_dead_symbols(scanned.files, options.dead_filter, options.roots, options.open_server_base,
+                                           options.top_dead_symbols);
+    }
+    document.generated_at = rfc3339_stamp(std::chrono::system_clock::now());
+
+    AnalysisJsonResult result;
+    switch (options.output_mode) {
+        case output::OutputFormat::Human:
+            result.output = render_analysis_summary(root_index, document, options.analyze_limit);
+            break;
+        case output::OutputFormat::Jsonl:
+            result.output = analysis_document_text(document, json::Style::compact) + "\n";
+            break;
+        case output::OutputFormat::Json: break;
+    }
+    if (options.html_report || options.report_data) {
+        result.report = build_report_section(document, options, std::move(report_values));
+    }
+    if (options.output_mode == output::OutputFormat::Json) result.documents.push_back(std::move(document));
+    return result;
+}
+
+}  // namespace corv::analyzer

@@ -1,0 +1,38 @@
+// build_analysis_json: one root's scan result in, that root's analysis
+// document (full or agent payload), console summary or JSON line out, and,
+// when asked, its report data. Runs on the caller's thread and keeps nothing
+// between calls; nothing is printed here: the caller prints `output`.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "artifacts/analysis_document/analysis_document.h"
+#include "artifacts/analysis_document/analysis_inputs.h"
+#include "artifacts/analysis_document/root_scan_result.h"
+#include "reports/model/report_section.h"
+
+namespace corv::analyzer {
+
+struct AnalysisJsonResult {
+    // JSON mode: the root's document, ready to write at any depth.
+    std::vector<AnalysisDocument> documents;
+    // Text mode: the console summary; JSON-lines mode: the compact document
+    // and a line feed.
+    std::string output;
+    std::optional<reports::ReportSection> report;
+};
+
+// `root_index` is the root's 0-based place among the run's roots. The
+// documents refer to `inputs`, which must outlive them.
+AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult root, const AnalysisOptions& options,
+                                       const AnalysisInputs& inputs);
+
+// The import edges of records without recorded edges: per file its resolved
+// imports ("mod", else none for a type-checking import, else "lazy_import",
+// "dynamic_import" or "import"), then its resolved re-exports ("reexport").
+std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot::FileAnalysis>& files);
+
+}  // namespace corv::analyzer

@@ -1,0 +1,124 @@
+#include "artifacts/analysis_document/report_data.h"
+
+#include <algorithm>
+
+#include "artifacts/analysis_document/report_tree.h"
+#include "artifacts/analysis_document/twins_data.h"
+#include "findings/coverage/coverage_gaps.h"
+#include "findings/findings_payload/findings_report.h"
+#include "findings/health/health_score.h"
+
+namespace corv::analyzer {
+namespace {
+
+std::vector<reports::CommandGap> sorted_gaps(const std::vector<findings::CommandGap>& gaps) {
+    std::vector<reports::CommandGap> records;
+    records.reserve(gaps.size());
+    for (const findings::CommandGap& gap : gaps) {
+        reports::CommandGap record;
+        record.name = gap.name;
+        record.implementation_name = gap.implementation_name;
+        record.locations = gap.locations;
+        record.confidence = gap.confidence;
+        for (const findings::StringLiteralMatch& match : gap.string_literal_matches) {
+            record.string_literal_matches.push_back(reports::StringLiteralMatch{match.file, match.line, match.context});
+        }
+        records.push_back(std::move(record));
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const reports::CommandGap& a, const reports::CommandGap& b) { return a.name < b.name; });
+    return records;
+}
+
+// The coverage gaps over a snapshot of the root's files and the bridges.
+std::vector<findings::CoverageGap> coverage_gaps(std::vector<snapshot::FileAnalysis>& files,
+                                                 const std::vector<reports::CommandBridge>& bridges) {
+    snapshot::Snapshot view;
+    view.files.swap(files);
+    for (const reports::CommandBridge& bridge : bridges) {
+        snapshot::CommandBridge record;
+        record.name = bridge.name;
+        record.frontend_calls = bridge.fe_locations;
+        record.has_handler = bridge.be_location.has_value();
+        record.is_called = !bridge.fe_locations.empty();
+        if (bridge.be_location) {
+            record.backend_handler = snapshot::LocationPair{std::get<0>(*bridge.be_location),
+                                                            std::get<1>(*bridge.be_location)};
+        }
+        view.command_bridges.push_back(std::move(record));
+    }
+    std::vector<findings::CoverageGap> gaps = findings::find_coverage_gaps(view);
+    files.swap(view.files);
+    return gaps;
+}
+
+std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
+    findings::HealthInput input;
+    input.critical_counts = {section.missing_handlers.size(), section.unregistered_handlers.size(),
+                             values.cycles.strict.size()};
+    const bool twins = section.twins.has_value();
+    input.warning_counts = {section.unused_handlers.size(), section.dead_exports.size(),
+                            twins ? section.twins->dead_parrots.size() : 0};
+    std::uint64_t barrel_findings = 0;
+    if (twins) {
+        const reports::BarrelChaos& chaos = section.twins->barrel_chaos;
+        barrel_findings = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+    }
+    input.info_counts = {twins ? section.twins->exact_twins.size() : 0, barrel_findings, values.cycles.lazy.size(),
+                         section.cascades.size()};
+    input.minor_count = section.ranked_dups.size();
+    input.total_files = section.files_analyzed;
+    input.total_lines = section.total_loc;
+    return findings::compute_health_score(input).score;
+}
+
+}  // namespace
+
+reports::ReportSection build_report_section(AnalysisDocument& document, const AnalysisOptions& options,
+                                            ReportStageValues values) {
+    RootScanResult& root = document.root;
+    const AnalysisInputs& inputs = *document.inputs;
+    reports::ReportSection section;
+    section.root = root.root;
+    section.files_analyzed = root.files.size();
+    for (const snapshot::FileAnalysis& file : root.files) section.total_loc += file.loc;
+    section.reexport_files_count = document.reexport_file_count;
+    section.dynamic_imports_count = root.dynamic_imports.size();
+    section.ranked_dups = root.ranked_duplicates;
+    section.cascades = root.reexport_cascades;
+    section.circular_imports = values.cycles.strict;
+    section.lazy_circular_imports = values.cycles.lazy;
+    section.dynamic = root.dynamic_imports;
+    std::stable_sort(section.dynamic.begin(), section.dynamic.end(),
+                     [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    section.analyze_limit = options.analyze_limit;
+    section.generated_at = document.generated_at;
+    section.schema_name = inputs.schema_name;
+    section.schema_version = inputs.schema_version;
+    section.corvane_version = std::string(findings::kFindingsVersion);
+    section.missing_handlers = sorted_gaps(inputs.missing_handlers);
+    section.unregistered_handlers = sorted_gaps(inputs.unregistered_handlers);
+    section.unused_handlers = sorted_gaps(inputs.unused_handlers);
+    section.command_counts = {inputs.frontend_commands.size(), inputs.backend_commands.size()};
+    section.command_bridges = command_bridges(document.commands, document.records);
+    if (options.html_report && options.serve) section.open_base = options.open_server_base;
+    section.tree = build_report_tree(root.files, root.root);
+    if (values.graph) {
+        section.graph_warning = values.graph->truncation_reason;
+        section.graph = std::move(values.graph);
+    }
+    if (inputs.git) {
+        section.git_branch = inputs.git->branch;
+        section.git_commit = inputs.git->commit;
+    }
+    section.crowds = std::move(values.crowds);
+    section.dead_exports = document.dead.exports;
+    if (!options.skip_dead_symbols) section.twins = build_twins_data(root);
+    section.coverage_gaps = coverage_gaps(root.files, section.command_bridges);
+    section.health_score = health_score(section, values);
+    // Insights, the priority tasks of this section's quick wins and the hub
+    // files join here once their builders exist.
+    return section;
+}
+
+}  // namespace corv::analyzer
