@@ -1,7 +1,6 @@
 #include "findings/impact/impact.h"
 
 #include <algorithm>
-#include <deque>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,11 +18,19 @@ struct Importer {
     std::string_view label;
 };
 
-struct Pending {
+// One reached file; the walk keeps its parent instead of a copy of its chain.
+struct Reached {
     std::string_view path;
+    std::string_view label;
     std::uint64_t depth = 0;
-    std::vector<std::string> chain;
+    std::size_t parent = 0;
 };
+
+std::vector<std::string> chain_to(const std::vector<Reached>& reached, std::size_t index) {
+    std::vector<std::string> chain(reached[index].depth + 1);
+    for (std::size_t at = chain.size(); at-- > 0; index = reached[index].parent) chain[at] = reached[index].path;
+    return chain;
+}
 
 }  // namespace
 
@@ -39,25 +46,24 @@ ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view
     ImpactResult result;
     result.target = std::string(target);
     std::unordered_set<std::string_view> visited{start};
-    std::deque<Pending> queue;
-    queue.push_back({start, 0, {start}});
-    while (!queue.empty()) {
-        Pending item = std::move(queue.front());
-        queue.pop_front();
+    std::vector<Reached> reached{{start, {}, 0, 0}};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        const Reached item = reached[next];
         if (depth_limit && item.depth >= *depth_limit) continue;
         auto found = importers.find(item.path);
         if (found == importers.end()) continue;
         for (const Importer& importer : found->second) {
-            if (!visited.insert(importer.file).second) continue;
-            ImpactEntry entry{.file = std::string(importer.file),
-                              .import_type = std::string(importer.label),
-                              .chain = item.chain,
-                              .depth = item.depth + 1};
-            entry.chain.push_back(entry.file);
-            queue.push_back({importer.file, entry.depth, entry.chain});
-            result.max_depth = std::max(result.max_depth, entry.depth);
-            (item.depth == 0 ? result.direct_consumers : result.transitive_consumers).push_back(std::move(entry));
+            if (visited.insert(importer.file).second) reached.push_back({importer.file, importer.label, item.depth + 1, next});
         }
+    }
+    for (std::size_t index = 1; index < reached.size(); ++index) {
+        const Reached& item = reached[index];
+        ImpactEntry entry{.file = std::string(item.path),
+                          .import_type = std::string(item.label),
+                          .chain = chain_to(reached, index),
+                          .depth = item.depth};
+        result.max_depth = std::max(result.max_depth, entry.depth);
+        (entry.depth == 1 ? result.direct_consumers : result.transitive_consumers).push_back(std::move(entry));
     }
     std::stable_sort(result.direct_consumers.begin(), result.direct_consumers.end(),
                      [](const ImpactEntry& a, const ImpactEntry& b) { return a.file < b.file; });
