@@ -2,12 +2,33 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace corv::platform {
 
-bool is_terminal(Stream stream) { return ::isatty(stream == Stream::Stdout ? STDOUT_FILENO : STDERR_FILENO) == 1; }
+bool is_terminal(Stream stream) {
+    switch (stream) {
+        case Stream::Stdout: return ::isatty(STDOUT_FILENO) == 1;
+        case Stream::Stderr: return ::isatty(STDERR_FILENO) == 1;
+        case Stream::Stdin: return ::isatty(STDIN_FILENO) == 1;
+    }
+    return false;
+}
+
+std::optional<std::string> read_stdin_line() {
+    std::string line;
+    char c = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return line;
+        if (c == '\n') return line;
+        line += c;
+    }
+}
 
 bool colors_enabled(Stream stream) {
     if (!is_terminal(stream)) return false;

@@ -14,7 +14,10 @@
 #include "cli/commands/diff.h"
 #include "cli/commands/env_truth.h"
 #include "cli/commands/events.h"
+#include "cli/commands/focus.h"
 #include "cli/commands/help.h"
+#include "cli/commands/hotspots.h"
+#include "cli/commands/impact.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
 #include "cli/commands/lint.h"
@@ -22,6 +25,7 @@
 #include "cli/commands/manifests.h"
 #include "cli/commands/pipelines.h"
 #include "cli/commands/prune_old_artifacts.h"
+#include "cli/commands/query.h"
 #include "cli/commands/routes.h"
 #include "cli/commands/sniff.h"
 #include "cli/commands/suppress.h"
@@ -147,6 +151,18 @@ DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& glo
 }
 DispatchOutcome dispatch_one(const LintCommand& command, const GlobalFlags& globals) {
     return run_lint_command(command, globals);
+}
+DispatchOutcome dispatch_one(const ImpactCommand& command, const GlobalFlags& globals) {
+    return run_impact_command(command, globals);
+}
+DispatchOutcome dispatch_one(const FocusCommand& command, const GlobalFlags& globals) {
+    return run_focus_command(command, globals);
+}
+DispatchOutcome dispatch_one(const HotspotsCommand& command, const GlobalFlags& globals) {
+    return run_hotspots_command(command, globals);
+}
+DispatchOutcome dispatch_one(const QueryCommand& command, const GlobalFlags& globals) {
+    return run_query_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the

@@ -5,6 +5,7 @@
 #include "cli/classic/handler_trace_mode.h"
 #include "cli/commands/find.h"
 #include "cli/commands/findings.h"
+#include "cli/commands/slice.h"
 #include "cli/commands/tree.h"
 #include "cli/commands/unavailable.h"
 #include "cli/path_checks.h"
@@ -29,7 +30,7 @@ CliEnd run_slice(const CliOptions& options, const std::vector<std::string>& root
     if (is_directory(path)) {
         return Result<void>(invalid_input("'" + target + "' is a directory. slice works on files.\nFor directories use: corv focus " + target));
     }
-    return not_available("slice");
+    return run_slice_command(base, target, options.consumers, options.output == output::OutputFormat::Json, options);
 }
 
 }  // namespace

@@ -86,4 +86,8 @@ void finish_handler_progress_with_warning(HandlerProgress& progress, std::string
     finish_with(progress, output::StatusMark::Warning, message);
 }
 
+void finish_handler_progress_with_error(HandlerProgress& progress, std::string_view message) {
+    finish_with(progress, output::StatusMark::Error, message);
+}
+
 }  // namespace corv::cli

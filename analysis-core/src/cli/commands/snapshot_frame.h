@@ -51,4 +51,7 @@ void finish_handler_progress(HandlerProgress& progress, std::string_view summary
 // found).
 void finish_handler_progress_with_warning(HandlerProgress& progress, std::string_view message);
 
+// With a spinner: clears it and writes "[ERR] <message>" on stderr.
+void finish_handler_progress_with_error(HandlerProgress& progress, std::string_view message);
+
 }  // namespace corv::cli

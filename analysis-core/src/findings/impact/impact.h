@@ -1,0 +1,41 @@
+// The impact of one file: every file that imports it, directly or through
+// other importers, each once at the smallest depth it is reached, with the
+// import chain back to the file. Pure over the snapshot.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+struct ImpactEntry {
+    std::string file;                // leading "./" removed
+    std::string import_type;         // label of the edge to the previous file of the chain
+    std::vector<std::string> chain;  // the target first, this file last
+    std::uint64_t depth = 0;         // 1 for a direct importer
+    bool operator==(const ImpactEntry&) const = default;
+};
+
+struct ImpactResult {
+    std::string target;                             // as passed
+    std::vector<ImpactEntry> direct_consumers;      // by file
+    std::vector<ImpactEntry> transitive_consumers;  // by depth, then file
+    std::uint64_t total_affected = 0;
+    std::uint64_t max_depth = 0;
+};
+
+// `target` is a stored path (or a path under a snapshot root); files at
+// `depth_limit` are listed but their importers are not followed.
+ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view target,
+                            std::optional<std::uint64_t> depth_limit);
+
+// The first file, in snapshot order, whose path equals `target` or ends
+// with it as whole components; null when none does.
+const snapshot::FileAnalysis* find_impact_target(const snapshot::Snapshot& snapshot, std::string_view target);
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,47 @@
+// The import graph of a snapshot indexed for the slice and focus walks:
+// forward and reverse neighbour lists keyed by stored path and, for a path
+// with a known source extension, by its stem too; and the file a path or a
+// stem names. Built once per call; every text is a view into the snapshot,
+// which must outlive the index.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+using PathSet = std::unordered_set<std::string_view>;
+
+// Marks a path and its stem visited (two files that differ only in a known
+// source extension count as one); false when either already was.
+bool mark_visited(PathSet& visited, std::string_view path);
+
+class ImportGraphIndex {
+public:
+    explicit ImportGraphIndex(const snapshot::Snapshot& snapshot);
+
+    // The list under `path`, then the list under its stem (when that differs);
+    // duplicates stay.
+    std::vector<std::string_view> importees(std::string_view path) const;
+    std::vector<std::string_view> importers(std::string_view path) const;
+
+    // The first file, in snapshot order, whose stored path or stem equals
+    // `path`; null when none does.
+    const snapshot::FileAnalysis* file(std::string_view path) const;
+
+private:
+    using Adjacency = std::unordered_map<std::string_view, std::vector<std::string_view>>;
+    static std::vector<std::string_view> neighbours(const Adjacency& map, std::string_view path);
+
+    const snapshot::Snapshot& snapshot_;
+    Adjacency forward_;
+    Adjacency reverse_;
+    std::unordered_map<std::string_view, std::size_t> file_by_path_;
+};
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,126 @@
+#include "findings/slices/slice_builder.h"
+
+#include <deque>
+#include <unordered_set>
+#include <utility>
+
+#include "findings/slices/import_graph_index.h"
+#include "findings/slices/slice_paths.h"
+#include "findings/slices/touching_bridges.h"
+#include "output/visible_text.h"
+#include "platform/stdio.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+const snapshot::FileAnalysis* match_target(const snapshot::Snapshot& snapshot, std::string_view typed) {
+    const std::string target = relativize_to_roots(snapshot.metadata.roots, typed);
+    std::vector<const snapshot::FileAnalysis*> candidates;
+    for (const snapshot::FileAnalysis& file : snapshot.files) {
+        const std::string path = normalize_typed_path(file.path);
+        if (path == target) return &file;
+        if (ends_with_path(path, target) || ends_with_path(target, path)) candidates.push_back(&file);
+    }
+    if (candidates.size() == 1) return candidates.front();
+    if (candidates.size() > 1) {
+        std::string listed;
+        for (const snapshot::FileAnalysis* file : candidates) {
+            if (!listed.empty()) listed += ", ";
+            listed += output::visible(file->path);
+        }
+        platform::write_stderr("[corvane][warn] Ambiguous slice target '" + output::visible(typed) + "': " + listed +
+                               ". Provide a repo-relative path.\n");
+    }
+    return nullptr;
+}
+
+std::vector<SliceFile> collect_deps(const ImportGraphIndex& index, std::string_view core_path) {
+    PathSet visited{core_path, strip_source_extension(core_path)};
+    std::deque<std::pair<std::string_view, std::uint64_t>> queue;
+    for (std::string_view dependency : index.importees(core_path)) {
+        if (mark_visited(visited, dependency)) queue.emplace_back(dependency, 1);
+    }
+    std::vector<SliceFile> deps;
+    while (!queue.empty()) {
+        const auto [path, depth] = queue.front();
+        queue.pop_front();
+        if (depth > kSliceDepthCap) continue;
+        if (const snapshot::FileAnalysis* file = index.file(path)) deps.push_back(new_slice_file(*file, "deps", depth));
+        if (depth == kSliceDepthCap) continue;
+        for (std::string_view dependency : index.importees(path)) {
+            if (mark_visited(visited, dependency)) queue.emplace_back(dependency, depth + 1);
+        }
+    }
+    return deps;
+}
+
+// Direct importers, and the importers of every importer that re-exports
+// (a barrel passes the target on); all at depth 1.
+std::vector<SliceFile> collect_consumers(const ImportGraphIndex& index, std::string_view core_path) {
+    const std::string_view core_stem = strip_source_extension(core_path);
+    const auto is_core = [&](std::string_view path) {
+        return path == core_path || strip_source_extension(path) == core_stem;
+    };
+    std::vector<std::string_view> seen_order;
+    PathSet seen;
+    const auto see = [&](std::string_view path) {
+        if (!seen.insert(path).second) return false;
+        seen_order.push_back(path);
+        return true;
+    };
+    std::deque<std::string_view> queue;
+    for (std::string_view importer : index.importers(core_path)) {
+        if (is_core(importer)) continue;
+        see(importer);
+        queue.push_back(importer);
+    }
+    PathSet processed;
+    while (!queue.empty()) {
+        const std::string_view consumer = queue.front();
+        queue.pop_front();
+        if (!processed.insert(consumer).second) continue;
+        const snapshot::FileAnalysis* file = index.file(consumer);
+        if (file == nullptr || file->reexports.empty()) continue;
+        for (std::string_view importer : index.importers(consumer)) {
+            if (!is_core(importer) && see(importer)) queue.push_back(importer);
+        }
+    }
+    std::vector<SliceFile> consumers;
+    std::unordered_set<std::string_view> listed;
+    for (std::string_view path : seen_order) {
+        const snapshot::FileAnalysis* file = index.file(path);
+        if (file == nullptr || is_core(path) || !listed.insert(file->path).second) continue;
+        consumers.push_back(new_slice_file(*file, "consumers", 1));
+    }
+    return consumers;
+}
+
+}  // namespace
+
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
+                                       bool with_consumers) {
+    const snapshot::FileAnalysis* core = match_target(snapshot, target);
+    if (core == nullptr) return std::nullopt;
+    const ImportGraphIndex index(snapshot);
+    const std::string_view core_path = core->path;
+    const std::string_view core_stem = strip_source_extension(core_path);
+
+    SliceResult slice;
+    slice.target = core->path;
+    slice.core.push_back(new_slice_file(*core, "core", 0));
+    slice.deps = collect_deps(index, core_path);
+    if (with_consumers) slice.consumers = collect_consumers(index, core_path);
+    TouchingBridges bridges = find_touching_bridges(snapshot, [&](std::string_view path) {
+        return path == core_path || strip_source_extension(path) == core_stem;
+    });
+    slice.command_bridges = std::move(bridges.command_bridges);
+    slice.event_bridges = std::move(bridges.event_bridges);
+
+    slice.stats = slice_stats(slice.core, slice.deps, slice.consumers);
+    sort_by_depth_then_path(slice.deps);
+    sort_by_path(slice.consumers);
+    return slice;
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,36 @@
+// The slice of one file: the file a typed path names, what it imports up to
+// two steps away, optionally who imports it (through re-exporting files
+// too), the bridges that touch it and line totals. Pure over the snapshot;
+// its one message is the warning for an ambiguous target, on stderr.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "findings/slices/slice_file.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+struct SliceResult {
+    std::string target;                 // the matched file's stored path
+    std::vector<SliceFile> core;        // the matched file
+    std::vector<SliceFile> deps;        // by depth, then path
+    std::vector<SliceFile> consumers;   // by path; empty unless asked for
+    std::vector<std::string> command_bridges;
+    std::vector<std::string> event_bridges;
+    SliceStats stats;
+};
+
+// The dependency walk never goes further than this.
+inline constexpr std::uint64_t kSliceDepthCap = 2;
+
+// Nothing when no file matches the target, or when several do and none
+// equals it exactly (then the warning names them all).
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
+                                       bool with_consumers);
+
+}  // namespace corv::analyzer::findings
