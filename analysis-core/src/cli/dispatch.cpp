@@ -14,6 +14,7 @@
 #include "cli/commands/diff.h"
 #include "cli/commands/events.h"
 #include "cli/commands/help.h"
+#include "cli/commands/insights.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
 #include "cli/commands/lint.h"
@@ -78,6 +79,9 @@ DispatchOutcome dispatch_one(const RoutesCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const ManifestsCommand& command, const GlobalFlags& globals) {
     return run_manifests_command(command, globals);
+}
+DispatchOutcome dispatch_one(const InsightsCommand& command, const GlobalFlags& globals) {
+    return run_insights_command(command, globals);
 }
 DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&) {
     return run_suppress_command(command);
