@@ -18,6 +18,7 @@
 #include "cli/commands/help.h"
 #include "cli/commands/hotspots.h"
 #include "cli/commands/impact.h"
+#include "cli/commands/insights.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
 #include "cli/commands/lint.h"
@@ -83,6 +84,9 @@ DispatchOutcome dispatch_one(const RoutesCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const ManifestsCommand& command, const GlobalFlags& globals) {
     return run_manifests_command(command, globals);
+}
+DispatchOutcome dispatch_one(const InsightsCommand& command, const GlobalFlags& globals) {
+    return run_insights_command(command, globals);
 }
 DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&) {
     return run_suppress_command(command);

@@ -39,6 +39,10 @@ Result<void> write_event_bridge_json(const std::vector<EventBridge>& bridges, js
 template <class M>
 Result<void> write_json(const M& value, json::Writer& out);
 
+// The same as a whole pretty document, with no line break after it.
+template <class M>
+Result<std::string> to_pretty_json(const M& value);
+
 namespace detail {
 
 template <class M>
@@ -151,6 +155,14 @@ Result<void> write_json(const M& value, json::Writer& out) {
     detail::write_member_value(out, failure, value);
     if (failure) return std::move(*failure);
     return success();
+}
+
+template <class M>
+Result<std::string> to_pretty_json(const M& value) {
+    std::string text;
+    json::Writer out(text, json::Style::pretty);
+    if (Result<void> written = write_json(value, out); !written) return written.take_error();
+    return text;
 }
 
 }  // namespace corv::snapshot

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "artifacts/agent_report/ai_insights.h"
+#include "artifacts/agent_report/hub_files.h"
+#include "artifacts/agent_report/priority_tasks.h"
+#include "artifacts/agent_report/quick_wins.h"
 #include "artifacts/analysis_document/report_tree.h"
 #include "artifacts/analysis_document/twins_data.h"
 #include "findings/coverage/coverage_gaps.h"
@@ -116,8 +120,16 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     if (!options.skip_dead_symbols) section.twins = build_twins_data(root);
     section.coverage_gaps = coverage_gaps(root.files, section.command_bridges);
     section.health_score = health_score(section, values);
-    // Insights, the priority tasks of this section's quick wins and the hub
-    // files join here once their builders exist.
+    section.insights = build_ai_insights(root.files, section.ranked_dups.size(), section.cascades.size(),
+                                         section.missing_handlers.size());
+    // The quick wins of this one section become its priority tasks; the
+    // section is lent to them, not copied.
+    std::vector<reports::ReportSection> alone;
+    alone.push_back(std::move(section));
+    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins(alone, root.files));
+    section = std::move(alone.front());
+    section.priority_tasks = std::move(tasks);
+    section.hub_files = build_hub_files(root.files);
     return section;
 }
 

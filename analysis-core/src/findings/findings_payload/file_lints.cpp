@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "lints/memory_lint.h"
 #include "lints/react_effect_lint.h"
 #include "lints/ts_suppression_lint.h"
@@ -48,24 +49,47 @@ std::optional<std::string_view> lint_extension(std::string_view path) {
     return name.substr(dot + 1);
 }
 
+namespace {
+
+FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<fs::path>& bases,
+                          LintSelection selection) {
+    FileLintResults results;
+    const std::optional<std::string_view> extension = lint_extension(file.path);
+    if (!extension) return results;
+    const bool typescript = *extension == "ts" || *extension == "tsx";
+    const bool script = typescript || *extension == "js" || *extension == "jsx";
+    const bool ts = selection.ts && typescript;
+    const bool react = selection.react && script;
+    const bool memory = selection.memory && script;
+    if (!ts && !react && !memory) return results;
+    if (fs::path(file.path).is_absolute()) return results;
+    const std::optional<SourceText> source = read_from_first_base(file.path, bases);
+    if (!source) return results;
+    if (ts) results.ts = lint::lint_typescript_suppressions(source->full_path, source->text);
+    if (react) results.react = lint::lint_react_effects(source->text, source->full_path, file.path);
+    if (memory) results.memory = lint::lint_memory_leaks(source->full_path, source->text);
+    return results;
+}
+
+}  // namespace
+
+std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
+                                            const std::vector<fs::path>& bases, LintSelection selection) {
+    std::vector<FileLintResults> results(files.size());
+    concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+        results[i] = lint_file(files[i], bases, selection);
+        return true;
+    });
+    return results;
+}
+
 FileLintResults run_file_lints(const std::vector<snapshot::FileAnalysis>& files, const std::vector<fs::path>& bases,
                                LintSelection selection) {
     FileLintResults results;
-    for (const snapshot::FileAnalysis& file : files) {
-        const std::optional<std::string_view> extension = lint_extension(file.path);
-        if (!extension) continue;
-        const bool typescript = *extension == "ts" || *extension == "tsx";
-        const bool script = typescript || *extension == "js" || *extension == "jsx";
-        const bool ts = selection.ts && typescript;
-        const bool react = selection.react && script;
-        const bool memory = selection.memory && script;
-        if (!ts && !react && !memory) continue;
-        if (fs::path(file.path).is_absolute()) continue;
-        const std::optional<SourceText> source = read_from_first_base(file.path, bases);
-        if (!source) continue;
-        if (ts) append(results.ts, lint::lint_typescript_suppressions(source->full_path, source->text));
-        if (react) append(results.react, lint::lint_react_effects(source->text, source->full_path, file.path));
-        if (memory) append(results.memory, lint::lint_memory_leaks(source->full_path, source->text));
+    for (FileLintResults& file : lint_each_file(files, bases, selection)) {
+        append(results.ts, std::move(file.ts));
+        append(results.react, std::move(file.react));
+        append(results.memory, std::move(file.memory));
     }
     return results;
 }

@@ -1,8 +1,9 @@
 // The per-file lints (TypeScript suppressions, React effects, memory leaks)
-// over the JavaScript and TypeScript files of a snapshot. Each file is read
-// once, from the first base directory that holds it, through the
-// root-confined reader: an absolute or escaping path, a missing or unreadable
-// file or one that is not UTF-8 is skipped silently.
+// over the JavaScript and TypeScript files of a snapshot, on the task pool.
+// Each file is read once, from the first base directory that holds it,
+// through the root-confined reader: an absolute or escaping path, a missing
+// or unreadable file or one that is not UTF-8 is skipped silently. Results
+// are in file order whatever the number of threads.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,11 @@ struct FileLintResults {
     std::vector<lint::LintFinding> memory;
 };
 
+// One entry per file record, in record order (empty for files not linted).
+std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
+                                            const std::vector<std::filesystem::path>& bases, LintSelection selection);
+
+// Every file's results, one list per lint, in record order.
 FileLintResults run_file_lints(const std::vector<snapshot::FileAnalysis>& files,
                                const std::vector<std::filesystem::path>& bases, LintSelection selection);
 

@@ -1,16 +1,15 @@
 #include "findings/findings_payload/findings_builder.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
 #include <utility>
 
-#include "discover/ignore_rules.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/cycles/cycle_classification.h"
 #include "findings/dead_exports/dead_exports.h"
+#include "findings/dead_exports/dead_ok_allow_list.h"
 #include "findings/findings_payload/file_lints.h"
 #include "findings/findings_payload/findings_tally.h"
 #include "findings/findings_payload/semantic_suppression.h"
@@ -24,17 +23,6 @@ namespace {
 
 std::vector<fs::path> root_paths(const snapshot::Snapshot& snapshot) {
     return {snapshot.metadata.roots.begin(), snapshot.metadata.roots.end()};
-}
-
-std::vector<std::string> dead_ok_allow_list(const std::vector<fs::path>& roots) {
-    std::vector<std::string> patterns;
-    for (const fs::path& root : roots) {
-        std::vector<std::string> dead_ok = load_ignore_patterns(root).dead_ok;
-        patterns.insert(patterns.end(), dead_ok.begin(), dead_ok.end());
-    }
-    std::sort(patterns.begin(), patterns.end());
-    patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
-    return patterns;
 }
 
 std::string cycle_type(CyclePattern pattern) {

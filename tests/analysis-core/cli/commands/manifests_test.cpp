@@ -32,12 +32,6 @@ const std::vector<CliCase> kCases = {
                               "    \"cargo_toml\": null,\n    \"pyproject_toml\": null\n  \\}\n\\]\n$"),
      .expect_stderr = Exactly("[corv] No snapshot found, running initial scan...\n"),
      .files = kJsProject},
-    // Insights need the artifacts subsystem, which is not part of this build.
-    {.name = "insights_not_available",
-     .args = {"insights"},
-     .expect_stdout = Exactly(""),
-     .expect_stderr = Exactly("[corv][error] insights is not available in this build\n"),
-     .expect_status = 1},
     {.name = "unknown_option",
      .args = {"manifests", "--bogus"},
      .expect_stderr = Contains("Unknown option '--bogus' for 'manifests' command."),

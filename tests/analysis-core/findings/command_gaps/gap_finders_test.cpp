@@ -1,11 +1,11 @@
-// The command gap producers: pairing across naming styles, the path
+// The command gap producers, through the pairing of both sides: pairing across naming styles, the path
 // filters, the implementation name, and the string evidence (with its
 // variants) that turns an unused handler into a smell.
 #include <gtest/gtest.h>
 
 #include "common/glob/glob.h"
 #include "common/glob/glob_set.h"
-#include "findings/command_gaps/gap_finders.h"
+#include "findings/command_gaps/command_pairing.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -18,12 +18,6 @@ snapshot::ExportSymbol export_symbol(std::string name, std::optional<std::uint64
     symbol.name = std::move(name);
     symbol.line = line;
     return symbol;
-}
-
-CommandNameMap names_of(const CommandSiteMap& map) {
-    CommandNameMap names;
-    for (const auto& [name, sites] : map) names[name] = snapshot::normalize_symbol_name(name);
-    return names;
 }
 
 std::optional<glob::GlobSet> globs(const std::vector<std::string>& patterns) {
@@ -39,22 +33,11 @@ struct Sides {
     std::optional<glob::GlobSet> include{};
     std::optional<glob::GlobSet> exclude{};
 
-    std::vector<CommandGap> missing() const {
-        const CommandNameMap frontend_names = names_of(frontend);
-        const auto handler_names = collect_normalized_names(names_of(backend));
-        MissingHandlerGaps state{frontend, frontend_names, handler_names, include, exclude};
-        std::vector<CommandGap> gaps;
-        while (std::optional<CommandGap> gap = next_missing_handler_gap(state)) gaps.push_back(std::move(*gap));
-        return gaps;
+    CommandPairing pairing() const {
+        return pair_symbols_by_normalized_name(frontend, backend, include, exclude, files);
     }
-    std::vector<CommandGap> unused() const {
-        const CommandNameMap backend_names = names_of(backend);
-        const auto call_names = collect_normalized_names(names_of(frontend));
-        UnusedHandlerGaps state{backend, backend_names, call_names, include, exclude, files};
-        std::vector<CommandGap> gaps;
-        while (std::optional<CommandGap> gap = next_unused_handler_gap(state)) gaps.push_back(std::move(*gap));
-        return gaps;
-    }
+    std::vector<CommandGap> missing() const { return pairing().missing; }
+    std::vector<CommandGap> unused() const { return pairing().unused; }
 };
 
 TEST(GapFinders, NamesPairedAcrossStylesGiveNoGap) {

@@ -1,0 +1,32 @@
+// Values shown inside command lines read as one shell word.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/text/shell_quote.h"
+
+namespace corv::text {
+namespace {
+
+struct QuoteCase {
+    std::string value;
+    std::string quoted;
+};
+
+class ShellQuote : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(ShellQuote, QuotesOnlyWhatTheShellWouldRead) { EXPECT_EQ(shell_quote(GetParam().value), GetParam().quoted); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShellQuote,
+    ::testing::Values(QuoteCase{"src/app/main.ts", "src/app/main.ts"},
+                      QuoteCase{"@scope/pkg-name_v2:1,x=y+z%", "@scope/pkg-name_v2:1,x=y+z%"},
+                      QuoteCase{"my file.ts", "'my file.ts'"},
+                      QuoteCase{"it's", "'it'\"'\"'s'"},
+                      QuoteCase{"$(rm -rf ~)", "'$(rm -rf ~)'"},
+                      QuoteCase{"a;b`c`\nd", "'a;b`c`\nd'"},
+                      QuoteCase{"", "''"},
+                      QuoteCase{"caf\xc3\xa9", "'caf\xc3\xa9'"}));
+
+}  // namespace
+}  // namespace corv::text
