@@ -5,14 +5,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "cli/commands/audit.h"
 #include "cli/commands/cache.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/coverage.h"
 #include "cli/commands/crowd.h"
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
+#include "cli/commands/doctor.h"
 #include "cli/commands/diff.h"
 #include "cli/commands/events.h"
+#include "cli/commands/health.h"
 #include "cli/commands/help.h"
 #include "cli/commands/jq.h"
 #include "cli/commands/layoutmap.h"
@@ -28,6 +31,7 @@
 #include "cli/commands/tagmap.h"
 #include "cli/commands/trace.h"
 #include "cli/commands/twins.h"
+#include "cli/commands/zombie.h"
 #include "cli/commands/unavailable.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
@@ -143,6 +147,18 @@ DispatchOutcome dispatch_one(const SniffCommand& command, const GlobalFlags& glo
 }
 DispatchOutcome dispatch_one(const LintCommand& command, const GlobalFlags& globals) {
     return run_lint_command(command, globals);
+}
+DispatchOutcome dispatch_one(const ZombieCommand& command, const GlobalFlags& globals) {
+    return run_zombie_command(command, globals);
+}
+DispatchOutcome dispatch_one(const HealthCommand& command, const GlobalFlags& globals) {
+    return run_health_command(command, globals);
+}
+DispatchOutcome dispatch_one(const AuditCommand& command, const GlobalFlags& globals) {
+    return run_audit_command(command, globals);
+}
+DispatchOutcome dispatch_one(const DoctorCommand& command, const GlobalFlags& globals) {
+    return run_doctor_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the
