@@ -41,21 +41,23 @@ std::string local_date() {
 std::string terminal_summary(const AuditFindings& found, const fs::path& written, const output::Painter& paint) {
     std::string out = fmt::format("\n{}\n\n", paint(Tint::Bold, "Audit Summary"));
     // Orphans are left out here; the report's total counts them.
-    const std::uint64_t issues = found.cycles.size() + found.dead.size() + found.twins.size() + found.shadows.size();
+    const StructuralFindings& structure = found.structure;
+    const std::uint64_t issues =
+        structure.cycles.size() + structure.dead.size() + structure.twins.size() + found.shadows.size();
     out += fmt::format("  Files: {}  |  LOC: {}  |  Issues: {}\n", cyan_count(found.file_count, paint.colored()),
                        cyan_count(found.total_loc, paint.colored()),
                        issues == 0 ? paint(Tint::Green, "0") : paint(Tint::Yellow, std::to_string(issues)));
-    if (found.cycle_kinds.breaking > 0) {
+    if (structure.cycle_kinds.breaking > 0) {
         out += fmt::format("  {} {} breaking cycles\n", paint(Tint::Red, "[!]"),
-                           paint(Tint::Red, std::to_string(found.cycle_kinds.breaking)));
+                           paint(Tint::Red, std::to_string(structure.cycle_kinds.breaking)));
     }
-    if (found.dead_high > 0) {
+    if (structure.dead_high > 0) {
         out += fmt::format("  {} {} high-confidence dead exports\n", paint(Tint::Yellow, "[~]"),
-                           paint(Tint::Yellow, std::to_string(found.dead_high)));
+                           paint(Tint::Yellow, std::to_string(structure.dead_high)));
     }
-    if (!found.twins.empty()) {
+    if (!structure.twins.empty()) {
         out += fmt::format("  {} {} duplicate symbol groups\n", paint(Tint::Blue, "[i]"),
-                           paint(Tint::Blue, std::to_string(found.twins.size())));
+                           paint(Tint::Blue, std::to_string(structure.twins.size())));
     }
     out += fmt::format("\n{} {}\n\n", paint(Tint::Green, "Report saved:"),
                        paint(Tint::Cyan, output::visible(written.string())));
@@ -82,11 +84,11 @@ Exit run_audit_command(const AuditCommand& command, const GlobalFlags& flags) {
     }
 
     const output::Painter paint(platform::use_color(flags.color, platform::Stream::Stdout));
-    const std::string document =
-        command.todos ? render_audit_todos(found, command.limit, local_date())
-                      : render_audit_report(found, command.limit,
-                                            audit_health_score(found.cycle_kinds.breaking, found.cycle_kinds.structural,
-                                                               found.dead_high, found.twins.size()));
+    const StructuralFindings& structure = found.structure;
+    const std::uint8_t score = audit_health_score(structure.cycle_kinds.breaking, structure.cycle_kinds.structural,
+                                                  structure.dead_high, structure.twins.size());
+    const std::string document = command.todos ? render_audit_todos(found, command.limit, local_date())
+                                               : render_audit_report(found, command.limit, score);
     const fs::path directory =
         analyzer::artifact_dir_for_root(snapshot::pick_project_root({fs::path(root)}, false));
     std::error_code ignored;

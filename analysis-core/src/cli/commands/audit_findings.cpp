@@ -9,13 +9,9 @@ namespace corv::cli {
 AuditFindings gather_audit_findings(const snapshot::Snapshot& snapshot, std::string_view root, bool include_tests,
                                     const GlobalFlags& flags) {
     AuditFindings found;
-    found.cycles = strict_cycles(snapshot);
-    found.cycle_kinds = count_cycles(found.cycles);
-    found.dead = quick_check_dead_exports(snapshot, root, include_tests, flags);
-    found.dead_high = count_high_confidence(found.dead);
-    found.twins = quick_check_twins(snapshot, root, include_tests);
+    found.structure = run_structural_checks(snapshot, root, include_tests, flags);
     found.orphans = sorted_orphan_files(snapshot, include_tests);
-    found.shadows = find_shadow_exports(found.twins, snapshot.files, include_tests);
+    found.shadows = find_shadow_exports(found.structure.twins, snapshot.files, include_tests);
     found.crowds = analyzer::findings::detect_crowds(snapshot.files, nullptr);
     found.file_count = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) found.total_loc += file.loc;

@@ -20,11 +20,7 @@
 namespace corv::cli {
 
 struct AuditFindings {
-    std::vector<analyzer::findings::CycleClassification> cycles;  // strict only
-    CycleCounts cycle_kinds;
-    std::vector<analyzer::findings::DeadExport> dead;
-    std::uint64_t dead_high = 0;
-    std::vector<analyzer::findings::ExactTwin> twins;
+    StructuralFindings structure;
     std::vector<OrphanFile> orphans;  // largest loc first
     std::vector<ShadowExport> shadows;
     std::vector<analyzer::findings::Crowd> crowds;

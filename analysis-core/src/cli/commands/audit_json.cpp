@@ -127,16 +127,16 @@ json audit_to_json(const AuditFindings& found, std::optional<std::uint64_t> limi
     json crowds = {{"total", found.crowds.size()}};
     add_items<findings::Crowd>(crowds, "clusters", found.crowds, limit, crowd_json);
 
-    json cycles = {{"high_risk", found.cycle_kinds.breaking},
-                   {"structural", found.cycle_kinds.structural},
-                   {"total", found.cycles.size()}};
-    add_items<findings::CycleClassification>(cycles, "items", found.cycles, limit,
+    json cycles = {{"high_risk", found.structure.cycle_kinds.breaking},
+                   {"structural", found.structure.cycle_kinds.structural},
+                   {"total", found.structure.cycles.size()}};
+    add_items<findings::CycleClassification>(cycles, "items", found.structure.cycles, limit,
                                              findings::serialize_cycle_classification);
 
-    json dead = {{"high_confidence", found.dead_high},
-                 {"low_confidence", found.dead.size() - found.dead_high},
-                 {"total", found.dead.size()}};
-    add_items<findings::DeadExport>(dead, "items", found.dead, limit, dead_export_json);
+    json dead = {{"high_confidence", found.structure.dead_high},
+                 {"low_confidence", found.structure.dead.size() - found.structure.dead_high},
+                 {"total", found.structure.dead.size()}};
+    add_items<findings::DeadExport>(dead, "items", found.structure.dead, limit, dead_export_json);
 
     json orphans = {{"total", found.orphans.size()}, {"total_loc", total_loc(found.orphans)}};
     add_items<OrphanFile>(orphans, "files", found.orphans, limit, [](const OrphanFile& orphan) {
@@ -150,8 +150,8 @@ json audit_to_json(const AuditFindings& found, std::optional<std::uint64_t> limi
                     {"total_locations", shadow.total_locations}};
     });
 
-    json twins = {{"total", found.twins.size()}};
-    add_items<findings::ExactTwin>(twins, "groups", found.twins, limit, twin_json);
+    json twins = {{"total", found.structure.twins.size()}};
+    add_items<findings::ExactTwin>(twins, "groups", found.structure.twins, limit, twin_json);
 
     return {{"crowds", std::move(crowds)},
             {"cycles", std::move(cycles)},

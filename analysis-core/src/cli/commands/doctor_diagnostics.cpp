@@ -31,11 +31,7 @@ constexpr std::size_t kListedDead = 5;
 constexpr std::size_t kListedTwins = 3;
 
 struct Diagnosis {
-    std::vector<findings::CycleClassification> cycles;
-    CycleCounts cycle_kinds;
-    std::vector<findings::DeadExport> dead;
-    std::uint64_t dead_high = 0;
-    std::vector<findings::ExactTwin> twins;
+    StructuralFindings structure;
     std::vector<IgnoreSuggestion> suggestions;
     std::uint64_t auto_fixable = 0;
     std::uint64_t need_review = 0;
@@ -44,20 +40,17 @@ struct Diagnosis {
 Diagnosis diagnose(const snapshot::Snapshot& snapshot, const std::string& root, bool include_tests,
                    const GlobalFlags& flags) {
     Diagnosis found;
-    found.cycles = strict_cycles(snapshot);
-    found.cycle_kinds = count_cycles(found.cycles);
-    found.dead = quick_check_dead_exports(snapshot, root, include_tests, flags);
-    found.dead_high = count_high_confidence(found.dead);
-    found.twins = quick_check_twins(snapshot, root, include_tests);
-    found.suggestions = suggest_ignore_patterns(found.twins);
+    found.structure = run_structural_checks(snapshot, root, include_tests, flags);
+    const StructuralFindings& structure = found.structure;
+    found.suggestions = suggest_ignore_patterns(structure.twins);
     std::uint64_t with_pattern = 0;
-    for (const findings::ExactTwin& twin : found.twins) with_pattern += suggested_pattern(twin) ? 1 : 0;
-    found.auto_fixable = found.dead_high + (found.twins.size() - with_pattern);
-    found.need_review = found.cycle_kinds.breaking + (found.dead.size() - found.dead_high) + with_pattern;
+    for (const findings::ExactTwin& twin : structure.twins) with_pattern += suggested_pattern(twin) ? 1 : 0;
+    found.auto_fixable = structure.dead_high + (structure.twins.size() - with_pattern);
+    found.need_review = structure.cycle_kinds.breaking + (structure.dead.size() - structure.dead_high) + with_pattern;
     return found;
 }
 
-std::string cycles_section(const Diagnosis& found, const output::Painter& paint) {
+std::string cycles_section(const StructuralFindings& found, const output::Painter& paint) {
     if (found.cycles.empty()) return "";
     const bool colored = paint.colored();
     std::string out = fmt::format("{} ({} total):\n", paint(Tint::Bold, "Circular Imports"),
@@ -85,7 +78,7 @@ std::string cycles_section(const Diagnosis& found, const output::Painter& paint)
     return out;
 }
 
-std::string dead_section(const Diagnosis& found, const output::Painter& paint) {
+std::string dead_section(const StructuralFindings& found, const output::Painter& paint) {
     if (found.dead.empty()) return "";
     std::string out = fmt::format("{} ({} total):\n", paint(Tint::Bold, "Dead Exports"),
                                   cyan_count(found.dead.size(), paint.colored()));
@@ -109,7 +102,7 @@ std::string dead_section(const Diagnosis& found, const output::Painter& paint) {
     return out;
 }
 
-std::string twins_section(const Diagnosis& found, const output::Painter& paint) {
+std::string twins_section(const StructuralFindings& found, const output::Painter& paint) {
     if (found.twins.empty()) return "";
     std::string out = fmt::format("{} ({} groups):\n", paint(Tint::Bold, "Duplicate Symbols"),
                                   cyan_count(found.twins.size(), paint.colored()));
@@ -168,7 +161,8 @@ Exit run_doctor_diagnostics(const DoctorCommand& command, const GlobalFlags& fla
                        cyan_count(found.auto_fixable + found.need_review, colored),
                        paint(Tint::Green, std::to_string(found.auto_fixable)),
                        paint(Tint::Yellow, std::to_string(found.need_review)));
-    out += cycles_section(found, paint) + dead_section(found, paint) + twins_section(found, paint);
+    out += cycles_section(found.structure, paint) + dead_section(found.structure, paint) +
+           twins_section(found.structure, paint);
     if (!found.suggestions.empty()) {
         out += fmt::format("{} for false positives:\n", paint(Tint::Bold, "Suggested .corvignore entries"));
         for (const IgnoreSuggestion& suggestion : found.suggestions) out += "  " + paint(Tint::Cyan, suggestion.pattern) + "\n";
@@ -190,7 +184,7 @@ Exit run_doctor_diagnostics(const DoctorCommand& command, const GlobalFlags& fla
     if (found.need_review > 0) {
         out += fmt::format("  3. Investigate {} findings manually\n", paint(Tint::Yellow, "low-confidence"));
     }
-    if (found.cycle_kinds.breaking > 0) {
+    if (found.structure.cycle_kinds.breaking > 0) {
         out += fmt::format("  4. Break {} using dependency injection or interfaces\n", paint(Tint::Red, "circular imports"));
     }
     out += "\n";

@@ -51,18 +51,16 @@ std::vector<CountedName> ranked(std::vector<CountedName> names) {
     return names;
 }
 
-HealthCounts count_findings(const std::vector<findings::CycleClassification>& cycles,
-                            const std::vector<findings::DeadExport>& dead,
-                            const std::vector<findings::ExactTwin>& twins) {
+HealthCounts count_findings(const StructuralFindings& found) {
     HealthCounts counts;
-    counts.cycles = cycles.size();
-    counts.cycle_kinds = count_cycles(cycles);
-    counts.dead = dead.size();
-    counts.dead_high = count_high_confidence(dead);
-    counts.twin_groups = twins.size();
+    counts.cycles = found.cycles.size();
+    counts.cycle_kinds = found.cycle_kinds;
+    counts.dead = found.dead.size();
+    counts.dead_high = found.dead_high;
+    counts.twin_groups = found.twins.size();
 
     std::map<std::string, std::uint64_t> per_file;
-    for (const findings::DeadExport& entry : dead) ++per_file[entry.file];
+    for (const findings::DeadExport& entry : found.dead) ++per_file[entry.file];
     std::vector<CountedName> files;
     for (const auto& [path, count] : per_file) files.push_back({path, count});
     for (const CountedName& file : ranked(std::move(files))) {
@@ -70,7 +68,7 @@ HealthCounts count_findings(const std::vector<findings::CycleClassification>& cy
     }
 
     std::vector<CountedName> symbols;
-    for (const findings::ExactTwin& twin : twins) {
+    for (const findings::ExactTwin& twin : found.twins) {
         std::set<std::string> distinct;
         for (const findings::TwinLocation& location : twin.locations) distinct.insert(location.file_path);
         symbols.push_back({twin.name, distinct.size()});
@@ -157,9 +155,7 @@ Exit run_health_command(const HealthCommand& command, const GlobalFlags& flags) 
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
     }
-    const HealthCounts counts =
-        count_findings(strict_cycles(*snapshot), quick_check_dead_exports(*snapshot, root, command.include_tests, flags),
-                       quick_check_twins(*snapshot, root, command.include_tests));
+    const HealthCounts counts = count_findings(run_structural_checks(*snapshot, root, command.include_tests, flags));
     memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, "Health check complete");

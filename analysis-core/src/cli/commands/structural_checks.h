@@ -17,9 +17,6 @@
 
 namespace corv::cli {
 
-// The strict cycles (lazy ones dropped).
-std::vector<analyzer::findings::CycleClassification> strict_cycles(const snapshot::Snapshot& snapshot);
-
 std::vector<analyzer::findings::DeadExport> quick_check_dead_exports(const snapshot::Snapshot& snapshot,
                                                                      std::string_view root, bool include_tests,
                                                                      const GlobalFlags& flags);
@@ -31,9 +28,18 @@ struct CycleCounts {
     std::uint64_t breaking = 0;
     std::uint64_t structural = 0;  // diamond cycles count in neither
 };
-CycleCounts count_cycles(const std::vector<analyzer::findings::CycleClassification>& cycles);
+// The three finders' results (strict cycles only, the lazy ones dropped)
+// with the counts every quick check shows; `dead_high` counts the dead
+// exports whose confidence is exactly "high".
+struct StructuralFindings {
+    std::vector<analyzer::findings::CycleClassification> cycles;  // strict only
+    CycleCounts cycle_kinds;
+    std::vector<analyzer::findings::DeadExport> dead;
+    std::uint64_t dead_high = 0;
+    std::vector<analyzer::findings::ExactTwin> twins;
+};
 
-// Dead exports whose confidence is exactly "high".
-std::uint64_t count_high_confidence(const std::vector<analyzer::findings::DeadExport>& dead);
+StructuralFindings run_structural_checks(const snapshot::Snapshot& snapshot, std::string_view root, bool include_tests,
+                                         const GlobalFlags& flags);
 
 }  // namespace corv::cli

@@ -38,19 +38,19 @@ DeadExport dead(std::string file, std::string symbol, std::optional<std::uint64_
 // and one breaking cycle make two quick wins.
 AuditFindings every_section() {
     AuditFindings found;
-    found.cycles = {cycle({"src/a.ts", "src/b.ts", "src/a.ts"}, Compilability::Breaking),
+    found.structure.cycles = {cycle({"src/a.ts", "src/b.ts", "src/a.ts"}, Compilability::Breaking),
                     cycle({"src/c.rs", "src/d.rs"}, Compilability::Structural),
                     cycle({"src/e.ts", "src/f.ts"}, Compilability::DiamondDependency)};
-    found.cycle_kinds = {.breaking = 1, .structural = 1};
-    found.dead = {dead("src/x/one.ts", "a", 1, "high"), dead("src/x/two.ts", "b", 2, "high"),
+    found.structure.cycle_kinds = {.breaking = 1, .structural = 1};
+    found.structure.dead = {dead("src/x/one.ts", "a", 1, "high"), dead("src/x/two.ts", "b", 2, "high"),
                   dead("src/x/three.ts", "c", std::nullopt, "high"), dead("tools/run.sh", "go", 4, "medium")};
-    found.dead_high = 3;
+    found.structure.dead_high = 3;
     analyzer::findings::ExactTwin twin;
     twin.name = "format";
     twin.locations.resize(2);
     twin.locations[0].file_path = "src/p.ts";
     twin.locations[1].file_path = "src/q.ts";
-    found.twins = {twin};
+    found.structure.twins = {twin};
     found.orphans = {{"src/old.ts", 40}, {"src/older.ts", 2}};
     found.shadows = {{"format", 2, 1}};
     analyzer::findings::Crowd crowd;
@@ -88,7 +88,7 @@ TEST(AuditMarkdown, NothingFound) {
 
 TEST(AuditMarkdown, LimitOmitsItems) {
     AuditFindings found;
-    found.cycles = {cycle({"a.ts", "b.ts"}, Compilability::Breaking), cycle({"c.ts", "d.ts"}, Compilability::Breaking),
+    found.structure.cycles = {cycle({"a.ts", "b.ts"}, Compilability::Breaking), cycle({"c.ts", "d.ts"}, Compilability::Breaking),
                     cycle({"e.ts", "f.ts"}, Compilability::Breaking)};
     struct Case {
         std::optional<std::uint64_t> limit;
