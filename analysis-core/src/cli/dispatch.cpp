@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "cli/commands/audit.h"
 #include "cli/commands/cache.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/coverage.h"
@@ -12,9 +13,11 @@
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
 #include "cli/commands/diff.h"
+#include "cli/commands/doctor.h"
 #include "cli/commands/env_truth.h"
 #include "cli/commands/events.h"
 #include "cli/commands/focus.h"
+#include "cli/commands/health.h"
 #include "cli/commands/help.h"
 #include "cli/commands/hotspots.h"
 #include "cli/commands/impact.h"
@@ -35,6 +38,7 @@
 #include "cli/commands/trace.h"
 #include "cli/commands/twins.h"
 #include "cli/commands/unavailable.h"
+#include "cli/commands/zombie.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
 #include "output/visible_text.h"
@@ -167,6 +171,18 @@ DispatchOutcome dispatch_one(const HotspotsCommand& command, const GlobalFlags& 
 }
 DispatchOutcome dispatch_one(const QueryCommand& command, const GlobalFlags& globals) {
     return run_query_command(command, globals);
+}
+DispatchOutcome dispatch_one(const ZombieCommand& command, const GlobalFlags& globals) {
+    return run_zombie_command(command, globals);
+}
+DispatchOutcome dispatch_one(const HealthCommand& command, const GlobalFlags& globals) {
+    return run_health_command(command, globals);
+}
+DispatchOutcome dispatch_one(const AuditCommand& command, const GlobalFlags& globals) {
+    return run_audit_command(command, globals);
+}
+DispatchOutcome dispatch_one(const DoctorCommand& command, const GlobalFlags& globals) {
+    return run_doctor_command(command, globals);
 }
 
 // Every other command has a handler of its own, which comes with the
