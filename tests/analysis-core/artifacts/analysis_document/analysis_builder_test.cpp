@@ -308,13 +308,14 @@ RootScanResult summary_root(std::string path) {
     cross.files = {"a.ts", "b.rs"};
     cross.canonical = "a.ts";
     cross.is_cross_lang = true;
+    cross.severity = findings::DupSeverity::CrossLangExpected;
     RankedDup dup;
     dup.name = "helper";
     dup.score = 6;
     dup.files = {"src/a.ts", "src/b.ts", "src/c.ts"};
     dup.canonical = "src/a.ts";
     dup.canonical_line = 3;
-    dup.locations = {{3, "src/a.ts"}, {std::nullopt, "src/b.ts"}, {7, "src/c.ts"}};
+    dup.locations = {{"src/a.ts", 3}, {"src/b.ts", std::nullopt}, {"src/c.ts", 7}};
     dup.severity = findings::DupSeverity::CrossModule;
     root.ranked_duplicates = {cross, dup};
     root.reexport_cascades = {{"src/index.ts", "src/a.ts"}};

@@ -18,7 +18,7 @@ TEST(LanguageForPath, ExtensionElseFileName) {
 }
 
 TEST(LocationJson, DupLocationsLeaveOutOrNullTheMissingLine) {
-    const std::vector<std::pair<std::optional<std::uint64_t>, std::string>> locations{{std::nullopt, "a.ts"}, {7, "b.ts"}};
+    const std::vector<reports::DupLocation> locations{{"a.ts", std::nullopt}, {"b.ts", 7}};
     std::string omitted;
     json::Writer compact(omitted, json::Style::compact);
     write_dup_locations(compact, locations, MissingLine::omitted);
