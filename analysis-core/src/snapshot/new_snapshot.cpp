@@ -30,14 +30,8 @@ std::string format_generated_at(std::int64_t seconds_since_epoch, std::uint32_t 
 }
 
 std::string format_generated_at(std::chrono::system_clock::time_point time) {
-    const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-    std::int64_t seconds = since_epoch / 1'000'000'000;
-    std::int64_t nanoseconds = since_epoch % 1'000'000'000;
-    if (nanoseconds < 0) {
-        nanoseconds += 1'000'000'000;
-        --seconds;
-    }
-    return format_generated_at(seconds, static_cast<std::uint32_t>(nanoseconds));
+    const EpochTime epoch = epoch_time(time);
+    return format_generated_at(epoch.seconds, epoch.nanoseconds);
 }
 
 Snapshot new_snapshot_metadata(const std::vector<std::string>& roots) {

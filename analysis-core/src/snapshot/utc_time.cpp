@@ -25,4 +25,15 @@ UtcTime utc_time_from_seconds(std::int64_t seconds) {
             static_cast<unsigned>(second_of_day / 60 % 60), static_cast<unsigned>(second_of_day % 60)};
 }
 
+EpochTime epoch_time(std::chrono::system_clock::time_point time) {
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    std::int64_t seconds = since_epoch / 1'000'000'000;
+    std::int64_t nanoseconds = since_epoch % 1'000'000'000;
+    if (nanoseconds < 0) {
+        nanoseconds += 1'000'000'000;
+        --seconds;
+    }
+    return EpochTime{seconds, static_cast<std::uint32_t>(nanoseconds)};
+}
+
 }  // namespace corv::snapshot

@@ -3,6 +3,7 @@
 // conversion behind every timestamp text of the snapshot and git records.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace corv::snapshot {
@@ -17,5 +18,13 @@ struct UtcTime {
 };
 
 UtcTime utc_time_from_seconds(std::int64_t seconds);
+
+// A point in time as whole seconds since the epoch and the nanoseconds past
+// them (always 0 to 999,999,999, also before 1970).
+struct EpochTime {
+    std::int64_t seconds;
+    std::uint32_t nanoseconds;
+};
+EpochTime epoch_time(std::chrono::system_clock::time_point time);
 
 }  // namespace corv::snapshot

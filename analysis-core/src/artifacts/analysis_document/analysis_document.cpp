@@ -13,8 +13,6 @@ namespace {
 
 using snapshot::FileAnalysis;
 
-constexpr std::size_t kManySources = 5;
-
 std::string_view import_kind_text(snapshot::ImportKind kind) {
     switch (kind) {
         case snapshot::ImportKind::Static: return "static";
@@ -402,7 +400,7 @@ void write_dynamic_imports(json::Writer& w, const AnalysisDocument& document) {
             w.key("file");
             w.string(file);
             w.key("manySources");
-            w.boolean(sources.size() > kManySources);
+            w.boolean(sources.size() > kManyDynamicSources);
             w.key("selfImport");
             w.boolean(repeated);
             w.key("sources");

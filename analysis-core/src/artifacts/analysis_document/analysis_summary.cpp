@@ -12,8 +12,6 @@ namespace {
 
 using output::visible;
 
-constexpr std::size_t kManySources = 5;
-
 std::string_view category_label(findings::DupSeverity category) {
     switch (category) {
         case findings::DupSeverity::CrossLangExpected: return "[CROSS_LANG]";
@@ -72,7 +70,7 @@ void append_dynamic_imports(std::string& out, const std::vector<std::pair<std::s
         const auto& [file, sources] = *sorted[i];
         out += fmt::format("  - {}: {}{}\n", visible(file),
                            visible(joined(sources, [](const std::string& s) -> const std::string& { return s; })),
-                           sources.size() > kManySources ? "  [many sources]" : "");
+                           sources.size() > kManyDynamicSources ? "  [many sources]" : "");
     }
 }
 

@@ -24,6 +24,9 @@ struct CommandCounts {
 };
 CommandCounts command_counts(const AnalysisDocument& document);
 
+// A file with more dynamic import sources than this is flagged as having many.
+inline constexpr std::size_t kManyDynamicSources = 5;
+
 // The shown views: empty when the options hide them.
 struct ShownSections {
     std::vector<const RankedDup*> ranked;

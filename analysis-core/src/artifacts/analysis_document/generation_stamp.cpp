@@ -7,13 +7,7 @@
 namespace corv::analyzer {
 
 std::string rfc3339_stamp(std::chrono::system_clock::time_point time) {
-    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-    std::int64_t seconds = nanos / 1'000'000'000;
-    std::int64_t fraction = nanos % 1'000'000'000;
-    if (fraction < 0) {
-        fraction += 1'000'000'000;
-        --seconds;
-    }
+    const auto [seconds, fraction] = snapshot::epoch_time(time);
     const snapshot::UtcTime utc = snapshot::utc_time_from_seconds(seconds);
     if (utc.year < 0 || utc.year > 9999) return {};
     std::string stamp = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", utc.year, utc.month, utc.day, utc.hour,
