@@ -24,37 +24,9 @@ using HandlerTriple = std::tuple<std::string, std::uint64_t, std::string>;
 // In decreasing certainty; the finders' own scale.
 using analyzer::findings::GapConfidence;
 
-struct StringLiteralMatch {
-    static constexpr std::string_view record_name = "StringLiteralMatch";
-    std::string file;
-    std::uint64_t line = 0;
-    std::string context;
-    bool operator==(const StringLiteralMatch&) const = default;
-};
-template <class V>
-void describe(V& v, StringLiteralMatch& r) {
-    v("file", r.file, rules::required);
-    v("line", r.line, rules::required);
-    v("context", r.context, rules::required);
-}
-
-struct CommandGap {
-    static constexpr std::string_view record_name = "CommandGap";
-    std::string name;
-    std::optional<std::string> implementation_name;
-    std::vector<LocationPair> locations;
-    std::optional<GapConfidence> confidence;  // given for unused handlers
-    std::vector<StringLiteralMatch> string_literal_matches;
-    bool operator==(const CommandGap&) const = default;
-};
-template <class V>
-void describe(V& v, CommandGap& r) {
-    v("name", r.name, rules::required);
-    v("implementation_name", r.implementation_name, rules::nullable);
-    v("locations", r.locations, rules::required);
-    v("confidence", r.confidence, rules::omitted_when_absent);
-    v("string_literal_matches", r.string_literal_matches, rules::omitted_when_empty);
-}
+// The finders' own records of a gap and its string evidence.
+using analyzer::findings::CommandGap;
+using analyzer::findings::StringLiteralMatch;
 
 struct CommandBridge {
     static constexpr std::string_view record_name = "CommandBridge";

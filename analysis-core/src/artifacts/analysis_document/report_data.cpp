@@ -15,23 +15,10 @@
 namespace corv::analyzer {
 namespace {
 
-std::vector<reports::CommandGap> sorted_gaps(const std::vector<findings::CommandGap>& gaps) {
-    std::vector<reports::CommandGap> records;
-    records.reserve(gaps.size());
-    for (const findings::CommandGap& gap : gaps) {
-        reports::CommandGap record;
-        record.name = gap.name;
-        record.implementation_name = gap.implementation_name;
-        record.locations = gap.locations;
-        record.confidence = gap.confidence;
-        for (const findings::StringLiteralMatch& match : gap.string_literal_matches) {
-            record.string_literal_matches.push_back(reports::StringLiteralMatch{match.file, match.line, match.context});
-        }
-        records.push_back(std::move(record));
-    }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const reports::CommandGap& a, const reports::CommandGap& b) { return a.name < b.name; });
-    return records;
+std::vector<findings::CommandGap> sorted_gaps(std::vector<findings::CommandGap> gaps) {
+    std::stable_sort(gaps.begin(), gaps.end(),
+                     [](const findings::CommandGap& a, const findings::CommandGap& b) { return a.name < b.name; });
+    return gaps;
 }
 
 // The coverage gaps over a snapshot of the root's files and the bridges.
