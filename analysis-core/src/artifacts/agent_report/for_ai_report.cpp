@@ -46,18 +46,6 @@ struct SectionTotals {
 
 // The report keeps its own copy of a twin group; the language class is the
 // finder's.
-findings::TwinLanguageClass twin_language_class(const reports::ExactTwin& twin) {
-    findings::ExactTwin group{.name = twin.name, .locations = {}, .signature_similarity = twin.signature_similarity};
-    for (const reports::TwinLocation& location : twin.locations) {
-        findings::TwinLocation copy;
-        copy.file_path = location.file_path;
-        copy.line = location.line;
-        copy.kind = location.kind;
-        group.locations.push_back(std::move(copy));
-    }
-    return findings::classify_twin_group_language(group);
-}
-
 SectionTotals sum_sections(const std::vector<reports::ReportSection>& sections) {
     SectionTotals totals;
     for (const reports::ReportSection& section : sections) {
@@ -76,7 +64,7 @@ SectionTotals sum_sections(const std::vector<reports::ReportSection>& sections) 
         totals.lazy_cycles += section.lazy_circular_imports.size();
         if (!section.twins) continue;
         for (const reports::ExactTwin& twin : section.twins->exact_twins) {
-            const findings::TwinLanguageClass language = twin_language_class(twin);
+            const findings::TwinLanguageClass language = findings::classify_twin_group_language(twin);
             if (language == findings::TwinLanguageClass::CrossLanguage) ++totals.cross_language_twins;
             else if (language != findings::TwinLanguageClass::Namesake) ++totals.same_language_twins;
         }
