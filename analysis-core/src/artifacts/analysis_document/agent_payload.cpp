@@ -84,23 +84,7 @@ void write_short_groups(json::Writer& w, const std::vector<const RankedDup*>& ra
 void write_short_unused(json::Writer& w, const std::vector<findings::CommandGap>& gaps, std::uint64_t limit) {
     w.begin_array();
     const std::size_t count = std::min<std::uint64_t>(limit, gaps.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const findings::CommandGap& gap = gaps[i];
-        w.begin_object();
-        if (gap.confidence) {
-            w.key("confidence");
-            w.string(confidence_text(*gap.confidence));
-        }
-        w.key("locations");
-        write_locations(w, gap.locations);
-        w.key("name");
-        w.string(gap.name);
-        if (!gap.string_literal_matches.empty()) {
-            w.key("stringLiteralMatches");
-            w.u64(gap.string_literal_matches.size());
-        }
-        w.end_object();
-    }
+    for (std::size_t i = 0; i < count; ++i) write_unused_gap(w, gaps[i], LiteralEvidence::counted);
     w.end_array();
 }
 

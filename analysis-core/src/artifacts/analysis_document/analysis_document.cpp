@@ -498,34 +498,6 @@ void write_ai_views(json::Writer& w, const AnalysisDocument& document, const Sho
     w.end_object();
 }
 
-void write_unused_gap(json::Writer& w, const findings::CommandGap& gap) {
-    w.begin_object();
-    if (gap.confidence) {
-        w.key("confidence");
-        w.string(confidence_text(*gap.confidence));
-    }
-    w.key("locations");
-    write_locations(w, gap.locations);
-    w.key("name");
-    w.string(gap.name);
-    if (!gap.string_literal_matches.empty()) {
-        w.key("stringLiteralMatches");
-        w.begin_array();
-        for (const findings::StringLiteralMatch& match : gap.string_literal_matches) {
-            w.begin_object();
-            w.key("context");
-            w.string(match.context);
-            w.key("file");
-            w.string(match.file);
-            w.key("line");
-            w.u64(match.line);
-            w.end_object();
-        }
-        w.end_array();
-    }
-    w.end_object();
-}
-
 void write_command_map(json::Writer& w, const snapshot::CommandSiteMap& map) {
     w.begin_array();
     for (const auto& [name, sites] : map) write_command_entry(w, name, sites);
@@ -547,7 +519,7 @@ void write_commands(json::Writer& w, const AnalysisDocument& document) {
     write_payload_casing(w, document);
     w.key("unusedHandlers");
     w.begin_array();
-    for (const findings::CommandGap& gap : inputs.unused_handlers) write_unused_gap(w, gap);
+    for (const findings::CommandGap& gap : inputs.unused_handlers) write_unused_gap(w, gap, LiteralEvidence::listed);
     w.end_array();
     w.end_object();
 }

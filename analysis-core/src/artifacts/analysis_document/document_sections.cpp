@@ -44,6 +44,15 @@ void write_command_item(json::Writer& writer, const CommandEntry& entry) {
     writer.end_object();
 }
 
+std::string_view confidence_text(findings::GapConfidence confidence) {
+    switch (confidence) {
+        case findings::GapConfidence::Certain: return "CERTAIN";
+        case findings::GapConfidence::High: return "HIGH";
+        case findings::GapConfidence::Smell: return "SMELL";
+    }
+    return "";
+}
+
 }  // namespace
 
 CommandCounts command_counts(const AnalysisDocument& document) {
@@ -158,21 +167,44 @@ void write_command_items(json::Writer& writer, const std::vector<CommandEntry>& 
     writer.end_array();
 }
 
-std::string_view confidence_text(findings::GapConfidence confidence) {
-    switch (confidence) {
-        case findings::GapConfidence::Certain: return "CERTAIN";
-        case findings::GapConfidence::High: return "HIGH";
-        case findings::GapConfidence::Smell: return "SMELL";
-    }
-    return "";
-}
-
 void write_gap(json::Writer& writer, const findings::CommandGap& gap) {
     writer.begin_object();
     writer.key("locations");
     write_locations(writer, gap.locations);
     writer.key("name");
     writer.string(gap.name);
+    writer.end_object();
+}
+
+void write_unused_gap(json::Writer& writer, const findings::CommandGap& gap, LiteralEvidence evidence) {
+    writer.begin_object();
+    if (gap.confidence) {
+        writer.key("confidence");
+        writer.string(confidence_text(*gap.confidence));
+    }
+    writer.key("locations");
+    write_locations(writer, gap.locations);
+    writer.key("name");
+    writer.string(gap.name);
+    if (!gap.string_literal_matches.empty()) {
+        writer.key("stringLiteralMatches");
+        if (evidence == LiteralEvidence::counted) {
+            writer.u64(gap.string_literal_matches.size());
+        } else {
+            writer.begin_array();
+            for (const findings::StringLiteralMatch& match : gap.string_literal_matches) {
+                writer.begin_object();
+                writer.key("context");
+                writer.string(match.context);
+                writer.key("file");
+                writer.string(match.file);
+                writer.key("line");
+                writer.u64(match.line);
+                writer.end_object();
+            }
+            writer.end_array();
+        }
+    }
     writer.end_object();
 }
 

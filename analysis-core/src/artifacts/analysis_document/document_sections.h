@@ -47,9 +47,13 @@ void write_dead_symbols(json::Writer& writer, const std::vector<DeadSymbol>& sym
 void write_top_clusters(json::Writer& writer, const std::vector<const ExportGroup*>& clusters);
 // The first `limit` "commands2" items.
 void write_command_items(json::Writer& writer, const std::vector<CommandEntry>& entries, std::uint64_t limit);
-std::string_view confidence_text(findings::GapConfidence confidence);
 // {"locations", "name"}
 void write_gap(json::Writer& writer, const findings::CommandGap& gap);
+// How an unused handler's string evidence is written: every match, or only
+// how many there are.
+enum class LiteralEvidence { listed, counted };
+// {"confidence"?, "locations", "name", "stringLiteralMatches"?}
+void write_unused_gap(json::Writer& writer, const findings::CommandGap& gap, LiteralEvidence evidence);
 // The first `limit` copies of an array's items; nothing when it is absent.
 void write_first_items(json::Writer& writer, const nlohmann::json* items, std::uint64_t limit);
 
