@@ -46,10 +46,12 @@ std::string files_array_close() {
     return text.substr(start);
 }
 
-// Appends the records (without the array's brackets) in order, rendered on
-// a pool batch by batch; stops at the first record that cannot be written.
-std::optional<Error> append_file_records(const std::vector<FileAnalysis>& files, std::string& text) {
+// Hands the records (without the array's brackets) to `sink` in order,
+// rendered on a pool batch by batch, one piece per batch; stops at the first
+// record that cannot be written.
+std::optional<Error> send_file_records(const std::vector<FileAnalysis>& files, const TextSink& sink) {
     std::vector<Result<std::string>> rendered;
+    std::string batch;
     for (std::size_t first = 0; first < files.size(); first += kRecordBatch) {
         const std::size_t count = std::min(kRecordBatch, files.size() - first);
         rendered.assign(count, Result<std::string>(std::string()));
@@ -57,20 +59,24 @@ std::optional<Error> append_file_records(const std::vector<FileAnalysis>& files,
             rendered[i] = render_file_record(files[first + i]);
             return rendered[i].ok();
         });
+        batch.clear();
         for (std::size_t i = 0; i < count; ++i) {
             if (!rendered[i]) return rendered[i].take_error();
-            if (first + i > 0) text += ',';
-            text += *rendered[i];
+            if (first + i > 0) batch += ',';
+            batch += *rendered[i];
         }
+        if (Result<void> sent = sink(batch); !sent) return sent.take_error();
     }
     return std::nullopt;
 }
 
 // The snapshot's members as `write_json` writes them, except that a long
-// "files" list is rendered in parallel; the bytes are the same.
+// "files" list is rendered in parallel and handed to the sink batch by batch;
+// the bytes are the same.
 struct SnapshotMemberWriter {
     detail::MemberWriter members;
     std::string& text;
+    const TextSink& sink;
 
     template <class M>
     void operator()(std::string_view name, M& member, Rules rules) {
@@ -82,7 +88,13 @@ struct SnapshotMemberWriter {
                 members.out.begin_array();
                 members.out.end_array();
                 text.pop_back();
-                members.failure = append_file_records(member, text);
+                // The writer only appends: what it wrote so far can leave now.
+                if (Result<void> sent = sink(text); !sent) {
+                    members.failure = sent.take_error();
+                    return;
+                }
+                text.clear();
+                members.failure = send_file_records(member, sink);
                 text += files_array_close();
                 return;
             }
@@ -93,16 +105,26 @@ struct SnapshotMemberWriter {
 
 }  // namespace
 
-Result<std::string> write_snapshot_json(const Snapshot& snapshot) {
+Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink) {
     std::string text;
     json::Writer out(text, json::Style::pretty);
     std::optional<Error> failure;
-    SnapshotMemberWriter members{{out, failure}, text};
+    SnapshotMemberWriter members{{out, failure}, text, sink};
     out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.
     describe(members, const_cast<Snapshot&>(snapshot));
     out.end_object();
     if (failure) return std::move(*failure);
+    return sink(text);
+}
+
+Result<std::string> write_snapshot_json(const Snapshot& snapshot) {
+    std::string text;
+    Result<void> written = write_snapshot_json(snapshot, [&](std::string_view piece) -> Result<void> {
+        text += piece;
+        return success();
+    });
+    if (!written) return written.take_error();
     return text;
 }
 

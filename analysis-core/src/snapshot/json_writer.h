@@ -5,6 +5,7 @@
 // valid UTF-8; the caller then discards what was written.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,13 @@
 
 namespace corv::snapshot {
 
+// Receives the document piece by piece; a failed piece ends the writing.
+using TextSink = std::function<Result<void>(std::string_view)>;
+
 // The whole document, pretty, ending right after its closing brace.
 Result<std::string> write_snapshot_json(const Snapshot& snapshot);
+// The same document handed to `sink` in pieces, so that it is never held whole.
+Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink);
 
 // The header's manifest summaries as a JSON array (also the command layer's
 // manifest output).

@@ -21,16 +21,29 @@ Error naming(std::string_view what, const fs::path& path, const Error& error) {
     return Error::custom(error.kind, std::string(what) + " " + paths::from_native(path) + ": " + render_display(error));
 }
 
-// The directory may vanish under the write (a cache cleaned by hand): it is
-// made again once before the save gives up.
-Result<void> write_into(const fs::path& directory, std::string_view document) {
+// The document is rendered straight into the file. The directory may vanish
+// under the write (a cache cleaned by hand): it is made again once before the
+// save gives up.
+Result<void> write_into(const fs::path& directory, const Snapshot& snapshot) {
     const fs::path target = directory / snapshot_file_name;
+    std::optional<Error> unrenderable;  // the snapshot itself has no JSON form
+    const fs_utils::PieceProducer render = [&](const fs_utils::PieceSink& sink) -> Result<void> {
+        bool sink_failed = false;
+        Result<void> rendered = write_snapshot_json(snapshot, [&](std::string_view piece) {
+            Result<void> sent = sink(piece);
+            sink_failed = !sent;
+            return sent;
+        });
+        if (!rendered && !sink_failed) unrenderable = Error::custom(ErrorKind::InvalidData, rendered.error().message);
+        return rendered;
+    };
     Result<void> written = success();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto made = fs_utils::create_private_dirs(directory); !made) {
             return naming("Failed to create snapshot directory", directory, made.error());
         }
-        written = fs_utils::write_file_atomic(target, document);
+        written = fs_utils::write_file_atomic_pieces(target, render);
+        if (unrenderable) return std::move(*unrenderable);
         if (written || written.error().kind != ErrorKind::NotFound) break;
     }
     if (!written) return naming("Failed to write snapshot", target, written.error());
@@ -52,9 +65,7 @@ Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
     // snapshot that failed to land.
     std::future<Result<std::string>> fence =
         std::async(std::launch::async, [&] { return render_reuse_fence(snapshot, root, directory); });
-    auto document = write_snapshot_json(snapshot);
-    if (!document) return Error::custom(ErrorKind::InvalidData, document.error().message);
-    if (auto written = write_into(directory, *document); !written) return written;
+    if (auto written = write_into(directory, snapshot); !written) return written;
 
     // A missing or stale fence only makes the next reuse check say no.
     if (Result<std::string> text = fence.get()) (void)write_rendered_reuse_fence(directory, *text);

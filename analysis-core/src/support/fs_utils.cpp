@@ -101,12 +101,41 @@ Result<TempFile> create_named_temp_file(const std::string& dir) {
     return TempFile{std::move(path).value(), platform::UniqueFd(fd)};
 }
 
-Result<void> flush_and_close(platform::UniqueFd& fd, std::string_view data) {
-    if (auto written = platform::write_all(fd.get(), data); !written) return written;
-    // Flushed before the rename, so that a crash never leaves an empty file in place of the old one.
-    if (::fsync(fd.get()) != 0) return Error::from_errno(errno);
-    if (::close(fd.release()) != 0) return Error::from_errno(errno);
+// Write-back of what was written is started every this many bytes, so the
+// final flush of a large document has little left to wait for.
+constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+
+// Writes the produced pieces to `fd` and flushes them: flushed before the
+// rename, so that a crash never leaves an empty file in place of the old one.
+Result<void> write_and_flush(int fd, const PieceProducer& produce) {
+    off_t started = 0;  // where write-back has not been asked for yet
+    off_t written = 0;
+    const PieceSink sink = [&](std::string_view piece) -> Result<void> {
+        if (auto done = platform::write_all(fd, piece); !done) return done;
+        written += static_cast<off_t>(piece.size());
+        if (static_cast<std::size_t>(written - started) >= kWriteBackStep) {
+            // Only a hint: the flush below is what makes the data durable.
+            (void)::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+        return success();
+    };
+    if (auto produced = produce(sink); !produced) return produced;
+    if (::fsync(fd) != 0) return Error::from_errno(errno);
     return success();
+}
+
+// Hands the whole of `from` (readable, any offset) to `sink`, from its start.
+Result<void> copy_file_contents(int from, const PieceSink& sink) {
+    std::string buffer(std::size_t{1} << 20, '\0');
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Error::from_errno(errno);
+        if (got == 0) return success();
+        if (auto done = sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))); !done) return done;
+        offset += got;
+    }
 }
 
 Result<void> rename_onto(const std::string& temp, const std::string& target) {
@@ -116,43 +145,46 @@ Result<void> rename_onto(const std::string& temp, const std::string& target) {
     return Error::from_errno(code);
 }
 
+Result<void> write_through_named_file(const std::string& dir, const std::string& target, const PieceProducer& produce) {
+    auto temp = create_named_temp_file(dir);
+    if (!temp) return temp.take_error();
+    Result<void> done = write_and_flush(temp->fd.get(), produce);
+    if (done && ::close(temp->fd.release()) != 0) done = Error::from_errno(errno);
+    if (!done) {
+        ::unlink(temp->path.c_str());
+        return done;
+    }
+    return rename_onto(temp->path, target);
+}
+
 // The data goes into a file without a name, which a killed process cannot
 // leave behind; it gets a temporary name only for the instant of the rename.
 // Nothing when the file system offers no unnamed files.
 std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, const std::string& target,
-                                                       std::string_view data) {
+                                                       const PieceProducer& produce) {
     const std::string opened = dir.empty() ? std::string(".") : dir;
-    platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!fd.valid()) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
         return Result<void>(Error::from_errno(errno));
     }
-    if (auto written = platform::write_all(fd.get(), data); !written) return written;
-    if (::fsync(fd.get()) != 0) return Result<void>(Error::from_errno(errno));
+    if (auto written = write_and_flush(fd.get(), produce); !written) return written;
     const std::string proc_path = "/proc/self/fd/" + std::to_string(fd.get());
     auto temp = claim_temp_name(dir, [&](const std::string& candidate) {
         return ::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
     });
-    if (!temp) {
-        // Without /proc (or a link it refuses) the named way still works.
-        if (temp.error().os_code == ENOENT) return std::nullopt;
-        return Result<void>(temp.take_error());
+    if (!temp && temp.error().os_code == ENOENT) {
+        // Without /proc (or a link it refuses) the data already made goes
+        // into a named file.
+        return write_through_named_file(dir, target,
+                                        [&](const PieceSink& sink) { return copy_file_contents(fd.get(), sink); });
     }
+    if (!temp) return Result<void>(temp.take_error());
     if (::close(fd.release()) != 0) {
         ::unlink(temp->c_str());
         return Result<void>(Error::from_errno(errno));
     }
     return rename_onto(*temp, target);
-}
-
-Result<void> write_through_named_file(const std::string& dir, const std::string& target, std::string_view data) {
-    auto temp = create_named_temp_file(dir);
-    if (!temp) return temp.take_error();
-    if (auto done = flush_and_close(temp->fd, data); !done) {
-        ::unlink(temp->path.c_str());
-        return done;
-    }
-    return rename_onto(temp->path, target);
 }
 
 // The working directory when the program started. A relative cache base is
@@ -275,6 +307,10 @@ Result<platform::MappedFile> map_file_within_root(const fs::path& root, const fs
 }
 
 Result<void> write_file_atomic(const fs::path& path, std::string_view data) {
+    return write_file_atomic_pieces(path, [data](const PieceSink& sink) { return sink(data); });
+}
+
+Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce) {
     const std::string& target = path.native();
     if (target.find('\0') != std::string::npos) {
         return Error::custom(ErrorKind::InvalidInput, "file name contained an unexpected NUL byte");
@@ -284,8 +320,8 @@ Result<void> write_file_atomic(const fs::path& path, std::string_view data) {
 
     const std::string dir(*parent);
     remove_stale_temp_files(dir);
-    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, data);
-    if (!done) done = write_through_named_file(dir, target, data);
+    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, produce);
+    if (!done) done = write_through_named_file(dir, target, produce);
     if (!*done) return annotate_disk_full_error(path, done->take_error());
     return success();
 }

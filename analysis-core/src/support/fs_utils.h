@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,18 @@ Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& r
 // `path` is replaced, never followed. On failure the target is untouched and
 // no temporary file is left; errors pass through `annotate_disk_full_error`.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data);
+
+// Receives a document piece by piece; a failed piece ends the write.
+using PieceSink = std::function<Result<void>(std::string_view)>;
+// Produces a document by handing its pieces, in order, to the sink; its own
+// failure ends the write too.
+using PieceProducer = std::function<Result<void>(const PieceSink&)>;
+
+// `write_file_atomic` for a document produced in pieces: the pieces go to the
+// file as they come (write-back starts while later pieces are still being
+// made), so a large document is never held whole. When the producer or a
+// write fails, the target is untouched and no temporary file is left.
+Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce);
 
 // A full-disk error (ENOSPC, or a text saying "No space left on device")
 // becomes one of the same kind that names the cache and how to shrink or move

@@ -165,21 +165,35 @@ TEST_F(StorageCache, SaveWaitsForAnotherProcessHoldingTheLock) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A large document goes to the file batch by batch: a record that cannot be
+// written after earlier batches left must still leave the old snapshot whole.
 TEST_F(StorageCache, UnwritableDocumentKeepsThePreviousSnapshotAndReleasesTheLock) {
-    TempDir root;
-    Snapshot snapshot;
-    snapshot.metadata.schema_version = "0.11.0";
-    ASSERT_TRUE(save_snapshot(snapshot, root.path()).ok());
-    const std::string before = read_text(snapshot_path(root.path()));
+    struct Case {
+        std::size_t files;
+        std::size_t unwritable;
+    };
+    for (const Case& c : {Case{1, 0}, Case{3000, 2500}}) {
+        TempDir root;
+        Snapshot snapshot;
+        snapshot.metadata.schema_version = "0.11.0";
+        ASSERT_TRUE(save_snapshot(snapshot, root.path()).ok());
+        const std::string before = read_text(snapshot_path(root.path()));
 
-    Snapshot unwritable = snapshot;
-    unwritable.files.emplace_back().cargo_targets = {{"app", CargoTargetKind::lib, std::string("src/\xff.rs"), "src"}};
-    const auto saved = save_snapshot(unwritable, root.path());
-    ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error().kind, ErrorKind::InvalidData);
-    EXPECT_EQ(saved.error().message, "path contains invalid UTF-8 characters");
-    EXPECT_EQ(read_text(snapshot_path(root.path())), before);
-    EXPECT_TRUE(lock_project_cache(root.path()).ok());
+        Snapshot unwritable = snapshot;
+        unwritable.files.resize(c.files);
+        for (std::size_t i = 0; i < c.files; ++i) unwritable.files[i].path = "src/f" + std::to_string(i) + ".rs";
+        unwritable.files[c.unwritable].cargo_targets = {
+            {"app", CargoTargetKind::lib, std::string("src/\xff.rs"), "src"}};
+        const auto saved = save_snapshot(unwritable, root.path());
+        ASSERT_FALSE(saved.ok()) << c.files;
+        EXPECT_EQ(saved.error().kind, ErrorKind::InvalidData);
+        EXPECT_EQ(saved.error().message, "path contains invalid UTF-8 characters");
+        EXPECT_EQ(read_text(snapshot_path(root.path())), before) << c.files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(snapshot_path(root.path()).parent_path())) {
+            EXPECT_FALSE(entry.path().filename().native().starts_with("corvane_tmp")) << entry.path();
+        }
+        EXPECT_TRUE(lock_project_cache(root.path()).ok());
+    }
 }
 
 TEST_F(StorageCache, MissingSnapshotIsNotFoundNamingTheExpectedPath) {

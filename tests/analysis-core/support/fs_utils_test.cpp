@@ -118,6 +118,33 @@ TEST_F(FsUtils, WriteReplacesContentAndMode) {
     EXPECT_EQ(read_text(target), "");
 }
 
+// A document handed over in pieces lands whole, past the size at which
+// write-back is started early; a producer failing after some pieces were
+// written leaves the old file and no temporary one.
+TEST_F(FsUtils, PiecesLandWholeOrNotAtAll) {
+    const fs::path target = dir_.write("doc.json", "old");
+    const std::string piece(std::size_t{3} << 20, 'x');
+    ASSERT_TRUE(write_file_atomic_pieces(target, [&](const PieceSink& sink) -> corv::Result<void> {
+                    for (int i = 0; i < 5; ++i) {
+                        if (auto sent = sink(piece); !sent) return sent;
+                    }
+                    return sink("end");
+                }).ok());
+    const std::string written = read_text(target);
+    EXPECT_EQ(written.size(), 5 * piece.size() + 3);
+    EXPECT_TRUE(written.ends_with("xend"));
+    EXPECT_EQ(mode_of(target), 0600u);
+
+    const auto failed = write_file_atomic_pieces(target, [&](const PieceSink& sink) -> corv::Result<void> {
+        if (auto sent = sink(piece); !sent) return sent;
+        return corv::Error::custom(corv::ErrorKind::InvalidData, "cannot render");
+    });
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, "cannot render");
+    EXPECT_EQ(read_text(target), written);
+    EXPECT_TRUE(temp_files_in(dir_.path()).empty());
+}
+
 TEST_F(FsUtils, FailedRenameLeavesNoTemporaryFile) {
     const fs::path target = dir_.path() / "taken";
     fs::create_directory(target);
