@@ -1,24 +1,320 @@
 #include "artifacts/analysis_artifacts.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "artifacts/agent_report/agent_json.h"
+#include "artifacts/agent_report/for_ai_report.h"
+#include "artifacts/analysis_document/analysis_builder.h"
+#include "artifacts/analysis_wrapper.h"
+#include "artifacts/artifact_manifest.h"
+#include "artifacts/companion_files.h"
+#include "artifacts/dist_insight.h"
+#include "artifacts/drift_json.h"
+#include "artifacts/findings_sources.h"
+#include "artifacts/handler_coverage.h"
+#include "artifacts/latest_copies.h"
+#include "artifacts/report_step.h"
+#include "common/paths/paths.h"
+#include "discover/glob_list.h"
+#include "findings/command_gaps/command_pairing.h"
+#include "findings/cycles/cycles.h"
+#include "findings/dead_exports/dead_exports.h"
+#include "findings/dead_exports/dead_ok_allow_list.h"
+#include "findings/findings_payload/findings_builder.h"
+#include "findings/findings_payload/findings_json.h"
+#include "findings/pipelines/event_pipelines.h"
+#include "findings/sarif/sarif_report.h"
+#include "passes/entrypoints/entrypoint_drift.h"
+#include "passes/entrypoints/entrypoint_summaries.h"
+#include "passes/later_passes.h"
+#include "passes/manifests/manifest_summaries.h"
+#include "platform/stdio.h"
 #include "snapshot/cache_layout.h"
+#include "snapshot/git_facts.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
 namespace fs = std::filesystem;
 
-Result<std::vector<fs::path>> write_analysis_artifacts(const fs::path&, const std::vector<std::string>&,
-                                                       const snapshot::Snapshot&) {
-    // The analysis-artifacts writer (analysis, findings, agent guide, SARIF, report) fills this.
-    return std::vector<fs::path>{};
+namespace {
+
+constexpr std::string_view kSchemaName = "corvane-json";
+constexpr std::string_view kSchemaVersion = "0.11.0";
+constexpr std::string_view kAtlasUnavailable = "context packs are not available in this build";
+
+// Writes the artifacts into the artifact directory and keeps the list of
+// written entries.
+class ArtifactWriter {
+public:
+    explicit ArtifactWriter(fs::path dir) : dir_(std::move(dir)) {}
+
+    Result<void> write(std::string_view name, std::string_view text) {
+        if (Result<void> written = fs_utils::write_file_atomic(dir_ / name, text); !written) return written;
+        entries_.emplace_back(name);
+        return success();
+    }
+
+    void record(std::string_view name) { entries_.emplace_back(name); }
+    const fs::path& dir() const { return dir_; }
+    std::vector<std::string> take_entries() { return std::move(entries_); }
+
+private:
+    fs::path dir_;
+    std::vector<std::string> entries_;
+};
+
+// The report filters of the artifacts: the run's exclude list and the two
+// folders that never hold product code.
+std::vector<std::string> extended_exclude_list(const std::vector<std::string>& exclude_report_globs) {
+    std::vector<std::string> list = exclude_report_globs;
+    list.emplace_back("**/__tests__/**");
+    list.emplace_back("scripts/semgrep-fixtures/**");
+    return list;
+}
+
+HandlerCoverage handler_coverage(const ArtifactScan& scan, const std::optional<glob::GlobSet>& focus,
+                                 const std::optional<glob::GlobSet>& exclude) {
+    const std::unordered_set<std::string> registered = collect_registered_names(scan.files);
+    const snapshot::CommandSiteMap registered_map = build_registered_handler_map(scan.backend_handlers, registered);
+    findings::CommandPairing paired =
+        findings::pair_symbols_by_normalized_name(scan.frontend_calls, registered_map, focus, exclude, scan.files);
+    return HandlerCoverage{
+        .missing = std::move(paired.missing),
+        .unregistered = collect_unregistered_handlers(scan.backend_handlers, registered, focus, exclude),
+        .unused = std::move(paired.unused),
+    };
+}
+
+// The artifacts always carry the duplicate-export and dynamic-import
+// sections and the graph of the report, whatever the run's switches.
+AnalysisOptions per_root_options(const ArtifactOptions& options, const std::vector<std::string>& roots,
+                                 const fs::path& dir) {
+    AnalysisOptions per_root;
+    per_root.output_mode = output::OutputFormat::Json;
+    per_root.top_items = options.top_items;
+    per_root.top_dead_symbols = options.top_dead_symbols;
+    per_root.analyze_limit = options.analyze_limit;
+    per_root.skip_dead_symbols = options.skip_dead_symbols;
+    per_root.roots.assign(roots.begin(), roots.end());
+    per_root.graph = true;
+    per_root.html_report = dir / "report.html";
+    per_root.max_nodes = options.max_nodes;
+    per_root.max_edges = options.max_edges;
+    return per_root;
+}
+
+// Root `index`'s own result with a copy of its files, handed to the
+// document builder, which takes it over.
+RootScanResult root_copy(const ArtifactScan& scan, std::size_t index, std::size_t first_file) {
+    RootScanResult copy = scan.root_results[index];
+    const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
+    const std::size_t begin = std::min(first_file, scan.files.size());
+    const std::size_t end = std::min(first_file + count, scan.files.size());
+    copy.files.assign(scan.files.begin() + static_cast<std::ptrdiff_t>(begin),
+                      scan.files.begin() + static_cast<std::ptrdiff_t>(end));
+    return copy;
+}
+
+snapshot::EntrypointDriftSummary run_drift(const snapshot::Snapshot* snapshot, const std::vector<std::string>& roots,
+                                           const std::vector<snapshot::FileAnalysis>& files) {
+    if (snapshot) return snapshot->metadata.entrypoint_drift;
+    std::vector<snapshot::ManifestSummary> manifests;
+    for (const std::string& root : roots) manifests.push_back(summarize_manifests(root));
+    return compute_entrypoint_drift(manifests, collect_entrypoint_summaries(files));
+}
+
+std::vector<std::string> run_languages(const std::vector<RootScanResult>& roots) {
+    std::set<std::string> languages;
+    for (const RootScanResult& root : roots) languages.insert(root.languages.begin(), root.languages.end());
+    return {languages.begin(), languages.end()};
+}
+
+Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
+    try {
+        return findings::render_sarif(inputs).dump(2);
+    } catch (const nlohmann::json::exception& error) {
+        return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
+    }
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& project_root,
+                                                          const std::vector<std::string>& roots, ArtifactScan scan,
+                                                          const ArtifactOptions& options,
+                                                          const snapshot::Snapshot* snapshot,
+                                                          std::optional<reports::DistReport> dist) {
+    const fs::path dir = artifact_dir_for_root(project_root);
+    if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
+    ArtifactWriter out(dir);
+
+    const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
+    const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
+    const std::optional<glob::GlobSet> exclude = compile_glob_list(exclude_list);
+
+    HandlerCoverage coverage = handler_coverage(scan, focus, exclude);
+    findings::PipelineSummary pipelines =
+        findings::analyze_event_pipelines(scan.files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
+                                          scan.call_payloads, scan.handler_payloads);
+
+    AnalysisOptions root_options = per_root_options(options, roots, dir);
+    // The artifacts are filed under the project's bucket and scan id: its own
+    // repository's facts, whatever the process's directory.
+    const snapshot::GitInfo git = snapshot::collect_git_info(project_root);
+    const AnalysisInputs inputs{
+        .frontend_commands = std::move(scan.frontend_calls),
+        .backend_commands = std::move(scan.backend_handlers),
+        .missing_handlers = std::move(coverage.missing),
+        .unregistered_handlers = std::move(coverage.unregistered),
+        .unused_handlers = std::move(coverage.unused),
+        .pipeline = std::move(pipelines.document),
+        .schema_name = std::string(kSchemaName),
+        .schema_version = std::string(kSchemaVersion),
+        .git = git,
+    };
+
+    findings::FindingsSources sources = findings_sources(scan.root_results);
+    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
+    if (Result<void> w = out.write("circular.json", circular_json(cycles)); !w) return w.take_error();
+    if (Result<void> w = out.write("py_races.json", py_races_json(scan.files)); !w) return w.take_error();
+
+    std::uint64_t line_total = 0;
+    for (const snapshot::FileAnalysis& file : scan.files) line_total += file.loc;
+    const std::vector<std::string> languages = run_languages(scan.root_results);
+    const snapshot::EntrypointDriftSummary drift = run_drift(snapshot, roots, scan.files);
+    const nlohmann::json drift_json = drift_to_json(drift);
+
+    // Each root's document is built when its turn comes and released once
+    // written, so one root's copy of its files is alive at a time.
+    std::vector<reports::ReportSection> sections;
+    std::size_t first_file = 0;
+    const AnalysisWrapper wrapper{
+        .schema_name = kSchemaName,
+        .schema_version = kSchemaVersion,
+        .git = git,
+        .file_count = scan.files.size(),
+        .line_total = line_total,
+        .languages = languages,
+        .root_count = scan.root_results.size(),
+        .write_root_document = [&](json::Writer& writer, std::size_t index) -> Result<void> {
+            AnalysisJsonResult built =
+                build_analysis_json(index, root_copy(scan, index, first_file), root_options, inputs);
+            if (index < scan.root_file_counts.size()) first_file += scan.root_file_counts[index];
+            if (built.report) sections.push_back(std::move(*built.report));
+            if (built.documents.empty()) {
+                return Error::custom(ErrorKind::Other, "no analysis document for root " + scan.root_results[index].root);
+            }
+            write_analysis_document(writer, built.documents.front());
+            return success();
+        },
+        .pipeline_summary = inputs.pipeline,
+        .strict_cycles = cycles.strict,
+        .files = scan.files,
+        .entrypoint_drift = drift_json,
+    };
+    {
+        Result<std::string> analysis = analysis_wrapper_json(wrapper);
+        if (!analysis) return analysis.take_error();
+        if (Result<void> w = out.write("analysis.json", *analysis); !w) return w.take_error();
+    }
+    if (dist) attach_dist_report(sections, *dist);
+
+    const bool high_confidence = options.dead_confidence == "high";
+    findings::DeadFilterConfig dead_config{
+        .library_example_globs = options.library_example_globs,
+        .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
+        .library_mode = options.library_mode,
+        .python_library = options.python_library,
+    };
+    const std::vector<fs::path> root_paths(roots.begin(), roots.end());
+    const std::vector<findings::DeadExport> dead =
+        findings::find_dead_exports(scan.files, high_confidence, std::nullopt, dead_config, root_paths);
+
+    snapshot::Snapshot run_snapshot;
+    if (snapshot) {
+        run_snapshot.metadata = snapshot->metadata;
+    } else {
+        run_snapshot.metadata.roots = {paths::from_native(project_root)};
+        run_snapshot.metadata.entrypoint_drift = drift;
+    }
+    run_snapshot.files = std::move(scan.files);
+    run_snapshot.edges = sources.edges;
+    run_snapshot.semantic_facts = run_semantic_passes(run_snapshot.files, project_root, root_paths);
+
+    const findings::SarifInputs sarif{
+        .duplicates = sources.duplicates,
+        .missing_handlers = inputs.missing_handlers,
+        .unused_handlers = inputs.unused_handlers,
+        .dead_exports = dead,
+        .cycles = cycles.strict,
+        .pipeline_summary = &inputs.pipeline,
+        .snapshot = &run_snapshot,
+    };
+    Result<std::string> sarif_log = sarif_text(sarif);
+    if (!sarif_log) return sarif_log.take_error();
+    if (Result<void> w = out.write("report.sarif", *sarif_log); !w) return w.take_error();
+    if (Result<void> w = out.write("dead.json", dead_json(dead)); !w) return w.take_error();
+    const HandlerCoverage gaps{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers};
+    if (Result<void> w = out.write("handlers.json", handlers_json(gaps)); !w) return w.take_error();
+
+    const findings::FindingsOptions findings_options{
+        .library_example_globs = options.library_example_globs,
+        .high_confidence = high_confidence,
+        .library_mode = options.library_mode,
+        .python_library = options.python_library,
+    };
+    std::uint64_t findings_kb = 0;
+    {
+        Result<std::string> text =
+            findings::findings_to_json(findings::build_findings_report(sources, run_snapshot, findings_options));
+        if (!text) return text.take_error();
+        if (Result<void> w = out.write("findings.json", *text); !w) return w.take_error();
+        findings_kb = text->size() >> 10;
+    }
+    std::uint64_t agent_kb = 0;
+    {
+        Result<std::string> text = for_ai_report_to_json(
+            build_for_ai_report(paths::from_native(project_root), sections, run_snapshot.files, run_snapshot));
+        if (!text) return text.take_error();
+        if (Result<void> w = out.write("agent.json", *text); !w) return w.take_error();
+        agent_kb = text->size() >> 10;
+    }
+
+    // The context atlas needs context packs, which this build does not have.
+    platform::write_stderr("[corvane][warn] failed to write Vevazar Adara: " + std::string(kAtlasUnavailable) + "\n");
+
+    if (Result<void> report = generate_html_report(dir / "report.html", sections, options.verbose, project_root);
+        !report) {
+        return report.take_error();
+    }
+    out.record("report.html");
+
+    Result<std::string> manifest =
+        build_artifact_manifest(artifact_manifest_examples(run_snapshot, findings_kb, agent_kb, dist));
+    if (!manifest) return manifest.take_error();
+    if (Result<void> w = out.write("manifest.json", *manifest); !w) return w.take_error();
+
+    if (Result<void> refreshed = refresh_latest_artifacts(project_root); !refreshed) {
+        platform::write_stderr("[corvane][warn] failed to refresh latest pointers: " +
+                               render_display(refreshed.error()) + "\n");
+    }
+    return out.take_entries();
 }
 
 fs::path artifact_dir_for_root(const fs::path& project_root) {
-    return snapshot::snapshot_path(project_root).parent_path();
+    const fs::path snapshot_file = snapshot::snapshot_path(project_root);
+    if (!snapshot_file.has_parent_path()) return snapshot::project_cache_dir(project_root);
+    return snapshot_file.parent_path();
 }
 
-Result<void> refresh_latest_artifacts(const fs::path&) {
-    // The analysis-artifacts writer's copies into `latest` fill this.
-    return success();
-}
+Result<void> refresh_latest_artifacts(const fs::path& root) { return refresh_latest_copies(root); }
 
 }  // namespace corv::analyzer

@@ -1,26 +1,57 @@
-// The run's analysis artifacts beside the project's snapshot, and their
-// copies in the project's `latest` directory. The writer is not built yet:
-// its body is empty and says what fills it; the scan calls it as it will then.
+// The run's analysis artifacts beside the project's snapshot, written in a
+// fixed order: circular.json, py_races.json, analysis.json, report.sarif,
+// dead.json, handlers.json, findings.json, agent.json, report.html and
+// manifest.json; then the copies in the project's `latest` directory.
+// Cross-root results (handler coverage, event pipelines, cycles, dead
+// exports, semantic facts) are recomputed from the scan results given, never
+// read back from the snapshot file. Every file goes through an atomic write;
+// the big documents are streamed from the records.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "artifacts/analysis_document/root_scan_result.h"
+#include "artifacts/artifact_options.h"
 #include "common/error/result.h"
+#include "reports/model/dist_records.h"
+#include "snapshot/command_sites.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
 
-// The written paths, in writing order.
-Result<std::vector<std::filesystem::path>> write_analysis_artifacts(const std::filesystem::path& project_root,
-                                                                    const std::vector<std::string>& roots,
-                                                                    const snapshot::Snapshot& snapshot);
+// The merged scan results of a run, taken over by the writer. `files` holds
+// every root's files, root after root in root order; `root_file_counts[i]`
+// says how many of them belong to root i (the roots' own `files` are not
+// read: the scan has moved them into its snapshot by then).
+struct ArtifactScan {
+    std::vector<RootScanResult> root_results;
+    std::vector<std::size_t> root_file_counts;
+    std::vector<snapshot::FileAnalysis> files;
+    CommandSiteMap frontend_calls;
+    CommandSiteMap backend_handlers;
+    PayloadSiteMap call_payloads;
+    PayloadSiteMap handler_payloads;
+};
+
+// The written entries, relative to the artifact directory, in writing order.
+// `snapshot` is the run's snapshot when the caller has one (only its header
+// is read); `dist` a bundle-distribution result to attach to the report.
+// The first failing step ends the run with its error; files written before
+// it stay. A failed `latest` refresh is only a warning.
+Result<std::vector<std::string>> write_analysis_artifacts(const std::filesystem::path& project_root,
+                                                          const std::vector<std::string>& roots, ArtifactScan scan,
+                                                          const ArtifactOptions& options,
+                                                          const snapshot::Snapshot* snapshot,
+                                                          std::optional<reports::DistReport> dist);
 
 // The directory that holds the project's artifacts: that of its snapshot.
 std::filesystem::path artifact_dir_for_root(const std::filesystem::path& project_root);
 
-// Copies the run's artifacts into the project's `latest` directory.
+// Copies the snapshot and the artifacts of the current scan directory into
+// the project's `latest` directory and its bucket.
 Result<void> refresh_latest_artifacts(const std::filesystem::path& root);
 
 }  // namespace corv::analyzer

@@ -26,6 +26,17 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
         .search_text = options.search_query,
         .json_report = options.json_out,
         .html_report = options.html_report,
+        .artifacts =
+            {
+                .dead_confidence = options.confidence,
+                .python_library = options.python_library,
+                .max_nodes = options.max_nodes,
+                .max_edges = options.max_edges,
+                .top_items = options.summary_limit,
+                .analyze_limit = options.limit,
+                .top_dead_symbols = options.top_dead_symbols,
+                .skip_dead_symbols = options.skip_dead_symbols,
+            },
     };
 }
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "artifacts/findings_sources.h"
 #include "discover/name_presets.h"
 #include "findings/findings_payload/findings_builder.h"
 #include "passes/later_passes.h"
-#include "scan/findings_sources.h"
 #include "scan/parallel_roots.h"
 #include "scan/scan_steps.h"
 #include "snapshot/new_snapshot.h"
@@ -30,7 +30,7 @@ Result<findings::FindingsReport> findings_of_fresh_scan(const std::vector<std::s
 
     options.library_mode = options.library_mode || context.config.library_mode;
     if (options.library_example_globs.empty()) options.library_example_globs = context.config.library_example_globs;
-    return findings::build_findings_report(findings_sources(*scanned), snapshot, options);
+    return findings::build_findings_report(findings_sources(scanned->contexts), snapshot, options);
 }
 
 }  // namespace corv::analyzer

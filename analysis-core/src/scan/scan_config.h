@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "artifacts/artifact_options.h"
 
 namespace corv::analyzer {
 
@@ -34,6 +35,9 @@ struct ScanConfig {
     // root analysis record edges even when its caller does not ask for them.
     std::optional<std::string> json_report;
     std::optional<std::string> html_report;
+    // The artifacts writer's own limits and switches; the scan fills in the
+    // filters and library settings above before it calls the writer.
+    ArtifactOptions artifacts;
 
     bool wants_graph_report() const { return json_report.has_value() || html_report.has_value(); }
 };

@@ -1,6 +1,6 @@
 #include "scan/scan_context.h"
 
-#include "lang/js/tsconfig.h"
+#include "discover/glob_list.h"
 #include "scan/project_config.h"
 
 namespace corv::analyzer {
@@ -87,12 +87,6 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names() {
                                                              "zipfile",
                                                              "zlib"};
     return names;
-}
-
-std::optional<glob::GlobSet> compile_glob_list(const std::vector<std::string>& patterns) {
-    if (patterns.empty()) return std::nullopt;
-    // The same dialect and warning as every other user glob list.
-    return build_glob_set(patterns);
 }
 
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,

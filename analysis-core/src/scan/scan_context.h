@@ -53,9 +53,6 @@ struct ScanContext {
 // from project modules; built once per process.
 const std::set<std::string, std::less<>>& python_stdlib_module_names();
 
-// A compiled glob set of the texts, or nothing when the list is empty or no
-// pattern compiles (an invalid one is reported on stderr and left out).
-std::optional<glob::GlobSet> compile_glob_list(const std::vector<std::string>& patterns);
 
 // The context of a run over `roots`: the project configuration of the first
 // root (its library and Tauri settings), the compiled globs, the extension

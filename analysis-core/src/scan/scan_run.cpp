@@ -147,10 +147,34 @@ void print_summary(const snapshot::Snapshot& snapshot, const fs::path& project_r
     platform::write_stderr(text);
 }
 
-void write_artifacts(const fs::path& project_root, const std::vector<std::string>& roots,
-                     const snapshot::Snapshot& snapshot) {
+// The writer's options: the scan's filters and library settings (the project
+// configuration folded in) with the artifact limits of the command line.
+ArtifactOptions artifact_options(const ScanConfig& config) {
+    ArtifactOptions options = config.artifacts;
+    options.focus_globs = config.focus_globs;
+    options.exclude_report_globs = config.exclude_report_globs;
+    options.library_example_globs = config.library_example_globs;
+    options.library_mode = config.library_mode;
+    options.verbose = config.verbose;
+    return options;
+}
+
+// Hands the scan's results and the snapshot's files to the writer: the
+// snapshot is saved and summarised by now.
+void write_artifacts(const fs::path& project_root, const std::vector<std::string>& roots, const ScanConfig& config,
+                     ScanResults& scan, std::vector<std::size_t> root_file_counts, snapshot::Snapshot& snapshot) {
     progress::Spinner spinner = progress::start_spinner("Generating artifacts...");
-    Result<std::vector<fs::path>> written = write_analysis_artifacts(project_root, roots, snapshot);
+    ArtifactScan artifacts{
+        .root_results = std::move(scan.contexts),
+        .root_file_counts = std::move(root_file_counts),
+        .files = std::move(snapshot.files),
+        .frontend_calls = std::move(scan.frontend_commands),
+        .backend_handlers = std::move(scan.backend_commands),
+        .call_payloads = std::move(scan.frontend_payloads),
+        .handler_payloads = std::move(scan.backend_payloads),
+    };
+    Result<std::vector<std::string>> written = write_analysis_artifacts(
+        project_root, roots, std::move(artifacts), artifact_options(config), &snapshot, std::nullopt);
     spinner.finish_and_clear();
     if (!written) {
         platform::write_stderr(
@@ -158,9 +182,8 @@ void write_artifacts(const fs::path& project_root, const std::vector<std::string
             "[corvane][warn] failed to write auto artifacts: " + render_display(written.error()) + "\n");
         return;
     }
-    if (written->empty()) return;
     std::string text = "Artifacts saved under " + paths::from_native(artifact_dir_for_root(project_root)) + ":\n";
-    for (const fs::path& path : *written) text += "  - " + paths::from_native(path) + "\n";
+    for (const std::string& entry : *written) text += "  - " + entry + "\n";
     platform::write_stderr(text);
 }
 
@@ -187,7 +210,11 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     ScanResults& scan = *scanned;
 
     std::size_t file_count = 0;
-    for (const RootScanResult& root : scan.contexts) file_count += root.files.size();
+    std::vector<std::size_t> root_file_counts;
+    for (const RootScanResult& root : scan.contexts) {
+        file_count += root.files.size();
+        root_file_counts.push_back(root.files.size());
+    }
     if (spinner) {
         spinner->finish_and_clear();
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -222,7 +249,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     // A failed copy only leaves the previous latest artifacts in place.
     (void)refresh_latest_artifacts(project_root);
     if (!quiet) print_summary(snapshot, project_root);
-    if (context.config.write_artifacts) write_artifacts(project_root, roots, snapshot);
+    if (context.config.write_artifacts) {
+        write_artifacts(project_root, roots, context.config, scan, std::move(root_file_counts), snapshot);
+    }
     if (reporting.ends_program) {
         memory::leave_to_exit(std::move(snapshot));
         memory::leave_to_exit(std::move(scan));

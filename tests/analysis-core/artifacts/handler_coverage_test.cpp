@@ -4,7 +4,7 @@
 
 #include "artifacts/handler_coverage.h"
 #include "findings/command_gaps/gap_finders.h"
-#include "scan/scan_context.h"
+#include "discover/glob_list.h"
 
 namespace corv::analyzer {
 namespace {

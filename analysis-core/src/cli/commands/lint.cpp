@@ -47,7 +47,7 @@ std::vector<std::string> invalid_roots(const std::vector<std::string>& roots) {
 std::vector<CommandGap> missing_handlers(const snapshot::Snapshot& snapshot) {
     std::vector<CommandGap> gaps;
     for (const snapshot::CommandBridge& bridge : snapshot.command_bridges) {
-        if (!bridge.has_handler && bridge.is_called) gaps.push_back({bridge.name, bridge.frontend_calls});
+        if (!bridge.has_handler && bridge.is_called) gaps.push_back({.name = bridge.name, .locations = bridge.frontend_calls});
     }
     return gaps;
 }

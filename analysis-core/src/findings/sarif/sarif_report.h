@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "findings/command_gaps/command_gap.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
 #include "findings/findings_payload/findings_report.h"
@@ -24,12 +25,6 @@ namespace corv::analyzer::findings {
 
 inline constexpr std::string_view kSarifSchema = "https://json.schemastore.org/sarif-2.1.0.json";
 inline constexpr std::string_view kSarifInformationUri = "https://corvane.invalid/";
-
-// A command with no counterpart: its name and the (file, line) sites.
-struct CommandGap {
-    std::string name;
-    std::vector<std::pair<std::string, std::uint64_t>> locations;
-};
 
 struct SarifInputs {
     std::span<const DuplicateFinding> duplicates;

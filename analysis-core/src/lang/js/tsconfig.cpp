@@ -5,7 +5,7 @@
 
 #include "common/json/json5.h"
 #include "common/paths/paths.h"
-#include "common/text/unicode.h"
+#include "discover/glob_list.h"
 #include "platform/stdio.h"
 #include "snapshot/file_analysis.h"
 #include "support/fs_utils.h"
@@ -112,23 +112,6 @@ std::optional<nlohmann::json> follow_tsconfig_extends(const fs::path& path, cons
     return follow_extends(path, boundary, on_chain);
 }
 
-std::optional<glob::GlobSet> build_glob_set(const std::vector<std::string>& patterns) {
-    std::vector<glob::Glob> globs;
-    for (const std::string& pattern : patterns) {
-        if (text::trim(pattern).empty()) continue;
-        Result<glob::Glob> compiled = glob::compile_glob(pattern);
-        if (!compiled) {
-            platform::write_stderr("[corvane][warn] invalid glob '" + pattern + "': " + compiled.error().message + "\n");
-            continue;
-        }
-        globs.push_back(std::move(compiled).value());
-    }
-    if (globs.empty()) return std::nullopt;
-    Result<glob::GlobSet> set = glob::GlobSet::build(globs);
-    if (!set) return std::nullopt;
-    return std::move(set).value();
-}
-
 nlohmann::json load_tsconfig(const fs::path& root, const fs::path& boundary,
                             const std::vector<snapshot::FileAnalysis>& files) {
     const nlohmann::json not_found = {{"found", false}};
@@ -179,8 +162,8 @@ nlohmann::json load_tsconfig(const fs::path& root, const fs::path& boundary,
 
     std::vector<std::string> include = document->is_object() ? glob_texts(*document, "include") : std::vector<std::string>{};
     std::vector<std::string> exclude = document->is_object() ? glob_texts(*document, "exclude") : std::vector<std::string>{};
-    std::optional<glob::GlobSet> include_set = build_glob_set(include);
-    std::optional<glob::GlobSet> exclude_set = build_glob_set(exclude);
+    std::optional<glob::GlobSet> include_set = compile_glob_list(include);
+    std::optional<glob::GlobSet> exclude_set = compile_glob_list(exclude);
 
     nlohmann::json excluded_samples = nlohmann::json::array();
     nlohmann::json outside_samples = nlohmann::json::array();

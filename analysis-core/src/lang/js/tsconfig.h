@@ -39,8 +39,4 @@ std::optional<nlohmann::json> follow_tsconfig_extends(const std::filesystem::pat
 nlohmann::json load_tsconfig(const std::filesystem::path& root, const std::filesystem::path& boundary,
                             const std::vector<snapshot::FileAnalysis>& files);
 
-// Compiles "include"/"exclude" globs into one set; an invalid glob is warned
-// about on stderr and left out; nothing when no glob compiled.
-std::optional<glob::GlobSet> build_glob_set(const std::vector<std::string>& patterns);
-
 }  // namespace corv::analyzer

@@ -45,16 +45,18 @@ std::string literal(const std::string& text) {
     return pattern;
 }
 
-// The summary of a scan of kFixture, whatever the timing and cache path.
-Expect fixture_summary() {
+// The summary of a scan of kFixture, whatever the timing and cache path;
+// `auto` goes on with its artifacts.
+Expect fixture_summary(bool with_artifacts = false) {
     return Matches("(?s)^\\[OK\\] Scanned 4 files in [0-9]+\\.[0-9]{2}s\n\\[i\\] Saved to [^\n]+/snapshot\\.json\n" +
-                   literal(golden("scan_summary.txt")) + "$");
+                   literal(golden("scan_summary.txt")) +
+                   (with_artifacts ? ".*\nArtifacts saved under [^\n]+:\n(  - [^\n]+\n)+$" : "$"));
 }
 
 const std::vector<CliCase> kCases = {
     {.name = "scan_prints_summary", .args = {"scan", "."}, .expect_stderr = fixture_summary(), .files = kFixture},
-    {.name = "auto_prints_summary", .args = {"auto"}, .expect_stderr = fixture_summary(), .files = kFixture},
-    {.name = "no_word_prints_summary", .args = {}, .expect_stderr = fixture_summary(), .files = kFixture},
+    {.name = "auto_prints_summary", .args = {"auto"}, .expect_stderr = fixture_summary(true), .files = kFixture},
+    {.name = "no_word_prints_summary", .args = {}, .expect_stderr = fixture_summary(true), .files = kFixture},
     {.name = "one_file_is_singular",
      .args = {"scan", "."},
      .expect_stderr = Matches("^\\[OK\\] Scanned 1 file in "),

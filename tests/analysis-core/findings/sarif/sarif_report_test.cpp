@@ -24,8 +24,8 @@ struct AllKinds {
                                               .canonical = "a.ts",
                                               .severity = "low",
                                               .reason = std::nullopt}};
-    std::vector<CommandGap> missing{{"save", {{"src/ui.ts", 0}}}};
-    std::vector<CommandGap> unused{{"load", {{"src/lib.rs", 7}}}};
+    std::vector<CommandGap> missing{{.name = "save", .locations = {{"src/ui.ts", 0}}}};
+    std::vector<CommandGap> unused{{.name = "load", .locations = {{"src/lib.rs", 7}}}};
     std::vector<DeadExport> dead{{.file = "src/x#1%.ts", .symbol = "x", .line = std::nullopt, .confidence = "very-high",
                                   .reason = "r", .open_url = "vscode://x", .is_test = false}};
     std::vector<Cycle> cycles{{"a.ts", "b.ts", "c.ts"}, {"solo.ts"}, {}};

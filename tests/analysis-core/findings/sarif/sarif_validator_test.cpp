@@ -51,8 +51,8 @@ TEST(SarifValidator, RenderedLogsAreValid) {
     const std::vector<DuplicateFinding> duplicates{
         {.symbol = "S", .files = {{"a b#%.ts", 1, std::nullopt}}, .canonical = "a b#%.ts", .severity = "low",
          .reason = std::nullopt}};
-    const std::vector<CommandGap> missing{{"save", {{"src/ui.ts", 0}}}};
-    const std::vector<CommandGap> unused{{"load", {{"src/lib.rs", 7}}}};
+    const std::vector<CommandGap> missing{{.name = "save", .locations = {{"src/ui.ts", 0}}}};
+    const std::vector<CommandGap> unused{{.name = "load", .locations = {{"src/lib.rs", 7}}}};
     const std::vector<DeadExport> dead{{.file = "src/\xc3\xa9 x.ts", .symbol = "x", .line = 0, .confidence = "high",
                                         .reason = "r", .open_url = std::nullopt, .is_test = false}};
     const std::vector<Cycle> cycles{{"a.ts", "b.ts"}};

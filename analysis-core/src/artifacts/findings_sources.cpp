@@ -1,4 +1,4 @@
-#include "scan/findings_sources.h"
+#include "artifacts/findings_sources.h"
 
 #include <string_view>
 
@@ -31,9 +31,9 @@ findings::DuplicateFinding duplicate_finding(const RankedDup& duplicate) {
     return finding;
 }
 
-findings::FindingsSources findings_sources(const ScanResults& scan) {
+findings::FindingsSources findings_sources(std::span<const RootScanResult> roots) {
     findings::FindingsSources sources;
-    for (const RootScanResult& root : scan.contexts) {
+    for (const RootScanResult& root : roots) {
         sources.edges.insert(sources.edges.end(), root.edges.begin(), root.edges.end());
         for (const RankedDup& duplicate : root.ranked_duplicates) sources.duplicates.push_back(duplicate_finding(duplicate));
         sources.reexport_cascades += root.reexport_cascades.size();

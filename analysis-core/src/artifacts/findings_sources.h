@@ -3,12 +3,14 @@
 // in three levels) and the number of re-export cascades.
 #pragma once
 
+#include <span>
+
+#include "artifacts/analysis_document/root_scan_result.h"
 #include "findings/findings_payload/findings_builder.h"
-#include "scan/parallel_roots.h"
 
 namespace corv::analyzer {
 
-findings::FindingsSources findings_sources(const ScanResults& scan);
+findings::FindingsSources findings_sources(std::span<const RootScanResult> roots);
 
 // "low" (cross-language, re-export or generic), "medium" (same package,
 // cross module) or "high" (cross crate).

@@ -1,0 +1,268 @@
+// `corv auto` end to end: the artifacts it writes beside the snapshot, in
+// order, with their exact layouts where they have one; the `latest` copies
+// of a committed repository; and a failed artifact write that leaves the
+// scan's result standing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reports/viewer_scripts.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+const std::vector<std::string> kArtifacts = {"circular.json", "py_races.json", "analysis.json", "report.sarif",
+                                             "dead.json",     "handlers.json", "findings.json", "agent.json",
+                                             "report.html",   "manifest.json"};
+
+const std::vector<FixtureFile> kFixture = {
+    {"src/a.ts", "import { b } from './b';\nexport function a() { return b(); }\nexport const dup = 1;\n"},
+    {"src/b.ts", "import { a } from './a';\nexport function b() { return a(); }\nexport const dup = 2;\n"},
+    {"src/c.ts", "export const unused = 3;\n"},
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> keys_of(const ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+// One `corv auto` in a fixture with a cache of its own.
+struct AutoRun {
+    TempDir cache;
+    FixtureRepo repo;
+    std::vector<std::string> args;
+    CliOutput output;
+    fs::path dir;  // the artifact directory the run names
+
+    AutoRun(const std::vector<FixtureFile>& files, FixtureRepo::Git git, std::vector<std::string> arguments = {"auto"})
+        : repo(files, git), args(std::move(arguments)), output(run()) {
+        const std::string marker = "Artifacts saved under ";
+        const std::size_t at = output.stderr_text.find(marker);
+        if (at != std::string::npos) {
+            const std::size_t start = at + marker.size();
+            dir = output.stderr_text.substr(start, output.stderr_text.find(":\n", start) - start);
+        }
+    }
+
+    CliOutput run() const {
+        return run_cli(
+            {.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
+    }
+
+    ordered_json document(const std::string& name) const { return ordered_json::parse(read_file(dir / name)); }
+};
+
+std::string artifact_list(const fs::path& dir) {
+    std::string text = "Artifacts saved under " + dir.string() + ":\n";
+    for (const std::string& name : kArtifacts) text += "  - " + name + "\n";
+    return text;
+}
+
+TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
+    AutoRun run(kFixture, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+    const std::string& err = run.output.stderr_text;
+    EXPECT_TRUE(meets(Contains("[corvane][warn] failed to write Vevazar Adara: context packs are not available in "
+                               "this build\n[OK] Report \u2192 " +
+                               (run.dir / "report.html").string() + "\n"),
+                      err));
+    const std::string list = artifact_list(run.dir);
+    ASSERT_GE(err.size(), list.size());
+    EXPECT_EQ(err.substr(err.size() - list.size()), list);
+
+    // Without a scan id the artifacts sit in the bucket beside the snapshot.
+    EXPECT_TRUE(fs::exists(run.dir / "snapshot.json"));
+    for (const std::string& name : kArtifacts) {
+        SCOPED_TRACE(name);
+        const std::string text = read_file(run.dir / name);
+        ASSERT_FALSE(text.empty());
+        // The report page is the report writer's own bytes.
+        if (name != "report.html") {
+            EXPECT_NE(text.back(), '\n');
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(run.cache.path())) {
+        EXPECT_NE(entry.path().filename(), "latest") << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("corvane_tmp"), std::string::npos) << entry.path();
+    }
+
+    EXPECT_EQ(read_file(run.dir / "circular.json"),
+              "{\n  \"circularImports\": [\n    [\n      \"src/a.ts\",\n      \"src/b.ts\"\n    ]\n  ],\n"
+              "  \"lazyCircularImports\": []\n}");
+    EXPECT_TRUE(read_file(run.dir / "report.html").starts_with("<!DOCTYPE html>\n"));
+    const std::size_t script_sizes[] = {361029, 283803, 12665, 147958, 118906, 16374};
+    std::size_t index = 0;
+    for (const reports::ViewerScript& script : reports::viewer_scripts()) {
+        EXPECT_EQ(fs::file_size(run.dir / script.file_name), script_sizes[index++]) << script.file_name;
+    }
+
+    const ordered_json manifest = run.document("manifest.json");
+    EXPECT_EQ(keys_of(manifest),
+              (std::vector<std::string>{"corvane", "generated_at", "project", "artifacts", "commands", "examples"}));
+    EXPECT_EQ(manifest["corvane"], "0.12.4");
+    EXPECT_EQ(manifest["examples"].size(), 5u);
+    EXPECT_EQ(manifest["project"]["files"], 3);
+    EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"], 6);
+
+    const ordered_json analysis = run.document("analysis.json");
+    ASSERT_EQ(analysis["analysis"].size(), 1u);
+    EXPECT_EQ(keys_of(analysis["analysis"][0]),
+              (std::vector<std::string>{"aiViews", "barrels", "clusters", "commands", "commands2", "duplicateExports",
+                                        "duplicateExportsRanked", "dynamicImports", "files", "filesAnalyzed",
+                                        "generatedAt", "git", "languages", "pipeline", "reexportCascades", "root",
+                                        "rootDir", "schema", "schemaVersion", "symbols", "tauri_analysis"}));
+    EXPECT_EQ(analysis["analysis"][0]["schema"], "corvane-json");
+    EXPECT_EQ(analysis["analysis"][0]["schemaVersion"], "0.11.0");
+    EXPECT_EQ(analysis["analysis"][0]["filesAnalyzed"], 3);
+    EXPECT_EQ(analysis["circularImports"], ordered_json::parse(R"([["src/a.ts", "src/b.ts"]])"));
+    EXPECT_EQ(analysis["stats"], ordered_json::parse(R"({"files": 3, "languages": ["ts"], "loc": 7})"));
+
+    const ordered_json sarif = run.document("report.sarif");
+    EXPECT_EQ(sarif["version"], "2.1.0");
+    const ordered_json dead = run.document("dead.json");
+    EXPECT_GE(dead["count"], 1);
+}
+
+TEST(AutoArtifacts, EmptyProjectGivesEmptyListsAndTheWrapperLayout) {
+    AutoRun run({}, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+
+    EXPECT_EQ(read_file(run.dir / "circular.json"), "{\n  \"circularImports\": [],\n  \"lazyCircularImports\": []\n}");
+    EXPECT_EQ(read_file(run.dir / "dead.json"), "{\n  \"count\": 0,\n  \"deadExports\": []\n}");
+    EXPECT_EQ(read_file(run.dir / "py_races.json"), "[]");
+    EXPECT_EQ(read_file(run.dir / "handlers.json"),
+              "{\n  \"missingHandlers\": [],\n  \"summary\": {\n    \"missing\": 0,\n    \"unregistered\": 0,\n"
+              "    \"unused\": 0\n  },\n  \"unregisteredHandlers\": [],\n  \"unusedHandlers\": []\n}");
+
+    const ordered_json analysis = run.document("analysis.json");
+    EXPECT_EQ(keys_of(analysis),
+              (std::vector<std::string>{"analysis", "circularImports", "entrypointDrift", "generatedAt", "git",
+                                        "pipelineSummary", "pyRaceIndicators", "schema", "stats"}));
+    EXPECT_EQ(analysis["git"], ordered_json::parse(R"({"branch": null, "commit": null, "repo": null, "scanId": null})"));
+    EXPECT_EQ(analysis["schema"], ordered_json::parse(R"({"name": "corvane-json", "version": "0.11.0"})"));
+    EXPECT_TRUE(meets(Matches("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{9}Z$"),
+                      analysis["generatedAt"].get<std::string>()));
+    EXPECT_EQ(analysis["entrypointDrift"],
+              ordered_json::parse(R"({"code_only_entrypoints": [], "declared_missing": [], "declared_unresolved": [],
+                                      "declared_without_marker": []})"));
+    EXPECT_EQ(analysis["analysis"].size(), 1u);
+
+    const ordered_json findings = run.document("findings.json");
+    EXPECT_EQ(keys_of(findings), (std::vector<std::string>{"corvane", "generated_at", "summary", "dead_parrots",
+                                                           "cycles", "quick_wins", "idiom_suppressed",
+                                                           "make_metadata_suppressed", "shell_reachable_by_dispatch"}));
+    EXPECT_EQ(findings["corvane"], "0.12.4");
+    EXPECT_EQ(findings["summary"].size(), 8u);
+
+    const ordered_json agent = run.document("agent.json");
+    EXPECT_EQ(keys_of(agent), (std::vector<std::string>{"project", "generated_at", "summary", "sections", "quick_wins",
+                                                        "priority_tasks", "hub_files", "bundle"}));
+    EXPECT_EQ(agent["summary"]["priority"], "HEALTHY: No critical issues found. Good job!");
+    EXPECT_EQ(agent["summary"]["health_score"], 100);
+    EXPECT_FALSE(agent["summary"].contains("coverage_warning"));
+    const std::string root = agent["sections"][0]["root"].get<std::string>();
+    EXPECT_EQ(agent["sections"][0],
+              (ordered_json{{"id", "section-0"}, {"root", root}, {"files", 0}, {"loc", 0}, {"issues", 0},
+                            {"slice_cmd", "corv slice " + root + " --json"}}));
+    EXPECT_FALSE(agent["bundle"].contains("dist"));
+    EXPECT_FALSE(agent["bundle"].contains("ts_lint"));
+    EXPECT_FALSE(agent["bundle"].contains("memory_lint"));
+
+    const ordered_json manifest = run.document("manifest.json");
+    EXPECT_FALSE(manifest.contains("dist"));
+    EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"], 0);
+}
+
+TEST(AutoArtifacts, OnlyKotlinFilesWarnAboutCoverage) {
+    AutoRun run({{"app/Main.kt", "fun main() {}\n"}, {"app/Util.kt", "fun util() = 1\n"}}, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+    const ordered_json summary = run.document("agent.json")["summary"];
+    EXPECT_TRUE(summary.contains("coverage_warning"));
+    EXPECT_LE(summary["health_score"].get<int>(), 50);
+    EXPECT_TRUE(summary["priority"].get<std::string>().starts_with("COVERAGE_WARNING: Scanned "));
+}
+
+TEST(AutoArtifacts, ThreeRootsGiveThreeDocumentsInRootOrder) {
+    AutoRun run({{"one/a.ts", "export const a = 1;\n"},
+                 {"two/b.ts", "export const b = 1;\n"},
+                 {"three/c.ts", "export const c = 1;\n"}},
+                FixtureRepo::Git::None, {"auto", "one", "two", "three"});
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+    const ordered_json analysis = run.document("analysis.json");
+    ASSERT_EQ(analysis["analysis"].size(), 3u);
+    const char* names[] = {"one", "two", "three"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(analysis["analysis"][i]["root"].get<std::string>().ends_with(names[i])) << analysis["analysis"][i]["root"];
+        EXPECT_EQ(analysis["analysis"][i]["filesAnalyzed"], 1);
+    }
+    EXPECT_EQ(analysis["stats"]["files"], 3);
+}
+
+TEST(AutoArtifacts, CommittedRepositoryFillsTheScanDirectoryAndLatest) {
+    AutoRun run(kFixture, FixtureRepo::Git::Commit);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+    EXPECT_TRUE(meets(Matches("^main@[0-9a-f]+$"), run.dir.filename().string())) << run.dir;
+
+    const fs::path bucket = run.dir.parent_path();
+    std::vector<std::string> latest;
+    for (const auto& entry : fs::directory_iterator(bucket / "latest")) latest.push_back(entry.path().filename());
+    std::sort(latest.begin(), latest.end());
+    std::vector<std::string> expected = kArtifacts;
+    expected.push_back("snapshot.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(latest, expected);
+    for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        const std::string text = read_file(run.dir / name);
+        EXPECT_TRUE(read_file(bucket / "latest" / name) == text);
+        EXPECT_TRUE(read_file(bucket / name) == text);
+    }
+    const ordered_json git = run.document("analysis.json")["git"];
+    EXPECT_EQ(git["branch"], "main");
+    EXPECT_EQ(git["scanId"], run.dir.filename().string());
+}
+
+TEST(AutoArtifacts, AFailedWriteIsReportedAndTheScanStillSucceeds) {
+    AutoRun run(kFixture, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+    // A directory where an artifact goes cannot be replaced by a file.
+    fs::remove(run.dir / "dead.json");
+    fs::create_directories(run.dir / "dead.json" / "kept");
+
+    const CliOutput second = run.run();
+    EXPECT_EQ(second.status, 0) << second.stderr_text;
+    EXPECT_TRUE(meets(Matches("\\[ERR\\] Failed to generate artifacts\n\\[corvane\\]\\[warn\\] failed to write auto "
+                              "artifacts: [^\n]+\n$"),
+                      second.stderr_text));
+    EXPECT_TRUE(fs::exists(run.dir / "dead.json" / "kept"));
+    EXPECT_TRUE(fs::exists(run.dir / "report.sarif"));
+}
+
+}  // namespace
+}  // namespace corv::testing
