@@ -326,6 +326,34 @@ Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer&
     return success();
 }
 
+Result<void> copy_file_within_root(const fs::path& root, const fs::path& source, const fs::path& target) {
+    Result<platform::UniqueFd> opened = open_within_root(root, source);
+    if (!opened) return opened.take_error();
+    const int fd = opened->get();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Error::from_errno(errno);
+    if (S_ISDIR(info.st_mode)) return Error::from_errno(EISDIR);
+    if (!S_ISREG(info.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
+
+    const std::optional<std::string_view> parent = paths::parent(target.native());
+    if (parent && target.native().find('\0') == std::string::npos) {
+        const std::string dir(*parent);
+        const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
+        // The name goes to the file that was opened confined, not to
+        // whatever the source path names by now.
+        Result<std::string> temp = claim_temp_name(dir, [&](const std::string& candidate) {
+            return ::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        });
+        if (temp) {
+            if (Result<void> renamed = rename_onto(*temp, target.native()); !renamed) {
+                return annotate_disk_full_error(target, renamed.take_error());
+            }
+            return success();
+        }
+    }
+    return write_file_atomic_pieces(target, [fd](const PieceSink& sink) { return copy_file_contents(fd, sink); });
+}
+
 Error annotate_disk_full_error(const fs::path& path, Error error) {
     const std::string text = render_display(error);
     const bool disk_full = error.os_code == ENOSPC || text.find("No space left on device") != std::string::npos;

@@ -82,6 +82,15 @@ using PieceProducer = std::function<Result<void>(const PieceSink&)>;
 // write fails, the target is untouched and no temporary file is left.
 Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce);
 
+// Puts a copy of `source`, read confined to `root` as `read_file_within_root`
+// reads (anything but a regular file is refused), at `target` as
+// `write_file_atomic` writes. Where the file system allows it the copy is a
+// second name for the same file, which costs no time or space: files
+// written here are only ever replaced whole, never changed in place, so a
+// shared file reads as a copy. Otherwise the bytes are copied.
+Result<void> copy_file_within_root(const std::filesystem::path& root, const std::filesystem::path& source,
+                                   const std::filesystem::path& target);
+
 // A full-disk error (ENOSPC, or a text saying "No space left on device")
 // becomes one of the same kind that names the cache and how to shrink or move
 // it; any other error is returned unchanged.
