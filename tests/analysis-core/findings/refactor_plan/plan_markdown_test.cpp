@@ -51,5 +51,15 @@ TEST(RefactorPlanMarkdown, PlansJoinedWithTheirOwnClosingLines) {
     EXPECT_TRUE(array.ends_with("\n  }\n]"));
 }
 
+TEST(RefactorPlanMarkdown, BarsStopAtTwentyBlocks) {
+    RefactorPlan plan = *build_refactor_plan(sample(), "src", std::nullopt);
+    plan.stats.layer_before = {{"Infra", 20}, {"UI", 21}};
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += "\u2588";
+    const std::string text = render_refactor_plan_markdown(plan);
+    EXPECT_NE(text.find("### Before\n- Infra: " + twenty + " 20\n- UI: " + twenty + " 21\n\n### After"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings

@@ -168,5 +168,22 @@ TEST(RefactorScript, MultiTargetScriptParsesAndNumbersPhasesAcrossPlans) {
     EXPECT_EQ(checked->exit_code, 0) << checked->stderr_text;
 }
 
+// Shim code reaches its file unchanged; two plans shimming one old path
+// write it once, with the first plan's code.
+TEST(RefactorScript, ShimsWrittenVerbatimOncePerPath) {
+    const std::vector<FixtureFile> files = {{"src/x/a.ts", "1\n"}};
+    FixtureRepo repo(files, FixtureRepo::Git::Commit);
+    RefactorPlan first = *build_refactor_plan(snapshot_of(files, {}), "src", std::nullopt);
+    RefactorPlan second = first;
+    second.phases.clear();
+    first.shims = {{.old_path = "src/x/a.ts", .new_path = "src/infra/a.ts", .symbols = {}, .importer_count = 4,
+                    .code = "// `$HOME` it's \\n\nexport * from '../infra/a';"}};
+    second.shims = {{.old_path = "src/x/a.ts", .new_path = "", .symbols = {}, .importer_count = 4, .code = "second"}};
+    ASSERT_TRUE(write_multi_target_refactor_script({first, second}, repo.path() / "refactor.sh"));
+    const platform::ProcessResult run = run_script(repo.path() / "refactor.sh", repo.path(), {});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_EQ(read(repo.path() / "src/x/a.ts"), "// `$HOME` it's \\n\nexport * from '../infra/a';\n");
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings
