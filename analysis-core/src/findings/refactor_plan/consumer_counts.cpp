@@ -1,6 +1,7 @@
 #include "findings/refactor_plan/consumer_counts.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 #include "common/paths/paths.h"
@@ -9,11 +10,11 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-constexpr GraphNodeId kNoComponent = static_cast<GraphNodeId>(-1);
+constexpr std::size_t kMarksPerPass = 64;
 
 }  // namespace
 
-ConsumerIndex::ConsumerIndex(const snapshot::Snapshot& snapshot) {
+ConsumerIndex::ConsumerIndex(const snapshot::Snapshot& snapshot, const std::vector<std::string>& wanted) {
     const auto intern = [this](std::string_view path) {
         auto [at, added] = ids_.try_emplace(paths::strip_leading_dot_slash(path), static_cast<GraphNodeId>(paths_.size()));
         if (added) {
@@ -30,43 +31,57 @@ ConsumerIndex::ConsumerIndex(const snapshot::Snapshot& snapshot) {
         const GraphNodeId from = intern(edge.from);
         if (linked.insert((std::uint64_t{to} << 32) | from).second) importers_[to].push_back(from);
     }
-    seen_at_.assign(paths_.size(), 0);
-    component_of_.assign(paths_.size(), kNoComponent);
-    for (const std::vector<GraphNodeId>& component : strongly_connected_components(importers_)) {
-        const auto id = static_cast<GraphNodeId>(component_size_.size());
-        component_size_.push_back(static_cast<std::uint32_t>(component.size()));
-        for (GraphNodeId node : component) component_of_[node] = id;
-    }
-}
-
-// Every file that reaches `node` through imports, itself excluded. Members of
-// one cycle reach each other, so they share the answer.
-std::uint64_t ConsumerIndex::dependents_of(GraphNodeId node) {
-    const GraphNodeId component = component_of_[node];
-    const bool shared = component_size_[component] > 1;
-    if (shared) {
-        if (auto known = dependents_by_component_.find(component); known != dependents_by_component_.end()) {
-            return known->second;
+    std::vector<GraphNodeId> wanted_nodes;
+    for (const std::string& path : wanted) {
+        if (auto found = ids_.find(paths::strip_leading_dot_slash(path)); found != ids_.end()) {
+            wanted_nodes.push_back(found->second);
         }
     }
-    ++walk_;
-    std::vector<GraphNodeId>& queue = queue_;
-    queue.assign(1, node);
-    seen_at_[node] = walk_;
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        for (GraphNodeId importer : importers_[queue[next]]) {
-            if (seen_at_[importer] != walk_) {
-                seen_at_[importer] = walk_;
-                queue.push_back(importer);
+    count_dependents(wanted_nodes);
+}
+
+// Tarjan over the importer graph completes a cycle only after every cycle
+// that imports it, so in reverse completion order each cycle comes after all
+// it imports. A pass gives every cycle a word of marks: mark j when it
+// reaches the j-th wanted cycle through imports. The dependents of a wanted
+// file are the files of every marked cycle, itself excepted.
+void ConsumerIndex::count_dependents(const std::vector<GraphNodeId>& wanted) {
+    const std::vector<std::vector<GraphNodeId>> components = strongly_connected_components(importers_);
+    component_of_.assign(paths_.size(), 0);
+    for (GraphNodeId id = 0; id < components.size(); ++id) {
+        for (GraphNodeId node : components[id]) component_of_[node] = id;
+    }
+    // Each cycle's imported cycles, in the order that settles them first.
+    std::vector<std::vector<GraphNodeId>> imported(components.size());
+    for (GraphNodeId to = 0; to < importers_.size(); ++to) {
+        for (GraphNodeId from : importers_[to]) {
+            if (component_of_[from] != component_of_[to]) imported[component_of_[from]].push_back(component_of_[to]);
+        }
+    }
+    std::vector<GraphNodeId> targets;
+    for (GraphNodeId node : wanted) targets.push_back(component_of_[node]);
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+
+    std::unordered_map<GraphNodeId, std::uint64_t> reached_by;  // per wanted cycle, itself included
+    std::vector<std::uint64_t> marks(components.size());
+    for (std::size_t first = 0; first < targets.size(); first += kMarksPerPass) {
+        const std::size_t count = std::min(kMarksPerPass, targets.size() - first);
+        std::fill(marks.begin(), marks.end(), 0);
+        for (std::size_t j = 0; j < count; ++j) marks[targets[first + j]] |= std::uint64_t{1} << j;
+        std::vector<std::uint64_t> totals(count, 0);
+        for (std::size_t id = components.size(); id-- > 0;) {
+            for (GraphNodeId below : imported[id]) marks[id] |= marks[below];
+            for (std::uint64_t bits = marks[id]; bits != 0; bits &= bits - 1) {
+                totals[static_cast<std::size_t>(std::countr_zero(bits))] += components[id].size();
             }
         }
+        for (std::size_t j = 0; j < count; ++j) reached_by[targets[first + j]] = totals[j];
     }
-    const std::uint64_t dependents = queue.size() - 1;
-    if (shared) dependents_by_component_.emplace(component, dependents);
-    return dependents;
+    for (GraphNodeId node : wanted) dependents_[node] = reached_by[component_of_[node]] - 1;
 }
 
-ConsumerCounts ConsumerIndex::counts_for(std::string_view path) {
+ConsumerCounts ConsumerIndex::counts_for(std::string_view path) const {
     ConsumerCounts counts;
     auto found = ids_.find(paths::strip_leading_dot_slash(path));
     if (found == ids_.end()) return counts;
@@ -75,7 +90,8 @@ ConsumerCounts ConsumerIndex::counts_for(std::string_view path) {
         if (importer != node) counts.direct.emplace_back(paths_[importer]);
     }
     std::sort(counts.direct.begin(), counts.direct.end());
-    counts.transitive = dependents_of(node) - counts.direct.size();
+    auto dependents = dependents_.find(node);
+    if (dependents != dependents_.end()) counts.transitive = dependents->second - counts.direct.size();
     return counts;
 }
 

@@ -1,8 +1,9 @@
-// How many files depend on each file of a snapshot, for the refactor plan:
-// the direct importers and the number reached only through them. The same
-// answers as the impact analysis without a depth limit, but the reverse
-// import index is built once for all files, and files that import each other
-// in a cycle share one reachability walk (they have the same dependents).
+// How many files depend on each of a set of snapshot files, for the refactor
+// plan: the direct importers and the number reached only through them. The
+// same answers as the impact analysis without a depth limit, without a walk
+// per file: files that import each other in a cycle have the same
+// dependents, and the dependents of up to 64 wanted cycles at a time are
+// marked in one pass over the import graph's cycles in dependency order.
 #pragma once
 
 #include <cstdint>
@@ -17,32 +18,27 @@
 namespace corv::analyzer::findings {
 
 struct ConsumerCounts {
-    std::vector<std::string> direct;  // by path
-    std::uint64_t transitive = 0;     // reached at depth 2 or deeper
+    std::vector<std::string> direct{};  // by path
+    std::uint64_t transitive = 0;       // reached at depth 2 or deeper
 };
 
 class ConsumerIndex {
 public:
-    explicit ConsumerIndex(const snapshot::Snapshot& snapshot);
-    ConsumerIndex(const ConsumerIndex&) = delete;
-    ConsumerIndex& operator=(const ConsumerIndex&) = delete;
+    // `wanted`: stored paths relative to the snapshot's roots, the only ones
+    // `counts_for` answers for (others have no consumers).
+    ConsumerIndex(const snapshot::Snapshot& snapshot, const std::vector<std::string>& wanted);
 
-    // `path` is a stored path relative to the snapshot's roots.
-    ConsumerCounts counts_for(std::string_view path);
+    ConsumerCounts counts_for(std::string_view path) const;
 
 private:
-    std::uint64_t dependents_of(GraphNodeId node);
+    void count_dependents(const std::vector<GraphNodeId>& wanted);
 
     std::unordered_map<std::string_view, GraphNodeId> ids_;
     std::vector<std::string_view> paths_;
     std::vector<std::vector<GraphNodeId>> importers_;  // distinct, in edge order
     std::vector<GraphNodeId> component_of_;
-    std::vector<std::uint32_t> component_size_;
-    std::unordered_map<GraphNodeId, std::uint64_t> dependents_by_component_;
-    // Scratch of the walks: a node is seen when its mark equals the walk's.
-    std::vector<std::uint32_t> seen_at_;
-    std::uint32_t walk_ = 0;
-    std::vector<GraphNodeId> queue_;
+    // Files that reach each wanted file through imports, itself excluded.
+    std::unordered_map<GraphNodeId, std::uint64_t> dependents_;
 };
 
 }  // namespace corv::analyzer::findings

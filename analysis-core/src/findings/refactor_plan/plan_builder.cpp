@@ -120,7 +120,7 @@ std::optional<RefactorPlan> build_refactor_plan(const snapshot::Snapshot& snapsh
 
     std::unordered_map<std::string_view, std::vector<std::string_view>> imports;
     for (const snapshot::GraphEdge& edge : snapshot.edges) imports[edge.from].push_back(edge.to);
-    ConsumerIndex consumers(snapshot);
+    const ConsumerIndex consumers(snapshot, core_paths);
 
     for (const SliceFile& file : focus->core) {
         const RefactorLayer current = classify_layer(file.path);

@@ -179,13 +179,34 @@ TEST(ConsumerIndex, MatchesTheImpactWalk) {
     const snapshot::Snapshot snapshot =
         repo({}, {{"b.ts", "a.ts"}, {"./c.ts", "a.ts"}, {"c.ts", "a.ts"}, {"d.ts", "c.ts"}, {"a.ts", "d.ts"},
                   {"e.ts", "d.ts"}, {"f.ts", "e.ts"}, {"a.ts", "a.ts"}, {"g.ts", "f.ts"}, {"f.ts", "g.ts"}});
-    ConsumerIndex index(snapshot);
-    for (const std::string path : {"a.ts", "b.ts", "c.ts", "d.ts", "e.ts", "f.ts", "g.ts", "zz.ts"}) {
+    const std::vector<std::string> wanted = {"a.ts", "b.ts", "c.ts", "d.ts", "e.ts", "f.ts", "g.ts", "zz.ts"};
+    const ConsumerIndex index(snapshot, wanted);
+    for (const std::string& path : wanted) {
         const ImpactResult impact = analyze_impact(snapshot, path, std::nullopt);
         const ConsumerCounts counts = index.counts_for(path);
         std::vector<std::string> direct;
         for (const ImpactEntry& entry : impact.direct_consumers) direct.push_back(entry.file);
         EXPECT_EQ(counts.direct, direct) << path;
+        EXPECT_EQ(counts.transitive, impact.transitive_consumers.size()) << path;
+    }
+}
+
+// More wanted files than one pass marks: a chain of 150 files, each
+// importing the one before, closed into a cycle at its middle.
+TEST(ConsumerIndex, ManyWantedFilesInSeveralPasses) {
+    std::vector<Edge> edges;
+    std::vector<std::string> wanted;
+    for (int i = 0; i < 150; ++i) {
+        wanted.push_back("f" + std::to_string(i) + ".ts");
+        if (i > 0) edges.push_back({wanted[i], wanted[i - 1]});
+    }
+    edges.push_back({wanted[70], wanted[80]});
+    const snapshot::Snapshot snapshot = repo({}, edges);
+    const ConsumerIndex index(snapshot, wanted);
+    for (const std::string& path : wanted) {
+        const ImpactResult impact = analyze_impact(snapshot, path, std::nullopt);
+        const ConsumerCounts counts = index.counts_for(path);
+        EXPECT_EQ(counts.direct.size(), impact.direct_consumers.size()) << path;
         EXPECT_EQ(counts.transitive, impact.transitive_consumers.size()) << path;
     }
 }
