@@ -1,6 +1,7 @@
 #include "findings/refactor_plan/consumer_counts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <unordered_set>
 
@@ -10,7 +11,11 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-constexpr std::size_t kMarksPerPass = 64;
+// Marks of one cycle in a pass: a few words, so that each pass over the
+// import lists settles many wanted cycles.
+constexpr std::size_t kMarkWords = 8;
+constexpr std::size_t kMarksPerPass = 64 * kMarkWords;
+using Marks = std::array<std::uint64_t, kMarkWords>;
 
 }  // namespace
 
@@ -42,8 +47,8 @@ ConsumerIndex::ConsumerIndex(const snapshot::Snapshot& snapshot, const std::vect
 
 // Tarjan over the importer graph completes a cycle only after every cycle
 // that imports it, so in reverse completion order each cycle comes after all
-// it imports. A pass gives every cycle a word of marks: mark j when it
-// reaches the j-th wanted cycle through imports. The dependents of a wanted
+// it imports. A pass gives every cycle a set of marks: mark j when it
+// reaches the j-th wanted cycle of the pass through imports. The dependents of a wanted
 // file are the files of every marked cycle, itself excepted.
 void ConsumerIndex::count_dependents(const std::vector<GraphNodeId>& wanted) {
     const std::vector<std::vector<GraphNodeId>> components = strongly_connected_components(importers_);
@@ -64,16 +69,21 @@ void ConsumerIndex::count_dependents(const std::vector<GraphNodeId>& wanted) {
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
 
     std::unordered_map<GraphNodeId, std::uint64_t> reached_by;  // per wanted cycle, itself included
-    std::vector<std::uint64_t> marks(components.size());
+    std::vector<Marks> marks(components.size());
     for (std::size_t first = 0; first < targets.size(); first += kMarksPerPass) {
         const std::size_t count = std::min(kMarksPerPass, targets.size() - first);
-        std::fill(marks.begin(), marks.end(), 0);
-        for (std::size_t j = 0; j < count; ++j) marks[targets[first + j]] |= std::uint64_t{1} << j;
+        std::fill(marks.begin(), marks.end(), Marks{});
+        for (std::size_t j = 0; j < count; ++j) marks[targets[first + j]][j / 64] |= std::uint64_t{1} << (j % 64);
         std::vector<std::uint64_t> totals(count, 0);
         for (std::size_t id = components.size(); id-- > 0;) {
-            for (GraphNodeId below : imported[id]) marks[id] |= marks[below];
-            for (std::uint64_t bits = marks[id]; bits != 0; bits &= bits - 1) {
-                totals[static_cast<std::size_t>(std::countr_zero(bits))] += components[id].size();
+            Marks& own = marks[id];
+            for (GraphNodeId below : imported[id]) {
+                for (std::size_t word = 0; word < kMarkWords; ++word) own[word] |= marks[below][word];
+            }
+            for (std::size_t word = 0; word < kMarkWords; ++word) {
+                for (std::uint64_t bits = own[word]; bits != 0; bits &= bits - 1) {
+                    totals[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))] += components[id].size();
+                }
             }
         }
         for (std::size_t j = 0; j < count; ++j) reached_by[targets[first + j]] = totals[j];

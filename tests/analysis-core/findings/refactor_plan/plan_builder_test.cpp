@@ -191,19 +191,20 @@ TEST(ConsumerIndex, MatchesTheImpactWalk) {
     }
 }
 
-// More wanted files than one pass marks: a chain of 150 files, each
-// importing the one before, closed into a cycle at its middle.
+// More wanted files than one pass marks: a chain of 1100 files, each
+// importing the one before, closed into a cycle in its middle.
 TEST(ConsumerIndex, ManyWantedFilesInSeveralPasses) {
     std::vector<Edge> edges;
     std::vector<std::string> wanted;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 1100; ++i) {
         wanted.push_back("f" + std::to_string(i) + ".ts");
         if (i > 0) edges.push_back({wanted[i], wanted[i - 1]});
     }
-    edges.push_back({wanted[70], wanted[80]});
+    edges.push_back({wanted[500], wanted[520]});
     const snapshot::Snapshot snapshot = repo({}, edges);
     const ConsumerIndex index(snapshot, wanted);
-    for (const std::string& path : wanted) {
+    for (int i : {0, 1, 499, 500, 510, 520, 521, 600, 1023, 1024, 1099}) {
+        const std::string& path = wanted[i];
         const ImpactResult impact = analyze_impact(snapshot, path, std::nullopt);
         const ConsumerCounts counts = index.counts_for(path);
         EXPECT_EQ(counts.direct.size(), impact.direct_consumers.size()) << path;
