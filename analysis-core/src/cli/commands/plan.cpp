@@ -109,8 +109,7 @@ Exit print_or_write_markdown(const Plans& plans, const PlanCommand& command, con
     return Exit{0};
 }
 
-void report_no_plan(HandlerProgress& progress, const std::vector<std::string>& without_plan,
-                    const GlobalFlags& flags) {
+void report_no_plan(HandlerProgress& progress, const std::vector<std::string>& without_plan, const GlobalFlags& flags) {
     if (progress.spinner) {
         finish_handler_progress(progress, "No files need reorganization");
     } else if (!flags.quiet) {
@@ -166,8 +165,8 @@ Exit run_plan_command(const PlanCommand& command, const GlobalFlags& flags) {
         moves += built.stats.files_to_move;
         shims += built.stats.shims_needed;
     }
-    finish_handler_progress(progress,
-                            fmt::format("Generated plan(s): {} target(s), {} moves, {} shims", plans.size(), moves, shims));
+    finish_handler_progress(
+        progress, fmt::format("Generated plan(s): {} target(s), {} moves, {} shims", plans.size(), moves, shims));
     if (command.all) return write_all_forms(plans, command, flags);
     if (flags.json) {
         platform::write_stdout((plans.size() == 1 ? plan::refactor_plan_to_pretty_json(plans.front())

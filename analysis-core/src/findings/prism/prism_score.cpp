@@ -68,10 +68,12 @@ PrismOverlap overlap_of(const std::vector<FileSet>& sets) {
     for (const FileSet& set : sets) all.insert(set.begin(), set.end());
     overlap.union_files = all.size();
     if (!sets.empty()) {
-        overlap.shared_files_all_tasks = std::count_if(sets.front().begin(), sets.front().end(), [&](const std::string& path) {
-            return std::all_of(sets.begin() + 1, sets.end(),
-                               [&](const FileSet& other) { return std::binary_search(other.begin(), other.end(), path); });
-        });
+        overlap.shared_files_all_tasks =
+            std::count_if(sets.front().begin(), sets.front().end(), [&](const std::string& path) {
+                return std::all_of(sets.begin() + 1, sets.end(), [&](const FileSet& other) {
+                    return std::binary_search(other.begin(), other.end(), path);
+                });
+            });
     }
     double sum = 0.0;
     std::size_t pairs = 0;
@@ -82,7 +84,8 @@ PrismOverlap overlap_of(const std::vector<FileSet>& sets) {
             sum += joined == 0 ? 1.0 : static_cast<double>(shared) / static_cast<double>(joined);
         }
     }
-    overlap.average_pairwise_jaccard = pairs == 0 ? 1.0 : std::round(1000.0 * sum / static_cast<double>(pairs)) / 1000.0;
+    overlap.average_pairwise_jaccard =
+        pairs == 0 ? 1.0 : std::round(1000.0 * sum / static_cast<double>(pairs)) / 1000.0;
     return overlap;
 }
 
@@ -155,16 +158,20 @@ std::vector<PrismAxis> score_axes(const std::vector<PrismTaskSummary>& summaries
         gates.insert(summary.verification_gates.begin(), summary.verification_gates.end());
         tests.insert(summary.likely_tests.begin(), summary.likely_tests.end());
         runtime += summary.runtime_signal_count;
-        central += std::count_if(sets[at].begin(), sets[at].end(), [](const std::string& path) { return is_central(path); });
+        central +=
+            std::count_if(sets[at].begin(), sets[at].end(), [](const std::string& path) { return is_central(path); });
         low_lexical += summary.low_lexical_memory_count;
-        cache_signal = cache_signal || summary.stale_snapshot || summary.dirty_worktree || summary.cache_scope != "clean";
+        cache_signal =
+            cache_signal || summary.stale_snapshot || summary.dirty_worktree || summary.cache_scope != "clean";
     }
     const std::uint8_t runtime_score = runtime == 0 && central == 0 ? 0 : central == 0 ? 1 : central <= 3 ? 2 : 3;
     const std::uint8_t drift =
         std::min<std::uint8_t>(3, drift_base(overlap) + (cache_signal || low_lexical > 0 ? 1 : 0));
     return {
         {"spread", step_score(kinds.size(), {1, 3, 5}), {"surface kinds: " + joined_or_none(sorted_list(kinds))}},
-        {"runtime_centrality", runtime_score, {fmt::format("runtime signals: {}; central files: {}", runtime, central)}},
+        {"runtime_centrality",
+         runtime_score,
+         {fmt::format("runtime signals: {}; central files: {}", runtime, central)}},
         {"authority_diversity",
          step_score(labels.size(), {2, 3, 5}),
          {"authority labels: " + joined_or_none(sorted_list(labels))}},
@@ -283,8 +290,9 @@ std::string render_prism_score_markdown(const PrismReport& report) {
         out += "\n";
     }
     const PrismOverlap& overlap = report.overlap;
-    out += fmt::format("\n## Overlap\n\n- Union files: {}\n- Shared by all tasks: {}\n- Average pairwise Jaccard: {:.3f}\n\n",
-                       overlap.union_files, overlap.shared_files_all_tasks, overlap.average_pairwise_jaccard);
+    out += fmt::format(
+        "\n## Overlap\n\n- Union files: {}\n- Shared by all tasks: {}\n- Average pairwise Jaccard: {:.3f}\n\n",
+        overlap.union_files, overlap.shared_files_all_tasks, overlap.average_pairwise_jaccard);
     out += "## Task Framings\n\n";
     for (const PrismTaskSummary& summary : report.task_summaries) {
         out += fmt::format("### `{}`\n\n- Files: {}\n- Runtime signals: {}\n- Memory entries: {}", summary.task,

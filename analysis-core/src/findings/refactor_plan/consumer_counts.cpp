@@ -21,7 +21,8 @@ using Marks = std::array<std::uint64_t, kMarkWords>;
 
 ConsumerIndex::ConsumerIndex(const snapshot::Snapshot& snapshot, const std::vector<std::string>& wanted) {
     const auto intern = [this](std::string_view path) {
-        auto [at, added] = ids_.try_emplace(paths::strip_leading_dot_slash(path), static_cast<GraphNodeId>(paths_.size()));
+        auto [at, added] =
+            ids_.try_emplace(paths::strip_leading_dot_slash(path), static_cast<GraphNodeId>(paths_.size()));
         if (added) {
             paths_.push_back(at->first);
             importers_.emplace_back();

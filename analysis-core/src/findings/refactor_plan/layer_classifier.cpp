@@ -19,13 +19,12 @@ constexpr std::array<std::string_view, 6> kUiMarkers = {"/components/", "/views/
                                                         "/ui/",         "/widgets/", "/screens/"};
 constexpr std::array<std::string_view, 4> kUiExtensions = {".tsx", ".vue", ".svelte", ".astro"};
 constexpr std::array<std::string_view, 2> kUiExceptions = {"use", "store"};
-constexpr std::array<std::string_view, 6> kAppMarkers = {"/hooks/",   "/services/", "/stores/",
-                                                         "/state/",   "/context/",  "/providers/"};
-constexpr std::array<std::string_view, 6> kKernelMarkers = {"/core/",   "/domain/", "/models/",
+constexpr std::array<std::string_view, 6> kAppMarkers = {"/hooks/", "/services/", "/stores/",
+                                                         "/state/", "/context/",  "/providers/"};
+constexpr std::array<std::string_view, 6> kKernelMarkers = {"/core/",     "/domain/", "/models/",
                                                             "/entities/", "/kernel/", "/business/"};
-constexpr std::array<std::string_view, 8> kInfraMarkers = {"/utils/", "/helpers/",  "/lib/",
-                                                           "/infra/", "/infrastructure/", "/adapters/",
-                                                           "/api/",   "/clients/"};
+constexpr std::array<std::string_view, 8> kInfraMarkers = {"/utils/",          "/helpers/",  "/lib/", "/infra/",
+                                                           "/infrastructure/", "/adapters/", "/api/", "/clients/"};
 
 bool contains_any(std::string_view text, Markers markers) {
     for (std::string_view marker : markers) {

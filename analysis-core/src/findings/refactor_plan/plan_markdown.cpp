@@ -57,8 +57,9 @@ std::string render_refactor_plan_markdown(const RefactorPlan& plan) {
     append_layer_lines(out, stats.layer_after);
     out += "\n";
     if (!plan.cyclic_groups.empty()) {
-        out += "## \u26A0\uFE0F Cyclic Dependencies\n\nThe following groups of files have circular imports. Move these "
-               "together or break the cycle first:\n\n";
+        out +=
+            "## \u26A0\uFE0F Cyclic Dependencies\n\nThe following groups of files have circular imports. Move these "
+            "together or break the cycle first:\n\n";
         for (std::size_t group = 0; group < plan.cyclic_groups.size(); ++group) {
             out += "**Cycle " + std::to_string(group + 1) + ":**\n";
             for (const std::string& path : plan.cyclic_groups[group]) out += "- `" + path + "`\n";
@@ -67,8 +68,9 @@ std::string render_refactor_plan_markdown(const RefactorPlan& plan) {
     }
     for (const RefactorPhase& phase : plan.phases) append_phase(out, phase);
     if (!plan.shims.empty()) {
-        out += "## Shimming Strategy\n\nCreate re-export shims for heavily-imported files to maintain backward "
-               "compatibility:\n\n";
+        out +=
+            "## Shimming Strategy\n\nCreate re-export shims for heavily-imported files to maintain backward "
+            "compatibility:\n\n";
         for (const RefactorShim& shim : plan.shims) {
             out += "### `" + shim.old_path + "` (" + std::to_string(shim.importer_count) + " importers)\n\n```\n" +
                    shim.code + "\n```\n\n";

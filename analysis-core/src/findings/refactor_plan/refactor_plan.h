@@ -132,11 +132,11 @@ void describe(V& v, RefactorStats& r) {
 // Never empty: a target without moves has no plan.
 struct RefactorPlan {
     static constexpr std::string_view record_name = "RefactorPlan";
-    std::string target{};                     // as typed
-    std::vector<RefactorMove> moves{};        // risk, then direct consumers, then lines
-    std::vector<RefactorShim> shims{};        // in the order of their moves
+    std::string target{};               // as typed
+    std::vector<RefactorMove> moves{};  // risk, then direct consumers, then lines
+    std::vector<RefactorShim> shims{};  // in the order of their moves
     std::vector<std::vector<std::string>> cyclic_groups{};
-    std::vector<RefactorPhase> phases{};      // Low, Medium, High
+    std::vector<RefactorPhase> phases{};  // Low, Medium, High
     RefactorStats stats{};
     bool operator==(const RefactorPlan&) const = default;
 };

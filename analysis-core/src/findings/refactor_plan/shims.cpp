@@ -30,11 +30,20 @@ std::string script_string_literal(std::string_view path) {
     std::string quoted = "'";
     for (char c : path) {
         switch (c) {
-            case '\\': quoted += "\\\\"; break;
-            case '\'': quoted += "\\'"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            default: quoted += c;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\'':
+                quoted += "\\'";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            default:
+                quoted += c;
         }
     }
     return quoted + "'";
@@ -94,7 +103,8 @@ std::string shim_code(const RefactorMove& move, const std::vector<std::string>& 
         case ShimLanguage::Python:
             if (!is_module_path(relative)) break;
             return "# Shim for backward compatibility\nfrom " + replaced(relative, '/', ".") + " import *";
-        case ShimLanguage::Other: break;
+        case ShimLanguage::Other:
+            break;
     }
     return placeholder(move.target);
 }

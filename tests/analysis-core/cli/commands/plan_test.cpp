@@ -16,13 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<FixtureFile> kButton = {{"src/components/Button.tsx", "export const Button = 1;\nconst a = 2;\nconst b = 3;\n"}};
+const std::vector<FixtureFile> kButton = {
+    {"src/components/Button.tsx", "export const Button = 1;\nconst a = 2;\nconst b = 3;\n"}};
 const std::vector<FixtureFile> kPlaced = {{"src/ui/Button.tsx", "export const Button = 1;\n"}};
 
 CliCase button_case(std::string name, std::vector<std::string> args, Expect out, Expect err = {}, int status = 0,
                     const std::vector<FixtureFile>& files = kButton) {
-    return {.name = std::move(name), .args = std::move(args), .expect_stdout = std::move(out),
-            .expect_stderr = std::move(err), .expect_status = status, .files = files, .git = true};
+    return {.name = std::move(name),
+            .args = std::move(args),
+            .expect_stdout = std::move(out),
+            .expect_stderr = std::move(err),
+            .expect_status = status,
+            .files = files,
+            .git = true};
 }
 
 const std::vector<CliCase> kPlan = {
@@ -35,33 +41,34 @@ const std::vector<CliCase> kPlan = {
     button_case("empty_layout", {"--quiet", "plan", "src", "--target-layout", ""}, Exactly(""),
                 Exactly("[corv][error] Invalid --target-layout: empty spec\n"), 2),
     button_case("layout_outside_the_target", {"--quiet", "plan", "src", "--target-layout", "ui=../x"}, Exactly(""),
-                Exactly("[corv][error] Invalid --target-layout entry 'ui=../x': PATH must stay inside the target\n"), 2),
-    button_case("nothing_to_move", {"plan", "src", "--json"}, Exactly("No files need reorganization in src\n"),
-                {}, 0, kPlaced),
+                Exactly("[corv][error] Invalid --target-layout entry 'ui=../x': PATH must stay inside the target\n"),
+                2),
+    button_case("nothing_to_move", {"plan", "src", "--json"}, Exactly("No files need reorganization in src\n"), {}, 0,
+                kPlaced),
     button_case("nothing_to_move_quiet", {"--quiet", "plan", "src"}, Exactly(""), Exactly(""), 0, kPlaced),
     button_case("nothing_in_any_target", {"--quiet", "--json", "plan", "src", "lib"}, Exactly(""), Exactly(""), 0,
                 kPlaced),
     button_case("nothing_in_any_target_said", {"--json", "plan", "src", "src/ui"},
                 Exactly("No files need reorganization in any target\n"), {}, 0, kPlaced),
-    button_case("ignored_tuning_flags", {"--quiet", "plan", "src", "--json", "--min-coupling", "0.5",
-                                         "--max-module-size", "3", "--include-tests"},
-                Exactly(read_golden("plan_button.json") + "\n")),
+    button_case(
+        "ignored_tuning_flags",
+        {"--quiet", "plan", "src", "--json", "--min-coupling", "0.5", "--max-module-size", "3", "--include-tests"},
+        Exactly(read_golden("plan_button.json") + "\n")),
     button_case("script_to_file", {"--quiet", "plan", "src", "--script", "-o", "r.sh"}, Exactly(""), Exactly("")),
-    button_case("markdown_to_file", {"plan", "src", "-o", "r.md", "--no-open"},
-                Exactly("Report written to: r.md\n")),
+    button_case("markdown_to_file", {"plan", "src", "-o", "r.md", "--no-open"}, Exactly("Report written to: r.md\n")),
 };
 CORV_CLI_CASES(CorvPlan, kPlan);
 
 TEST(CorvPlanFiles, AllWritesThreeFilesAndTheScriptParses) {
     FixtureRepo repo(kButton, FixtureRepo::Git::Commit);
-    const CliOutput all = run_cli({.args = {"plan", "src", "--all", "--no-open", "-o", "out/plan.txt"},
-                                   .cwd = repo.path().string()});
+    const CliOutput all =
+        run_cli({.args = {"plan", "src", "--all", "--no-open", "-o", "out/plan.txt"}, .cwd = repo.path().string()});
     // The output directory does not exist: the Markdown file cannot be written.
     EXPECT_EQ(all.status, 1);
     EXPECT_NE(all.stderr_text.find("[corv][error] Failed to write markdown: "), std::string::npos) << all.stderr_text;
 
-    const CliOutput written = run_cli({.args = {"plan", "src", "--all", "--no-open", "-o", "plan.txt"},
-                                       .cwd = repo.path().string()});
+    const CliOutput written =
+        run_cli({.args = {"plan", "src", "--all", "--no-open", "-o", "plan.txt"}, .cwd = repo.path().string()});
     ASSERT_EQ(written.status, 0) << written.stderr_text;
     EXPECT_EQ(written.stdout_text, "Generated:\n  plan.md (markdown)\n  plan.json (json)\n  plan.sh (script)\n");
     EXPECT_TRUE(fs::exists(repo.path() / "plan.md"));

@@ -1,11 +1,12 @@
 // The prism score: surface kinds, overlap, the five axes, the band edges,
 // and the report's JSON and Markdown.
+#include "findings/prism/prism_score.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "findings/prism/prism_score.h"
 #include "tests/support/golden.h"
 
 namespace corv::analyzer::findings {
@@ -39,7 +40,8 @@ const PrismAxis& axis(const PrismReport& report, std::string_view name) {
 }
 
 TEST(PrismScore, IdenticalAndEmptyFramings) {
-    const PrismReport same = score_prism("/p", {"a", "b"}, {clean({"x.ts", "y.ts", "x.ts"}), clean({"y.ts", "x.ts"})}, 8);
+    const PrismReport same =
+        score_prism("/p", {"a", "b"}, {clean({"x.ts", "y.ts", "x.ts"}), clean({"y.ts", "x.ts"})}, 8);
     EXPECT_EQ(same.overlap.union_files, 2u);
     EXPECT_EQ(same.overlap.shared_files_all_tasks, 2u);
     EXPECT_EQ(same.overlap.average_pairwise_jaccard, 1.0);
@@ -96,8 +98,8 @@ TEST(PrismScore, CentralFilesAndAuthorities) {
 TEST(PrismScore, FullMarksAndBandEdges) {
     // spread 3 (five kinds), runtime 3 (four central files), authority 3
     // (five labels), drift 3 (disjoint sets), closure 3 (six gates).
-    PrismPackFacts full = clean({"src/cli/a.rs", "src/cli/b.rs", "src/cli/c.rs", "src/cli/d.rs", "docs/x.md",
-                                 "public/i.html", "tests/t.rs"});
+    PrismPackFacts full = clean(
+        {"src/cli/a.rs", "src/cli/b.rs", "src/cli/c.rs", "src/cli/d.rs", "docs/x.md", "public/i.html", "tests/t.rs"});
     full.runtime_signal_count = 1;
     full.memory_entry_count = 1;
     full.authority_labels = {"repo_verified", "corvane_derived", "sorrel_operator", "sorrel_agent", "sorrel_failure"};
@@ -122,9 +124,9 @@ TEST(PrismScore, JsonAndMarkdown) {
     const std::string json = render_prism_report_json(report);
     EXPECT_TRUE(json.starts_with("{\n  \"schema_version\": \"corvane.prism.v1.1\",\n  \"project_root\": \"/proj\",\n"));
     std::size_t at = 0;
-    for (const char* name : {"\"spread\"", "\"runtime_centrality\"", "\"authority_diversity\"", "\"drift_risk\"",
-                             "\"closure_evidence\"", "\"task_summaries\"", "\"overlap\"", "\"recommendation\"",
-                             "\"band_action\""}) {
+    for (const char* name :
+         {"\"spread\"", "\"runtime_centrality\"", "\"authority_diversity\"", "\"drift_risk\"", "\"closure_evidence\"",
+          "\"task_summaries\"", "\"overlap\"", "\"recommendation\"", "\"band_action\""}) {
         const std::size_t found = json.find(name, at);
         ASSERT_NE(found, std::string::npos) << name;
         at = found;

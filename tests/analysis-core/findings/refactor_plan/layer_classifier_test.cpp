@@ -1,9 +1,9 @@
 // Layer classification by path and the --target-layout parser.
+#include "findings/refactor_plan/layer_classifier.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "findings/refactor_plan/layer_classifier.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -19,27 +19,22 @@ TEST_P(ClassifyLayer, ByPath) { EXPECT_EQ(classify_layer(GetParam().path), GetPa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassifyLayer,
-    ::testing::Values(LayerCase{"src/components/Button.tsx", RefactorLayer::UI},
-                      // A UI candidate holding "use" goes on: a hook by its stem...
-                      LayerCase{"src/components/useAuth.ts", RefactorLayer::App},
-                      // ...or nothing when the stem is no hook name.
-                      LayerCase{"src/components/UserCard.tsx", RefactorLayer::Unknown},
-                      LayerCase{"src/users/Profile.tsx", RefactorLayer::Unknown},
-                      LayerCase{"src/widgets/CartStore.tsx", RefactorLayer::Unknown},
-                      LayerCase{"src/store/cart.ts", RefactorLayer::Unknown},
-                      LayerCase{"src/stores/cart.ts", RefactorLayer::App},
-                      LayerCase{"src/lib/date.spec.ts", RefactorLayer::Test},
-                      LayerCase{"crate/src/parse_test.rs", RefactorLayer::Test},
-                      LayerCase{"src/hooks/useAuth.ts", RefactorLayer::App},
-                      LayerCase{"src/useAuth.ts", RefactorLayer::App},
-                      LayerCase{"src/use.ts", RefactorLayer::Unknown},
-                      LayerCase{"src/useÉtat.ts", RefactorLayer::App},
-                      LayerCase{"src/user.ts", RefactorLayer::Unknown},
-                      LayerCase{"lib/util.ts", RefactorLayer::Unknown},
-                      LayerCase{"src/UI/Button.tsx", RefactorLayer::UI},
-                      LayerCase{"src/Domain/Order.ts", RefactorLayer::Kernel},
-                      LayerCase{"src/api/client.ts", RefactorLayer::Infra},
-                      LayerCase{"src/app.vue", RefactorLayer::UI}));
+    ::testing::Values(
+        LayerCase{"src/components/Button.tsx", RefactorLayer::UI},
+        // A UI candidate holding "use" goes on: a hook by its stem...
+        LayerCase{"src/components/useAuth.ts", RefactorLayer::App},
+        // ...or nothing when the stem is no hook name.
+        LayerCase{"src/components/UserCard.tsx", RefactorLayer::Unknown},
+        LayerCase{"src/users/Profile.tsx", RefactorLayer::Unknown},
+        LayerCase{"src/widgets/CartStore.tsx", RefactorLayer::Unknown},
+        LayerCase{"src/store/cart.ts", RefactorLayer::Unknown}, LayerCase{"src/stores/cart.ts", RefactorLayer::App},
+        LayerCase{"src/lib/date.spec.ts", RefactorLayer::Test},
+        LayerCase{"crate/src/parse_test.rs", RefactorLayer::Test},
+        LayerCase{"src/hooks/useAuth.ts", RefactorLayer::App}, LayerCase{"src/useAuth.ts", RefactorLayer::App},
+        LayerCase{"src/use.ts", RefactorLayer::Unknown}, LayerCase{"src/useÉtat.ts", RefactorLayer::App},
+        LayerCase{"src/user.ts", RefactorLayer::Unknown}, LayerCase{"lib/util.ts", RefactorLayer::Unknown},
+        LayerCase{"src/UI/Button.tsx", RefactorLayer::UI}, LayerCase{"src/Domain/Order.ts", RefactorLayer::Kernel},
+        LayerCase{"src/api/client.ts", RefactorLayer::Infra}, LayerCase{"src/app.vue", RefactorLayer::UI}));
 
 struct LayoutCase {
     std::string spec;
@@ -66,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"core=src/kernel, ui=src/views",
                    {{RefactorLayer::UI, "src/views"}, {RefactorLayer::Kernel, "src/kernel"}}},
-        LayoutCase{"UI=a,ui=b", {{RefactorLayer::UI, "b"}}},
-        LayoutCase{"ui=src/a=b", {{RefactorLayer::UI, "src/a=b"}}},
+        LayoutCase{"UI=a,ui=b", {{RefactorLayer::UI, "b"}}}, LayoutCase{"ui=src/a=b", {{RefactorLayer::UI, "src/a=b"}}},
         LayoutCase{" Specs = t ,", {{RefactorLayer::Test, "t"}}},
         LayoutCase{"", {}, "Invalid --target-layout: empty spec"},
         LayoutCase{" , ,", {}, "Invalid --target-layout: empty spec"},

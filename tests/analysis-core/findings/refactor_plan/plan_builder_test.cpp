@@ -1,5 +1,7 @@
 // The refactor plan builder on hand-built snapshots: placement, risk edges,
 // cycle groups, layer inference, target paths, ordering and phases.
+#include "findings/refactor_plan/plan_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "findings/impact/impact.h"
 #include "findings/refactor_plan/consumer_counts.h"
-#include "findings/refactor_plan/plan_builder.h"
 #include "snapshot/new_file_analysis.h"
 
 namespace corv::analyzer::findings {
@@ -44,7 +45,8 @@ void add_consumers(std::vector<File>& files, std::vector<Edge>& edges, const std
     }
     for (int i = 0; i < transitive; ++i) {
         files.push_back({"app/t" + std::to_string(i) + ".ts"});
-        edges.push_back({"app/t" + std::to_string(i) + ".ts", i == 0 ? "app/d0.ts" : "app/t" + std::to_string(i - 1) + ".ts"});
+        edges.push_back(
+            {"app/t" + std::to_string(i) + ".ts", i == 0 ? "app/d0.ts" : "app/t" + std::to_string(i - 1) + ".ts"});
     }
 }
 
@@ -98,19 +100,20 @@ TEST(RefactorPlanBuilder, MisplacedButtonIsOneLowMove) {
 }
 
 TEST(RefactorPlanBuilder, FilesInPlaceGiveNoPlan) {
-    EXPECT_FALSE(build_refactor_plan(repo({{"src/ui/Button.tsx"}, {"src/app/hooks/boot.ts"}}, {}), "src", std::nullopt));
+    EXPECT_FALSE(
+        build_refactor_plan(repo({{"src/ui/Button.tsx"}, {"src/app/hooks/boot.ts"}}, {}), "src", std::nullopt));
     EXPECT_FALSE(build_refactor_plan(repo({{"src/ui/Button.tsx"}}, {}), "other", std::nullopt));
 }
 
 TEST(RefactorPlanBuilder, CyclesMakeHighMovesAndGroups) {
     // a <-> b misplaced; x <-> y in place; s imports itself.
-    const snapshot::Snapshot snapshot = repo(
-        {{"src/models/a.ts"}, {"src/models/b.ts"}, {"src/kernel/x.ts"}, {"src/kernel/y.ts"}, {"src/kernel/s.ts"}},
-        {{"src/models/a.ts", "src/models/b.ts"},
-         {"src/models/b.ts", "src/models/a.ts"},
-         {"src/kernel/x.ts", "src/kernel/y.ts"},
-         {"src/kernel/y.ts", "src/kernel/x.ts"},
-         {"src/kernel/s.ts", "src/kernel/s.ts"}});
+    const snapshot::Snapshot snapshot =
+        repo({{"src/models/a.ts"}, {"src/models/b.ts"}, {"src/kernel/x.ts"}, {"src/kernel/y.ts"}, {"src/kernel/s.ts"}},
+             {{"src/models/a.ts", "src/models/b.ts"},
+              {"src/models/b.ts", "src/models/a.ts"},
+              {"src/kernel/x.ts", "src/kernel/y.ts"},
+              {"src/kernel/y.ts", "src/kernel/x.ts"},
+              {"src/kernel/s.ts", "src/kernel/s.ts"}});
     const std::optional<RefactorPlan> plan = build_refactor_plan(snapshot, "src", std::nullopt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->cyclic_groups, (std::vector<std::vector<std::string>>{{"src/kernel/y.ts", "src/kernel/x.ts"},
@@ -176,9 +179,16 @@ TEST(RefactorPlanBuilder, MovesSortedIntoPhasesByRisk) {
 
 // The once-built index answers what the impact walk answers, file by file.
 TEST(ConsumerIndex, MatchesTheImpactWalk) {
-    const snapshot::Snapshot snapshot =
-        repo({}, {{"b.ts", "a.ts"}, {"./c.ts", "a.ts"}, {"c.ts", "a.ts"}, {"d.ts", "c.ts"}, {"a.ts", "d.ts"},
-                  {"e.ts", "d.ts"}, {"f.ts", "e.ts"}, {"a.ts", "a.ts"}, {"g.ts", "f.ts"}, {"f.ts", "g.ts"}});
+    const snapshot::Snapshot snapshot = repo({}, {{"b.ts", "a.ts"},
+                                                  {"./c.ts", "a.ts"},
+                                                  {"c.ts", "a.ts"},
+                                                  {"d.ts", "c.ts"},
+                                                  {"a.ts", "d.ts"},
+                                                  {"e.ts", "d.ts"},
+                                                  {"f.ts", "e.ts"},
+                                                  {"a.ts", "a.ts"},
+                                                  {"g.ts", "f.ts"},
+                                                  {"f.ts", "g.ts"}});
     const std::vector<std::string> wanted = {"a.ts", "b.ts", "c.ts", "d.ts", "e.ts", "f.ts", "g.ts", "zz.ts"};
     const ConsumerIndex index(snapshot, wanted);
     for (const std::string& path : wanted) {

@@ -1,12 +1,13 @@
 // The refactor plan's Markdown report and JSON on one plan with every
 // section: two phases, a cycle and a shim; and two plans joined.
+#include "findings/refactor_plan/plan_markdown.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "findings/refactor_plan/plan_builder.h"
-#include "findings/refactor_plan/plan_markdown.h"
 #include "snapshot/new_file_analysis.h"
 #include "tests/support/golden.h"
 

@@ -1,6 +1,8 @@
 // The generated refactor script, run for real with bash on fixture git
 // repositories: hostile file names stay names, dry runs change nothing, and
 // the script refuses to start where its moves cannot be made.
+#include "findings/refactor_plan/plan_script.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "findings/refactor_plan/plan_builder.h"
-#include "findings/refactor_plan/plan_script.h"
 #include "platform/process.h"
 #include "snapshot/new_file_analysis.h"
 #include "tests/support/fixture_repo.h"
@@ -26,7 +27,8 @@ const std::string kHostile = "src/components/a b'$(touch pwned).tsx";
 
 // The work tree (committed) and the snapshot a scan of it would give: every
 // file, the edges, and `Button`'s export.
-snapshot::Snapshot snapshot_of(const std::vector<FixtureFile>& files, const std::vector<std::pair<std::string, std::string>>& edges) {
+snapshot::Snapshot snapshot_of(const std::vector<FixtureFile>& files,
+                               const std::vector<std::pair<std::string, std::string>>& edges) {
     snapshot::Snapshot snapshot;
     for (const FixtureFile& file : files) {
         snapshot::FileAnalysis analysis = new_file_analysis(file.path);
@@ -41,20 +43,24 @@ snapshot::Snapshot snapshot_of(const std::vector<FixtureFile>& files, const std:
 std::vector<FixtureFile> button_files() {
     std::vector<FixtureFile> files = {{"src/components/Button.tsx", "export const Button = 1;\n"},
                                       {kHostile, "export const x = 1;\n"}};
-    for (int i = 0; i < 4; ++i) files.push_back({"src/app/hooks/use" + std::to_string(i) + ".ts", "import '../components/Button';\n"});
+    for (int i = 0; i < 4; ++i)
+        files.push_back({"src/app/hooks/use" + std::to_string(i) + ".ts", "import '../components/Button';\n"});
     return files;
 }
 
 std::vector<std::pair<std::string, std::string>> button_edges() {
     std::vector<std::pair<std::string, std::string>> edges;
-    for (int i = 0; i < 4; ++i) edges.emplace_back("src/app/hooks/use" + std::to_string(i) + ".ts", "src/components/Button.tsx");
+    for (int i = 0; i < 4; ++i)
+        edges.emplace_back("src/app/hooks/use" + std::to_string(i) + ".ts", "src/components/Button.tsx");
     return edges;
 }
 
 platform::ProcessResult run_script(const fs::path& script, const fs::path& cwd, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"bash", script.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    auto result = platform::run_process({.argv = argv, .cwd = cwd.string(), .env_set = testing::fixture_git_environment(cwd),
+    auto result = platform::run_process({.argv = argv,
+                                         .cwd = cwd.string(),
+                                         .env_set = testing::fixture_git_environment(cwd),
                                          .timeout = std::chrono::seconds(60)});
     if (!result) throw std::runtime_error("bash did not start");
     return *result;
@@ -109,7 +115,8 @@ TEST_F(ButtonRepo, RefusesWhereTheMovesCannotBeMade) {
     // Outside any work tree.
     platform::ProcessResult run = run_script(script, elsewhere.path(), {});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.stderr_text.find("Refusing to run: not inside a git work tree:"), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("Refusing to run: not inside a git work tree:"), std::string::npos)
+        << run.stderr_text;
     // Another repository, where the sources are missing.
     FixtureRepo other({{"README.md", "x\n"}}, FixtureRepo::Git::Commit);
     run = run_script(script, other.path(), {});
@@ -176,7 +183,10 @@ TEST(RefactorScript, ShimsWrittenVerbatimOncePerPath) {
     RefactorPlan first = *build_refactor_plan(snapshot_of(files, {}), "src", std::nullopt);
     RefactorPlan second = first;
     second.phases.clear();
-    first.shims = {{.old_path = "src/x/a.ts", .new_path = "src/infra/a.ts", .symbols = {}, .importer_count = 4,
+    first.shims = {{.old_path = "src/x/a.ts",
+                    .new_path = "src/infra/a.ts",
+                    .symbols = {},
+                    .importer_count = 4,
                     .code = "// `$HOME` it's \\n\nexport * from '../infra/a';"}};
     second.shims = {{.old_path = "src/x/a.ts", .new_path = "", .symbols = {}, .importer_count = 4, .code = "second"}};
     ASSERT_TRUE(write_multi_target_refactor_script({first, second}, repo.path() / "refactor.sh"));

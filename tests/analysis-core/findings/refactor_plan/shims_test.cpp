@@ -1,10 +1,11 @@
 // Re-export shims (import paths and code per language) and phase scripts.
+#include "findings/refactor_plan/shims.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "findings/refactor_plan/shims.h"
 #include "snapshot/new_file_analysis.h"
 
 namespace corv::analyzer::findings {
@@ -43,26 +44,38 @@ const std::string kHead = "// Shim for backward compatibility\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShimCode,
     ::testing::Values(
-        ShimCase{"src/components/Button.tsx", "src/ui/Button.tsx", {"Button", "ButtonProps"}, 4,
+        ShimCase{"src/components/Button.tsx",
+                 "src/ui/Button.tsx",
+                 {"Button", "ButtonProps"},
+                 4,
                  kHead + "export { Button, ButtonProps } from '../ui/Button';"},
         ShimCase{"src/components/Button.tsx", "src/ui/Button.tsx", {"Button"}, 3, ""},
         ShimCase{"src/components/Button.tsx", "src/ui/Button.tsx", {}, 9, ""},
-        ShimCase{"src/components/Button.tsx", "src/ui/Button.tsx", {"a", "b", "c", "d", "e", "f"}, 4,
+        ShimCase{"src/components/Button.tsx",
+                 "src/ui/Button.tsx",
+                 {"a", "b", "c", "d", "e", "f"},
+                 4,
                  kHead + "export * from '../ui/Button';"},
         ShimCase{"src/Button.tsx", "src/ui/Button.tsx", {"Button"}, 4, kHead + "export { Button } from './ui/Button';"},
-        ShimCase{"src/x/types.d.ts", "src/kernel/types.d.ts", {"T"}, 4,
-                 kHead + "export { T } from '../kernel/types.d';"},
+        ShimCase{
+            "src/x/types.d.ts", "src/kernel/types.d.ts", {"T"}, 4, kHead + "export { T } from '../kernel/types.d';"},
         // The import path is a string literal whatever the file is named.
         ShimCase{"src/x/it's.ts", "src/infra/it's.ts", {"a"}, 4, kHead + "export { a } from '../infra/it\\'s';"},
         ShimCase{"src/models/user.rs", "src/kernel/user.rs", {"User"}, 4, kHead + "pub use ..::kernel::user::*;"},
-        ShimCase{"src/util/x.py", "src/infra/x.py", {"f"}, 4,
-                 "# Shim for backward compatibility\nfrom ...infra.x import *"},
+        ShimCase{
+            "src/util/x.py", "src/infra/x.py", {"f"}, 4, "# Shim for backward compatibility\nfrom ...infra.x import *"},
         // Module paths of Rust and Python hold identifiers only.
-        ShimCase{"src/util/my-mod.py", "src/infra/my-mod.py", {"f"}, 4,
+        ShimCase{"src/util/my-mod.py",
+                 "src/infra/my-mod.py",
+                 {"f"},
+                 4,
                  "// TODO: Create re-export shim pointing to src/infra/my-mod.py"},
-        ShimCase{"src/util/x.go", "src/infra/x.go", {"F"}, 4,
-                 "// TODO: Create re-export shim pointing to src/infra/x.go"},
-        ShimCase{"src/util/a\nb.css", "src/infra/a\nb.css", {"F"}, 4,
+        ShimCase{
+            "src/util/x.go", "src/infra/x.go", {"F"}, 4, "// TODO: Create re-export shim pointing to src/infra/x.go"},
+        ShimCase{"src/util/a\nb.css",
+                 "src/infra/a\nb.css",
+                 {"F"},
+                 4,
                  "// TODO: Create re-export shim pointing to src/infra/a b.css"}));
 
 TEST(PhaseGitScript, QuotesOnlyWhatNeedsIt) {
