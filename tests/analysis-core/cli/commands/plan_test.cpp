@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 const std::vector<FixtureFile> kButton = {
     {"src/components/Button.tsx", "export const Button = 1;\nconst a = 2;\nconst b = 3;\n"}};
+const std::vector<FixtureFile> kTwoTargets = {kButton[0], {"lib/models/x.ts", "export const x = 1;\n"}};
 const std::vector<FixtureFile> kPlaced = {{"src/ui/Button.tsx", "export const Button = 1;\n"}};
 
 CliCase button_case(std::string name, std::vector<std::string> args, Expect out, Expect err = {}, int status = 0,
@@ -56,6 +57,16 @@ const std::vector<CliCase> kPlan = {
         Exactly(read_golden("plan_button.json") + "\n")),
     button_case("script_to_file", {"--quiet", "plan", "src", "--script", "-o", "r.sh"}, Exactly(""), Exactly("")),
     button_case("markdown_to_file", {"plan", "src", "-o", "r.md", "--no-open"}, Exactly("Report written to: r.md\n")),
+    // Only the first target has moves: the single-target form, nothing said
+    // of the second.
+    button_case("second_target_without_moves", {"--quiet", "plan", "src", "src/components/none"},
+                Matches("(?s)^# Refactor Plan: src\n.*with AI Agents\\*\n\n$")),
+    button_case("two_targets_joined", {"--quiet", "plan", "src", "lib"},
+                Matches("(?s)^# Refactor Plan: src\n.*with AI Agents\\*\n\n\n---\n\n# Refactor Plan: lib\n.*"
+                        "\\| `x.ts` \\| Kernel \\| Kernel \\|.*with AI Agents\\*\n\n$"),
+                {}, 0, kTwoTargets),
+    button_case("two_targets_script", {"--quiet", "plan", "src", "lib", "--script"},
+                Contains("echo \"Targets: 2\"\necho \"Phases: 2\"\n"), {}, 0, kTwoTargets),
 };
 CORV_CLI_CASES(CorvPlan, kPlan);
 
