@@ -159,9 +159,9 @@ html::Element script(std::string_view program_text) {
 }
 
 // Every inline script's hash, so that the policy admits exactly the page's own scripts.
-void collect_script_hashes(const html::Node& node, std::string& sources) {
+void collect_script_hashes(const html::Element& root, std::string& sources) {
     std::vector<const html::Element*> scripts;
-    html::collect(node, [](const html::Element& element) { return element.name == "script"; }, scripts);
+    html::collect(root, [](const html::Element& element) { return element.name == "script"; }, scripts);
     for (const html::Element* found : scripts) {
         if (found->attribute("src") != nullptr) continue;
         const hash::Sha256Digest digest = hash::sha256(html::text_content(*found));

@@ -68,28 +68,31 @@ void write_html(std::string& out, const Node& node) {
     } else if (const auto* raw = std::get_if<RawContent>(&node)) {
         out += raw->text;
     } else {
-        const auto& element = std::get<Element>(node);
-        out += '<';
-        out += element.name;
-        for (const auto& [key, value] : element.attributes) {
-            out += ' ';
-            out += key;
-            out += "=\"";
-            escape(out, value, true);
-            out += '"';
-        }
-        out += '>';
-        if (is_void(element.name)) return;
-        for (const Node& child : element.children) write_html(out, child);
-        out += "</";
-        out += element.name;
-        out += '>';
+        write_html(out, std::get<Element>(node));
     }
 }
 
-std::string to_html(const Node& node) {
+void write_html(std::string& out, const Element& element) {
+    out += '<';
+    out += element.name;
+    for (const auto& [key, value] : element.attributes) {
+        out += ' ';
+        out += key;
+        out += "=\"";
+        escape(out, value, true);
+        out += '"';
+    }
+    out += '>';
+    if (is_void(element.name)) return;
+    for (const Node& child : element.children) write_html(out, child);
+    out += "</";
+    out += element.name;
+    out += '>';
+}
+
+std::string to_html(const Element& element) {
     std::string out;
-    write_html(out, node);
+    write_html(out, element);
     return out;
 }
 
@@ -97,8 +100,12 @@ std::string text_content(const Node& node) {
     if (const auto* text = std::get_if<std::string>(&node)) return *text;
     if (const auto* fixed = std::get_if<Fixed>(&node)) return std::string(fixed->markup);
     if (const auto* raw = std::get_if<RawContent>(&node)) return raw->text;
+    return text_content(std::get<Element>(node));
+}
+
+std::string text_content(const Element& element) {
     std::string joined;
-    for (const Node& child : std::get<Element>(node).children) joined += text_content(child);
+    for (const Node& child : element.children) joined += text_content(child);
     return joined;
 }
 

@@ -53,20 +53,22 @@ RawContent program_text(std::string_view text);
 
 // Appends the node as HTML: text escapes `& < >`, attribute values also `"`.
 void write_html(std::string& out, const Node& node);
-std::string to_html(const Node& node);
+void write_html(std::string& out, const Element& element);
+std::string to_html(const Element& element);
 
 // Every text under `node` joined, as a browser's textContent would give it
 // (fixed fragments and raw contents included as written).
 std::string text_content(const Node& node);
+std::string text_content(const Element& element);
 
-// Every element under `node` (itself included), in document order, for
+// Every element under `root` (itself included), in document order, for
 // which `matches` is true.
 template <class Predicate>
-void collect(const Node& node, const Predicate& matches, std::vector<const Element*>& found) {
-    const auto* element = std::get_if<Element>(&node);
-    if (element == nullptr) return;
-    if (matches(*element)) found.push_back(element);
-    for (const Node& child : element->children) collect(child, matches, found);
+void collect(const Element& root, const Predicate& matches, std::vector<const Element*>& found) {
+    if (matches(root)) found.push_back(&root);
+    for (const Node& child : root.children) {
+        if (const auto* element = std::get_if<Element>(&child)) collect(*element, matches, found);
+    }
 }
 
 }  // namespace corv::reports::html

@@ -152,13 +152,15 @@ TEST(ReportPage, FooterFallbacksAndProvenance) {
         ASSERT_EQ(repro.size(), 1U);
         EXPECT_EQ(html::text_content(*repro[0]), c.repro);
     }
-    EXPECT_EQ(find(report_page_tree(page_of({})), "div", "section-view").size(), 0U);
+    const html::Element empty = report_page_tree(page_of({}));
+    EXPECT_EQ(find(empty, "div", "section-view").size(), 0U);
 }
 
 TEST(ReportPage, SharedSlugsGetTheirOwnGraphContainers) {
     std::vector<ReportSection> sections{section_at("a/b"), section_at("a_b")};
     for (ReportSection& section : sections) section.graph = GraphData{};
-    const auto graphs = find(report_page_tree(page_of(sections)), "div", "graph");
+    const html::Element page = report_page_tree(page_of(sections));
+    const auto graphs = find(page, "div", "graph");
     EXPECT_EQ(attribute_values(graphs, "id"), (std::vector<std::string>{"graph-a_b", "graph-a_b-1"}));
 }
 
