@@ -227,7 +227,7 @@
       return { group: "edges", data: { id: "e" + i, source: e[0], target: e[1], label: kind, kind: kind, component: comp,
         detached: detached, color: detached ? DETACHED : kind === "reexport" ? "#e67e22" : "#888" } };
     });
-    var state = { viewed: new Set(), highlighted: new Set(), threshold: 8, dim: true };
+    var state = { viewed: new Set(), highlighted: new Set(), threshold: 8, dim: true, labels: true };
     var sorted = components.slice().sort(function (a, b) { return (a.size - b.size) || (a.id - b.id); });
     sorted.forEach(function (c) {
       var sample = c.sample || arr(c.nodes)[0] || "";
@@ -246,7 +246,15 @@
     }
     syncSizes(8);
 
-    var cy = window.cytoscape({ container: container, elements: baseNodes.concat(baseEdges), style: styleTable,
+    // Above 800 nodes labels never show (step 4 of the filters), so the
+    // graph starts without them rather than measuring 8000 labels first.
+    var startLabels = baseNodes.length <= 800;
+    var style = styleTable.map(function (rule) {
+      if (rule.selector !== "node" || startLabels) return rule;
+      return { selector: rule.selector, style: Object.assign({}, rule.style, { label: "" }) };
+    });
+    state.labels = startLabels;
+    var cy = window.cytoscape({ container: container, elements: baseNodes.concat(baseEdges), style: style,
       layout: { name: "preset", animate: false, fit: true }, hideEdgesOnViewport: baseNodes.length > 800,
       textureOnViewport: baseNodes.length > 800 });
     var instance = { cy: cy, container: container };
@@ -256,15 +264,17 @@
     function runLayout(count) { cy.layout(layoutOptions(ui.layoutSelect.value, count)).run(); }
     function applyHighlight(forceDim) {
       var dim = forceDim === undefined ? state.dim : forceDim;
-      cy.nodes().removeClass("dimmed highlight isolate detached");
-      cy.edges().removeClass("dimmed highlight detached");
-      cy.elements().filter(function (e) { return !!e.data("detached"); }).addClass("detached");
-      cy.nodes().filter(function (n) { return n.data("isolate") === 1 || n.data("componentSize") <= 2; }).addClass("isolate");
-      var selected = state.highlighted.size ? state.highlighted : state.viewed;
-      if (!selected.size) return;
-      var inSel = cy.elements().filter(function (e) { return selected.has(e.data("component")); });
-      inSel.addClass("highlight");
-      if (dim) cy.elements().not(inSel).addClass("dimmed");
+      cy.batch(function () {
+        cy.nodes().removeClass("dimmed highlight isolate detached");
+        cy.edges().removeClass("dimmed highlight detached");
+        cy.elements().filter(function (e) { return !!e.data("detached"); }).addClass("detached");
+        cy.nodes().filter(function (n) { return n.data("isolate") === 1 || n.data("componentSize") <= 2; }).addClass("isolate");
+        var selected = state.highlighted.size ? state.highlighted : state.viewed;
+        if (!selected.size) return;
+        var inSel = cy.elements().filter(function (e) { return selected.has(e.data("component")); });
+        inSel.addClass("highlight");
+        if (dim) cy.elements().not(inSel).addClass("dimmed");
+      });
     }
     function applyFilters(runLayoutToo) {
       var text = ui.filterText.value.toLowerCase();
@@ -283,9 +293,15 @@
       }
       if (!nodes.length) { overlay.style.display = ""; cy.elements().remove(); return; }
       overlay.style.display = "none";
-      cy.batch(function () { cy.elements().remove(); cy.add(nodes.concat(edges)); });
+      // Nothing filtered out while the graph already holds everything: keep it.
+      var everything = nodes.length === baseNodes.length && edges.length === baseEdges.length &&
+        cy.nodes().length === baseNodes.length && cy.edges().length === baseEdges.length;
+      if (!everything) cy.batch(function () { cy.elements().remove(); cy.add(nodes.concat(edges)); });
       var showLabels = ui.labelsBox.checked && nodes.length <= 800;
-      cy.style().selector("node").style("label", showLabels ? "data(label)" : "").update();
+      if (showLabels !== state.labels) {
+        state.labels = showLabels;
+        cy.style().selector("node").style("label", showLabels ? "data(label)" : "").update();
+      }
       if (runLayoutToo !== false) runLayout(nodes.length);
       applyHighlight();
     }
@@ -503,7 +519,9 @@
 
     renderTable();
     cy.one("layoutstop", function () { cy.fit(); });
-    applyFilters(true);
+    // A task of its own, so that building a large graph and laying it out
+    // do not hold the page in one piece.
+    setTimeout(function () { applyFilters(true); }, 0);
   }
 
   entries.forEach(enhance);
