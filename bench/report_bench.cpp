@@ -5,8 +5,6 @@
 // memory. Compare the time with `bench/run --files 20000 -- scan`.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include "bench/report_corpus.h"
 #include "reports/src/components/graph_section.h"
 #include "reports/src/components/overview_section.h"
@@ -18,13 +16,8 @@
 namespace {
 
 using namespace corv::reports;
+using corv::bench::report_corpus::peak_resident_mb;
 using corv::bench::report_corpus::sections;
-
-double peak_resident_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 ReportPageInput page_input() {
     std::array<std::string_view, 6> names;

@@ -1,7 +1,9 @@
 // A report section at the size of a 20,000-file repository: the tree of
 // every file (ten per folder) and an import graph cut to 8,000 nodes and
-// 12,000 edges, for the report benchmarks.
+// 12,000 edges, for the report benchmarks; and the peak memory they report.
 #pragma once
+
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <random>
@@ -85,6 +87,12 @@ inline const std::vector<ReportSection>& sections() {
         return std::vector<ReportSection>{std::move(section)};
     }();
     return made;
+}
+
+inline double peak_resident_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace corv::bench::report_corpus

@@ -5,8 +5,6 @@
 // the text's size and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <string>
 
 #include "bench/report_corpus.h"
@@ -15,13 +13,8 @@
 namespace {
 
 using namespace corv::reports;
+using corv::bench::report_corpus::peak_resident_mb;
 using corv::bench::report_corpus::sections;
-
-double peak_resident_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void BM_SerializeReportSections(benchmark::State& state) {
     std::size_t size = 0;

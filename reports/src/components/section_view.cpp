@@ -73,8 +73,36 @@ html::Element header(const ReportSection& section) {
     return made;
 }
 
-// Panels whose views are not part of this build yet.
-html::Element empty_section() { return html::element("div", "content-container"); }
+struct PanelInput {
+    const ReportSection& section;
+    const std::string& scope;
+    const std::string& graph_id;
+};
+
+struct PanelView {
+    std::string_view tab;
+    html::Element (*render)(const PanelInput&);
+};
+
+// The tabs whose views exist; every other panel holds an empty frame until
+// its view is built.
+constexpr std::array<PanelView, 5> panel_views{{
+    {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
+    {"tools", [](const PanelInput&) { return render_tools_section(); }},
+    {"cycles",
+     [](const PanelInput& in) {
+         return render_cycles_section(in.section.circular_imports, in.section.lazy_circular_imports);
+     }},
+    {"graph", [](const PanelInput& in) { return render_graph_section(in.section, in.graph_id); }},
+    {"tree", [](const PanelInput& in) { return render_file_tree(in.scope, in.section.tree); }},
+}};
+
+html::Element panel_content(std::string_view tab, const PanelInput& input) {
+    for (const PanelView& view : panel_views) {
+        if (view.tab == tab) return view.render(input);
+    }
+    return html::element("div", "content-container");
+}
 
 }  // namespace
 
@@ -88,22 +116,11 @@ html::Element render_tab_panel(const std::string& scope, const std::string& name
 html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
                                   const std::string& graph_id) {
     const std::string scope = scope_slug(section.root);
+    const PanelInput input{section, scope, graph_id};
     html::Element content = html::element("div", "app-content");
     for (const NavigationTab& tab : navigation_tabs()) {
-        const std::string_view name = tab.id;
-        std::function<html::Element()> view = empty_section;
-        if (name == "overview") {
-            view = [&] { return render_overview_section(section); };
-        } else if (name == "tools") {
-            view = render_tools_section;
-        } else if (name == "cycles") {
-            view = [&] { return render_cycles_section(section.circular_imports, section.lazy_circular_imports); };
-        } else if (name == "graph") {
-            view = [&] { return render_graph_section(section, graph_id); };
-        } else if (name == "tree") {
-            view = [&] { return render_file_tree(scope, section.tree); };
-        }
-        content.add(render_tab_panel(scope, std::string(name), view, name == "overview"));
+        content.add(render_tab_panel(scope, std::string(tab.id), [&] { return panel_content(tab.id, input); },
+                                     tab.id == "overview"));
     }
 
     html::Element made = html::element("div", active ? "section-view active" : "section-view");
