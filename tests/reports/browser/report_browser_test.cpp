@@ -62,8 +62,26 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     browser.call("Runtime.enable");
     browser.call("Log.enable");
     browser.call("Page.enable");
+    browser.call("Network.enable");
     browser.call("Page.navigate", {{"url", "file://" + report.string()}});
     browser.wait_event("Page.loadEventFired", seconds(30));
+
+    // The document as written: title, one section view of seventeen panels,
+    // the six library scripts and no other loaded address, the footer.
+    EXPECT_EQ(browser.evaluate("document.title"), "Corvane Report");
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('.section-view .tab-panel').length"), 17);
+    std::vector<std::string> loaded;
+    for (const json& event : browser.events) {
+        if (event["method"] != "Network.requestWillBeSent") continue;
+        const std::string url = event["params"]["request"]["url"];
+        if (url.starts_with("data:") || url == "file://" + report.string()) continue;
+        loaded.push_back(url.substr(url.rfind('/') + 1));
+    }
+    EXPECT_EQ(loaded, (std::vector<std::string>{"corvane-cytoscape.min.js", "corvane-dagre.min.js", "corvane-cytoscape-dagre.js",
+                           "corvane-layout-base.js", "corvane-cose-base.js", "corvane-cytoscape-cose-bilkent.js"}));
+    EXPECT_EQ(browser.evaluate("Array.from(document.querySelectorAll('.evidence-value')).slice(0, 2)"
+                               ".map(e => e.textContent)"),
+              json::array({"corvane-suite v0.12.4", repo.path().string()}));
 
     // Every navigation button shows its panel, with a box, in the visible section view.
     const json tabs = browser.evaluate(

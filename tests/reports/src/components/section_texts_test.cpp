@@ -20,6 +20,7 @@ TEST(SectionTexts, RootDerivedTexts) {
         {"/a/b/c", "_a_b_c", "a/b/c", "/a/b/c"},
         {"/a/b/c/d", "_a_b_c_d", "b/c/d", "\u2026/b/c/d"},
         {"/Users/me/src/proj", "_Users_me_src_proj", "me/src/proj", "\u2026/me/src/proj"},
+        {"/home/u/work/src/app", "_home_u_work_src_app", "work/src/app", "\u2026/work/src/app"},
         {"/Users/me/my-app", "_Users_me_my_app", "Users/me/my-app", "/Users/me/my-app"},
         {"my app.v2/\u00e9t\u00e9", "my_app_v2__t_", "my app.v2/\u00e9t\u00e9", "my app.v2/\u00e9t\u00e9"},
     };
