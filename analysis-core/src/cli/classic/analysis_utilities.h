@@ -1,0 +1,27 @@
+// Small helpers the classic analysis and for-AI modes share: the git facts
+// of the current directory, the error of a failed JSON write and the
+// one-line summaries of command gaps.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/error/result.h"
+#include "findings/command_gaps/command_gap.h"
+#include "snapshot/git_facts.h"
+
+namespace corv::cli {
+
+// The facts of the empty path when the current directory cannot be read.
+snapshot::GitInfo git_info_for_current_dir();
+
+// "failed to write JSON to <path>: <cause>".
+Error json_write_error(const std::string& path, const Error& cause);
+
+// The first `limit` gaps: the name, then " (<file>:<line>)" of its first
+// location when it has one.
+std::vector<std::string> summarize_command_gaps(const std::vector<analyzer::findings::CommandGap>& gaps,
+                                                std::size_t limit);
+
+}  // namespace corv::cli

@@ -1,0 +1,151 @@
+#include "cli/classic/query_sections.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "discover/module_id.h"
+#include "findings/dead_exports/dead_exports.h"
+#include "platform/stdio.h"
+#include "query/search/similar_symbols.h"
+#include "query/search/symbol_matches.h"
+
+namespace corv::cli {
+
+namespace {
+
+using Ordered = nlohmann::ordered_json;
+
+std::string pretty(const Ordered& value) {
+    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string module_key(std::string_view path) {
+    const analyzer::ModuleId id = analyzer::normalize_module_id(path);
+    return id.id + ":" + id.family;
+}
+
+}  // namespace
+
+std::string quoted_list_literal(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i != 0) out += ", ";
+        out += '"';
+        for (char c : texts[i]) {
+            const auto byte = static_cast<unsigned char>(c);
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                case '\0': out += "\\0"; break;
+                default:
+                    if (byte < 0x20 || byte == 0x7F) {
+                        out += fmt::format("\\u{{{:x}}}", byte);
+                    } else {
+                        out += c;
+                    }
+            }
+        }
+        out += '"';
+    }
+    return out + "]";
+}
+
+void symbol_section(const std::string& symbol, const std::vector<snapshot::FileAnalysis>& files,
+                    output::OutputFormat format) {
+    const query::search::SymbolMatches matches = query::search::collect_symbol_matches(symbol, files);
+    if (!matches.found) {
+        platform::write_stderr("No matches found for symbol '" + symbol + "'\n");
+        return;
+    }
+    if (format == output::OutputFormat::Json) {
+        Ordered document{{"found", true}, {"total_matches", matches.total_matches}, {"files", Ordered::array()}};
+        for (const query::search::FileSymbolMatches& file : matches.files) {
+            Ordered hits = Ordered::array();
+            for (const query::search::SymbolHit& hit : file.matches) {
+                hits.push_back(Ordered{{"line", hit.line},
+                                       {"context", hit.context},
+                                       {"is_definition", hit.is_definition},
+                                       {"kind", query::search::symbol_hit_kind_names[static_cast<std::size_t>(hit.kind)]}});
+            }
+            document["files"].push_back(Ordered{{"file", file.file}, {"matches", std::move(hits)}});
+        }
+        platform::write_stdout(pretty(document));
+        return;
+    }
+    std::string out = fmt::format("Symbol '{}' found in {} files:\n", symbol, matches.files.size());
+    for (const query::search::FileSymbolMatches& file : matches.files) {
+        out += fmt::format("\nFile: {}\n", file.file);
+        for (const query::search::SymbolHit& hit : file.matches) out += fmt::format("  {}: {}\n", hit.line, hit.context);
+    }
+    platform::write_stdout(out);
+}
+
+void impact_section(const std::string& target, const analyzer::ScanResults& scan,
+                    const std::vector<snapshot::FileAnalysis>& files, output::OutputFormat format) {
+    std::vector<std::string> matched;
+    for (const snapshot::FileAnalysis& file : files) {
+        if (analyzer::findings::same_module_path(file.path, target)) matched.push_back(file.path);
+    }
+    if (matched.empty()) {
+        platform::write_stderr("Target file not found in scan results: " + target + "\n");
+        return;
+    }
+    std::unordered_set<std::string> keys;
+    const std::unordered_set<std::string> targets(matched.begin(), matched.end());
+    for (const std::string& path : matched) keys.insert(module_key(path));
+    std::unordered_set<std::string> importers;
+    for (const analyzer::RootScanResult& root : scan.contexts) {
+        for (const snapshot::GraphEdge& edge : root.edges) {
+            if (keys.contains(edge.to) || targets.contains(edge.to) || keys.contains(module_key(edge.to))) {
+                importers.insert(edge.from);
+            }
+        }
+    }
+    std::vector<std::string> dependents;
+    if (!importers.empty()) {
+        for (const snapshot::FileAnalysis& file : files) {
+            if (importers.contains(file.path) || importers.contains(module_key(file.path))) {
+                dependents.push_back(file.path);
+            }
+        }
+    }
+    std::sort(dependents.begin(), dependents.end());
+    dependents.erase(std::unique(dependents.begin(), dependents.end()), dependents.end());
+    if (format == output::OutputFormat::Json) {
+        platform::write_stdout(pretty(Ordered{{"dependents", dependents}, {"target", matched}}));
+        return;
+    }
+    std::string out = fmt::format("Impact analysis for '{}':\nMatched targets: {}\nFiles that import these targets ({}):\n",
+                                  target, quoted_list_literal(matched), dependents.size());
+    for (const std::string& dependent : dependents) out += "  - " + dependent + "\n";
+    platform::write_stdout(out);
+}
+
+void similarity_section(const std::string& query, const std::vector<snapshot::FileAnalysis>& files,
+                        output::OutputFormat format) {
+    const std::vector<query::search::SemanticMatch> candidates = query::search::find_similar_symbols(query, files);
+    if (format == output::OutputFormat::Json) {
+        Ordered array = Ordered::array();
+        for (const query::search::SemanticMatch& candidate : candidates) {
+            Ordered score = std::isfinite(candidate.score) ? Ordered(candidate.score) : Ordered(nullptr);
+            array.push_back(Ordered{{"file", candidate.file}, {"score", std::move(score)}, {"symbol", candidate.symbol}});
+        }
+        platform::write_stdout(pretty(array));
+        return;
+    }
+    std::string out = fmt::format("Checking for '{}' (similarity > 0.3):\n", query);
+    for (const query::search::SemanticMatch& candidate : candidates) {
+        out += fmt::format("  - {} ({}) [score: {:.2f}]\n", candidate.symbol, candidate.file, candidate.score);
+    }
+    if (candidates.empty()) out += "  No similar components or symbols found.\n";
+    platform::write_stdout(out);
+}
+
+}  // namespace corv::cli
