@@ -113,7 +113,10 @@ analyzer::ScanContext scan_context(const std::vector<std::string>& roots, const 
         const std::vector<std::string> listed(web.begin(), web.end());
         context.extensions = analyzer::make_extension_set(listed);
     }
-    context.collect_edges = options.circular || options.graph || options.impact.has_value();
+    // The cycle gate and the SARIF log count cycles too: without the graph
+    // they would always see none.
+    context.collect_edges = options.circular || options.graph || options.impact.has_value() ||
+                            options.max_cycles.has_value() || options.sarif;
     return context;
 }
 

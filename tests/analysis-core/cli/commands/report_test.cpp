@@ -1,0 +1,186 @@
+// The classic analysis modes as users run them on small fixture repositories:
+// `-A` with its CI gates, query sections, listings and SARIF log, `corv
+// report` with its artifacts and browser opening, and the for-AI forms
+// (`corv agent`, `auto --for-agent-feed`).
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/cli_runner.h"
+
+namespace corv::testing {
+namespace {
+
+// One dead export (`neverUsed`), in a file whose name holds a space.
+const std::vector<FixtureFile> kOneDead = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import { used } from \"./my file\";\nexport function main() { return used(); }\n"},
+    {"src/my file.ts", "export function used() { return 1; }\nexport function neverUsed() { return 2; }\n"},
+    {"src/c.ts", "import { main } from \"./a\";\nmain();\n"},
+};
+
+// A two-file cycle, one dead export and four commands no handler answers.
+const std::vector<FixtureFile> kCycleAndGaps = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import { b } from \"./b\";\nexport function a() { return b(); }\n"},
+    {"src/b.ts", "import { a } from \"./a\";\nexport function b() { return a(); }\nexport function lonely() { return 0; }\n"},
+    {"src/app.ts",
+     "import { invoke } from \"@tauri-apps/api/core\";\nexport async function run() {\n  await invoke(\"alpha_one\");\n"
+     "  await invoke(\"beta_two\");\n  await invoke(\"gamma_three\");\n  await invoke(\"delta_four\");\n}\nrun();\n"},
+};
+
+const std::pair<std::string, std::string> kNoBrowser{"CORV_OPEN_BROWSER", "0"};
+
+CliCase in_fixture(CliCase test_case, const std::vector<FixtureFile>& files) {
+    test_case.files = files;
+    test_case.env.push_back(kNoBrowser);
+    return test_case;
+}
+
+const std::vector<CliCase> kCases = {
+    in_fixture({.name = "max_dead_exceeded",
+                .args = {".", "-A", "--max-dead", "0"},
+                .expect_stdout = Contains("Import/export analysis for "),
+                .expect_stderr = Exactly("[corvane][fail] 1 dead export(s) exceed threshold of 0 (--max-dead)\n"
+                                         "Error: Custom { kind: Other, error: \"Pipeline check failed: 1 dead "
+                                         "export(s) exceed threshold of 0 (--max-dead)\" }\n"),
+                .expect_status = 1},
+               kOneDead),
+    in_fixture({.name = "max_dead_met",
+                .args = {".", "-A", "--max-dead", "1"},
+                .expect_stderr = Matches("^\\[corvane\\] Summary: files 4, missing handlers 0, unused handlers 0, "
+                                         "languages \\[json,ts\\], elapsed [0-9]+\\.[0-9]{2}(s|ms|µs|ns)\n$")},
+               kOneDead),
+    // Gates join in their order; the cycle gate counts strict cycles.
+    in_fixture({.name = "gates_joined",
+                .args = {".", "-A", "--fail-on-missing-handlers", "--max-dead", "0", "--max-cycles", "0"},
+                .expect_stderr = Contains("[corvane][fail] 4 missing handler(s): alpha_one (src/app.ts:3), beta_two "
+                                          "(src/app.ts:4), delta_four (src/app.ts:6) (+1 more); 1 dead export(s) "
+                                          "exceed threshold of 0 (--max-dead); 1 circular import(s) exceed threshold "
+                                          "of 0 (--max-cycles)\n"),
+                .expect_status = 1},
+               kCycleAndGaps),
+    in_fixture({.name = "gates_met", .args = {".", "-A", "--max-dead", "1", "--max-cycles", "1"},
+                .expect_stderr = Contains("[corvane] Summary: files 4, missing handlers 4, unused handlers 0, languages [json,ts]")},
+               kCycleAndGaps),
+    // SARIF ends the run before the gates.
+    in_fixture({.name = "sarif_skips_gates", .args = {".", "-A", "--sarif", "--max-dead", "0"},
+                .expect_stdout = Contains("\"uri\": \"src/my%20file.ts\"")},
+               kOneDead),
+    in_fixture({.name = "symbol_not_found_json", .args = {".", "-A", "--symbol", "nothingLikeThis", "--json"},
+                .expect_stdout = Exactly(""),
+                .expect_stderr = Exactly("No matches found for symbol 'nothingLikeThis'\n")},
+               kOneDead),
+    in_fixture({.name = "impact_target_missing", .args = {".", "-A", "--impact", "src/missing.ts"},
+                .expect_stdout = Exactly(""),
+                .expect_stderr = Exactly("Target file not found in scan results: src/missing.ts\n")},
+               kOneDead),
+    in_fixture({.name = "impact_json", .args = {".", "-A", "--impact", "src/b.ts", "--json"},
+                .expect_stdout = Exactly("{\n  \"dependents\": [\n    \"src/a.ts\"\n  ],\n  \"target\": [\n"
+                                         "    \"src/b.ts\"\n  ]\n}\n")},
+               kCycleAndGaps),
+    in_fixture({.name = "impact_text", .args = {".", "-A", "--impact", "src/my file.ts"},
+                .expect_stdout = Exactly("Impact analysis for 'src/my file.ts':\nMatched targets: [\"src/my file.ts\"]\n"
+                                         "Files that import these targets (1):\n  - src/a.ts\n")},
+               kOneDead),
+    in_fixture({.name = "similarity_without_candidates", .args = {".", "-A", "--sim", "zzzqqq"},
+                .expect_stdout = Exactly("Checking for 'zzzqqq' (similarity > 0.3):\n"
+                                         "  No similar components or symbols found.\n")},
+               kOneDead),
+    in_fixture({.name = "circular_json_only", .args = {".", "-A", "--circular", "--json"},
+                .expect_stdout = Matches("^\\{\n  \"circularImports\": \\[\n    \\[\n      \"src/[ab]\\.ts\",\n"
+                                         "      \"src/[ab]\\.ts\"\n    \\]\n  \\]\n\\}\n$")},
+               kCycleAndGaps),
+    in_fixture({.name = "unknown_preset_warns", .args = {".", "-A", "--dead", "--ignore-symbols-preset", "vue"},
+                .expect_stdout = Contains("Potential Dead Exports (1 found):\n  [!] HIGH - neverUsed in src/my file.ts:2\n"),
+                .expect_stderr = Exactly("[corvane][warn] unknown --ignore-symbols-preset 'vue', ignoring\n")},
+               kOneDead),
+    in_fixture({.name = "json_out_written", .args = {".", "-A", "--json-out", "out/report.json"},
+                .expect_stdout = Exactly(""),
+                .expect_stderr = Exactly("[corvane] JSON written to out/report.json\n")},
+               kOneDead),
+    in_fixture({.name = "json_out_directory", .args = {".", "-A", "--json-out", "src"},
+                .expect_stdout = Exactly(""),
+                .expect_stderr = Exactly("Error: Custom { kind: Other, error: \"--json-out points to a directory: src\" }\n"),
+                .expect_status = 1},
+               kOneDead),
+    in_fixture({.name = "report_without_browser", .args = {"report"},
+                .expect_stdout = Matches("(?s)^Artifacts saved under [^\n]+:\n  - circular.json\n.*  - report.html\n"),
+                .expect_stderr = Matches("\\[corvane\\] Skipping browser auto-open \\(CORV_OPEN_BROWSER=0\\): [^\n]+/"
+                                         "report\\.html\n")},
+               kOneDead),
+    in_fixture({.name = "agent_bundle", .args = {"agent"},
+                .expect_stdout = Matches("^\\{\n  \"project\": \"[^\n]+\",\n(?s).*\n\\}\n$"),
+                .expect_stderr = Matches("^\\[corv\\]\\[agent\\] Bundle saved to [^\n]+/agent\\.json\n$")},
+               kOneDead),
+    in_fixture({.name = "agent_feed_lines", .args = {"auto", "--for-agent-feed"},
+                .expect_stdout = Matches("^(\\{\"priority\":[0-9]+,\"kind\":[^\n]*\\}\n){5}$")},
+               kCycleAndGaps),
+};
+
+CORV_CLI_CASES(ClassicAnalysis, kCases);
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ClassicAnalysisFiles, JsonOutHasNoFinalLineFeed) {
+    FixtureRepo repo(kOneDead);
+    const CliOutput out = run_cli({.args = {".", "-A", "--json-out", "out/report.json"}, .cwd = repo.path().string()});
+    ASSERT_EQ(out.status, 0) << out.stderr_text;
+    const std::string text = read_file(repo.path() / "out/report.json");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), '{');
+    EXPECT_EQ(text.back(), '}');
+}
+
+TEST(ClassicAnalysisFiles, SarifLinesStartAtOne) {
+    FixtureRepo repo(kCycleAndGaps);
+    const CliOutput out = run_cli({.args = {".", "-A", "--sarif"}, .cwd = repo.path().string()});
+    ASSERT_EQ(out.status, 0) << out.stderr_text;
+    const nlohmann::json log = nlohmann::json::parse(out.stdout_text);
+    std::size_t regions = 0;
+    for (const auto& run : log.at("runs")) {
+        for (const auto& result : run.at("results")) {
+            for (const auto& location : result.at("locations")) {
+                const auto& physical = location.at("physicalLocation");
+                if (!physical.contains("region")) continue;
+                EXPECT_GE(physical.at("region").at("startLine").get<std::int64_t>(), 1);
+                ++regions;
+            }
+        }
+    }
+    EXPECT_GT(regions, 0U);
+}
+
+// Without CORV_OPEN_BROWSER the desktop opener gets the report's path.
+TEST(ClassicAnalysisFiles, ReportOpensTheBrowser) {
+    std::vector<FixtureFile> files = kOneDead;
+    files.push_back({"bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$OPENED_LOG.tmp\"\nmv \"$OPENED_LOG.tmp\" \"$OPENED_LOG\"\n"});
+    FixtureRepo repo(files);
+    ::chmod((repo.path() / "bin/xdg-open").c_str(), 0755);
+    const std::filesystem::path log = repo.path() / "opened.txt";
+    const CliOutput out = run_cli({.args = {"report"},
+                                   .env = {{"PATH", (repo.path() / "bin").string() + ":" + std::getenv("PATH")},
+                                           {"OPENED_LOG", log.string()}},
+                                   .env_remove = {"CORV_OPEN_BROWSER"},
+                                   .cwd = repo.path().string()});
+    ASSERT_EQ(out.status, 0) << out.stderr_text;
+    for (int waited = 0; waited < 200 && !std::filesystem::exists(log); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string opened = read_file(log);
+    EXPECT_TRUE(opened.ends_with("/report.html\n")) << opened;
+    EXPECT_TRUE(opened.starts_with("/")) << opened;
+}
+
+}  // namespace
+}  // namespace corv::testing
