@@ -1,10 +1,7 @@
 // The report's open server: editor names, the percent codec, the editor
 // template, every route's answer (with fake editor programs on PATH that log
 // their arguments), and one real server on a loopback port.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +16,7 @@
 #include "open_server/open_requests.h"
 #include "open_server/open_server.h"
 #include "open_server/percent_codec.h"
+#include "tests/support/http_client.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,6 +24,7 @@ namespace corv::open_server {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::http_exchange;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -217,24 +216,6 @@ TEST_F(OpenRoutes, EditorThatCannotStartFailsAtOnce) {
     fs::remove(dir.path() / "bin/code");
     EXPECT_EQ(get(open("f=src/a.ts")).status_line, "HTTP/1.1 500 Internal Server Error");
     EXPECT_EQ(editor_log(), "");
-}
-
-std::string http_exchange(std::uint16_t port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return "connect failed";
-    }
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string response;
-    char buffer[4096];
-    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) response.append(buffer, got);
-    ::close(fd);
-    return response;
 }
 
 TEST_F(OpenRoutes, ServesOnLoopback) {

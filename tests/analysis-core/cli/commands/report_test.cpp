@@ -2,7 +2,11 @@
 // `-A` with its CI gates, query sections, listings and SARIF log, `corv
 // report` with its artifacts and browser opening, and the for-AI forms
 // (`corv agent`, `auto --for-agent-feed`).
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,9 +15,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/http_client.h"
 
 namespace corv::testing {
 namespace {
@@ -180,6 +186,91 @@ TEST(ClassicAnalysisFiles, ReportOpensTheBrowser) {
     const std::string opened = read_file(log);
     EXPECT_TRUE(opened.ends_with("/report.html\n")) << opened;
     EXPECT_TRUE(opened.starts_with("/")) << opened;
+}
+
+// `corv report --serve` as a user runs it: the printed base holds the token,
+// its open link starts the editor, and requests without the token, with a
+// foreign Host, HEAD on the open route, or for a file beside the report that
+// is not the page start nothing. Enter ends the run.
+TEST(ClassicAnalysisServe, ReportServer) {
+    std::vector<FixtureFile> files = kOneDead;
+    files.push_back({"bin/code", "#!/bin/sh\nprintf 'code %s\\n' \"$*\" >> \"$EDITOR_LOG\"\n"});
+    FixtureRepo repo(files);
+    ::chmod((repo.path() / "bin/code").c_str(), 0755);
+    const std::filesystem::path log = repo.path() / "editor.log";
+    const std::filesystem::path errors = repo.path() / "stderr.txt";
+    std::vector<std::string> environment = {
+        "PATH=" + (repo.path() / "bin").string() + ":" + std::getenv("PATH"),
+        "EDITOR_LOG=" + log.string(),
+        "CORV_CACHE_DIR=" + (repo.path() / "cache").string(),
+        "HOME=" + repo.path().string(),
+        "CORV_OPEN_BROWSER=0",
+        "NO_COLOR=1",
+    };
+    const std::string program = program_path("corv");
+    std::vector<std::string> arguments = {program, "report", "--serve", "--port", "0"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, repo.path().c_str());
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    // Whatever fails below, the run gets its end of input and is reaped.
+    struct Finish {
+        int input;
+        pid_t pid;
+        int status = 0;
+        ~Finish() {
+            if (input >= 0) ::close(input);
+            if (pid > 0) ::waitpid(pid, &status, 0);
+        }
+    } finish{input[1], pid};
+
+    const std::string marker = "[corvane] local open server at http://127.0.0.1:";
+    std::string text;
+    for (int waited = 0; waited < 1200 && text.find("Press Enter") == std::string::npos; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        text = read_file(errors);
+    }
+    const std::size_t at = text.find(marker);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t port_end = text.find('/', at + marker.size());
+    const std::string port_text = text.substr(at + marker.size(), port_end - at - marker.size());
+    const std::string token = text.substr(port_end + 1, text.find('\n', port_end) - port_end - 1);
+    const auto port = static_cast<std::uint16_t>(std::stoi(port_text));
+    EXPECT_EQ(token.size(), 32U) << text;
+    const std::string host = "Host: 127.0.0.1:" + port_text + "\r\n\r\n";
+    const std::string open = "/open?f=src/a.ts&l=3 HTTP/1.1\r\n";
+
+    EXPECT_TRUE(http_exchange(port, "GET " + open + host).starts_with("HTTP/1.1 403 Forbidden\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET /" + token + open + "Host: evil.test:" + port_text + "\r\n\r\n")
+                    .starts_with("HTTP/1.1 403 Forbidden\r\n"));
+    EXPECT_TRUE(http_exchange(port, "HEAD /" + token + open + host).starts_with("HTTP/1.1 405 Method Not Allowed\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET /dead.json HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET / HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 200 OK\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_TRUE(http_exchange(port, "GET /" + token + open + host).ends_with("\r\n\r\nopened"));
+    EXPECT_EQ(read_file(log), "code -g " + std::filesystem::canonical(repo.path()).string() + "/src/a.ts:3\n");
+
+    ASSERT_EQ(::write(finish.input, "\n", 1), 1);
+    ::close(std::exchange(finish.input, -1));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    finish.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(errors);
 }
 
 }  // namespace
