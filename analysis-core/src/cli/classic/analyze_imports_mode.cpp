@@ -23,6 +23,7 @@
 #include "findings/py_races/py_races_printer.h"
 #include "open_server/editor_settings.h"
 #include "platform/stdio.h"
+#include "query/search/similar_symbols.h"
 #include "scan/scan_context.h"
 #include "scan/scan_run.h"
 #include "scan/snapshot_scan_results.h"
@@ -249,12 +250,14 @@ Result<void> run_analyze_imports_mode(const std::vector<std::string>& roots, con
     };
 
     const output::OutputFormat format = options.output;
-    if (options.symbol) {
-        symbol_section(*options.symbol, run.files, format);
-    } else if (options.impact) {
-        impact_section(*options.impact, run.scan, run.files, format);
-    } else if (options.similar) {
-        similarity_section(*options.similar, run.files, format);
+    if (options.symbol || options.impact || options.similar) {
+        const SectionAnswer answer =
+            options.symbol   ? symbol_section(*options.symbol, run.files, format)
+            : options.impact ? impact_section(*options.impact, run.scan, run.files, format)
+                             : similarity_section(*options.similar,
+                                                  query::search::find_similar_symbols(*options.similar, run.files), format);
+        platform::write_stderr(answer.err);
+        platform::write_stdout(answer.out);
     } else if (options.dead) {
         dead_export_listing(run);
     } else if (options.circular) {

@@ -9,8 +9,6 @@
 
 #include "discover/module_id.h"
 #include "findings/dead_exports/dead_exports.h"
-#include "platform/stdio.h"
-#include "query/search/similar_symbols.h"
 #include "query/search/symbol_matches.h"
 
 namespace corv::cli {
@@ -57,12 +55,11 @@ std::string quoted_list_literal(const std::vector<std::string>& texts) {
     return out + "]";
 }
 
-void symbol_section(const std::string& symbol, const std::vector<snapshot::FileAnalysis>& files,
-                    output::OutputFormat format) {
+SectionAnswer symbol_section(const std::string& symbol, const std::vector<snapshot::FileAnalysis>& files,
+                             output::OutputFormat format) {
     const query::search::SymbolMatches matches = query::search::collect_symbol_matches(symbol, files);
     if (!matches.found) {
-        platform::write_stderr("No matches found for symbol '" + symbol + "'\n");
-        return;
+        return {.out = "", .err = "No matches found for symbol '" + symbol + "'\n"};
     }
     if (format == output::OutputFormat::Json) {
         Ordered document{{"found", true}, {"total_matches", matches.total_matches}, {"files", Ordered::array()}};
@@ -76,26 +73,24 @@ void symbol_section(const std::string& symbol, const std::vector<snapshot::FileA
             }
             document["files"].push_back(Ordered{{"file", file.file}, {"matches", std::move(hits)}});
         }
-        platform::write_stdout(pretty(document));
-        return;
+        return {.out = pretty(document), .err = ""};
     }
     std::string out = fmt::format("Symbol '{}' found in {} files:\n", symbol, matches.files.size());
     for (const query::search::FileSymbolMatches& file : matches.files) {
         out += fmt::format("\nFile: {}\n", file.file);
         for (const query::search::SymbolHit& hit : file.matches) out += fmt::format("  {}: {}\n", hit.line, hit.context);
     }
-    platform::write_stdout(out);
+    return {.out = std::move(out), .err = ""};
 }
 
-void impact_section(const std::string& target, const analyzer::ScanResults& scan,
-                    const std::vector<snapshot::FileAnalysis>& files, output::OutputFormat format) {
+SectionAnswer impact_section(const std::string& target, const analyzer::ScanResults& scan,
+                             const std::vector<snapshot::FileAnalysis>& files, output::OutputFormat format) {
     std::vector<std::string> matched;
     for (const snapshot::FileAnalysis& file : files) {
         if (analyzer::findings::same_module_path(file.path, target)) matched.push_back(file.path);
     }
     if (matched.empty()) {
-        platform::write_stderr("Target file not found in scan results: " + target + "\n");
-        return;
+        return {.out = "", .err = "Target file not found in scan results: " + target + "\n"};
     }
     std::unordered_set<std::string> keys;
     const std::unordered_set<std::string> targets(matched.begin(), matched.end());
@@ -119,33 +114,30 @@ void impact_section(const std::string& target, const analyzer::ScanResults& scan
     std::sort(dependents.begin(), dependents.end());
     dependents.erase(std::unique(dependents.begin(), dependents.end()), dependents.end());
     if (format == output::OutputFormat::Json) {
-        platform::write_stdout(pretty(Ordered{{"dependents", dependents}, {"target", matched}}));
-        return;
+        return {.out = pretty(Ordered{{"dependents", dependents}, {"target", matched}}), .err = ""};
     }
     std::string out = fmt::format("Impact analysis for '{}':\nMatched targets: {}\nFiles that import these targets ({}):\n",
                                   target, quoted_list_literal(matched), dependents.size());
     for (const std::string& dependent : dependents) out += "  - " + dependent + "\n";
-    platform::write_stdout(out);
+    return {.out = std::move(out), .err = ""};
 }
 
-void similarity_section(const std::string& query, const std::vector<snapshot::FileAnalysis>& files,
-                        output::OutputFormat format) {
-    const std::vector<query::search::SemanticMatch> candidates = query::search::find_similar_symbols(query, files);
+SectionAnswer similarity_section(const std::string& query, const std::vector<query::search::SemanticMatch>& candidates,
+                                 output::OutputFormat format) {
     if (format == output::OutputFormat::Json) {
         Ordered array = Ordered::array();
         for (const query::search::SemanticMatch& candidate : candidates) {
             Ordered score = std::isfinite(candidate.score) ? Ordered(candidate.score) : Ordered(nullptr);
             array.push_back(Ordered{{"file", candidate.file}, {"score", std::move(score)}, {"symbol", candidate.symbol}});
         }
-        platform::write_stdout(pretty(array));
-        return;
+        return {.out = pretty(array), .err = ""};
     }
     std::string out = fmt::format("Checking for '{}' (similarity > 0.3):\n", query);
     for (const query::search::SemanticMatch& candidate : candidates) {
         out += fmt::format("  - {} ({}) [score: {:.2f}]\n", candidate.symbol, candidate.file, candidate.score);
     }
     if (candidates.empty()) out += "  No similar components or symbols found.\n";
-    platform::write_stdout(out);
+    return {.out = std::move(out), .err = ""};
 }
 
 }  // namespace corv::cli
