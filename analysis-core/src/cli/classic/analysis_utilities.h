@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error/result.h"
@@ -12,6 +13,10 @@
 #include "snapshot/git_facts.h"
 
 namespace corv::cli {
+
+// The schema the classic modes' analysis documents name.
+inline constexpr std::string_view kAnalysisSchemaName = "corvane-json";
+inline constexpr std::string_view kAnalysisSchemaVersion = "0.11.0";
 
 // The facts of the empty path when the current directory cannot be read.
 snapshot::GitInfo git_info_for_current_dir();

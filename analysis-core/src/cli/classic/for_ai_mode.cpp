@@ -13,7 +13,6 @@
 #include "common/json/writer.h"
 #include "common/paths/paths.h"
 #include "discover/name_presets.h"
-#include "findings/command_gaps/command_pairing.h"
 #include "findings/pipelines/event_pipelines.h"
 #include "passes/later_passes.h"
 #include "platform/stdio.h"
@@ -29,9 +28,6 @@ namespace fs = std::filesystem;
 namespace findings = analyzer::findings;
 
 namespace {
-
-constexpr std::string_view kSchemaName = "corvane-json";
-constexpr std::string_view kSchemaVersion = "0.11.0";
 
 analyzer::ScanContext for_ai_scan_context(const std::vector<std::string>& roots, const CliOptions& options) {
     analyzer::ScanConfig config = scan_config_from_options(options);
@@ -106,13 +102,8 @@ Result<void> run_for_ai_mode(const std::vector<std::string>& roots, const CliOpt
 
     std::vector<snapshot::FileAnalysis> files;
     for (const analyzer::RootScanResult& root : scan.contexts) files.insert(files.end(), root.files.begin(), root.files.end());
-    const std::unordered_set<std::string> registered = analyzer::collect_registered_names(files);
-    const snapshot::CommandSiteMap registered_map =
-        analyzer::build_registered_handler_map(scan.backend_commands, registered);
-    findings::CommandPairing paired = findings::pair_symbols_by_normalized_name(
-        scan.frontend_commands, registered_map, context.focus, context.exclude_report, files);
-    std::vector<findings::CommandGap> unregistered = analyzer::collect_unregistered_handlers(
-        scan.backend_commands, registered, context.focus, context.exclude_report);
+    analyzer::HandlerCoverage coverage = analyzer::pair_run_handlers(
+        files, scan.frontend_commands, scan.backend_commands, context.focus, context.exclude_report);
     // This mode's pipeline view knows no command payloads.
     findings::PipelineSummary pipelines = findings::analyze_event_pipelines(
         files, context.focus, context.exclude_report, scan.frontend_commands, scan.backend_commands, {}, {});
@@ -129,12 +120,12 @@ Result<void> run_for_ai_mode(const std::vector<std::string>& roots, const CliOpt
     const analyzer::AnalysisInputs inputs{
         .frontend_commands = std::move(scan.frontend_commands),
         .backend_commands = std::move(scan.backend_commands),
-        .missing_handlers = std::move(paired.missing),
-        .unregistered_handlers = std::move(unregistered),
-        .unused_handlers = std::move(paired.unused),
+        .missing_handlers = std::move(coverage.missing),
+        .unregistered_handlers = std::move(coverage.unregistered),
+        .unused_handlers = std::move(coverage.unused),
         .pipeline = std::move(pipelines.document),
-        .schema_name = std::string(kSchemaName),
-        .schema_version = std::string(kSchemaVersion),
+        .schema_name = std::string(kAnalysisSchemaName),
+        .schema_version = std::string(kAnalysisSchemaVersion),
         .git = git_info_for_current_dir(),
     };
     const analyzer::AnalysisOptions settings = section_options(options);

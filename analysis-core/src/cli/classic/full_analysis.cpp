@@ -22,7 +22,6 @@
 #include "cli/classic/analysis_utilities.h"
 #include "common/json/writer.h"
 #include "common/paths/paths.h"
-#include "findings/command_gaps/command_pairing.h"
 #include "findings/cycles/cycles.h"
 #include "findings/pipelines/event_pipelines.h"
 #include "findings/sarif/sarif_report.h"
@@ -39,31 +38,9 @@ namespace findings = analyzer::findings;
 
 namespace {
 
-constexpr std::string_view kSchemaName = "corvane-json";
-constexpr std::string_view kSchemaVersion = "0.11.0";
 constexpr std::size_t kGapsShown = 3;
 
-struct Pairing {
-    std::vector<findings::CommandGap> missing;
-    std::vector<findings::CommandGap> unused;
-    std::vector<findings::CommandGap> unregistered;
-};
-
-Pairing pair_handlers(const ClassicRun& run) {
-    const std::unordered_set<std::string> registered = analyzer::collect_registered_names(run.files);
-    const snapshot::CommandSiteMap registered_map =
-        analyzer::build_registered_handler_map(run.scan.backend_commands, registered);
-    findings::CommandPairing paired = findings::pair_symbols_by_normalized_name(
-        run.scan.frontend_commands, registered_map, run.focus, run.exclude, run.files);
-    return Pairing{
-        .missing = std::move(paired.missing),
-        .unused = std::move(paired.unused),
-        .unregistered = analyzer::collect_unregistered_handlers(run.scan.backend_commands, registered, run.focus,
-                                                                run.exclude),
-    };
-}
-
-Result<void> print_sarif_log(const ClassicRun& run, const Pairing& pairing, const nlohmann::json& pipeline) {
+Result<void> print_sarif_log(const ClassicRun& run, const analyzer::HandlerCoverage& pairing, const nlohmann::json& pipeline) {
     const findings::FindingsSources sources = analyzer::findings_sources(run.scan.contexts);
     const std::vector<findings::DeadExport> dead = run_dead_exports(run);
     const findings::ImportCycles cycles = findings::find_import_cycles(run.edges);
@@ -155,7 +132,7 @@ std::uint64_t unsigned_member(const nlohmann::json& pipeline, std::string_view n
     return member != events->end() && member->is_number_unsigned() ? member->get<std::uint64_t>() : 0;
 }
 
-std::vector<std::string> gate_failures(const ClassicRun& run, const Pairing& pairing, const nlohmann::json& pipeline) {
+std::vector<std::string> gate_failures(const ClassicRun& run, const analyzer::HandlerCoverage& pairing, const nlohmann::json& pipeline) {
     const CliOptions& options = run.options;
     std::vector<std::string> failures;
     if (options.fail_on_missing_handlers && !pairing.missing.empty()) {
@@ -194,7 +171,7 @@ std::vector<std::string> gate_failures(const ClassicRun& run, const Pairing& pai
     return failures;
 }
 
-std::string summary_line(const ClassicRun& run, const Pairing& pairing) {
+std::string summary_line(const ClassicRun& run, const analyzer::HandlerCoverage& pairing) {
     std::set<std::string> languages;
     for (const snapshot::FileAnalysis& file : run.files) {
         if (!file.language.empty()) languages.insert(file.language);
@@ -208,7 +185,8 @@ std::string summary_line(const ClassicRun& run, const Pairing& pairing) {
 
 Result<void> run_full_analysis(ClassicRun& run) {
     const CliOptions& options = run.options;
-    Pairing pairing = pair_handlers(run);
+    const analyzer::HandlerCoverage pairing = analyzer::pair_run_handlers(run.files, run.scan.frontend_commands,
+                                                        run.scan.backend_commands, run.focus, run.exclude);
     const findings::PipelineSummary pipelines = findings::analyze_event_pipelines(
         run.files, run.focus, run.exclude, run.scan.frontend_commands, run.scan.backend_commands,
         run.scan.frontend_payloads, run.scan.backend_payloads);
@@ -221,8 +199,8 @@ Result<void> run_full_analysis(ClassicRun& run) {
         .unregistered_handlers = pairing.unregistered,
         .unused_handlers = pairing.unused,
         .pipeline = pipelines.document,
-        .schema_name = std::string(kSchemaName),
-        .schema_version = std::string(kSchemaVersion),
+        .schema_name = std::string(kAnalysisSchemaName),
+        .schema_version = std::string(kAnalysisSchemaVersion),
         .git = git_info_for_current_dir(),
     };
     const analyzer::AnalysisOptions document_settings = document_options(run);

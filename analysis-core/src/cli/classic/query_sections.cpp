@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "common/error/result.h"
 #include "discover/module_id.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "query/search/symbol_matches.h"
@@ -30,28 +31,7 @@ std::string module_key(std::string_view path) {
 
 std::string quoted_list_literal(const std::vector<std::string>& texts) {
     std::string out = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i != 0) out += ", ";
-        out += '"';
-        for (char c : texts[i]) {
-            const auto byte = static_cast<unsigned char>(c);
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                case '\0': out += "\\0"; break;
-                default:
-                    if (byte < 0x20 || byte == 0x7F) {
-                        out += fmt::format("\\u{{{:x}}}", byte);
-                    } else {
-                        out += c;
-                    }
-            }
-        }
-        out += '"';
-    }
+    for (std::size_t i = 0; i < texts.size(); ++i) out += (i == 0 ? "" : ", ") + debug_quote(texts[i]);
     return out + "]";
 }
 
