@@ -5,6 +5,21 @@
 
 namespace corv::cli {
 
+analyzer::AnalysisOptions document_limits(const CliOptions& options) {
+    analyzer::AnalysisOptions document;
+    document.output_mode = options.output;
+    document.top_items = options.summary_limit;
+    document.top_dead_symbols = options.top_dead_symbols;
+    document.analyze_limit = options.limit;
+    document.no_duplicates = options.no_duplicates;
+    document.no_dynamic_imports = options.no_dynamic_imports;
+    document.skip_dead_symbols = options.skip_dead_symbols;
+    document.roots.assign(options.roots.begin(), options.roots.end());
+    document.max_nodes = options.max_nodes;
+    document.max_edges = options.max_edges;
+    return document;
+}
+
 snapshot::GitInfo git_info_for_current_dir() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);

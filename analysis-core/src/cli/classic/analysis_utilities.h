@@ -1,6 +1,6 @@
-// Small helpers the classic analysis and for-AI modes share: the git facts
-// of the current directory, the error of a failed JSON write and the
-// one-line summaries of command gaps.
+// Small helpers the classic analysis and for-AI modes share: the analysis
+// document settings, the git facts of the current directory, the error of a
+// failed JSON write and the one-line summaries of command gaps.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "artifacts/analysis_document/analysis_inputs.h"
+#include "cli/options.h"
 #include "common/error/result.h"
 #include "findings/command_gaps/command_gap.h"
 #include "snapshot/git_facts.h"
@@ -17,6 +19,10 @@ namespace corv::cli {
 // The schema the classic modes' analysis documents name.
 inline constexpr std::string_view kAnalysisSchemaName = "corvane-json";
 inline constexpr std::string_view kAnalysisSchemaVersion = "0.11.0";
+
+// The analysis document settings the command line gives: the limits, the
+// section switches and the roots whose ignore files hold dead-ok globs.
+analyzer::AnalysisOptions document_limits(const CliOptions& options);
 
 // The facts of the empty path when the current directory cannot be read.
 snapshot::GitInfo git_info_for_current_dir();

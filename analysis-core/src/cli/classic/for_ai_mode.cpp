@@ -40,21 +40,12 @@ analyzer::ScanContext for_ai_scan_context(const std::vector<std::string>& roots,
 }
 
 analyzer::AnalysisOptions section_options(const CliOptions& options) {
-    analyzer::AnalysisOptions section;
+    analyzer::AnalysisOptions section = document_limits(options);
     section.output_mode = output::OutputFormat::Json;
     section.report_data = true;
     section.graph = true;
-    section.top_items = options.summary_limit;
-    section.top_dead_symbols = options.top_dead_symbols;
-    section.analyze_limit = options.limit;
-    section.no_duplicates = options.no_duplicates;
-    section.no_dynamic_imports = options.no_dynamic_imports;
-    section.skip_dead_symbols = options.skip_dead_symbols;
-    section.roots.assign(options.roots.begin(), options.roots.end());
     section.dead_filter.library_mode = options.library_mode;
     section.dead_filter.python_library = options.python_library;
-    section.max_nodes = options.max_nodes;
-    section.max_edges = options.max_edges;
     return section;
 }
 

@@ -65,21 +65,11 @@ Result<void> print_sarif_log(const ClassicRun& run, const analyzer::HandlerCover
 
 analyzer::AnalysisOptions document_options(const ClassicRun& run) {
     const CliOptions& options = run.options;
-    analyzer::AnalysisOptions document;
-    document.output_mode = options.output;
+    analyzer::AnalysisOptions document = document_limits(options);
     document.ai_payload = options.ai_mode;
-    document.top_items = options.summary_limit;
-    document.top_dead_symbols = options.top_dead_symbols;
-    document.analyze_limit = options.limit;
-    document.no_duplicates = options.no_duplicates;
-    document.no_dynamic_imports = options.no_dynamic_imports;
-    document.skip_dead_symbols = options.skip_dead_symbols;
-    document.roots.assign(options.roots.begin(), options.roots.end());
     document.dead_filter = run.dead_filter;
     document.graph = options.graph;
     document.html_report = run.report_path;
-    document.max_nodes = options.max_nodes;
-    document.max_edges = options.max_edges;
     document.serve = options.serve;
     if (run.server) document.open_server_base = run.server->base_url;
     return document;
