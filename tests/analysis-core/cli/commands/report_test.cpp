@@ -167,6 +167,40 @@ TEST(ClassicAnalysisFiles, SarifLinesStartAtOne) {
     EXPECT_GT(regions, 0U);
 }
 
+// `corv report` reuses a stored snapshot; a query that needs fresh graph
+// edges scans instead.
+TEST(ClassicAnalysisFiles, ReportReusesTheSnapshot) {
+    FixtureRepo repo(kOneDead);
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", (repo.path() / "cache").string()},
+                                                                   kNoBrowser};
+    ASSERT_EQ(run_cli({.args = {"scan", "-q"}, .env = env, .cwd = repo.path().string()}).status, 0);
+    const CliOutput reused = run_cli({.args = {"report", "--verbose"}, .env = env, .cwd = repo.path().string()});
+    EXPECT_EQ(reused.status, 0) << reused.stderr_text;
+    EXPECT_NE(reused.stderr_text.find("[corvane] Using snapshot from "), std::string::npos) << reused.stderr_text;
+    EXPECT_NE(reused.stderr_text.find(" (4 files)\n"), std::string::npos) << reused.stderr_text;
+    const CliOutput fresh = run_cli({.args = {".", "-A", "--circular", "--verbose"}, .env = env, .cwd = repo.path().string()});
+    EXPECT_EQ(fresh.stderr_text.find("Using snapshot"), std::string::npos) << fresh.stderr_text;
+    EXPECT_EQ(fresh.stdout_text, "No circular imports detected.\n");
+}
+
+// One document per root: an object for one, an array for two.
+TEST(ClassicAnalysisFiles, JsonDocumentPerRoot) {
+    std::vector<FixtureFile> files;
+    for (const FixtureFile& file : kOneDead) {
+        files.push_back({"one/" + file.path, file.text});
+        files.push_back({"two/" + file.path, file.text});
+    }
+    FixtureRepo repo(files);
+    const CliOutput single = run_cli({.args = {"one", "-A", "--json"}, .cwd = repo.path().string()});
+    ASSERT_EQ(single.status, 0) << single.stderr_text;
+    EXPECT_TRUE(nlohmann::json::parse(single.stdout_text).is_object());
+    const CliOutput both = run_cli({.args = {"one", "two", "-A", "--json"}, .cwd = repo.path().string()});
+    ASSERT_EQ(both.status, 0) << both.stderr_text;
+    const nlohmann::json documents = nlohmann::json::parse(both.stdout_text);
+    ASSERT_TRUE(documents.is_array());
+    EXPECT_EQ(documents.size(), 2U);
+}
+
 // Without CORV_OPEN_BROWSER the desktop opener gets the report's path.
 TEST(ClassicAnalysisFiles, ReportOpensTheBrowser) {
     std::vector<FixtureFile> files = kOneDead;
