@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <charconv>
 #include <system_error>
 
@@ -163,7 +165,11 @@ void serve_open_requests(OpenServerConfig config) {
         socklen_t peer_size = sizeof peer;
         const int connection =
             ::accept4(config.listener, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC);
-        if (connection < 0) continue;
+        if (connection < 0) {
+            // Out of descriptors and the like: pause rather than spin.
+            if (errno != EINTR && errno != ECONNABORTED) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         if (is_loopback_peer(peer)) handle_connection(config, connection);
         ::close(connection);
     }
