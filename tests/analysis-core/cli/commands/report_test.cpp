@@ -126,6 +126,13 @@ const std::vector<CliCase> kCases = {
                 .expect_stdout = Matches("^\\{\n  \"project\": \"[^\n]+\",\n(?s).*\n\\}\n$"),
                 .expect_stderr = Matches("^\\[corv\\]\\[agent\\] Bundle saved to [^\n]+/agent\\.json\n$")},
                kOneDead),
+    // The bundle cannot be saved: said on stderr, the report still printed.
+    in_fixture({.name = "agent_bundle_directory_blocked", .args = {"agent"},
+                .env = {{"CORV_CACHE_DIR", "{work}/package.json"}},
+                .expect_stdout = Matches("^\\{\n  \"project\": "),
+                .expect_stderr = Matches("^\\[corv\\]\\[agent\\] Failed to create [^\n]+/package\\.json/projects/[0-9a-f]+: "
+                                         "Not a directory \\(os error 20\\)\n$")},
+               kOneDead),
     in_fixture({.name = "agent_feed_lines", .args = {"auto", "--for-agent-feed"},
                 .expect_stdout = Matches("^(\\{\"priority\":[0-9]+,\"kind\":[^\n]*\\}\n){5}$")},
                kCycleAndGaps),
