@@ -245,6 +245,12 @@ TEST_F(OpenRoutes, ServesOnLoopback) {
     EXPECT_EQ(published_open_base(), first->base_url);
     // The port of a running server is busy: no fallback when a port is given.
     EXPECT_FALSE(start_open_server({project}, {}, std::nullopt, first->port));
+    // Without a port: 5075, and any free port once that one is taken.
+    const std::optional<OpenServerHandle> third = start_open_server({project}, {}, std::nullopt, std::nullopt);
+    const std::optional<OpenServerHandle> fourth = start_open_server({project}, {}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(third && fourth);
+    EXPECT_NE(third->port, fourth->port);
+    EXPECT_TRUE(third->port == 5075 || fourth->port != 5075);
 }
 
 }  // namespace
