@@ -1,38 +1,20 @@
 #include "open_server/http_exchange.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "platform/loopback_socket.h"
 
 namespace corv::open_server {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::chrono::seconds kReadTime{3};
 
 bool head_complete(std::string_view bytes) {
     return bytes.find("\r\n\r\n") != std::string_view::npos || bytes.find("\n\n") != std::string_view::npos;
-}
-
-bool send_all(int connection, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
 }
 
 std::string_view trim_blanks(std::string_view text) {
@@ -65,25 +47,8 @@ std::optional<RequestHead> parse_request_head(std::string_view bytes) {
 }
 
 std::optional<RequestHead> read_request_head(int connection) {
-    const Clock::time_point deadline = Clock::now() + kReadTime;
     std::string bytes;
-    char buffer[kRequestHeadLimit];
-    while (!head_complete(bytes)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return std::nullopt;
-        pollfd watched{connection, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt;
-        const ssize_t got = ::recv(connection, buffer, kRequestHeadLimit - bytes.size(), 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() >= kRequestHeadLimit && !head_complete(bytes)) return std::nullopt;
-    }
+    if (!platform::read_until(connection, bytes, kRequestHeadLimit, kReadTime, head_complete)) return std::nullopt;
     return parse_request_head(bytes);
 }
 
@@ -95,8 +60,8 @@ void write_response(int connection, std::string_view status_line, std::string_vi
     head += "\r\nContent-Length: ";
     head += std::to_string(body.size());
     head += "\r\nConnection: close\r\n\r\n";
-    if (!send_all(connection, head)) return;
-    if (include_body) send_all(connection, body);
+    if (!platform::send_all(connection, head)) return;
+    if (include_body) platform::send_all(connection, body);
 }
 
 }  // namespace corv::open_server

@@ -1,12 +1,5 @@
 #include "open_server/open_requests.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <thread>
 #include <charconv>
 #include <system_error>
 
@@ -18,6 +11,7 @@
 #include "open_server/percent_codec.h"
 #include "open_server/report_files.h"
 #include "open_server/responses.h"
+#include "platform/loopback_socket.h"
 
 namespace corv::open_server {
 
@@ -27,19 +21,6 @@ namespace {
 
 Answer plain(std::string_view status_line, std::string_view body) {
     return Answer{status_line, kTextPlain, std::string(body)};
-}
-
-bool is_loopback_peer(const sockaddr_storage& peer) {
-    if (peer.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
-        return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
-    }
-    if (peer.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer);
-        if (IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr)) return true;
-        return IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr) && v6.sin6_addr.s6_addr[12] == 127;
-    }
-    return false;
 }
 
 // Equal texts, compared in time that does not depend on where they differ.
@@ -161,17 +142,8 @@ Answer answer_request(const OpenServerConfig& config, const RequestHead& request
 
 void serve_open_requests(OpenServerConfig config) {
     while (true) {
-        sockaddr_storage peer{};
-        socklen_t peer_size = sizeof peer;
-        const int connection =
-            ::accept4(config.listener, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_CLOEXEC);
-        if (connection < 0) {
-            // Out of descriptors and the like: pause rather than spin.
-            if (errno != EINTR && errno != ECONNABORTED) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        if (is_loopback_peer(peer)) handle_connection(config, connection);
-        ::close(connection);
+        const platform::UniqueFd connection = platform::accept_loopback_connection(config.listener);
+        if (connection.valid()) handle_connection(config, connection.get());
     }
 }
 

@@ -1,10 +1,6 @@
 #include "open_server/open_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/random.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -14,6 +10,7 @@
 
 #include "common/hash/hex.h"
 #include "open_server/open_requests.h"
+#include "platform/loopback_socket.h"
 #include "platform/unique_fd.h"
 
 namespace corv::open_server {
@@ -47,28 +44,6 @@ std::optional<std::string> random_token() {
     return hash::encode_hex(std::string_view(bytes.data(), bytes.size()));
 }
 
-// A loopback socket listening on `port` (0: any free port).
-platform::UniqueFd listen_on_loopback(std::uint16_t port) {
-    platform::UniqueFd socket_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket_fd.valid()) return {};
-    const int yes = 1;
-    if (::setsockopt(socket_fd.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0) return {};
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(socket_fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return {};
-    if (::listen(socket_fd.get(), kBacklog) != 0) return {};
-    return socket_fd;
-}
-
-std::optional<std::uint16_t> bound_port(int socket_fd) {
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    if (::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return std::nullopt;
-    return ntohs(address.sin_port);
-}
-
 }  // namespace
 
 std::optional<OpenServerHandle> start_open_server(std::vector<std::filesystem::path> roots, EditorSettings editor,
@@ -78,11 +53,11 @@ std::optional<OpenServerHandle> start_open_server(std::vector<std::filesystem::p
         port ? std::vector<std::uint16_t>{*port} : std::vector<std::uint16_t>{kDefaultPort, 0};
     platform::UniqueFd listener;
     for (std::uint16_t candidate : candidates) {
-        listener = listen_on_loopback(candidate);
+        listener = platform::listen_on_loopback(candidate, kBacklog);
         if (listener.valid()) break;
     }
     if (!listener.valid()) return std::nullopt;
-    const std::optional<std::uint16_t> bound = bound_port(listener.get());
+    const std::optional<std::uint16_t> bound = platform::bound_port(listener.get());
     std::optional<std::string> token = random_token();
     if (!bound || !token) return std::nullopt;
 
