@@ -84,6 +84,12 @@ const std::vector<CliCase> kCases = {
                 .expect_stdout = Exactly(""),
                 .expect_stderr = Exactly("No matches found for symbol 'nothingLikeThis'\n")},
                kOneDead),
+    // JSON lines get the text form; the symbol section runs first whatever else is asked.
+    in_fixture({.name = "symbol_text_form", .args = {".", "-A", "--symbol", "neverUsed", "--jsonl", "--dead"},
+                .expect_stdout = Exactly("Symbol 'neverUsed' found in 1 files:\n\nFile: src/my file.ts\n"
+                                         "  2: export function neverUsed\n"),
+                .expect_stderr = Exactly("")},
+               kOneDead),
     in_fixture({.name = "impact_target_missing", .args = {".", "-A", "--impact", "src/missing.ts"},
                 .expect_stdout = Exactly(""),
                 .expect_stderr = Exactly("Target file not found in scan results: src/missing.ts\n")},
