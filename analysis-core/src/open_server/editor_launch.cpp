@@ -39,12 +39,18 @@ std::vector<std::vector<std::string>> editor_chain(EditorKind kind, const std::s
     const std::vector<std::string> windsurf{"windsurf", "-g", target};
     const std::vector<std::string> jetbrains{std::string(kOpener), jetbrains_link(path, line)};
     switch (kind) {
-        case EditorKind::VsCode: return {code};
-        case EditorKind::Cursor: return {cursor};
-        case EditorKind::Windsurf: return {windsurf};
-        case EditorKind::JetBrains: return {jetbrains};
-        case EditorKind::Auto: return {code, cursor, windsurf, jetbrains};
-        case EditorKind::Disabled: return {};
+        case EditorKind::VsCode:
+            return {code};
+        case EditorKind::Cursor:
+            return {cursor};
+        case EditorKind::Windsurf:
+            return {windsurf};
+        case EditorKind::JetBrains:
+            return {jetbrains};
+        case EditorKind::Auto:
+            return {code, cursor, windsurf, jetbrains};
+        case EditorKind::Disabled:
+            return {};
     }
     return {};
 }

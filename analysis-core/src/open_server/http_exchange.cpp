@@ -41,7 +41,8 @@ std::optional<RequestHead> parse_request_head(std::string_view bytes) {
         if (trim_blanks(line).empty()) break;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        if (text::ascii_lower(line.substr(0, colon)) == "host") head.host = std::string(trim_blanks(line.substr(colon + 1)));
+        if (text::ascii_lower(line.substr(0, colon)) == "host")
+            head.host = std::string(trim_blanks(line.substr(colon + 1)));
     }
     return head;
 }
@@ -52,8 +53,8 @@ std::optional<RequestHead> read_request_head(int connection) {
     return parse_request_head(bytes);
 }
 
-void write_response(int connection, std::string_view status_line, std::string_view content_type,
-                    std::string_view body, bool include_body) {
+void write_response(int connection, std::string_view status_line, std::string_view content_type, std::string_view body,
+                    bool include_body) {
     std::string head(status_line);
     head += "\r\nContent-Type: ";
     head += content_type;

@@ -29,7 +29,7 @@ std::optional<RequestHead> parse_request_head(std::string_view bytes);
 
 // Status line, Content-Type, Content-Length, "Connection: close", then the
 // body unless `include_body` is false. Write errors are ignored.
-void write_response(int connection, std::string_view status_line, std::string_view content_type,
-                    std::string_view body, bool include_body);
+void write_response(int connection, std::string_view status_line, std::string_view content_type, std::string_view body,
+                    bool include_body);
 
 }  // namespace corv::open_server

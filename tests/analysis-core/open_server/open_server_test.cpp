@@ -30,9 +30,9 @@ using testing::TempDir;
 
 TEST(ParseEditorKind, NamesAndFallbacks) {
     const std::vector<std::pair<std::optional<std::string>, EditorKind>> cases = {
-        {"VSCode", EditorKind::VsCode}, {"vs", EditorKind::VsCode},       {"Cursor", EditorKind::Cursor},
+        {"VSCode", EditorKind::VsCode},     {"vs", EditorKind::VsCode},    {"Cursor", EditorKind::Cursor},
         {"windsurf", EditorKind::Windsurf}, {"JB", EditorKind::JetBrains}, {"jetbrains", EditorKind::JetBrains},
-        {"none", EditorKind::Disabled},  {"sublime", EditorKind::Auto},    {std::nullopt, EditorKind::Auto},
+        {"none", EditorKind::Disabled},     {"sublime", EditorKind::Auto}, {std::nullopt, EditorKind::Auto},
     };
     for (const auto& [name, kind] : cases) {
         EXPECT_EQ(parse_editor_kind(name, "ed {file}").editor_kind, kind) << name.value_or("<none>");
@@ -42,9 +42,14 @@ TEST(ParseEditorKind, NamesAndFallbacks) {
 
 TEST(PercentCodec, DecodesAndEncodes) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> decoded = {
-        {"src/a.ts", "src/a.ts"},           {"src/%C3%A9t%C3%A9.ts", "src/été.ts"}, {"a+b", "a+b"},
-        {"%2f%2F", "//"},                    {"", ""},                               {"%E2%82", std::nullopt},
-        {"a%2", std::nullopt},               {"%zz", std::nullopt},
+        {"src/a.ts", "src/a.ts"},
+        {"src/%C3%A9t%C3%A9.ts", "src/été.ts"},
+        {"a+b", "a+b"},
+        {"%2f%2F", "//"},
+        {"", ""},
+        {"%E2%82", std::nullopt},
+        {"a%2", std::nullopt},
+        {"%zz", std::nullopt},
     };
     for (const auto& [text, expected] : decoded) EXPECT_EQ(percent_decode(text), expected) << text;
     EXPECT_EQ(percent_encode("/src/a b.ts"), "%2Fsrc%2Fa%20b.ts");
@@ -87,9 +92,9 @@ protected:
         for (const std::string name : {"code", "cursor", "windsurf", "xdg-open", "ed"}) {
             std::string upper;
             for (char c : name) upper += c == '-' ? '_' : static_cast<char>(std::toupper(c));
-            const fs::path script = dir.write("bin/" + name, "#!/bin/sh\nprintf '%s\\n' \"" + name +
-                                                                 " $*\" >> \"$EDITOR_LOG\"\nexit ${" + upper +
-                                                                 "_STATUS:-0}\n");
+            const fs::path script =
+                dir.write("bin/" + name, "#!/bin/sh\nprintf '%s\\n' \"" + name + " $*\" >> \"$EDITOR_LOG\"\nexit ${" +
+                                             upper + "_STATUS:-0}\n");
             ::chmod(script.c_str(), 0755);
         }
         env.set("PATH", (dir.path() / "bin").string());
@@ -128,14 +133,16 @@ TEST_F(OpenRoutes, AnswersEachRoute) {
         {"report", "/", "GET", "127.0.0.1:5999", "HTTP/1.1 200 OK", "<!DOCTYPE html><p>report</p>", ""},
         {"report_under_token", "/{token}/?v=2", "GET", "localhost:5999", "HTTP/1.1 200 OK", "", ""},
         {"viewer_script", "//corvane-cytoscape.min.js", "get", "127.0.0.1:5999", "HTTP/1.1 200 OK", "/* viewer */", ""},
-        {"snapshot_beside_report", "/snapshot.json", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found", ""},
+        {"snapshot_beside_report", "/snapshot.json", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found",
+         ""},
         {"escape_by_dots", "/../reports.html", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "forbidden", ""},
         {"escape_by_encoded_slash", "/..%2Freports.html", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "", ""},
         {"missing_file", "/nothing.js", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found", ""},
         {"no_host", "/", "GET", std::nullopt, "HTTP/1.1 403 Forbidden", "forbidden", ""},
         {"foreign_host", "{open}f=src/a.ts&l=3", "GET", "evil.test:5999", "HTTP/1.1 403 Forbidden", "forbidden", ""},
         {"post", "/", "POST", "127.0.0.1:5999", "HTTP/1.1 405 Method Not Allowed", "method not allowed", ""},
-        {"open_without_token", "/open?f=src/a.ts&l=3", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "forbidden", ""},
+        {"open_without_token", "/open?f=src/a.ts&l=3", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "forbidden",
+         ""},
         {"open_with_wrong_token", "/0123456789abcdef0123456789abcdee/open?f=src/a.ts", "GET", "127.0.0.1:5999",
          "HTTP/1.1 404 Not Found", "", ""},
         {"head_on_open", "{open}f=src/a.ts&l=3", "HEAD", "127.0.0.1:5999", "HTTP/1.1 405 Method Not Allowed", "", ""},
@@ -188,15 +195,25 @@ TEST_F(OpenRoutes, EditorChain) {
         std::string log;  // "{file}" stands for the target file
     };
     const std::vector<ChainCase> cases = {
-        {"cursor_after_failing_code", std::nullopt, std::nullopt, {{"CODE_STATUS", "1"}}, "HTTP/1.1 200 OK",
+        {"cursor_after_failing_code",
+         std::nullopt,
+         std::nullopt,
+         {{"CODE_STATUS", "1"}},
+         "HTTP/1.1 200 OK",
          "code -g {file}:2\ncursor -g {file}:2\n"},
-        {"opener_last", std::nullopt, std::nullopt,
+        {"opener_last",
+         std::nullopt,
+         std::nullopt,
          {{"CODE_STATUS", "1"}, {"CURSOR_STATUS", "1"}, {"WINDSURF_STATUS", "1"}, {"XDG_OPEN_STATUS", "1"}},
          "HTTP/1.1 500 Internal Server Error",
          "code -g {file}:2\ncursor -g {file}:2\nwindsurf -g {file}:2\n"
          "xdg-open jetbrains://idea/navigate/reference?path={encoded}&line=2&column=1\nxdg-open {file}\n"},
         {"template_first", "windsurf", "ed --goto {file}:{line}", {}, "HTTP/1.1 200 OK", "ed --goto {file}:2\n"},
-        {"failing_template_then_chain", "cursor", "ed {file}", {{"ED_STATUS", "3"}}, "HTTP/1.1 200 OK",
+        {"failing_template_then_chain",
+         "cursor",
+         "ed {file}",
+         {{"ED_STATUS", "3"}},
+         "HTTP/1.1 200 OK",
          "ed {file}\ncursor -g {file}:2\n"},
         {"disabled", "none", "ed {file}", {}, "HTTP/1.1 500 Internal Server Error", ""},
     };

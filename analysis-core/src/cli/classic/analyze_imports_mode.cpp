@@ -52,13 +52,14 @@ IgnoredSymbols ignored_symbols(const CliOptions& options) {
         } else if (preset == "common") {
             set = analyzer::entry_fn_name_set();
         } else {
-            platform::write_stderr("[corvane][warn] unknown --ignore-symbols-preset '" + *options.ignore_symbols_preset +
-                                   "', ignoring\n");
+            platform::write_stderr("[corvane][warn] unknown --ignore-symbols-preset '" +
+                                   *options.ignore_symbols_preset + "', ignoring\n");
         }
         names.assign(set.begin(), set.end());
         std::sort(names.begin(), names.end());
     }
-    if (options.ignore_symbols) names.insert(names.end(), options.ignore_symbols->begin(), options.ignore_symbols->end());
+    if (options.ignore_symbols)
+        names.insert(names.end(), options.ignore_symbols->begin(), options.ignore_symbols->end());
     IgnoredSymbols ignored;
     for (std::string& name : names) {
         if (name.ends_with('*')) {
@@ -108,7 +109,8 @@ analyzer::ScanContext scan_context(const std::vector<std::string>& roots, const 
     analyzer::ScanContext context = analyzer::build_scan_context(roots, std::move(config), nullptr);
     context.exclude_report = analyzer::compile_glob_list(exclude_list(options));
     for (const std::string& name : ignored.exact) context.ignored_symbols.insert(text::to_lower(name));
-    for (const std::string& prefix : ignored.prefixes) context.ignored_export_prefixes.push_back(text::to_lower(prefix));
+    for (const std::string& prefix : ignored.prefixes)
+        context.ignored_export_prefixes.push_back(text::to_lower(prefix));
     if (!options.extensions && options.preset_styles) {
         const analyzer::NameSet web = analyzer::web_extension_set();
         const std::vector<std::string> listed(web.begin(), web.end());
@@ -123,7 +125,8 @@ analyzer::ScanContext scan_context(const std::vector<std::string>& roots, const 
 
 std::vector<snapshot::FileAnalysis> all_files(const analyzer::ScanResults& scan) {
     std::vector<snapshot::FileAnalysis> files;
-    for (const analyzer::RootScanResult& root : scan.contexts) files.insert(files.end(), root.files.begin(), root.files.end());
+    for (const analyzer::RootScanResult& root : scan.contexts)
+        files.insert(files.end(), root.files.begin(), root.files.end());
     return files;
 }
 
@@ -139,15 +142,18 @@ void write_run_artifacts(const ClassicRun& run, const analyzer::ScanConfig& conf
         .call_payloads = run.scan.frontend_payloads,
         .handler_payloads = run.scan.backend_payloads,
     };
-    for (const analyzer::RootScanResult& root : run.scan.contexts) artifacts.root_file_counts.push_back(root.files.size());
+    for (const analyzer::RootScanResult& root : run.scan.contexts)
+        artifacts.root_file_counts.push_back(root.files.size());
     Result<std::vector<std::string>> written = analyzer::write_analysis_artifacts(
         project_root, run.roots, std::move(artifacts), analyzer::artifact_options(config), nullptr, std::nullopt);
     if (!written) {
-        platform::write_stderr("[corvane][warn] failed to write auto artifacts: " + render_display(written.error()) + "\n");
+        platform::write_stderr("[corvane][warn] failed to write auto artifacts: " + render_display(written.error()) +
+                               "\n");
         return;
     }
     if (written->empty()) return;
-    std::string text = "Artifacts saved under " + paths::from_native(analyzer::artifact_dir_for_root(project_root)) + ":\n";
+    std::string text =
+        "Artifacts saved under " + paths::from_native(analyzer::artifact_dir_for_root(project_root)) + ":\n";
     for (const std::string& entry : *written) text += "  - " + entry + "\n";
     platform::write_stdout(text);
 }
@@ -187,7 +193,8 @@ void cycle_listing(const ClassicRun& run) {
     const std::vector<const snapshot::GraphEdge*> sample = findings::sample_lazy_edges(run.edges, 5);
     if (sample.empty()) return;
     std::string text = "  Lazy edges (sample):\n";
-    for (const snapshot::GraphEdge* edge : sample) text += "    " + edge->from + " -> " + edge->to + " [" + edge->label + "]\n";
+    for (const snapshot::GraphEdge* edge : sample)
+        text += "    " + edge->from + " -> " + edge->to + " [" + edge->label + "]\n";
     platform::write_stdout(text);
 }
 
@@ -252,10 +259,11 @@ Result<void> run_analyze_imports_mode(const std::vector<std::string>& roots, con
     const output::OutputFormat format = options.output;
     if (options.symbol || options.impact || options.similar) {
         const SectionAnswer answer =
-            options.symbol   ? symbol_section(*options.symbol, run.files, format)
-            : options.impact ? impact_section(*options.impact, run.scan, run.files, format)
-                             : similarity_section(*options.similar,
-                                                  query::search::find_similar_symbols(*options.similar, run.files), format);
+            options.symbol ? symbol_section(*options.symbol, run.files, format)
+            : options.impact
+                ? impact_section(*options.impact, run.scan, run.files, format)
+                : similarity_section(*options.similar, query::search::find_similar_symbols(*options.similar, run.files),
+                                     format);
         platform::write_stderr(answer.err);
         platform::write_stdout(answer.out);
     } else if (options.dead) {

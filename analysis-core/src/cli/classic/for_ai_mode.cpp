@@ -60,11 +60,13 @@ void save_bundle(const fs::path& path, const analyzer::ForAiReport& report) {
     }
     Result<std::string> text = analyzer::for_ai_report_to_json(report);
     if (!text) {
-        platform::write_stderr("[corv][agent] Failed to serialize agent bundle: " + render_display(text.error()) + "\n");
+        platform::write_stderr("[corv][agent] Failed to serialize agent bundle: " + render_display(text.error()) +
+                               "\n");
         return;
     }
     if (Result<void> written = fs_utils::write_file_atomic(path, *text); !written) {
-        platform::write_stderr("[corv][agent] Failed to write " + shown + ": " + render_display(written.error()) + "\n");
+        platform::write_stderr("[corv][agent] Failed to write " + shown + ": " + render_display(written.error()) +
+                               "\n");
         return;
     }
     platform::write_stderr("[corv][agent] Bundle saved to " + shown + "\n");
@@ -92,7 +94,8 @@ Result<void> run_for_ai_mode(const std::vector<std::string>& roots, const CliOpt
     analyzer::ScanResults& scan = *scanned;
 
     std::vector<snapshot::FileAnalysis> files;
-    for (const analyzer::RootScanResult& root : scan.contexts) files.insert(files.end(), root.files.begin(), root.files.end());
+    for (const analyzer::RootScanResult& root : scan.contexts)
+        files.insert(files.end(), root.files.begin(), root.files.end());
     analyzer::HandlerCoverage coverage = analyzer::pair_run_handlers(
         files, scan.frontend_commands, scan.backend_commands, context.focus, context.exclude_report);
     // This mode's pipeline view knows no command payloads.

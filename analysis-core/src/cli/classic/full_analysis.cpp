@@ -40,7 +40,8 @@ namespace {
 
 constexpr std::size_t kGapsShown = 3;
 
-Result<void> print_sarif_log(const ClassicRun& run, const analyzer::HandlerCoverage& pairing, const nlohmann::json& pipeline) {
+Result<void> print_sarif_log(const ClassicRun& run, const analyzer::HandlerCoverage& pairing,
+                             const nlohmann::json& pipeline) {
     const findings::FindingsSources sources = analyzer::findings_sources(run.scan.contexts);
     const std::vector<findings::DeadExport> dead = run_dead_exports(run);
     const findings::ImportCycles cycles = findings::find_import_cycles(run.edges);
@@ -101,7 +102,8 @@ Result<void> write_json_out(const std::string& target, const std::string& text, 
     if (Result<void> written = fs_utils::write_file_atomic(path, text); !written) {
         return json_write_error(target, written.error());
     }
-    platform::write_stderr((verbose ? "[corvane][debug] wrote JSON to " : "[corvane] JSON written to ") + target + "\n");
+    platform::write_stderr((verbose ? "[corvane][debug] wrote JSON to " : "[corvane] JSON written to ") + target +
+                           "\n");
     return success();
 }
 
@@ -122,13 +124,15 @@ std::uint64_t unsigned_member(const nlohmann::json& pipeline, std::string_view n
     return member != events->end() && member->is_number_unsigned() ? member->get<std::uint64_t>() : 0;
 }
 
-std::vector<std::string> gate_failures(const ClassicRun& run, const analyzer::HandlerCoverage& pairing, const nlohmann::json& pipeline) {
+std::vector<std::string> gate_failures(const ClassicRun& run, const analyzer::HandlerCoverage& pairing,
+                                       const nlohmann::json& pipeline) {
     const CliOptions& options = run.options;
     std::vector<std::string> failures;
     if (options.fail_on_missing_handlers && !pairing.missing.empty()) {
         const std::vector<std::string> shown = summarize_command_gaps(pairing.missing, kGapsShown);
         std::string text = fmt::format("{} missing handler(s): {}", pairing.missing.size(), fmt::join(shown, ", "));
-        if (pairing.missing.size() > kGapsShown) text += fmt::format(" (+{} more)", pairing.missing.size() - kGapsShown);
+        if (pairing.missing.size() > kGapsShown)
+            text += fmt::format(" (+{} more)", pairing.missing.size() - kGapsShown);
         failures.push_back(std::move(text));
     }
     if (options.fail_on_ghost_events) {
@@ -148,7 +152,8 @@ std::vector<std::string> gate_failures(const ClassicRun& run, const analyzer::Ha
     if (options.max_dead) {
         const std::size_t count = run_dead_exports(run).size();
         if (count > *options.max_dead) {
-            failures.push_back(fmt::format("{} dead export(s) exceed threshold of {} (--max-dead)", count, *options.max_dead));
+            failures.push_back(
+                fmt::format("{} dead export(s) exceed threshold of {} (--max-dead)", count, *options.max_dead));
         }
     }
     if (options.max_cycles) {
@@ -166,17 +171,18 @@ std::string summary_line(const ClassicRun& run, const analyzer::HandlerCoverage&
     for (const snapshot::FileAnalysis& file : run.files) {
         if (!file.language.empty()) languages.insert(file.language);
     }
-    return fmt::format("[corvane] Summary: files {}, missing handlers {}, unused handlers {}, languages [{}], elapsed {}\n",
-                       run.files.size(), pairing.missing.size(), pairing.unused.size(), fmt::join(languages, ","),
-                       output::duration_text(std::chrono::steady_clock::now() - run.started));
+    return fmt::format(
+        "[corvane] Summary: files {}, missing handlers {}, unused handlers {}, languages [{}], elapsed {}\n",
+        run.files.size(), pairing.missing.size(), pairing.unused.size(), fmt::join(languages, ","),
+        output::duration_text(std::chrono::steady_clock::now() - run.started));
 }
 
 }  // namespace
 
 Result<void> run_full_analysis(ClassicRun& run) {
     const CliOptions& options = run.options;
-    const analyzer::HandlerCoverage pairing = analyzer::pair_run_handlers(run.files, run.scan.frontend_commands,
-                                                        run.scan.backend_commands, run.focus, run.exclude);
+    const analyzer::HandlerCoverage pairing = analyzer::pair_run_handlers(
+        run.files, run.scan.frontend_commands, run.scan.backend_commands, run.focus, run.exclude);
     const findings::PipelineSummary pipelines = findings::analyze_event_pipelines(
         run.files, run.focus, run.exclude, run.scan.frontend_commands, run.scan.backend_commands,
         run.scan.frontend_payloads, run.scan.backend_payloads);

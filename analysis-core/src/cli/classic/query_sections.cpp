@@ -46,10 +46,11 @@ SectionAnswer symbol_section(const std::string& symbol, const std::vector<snapsh
         for (const query::search::FileSymbolMatches& file : matches.files) {
             Ordered hits = Ordered::array();
             for (const query::search::SymbolHit& hit : file.matches) {
-                hits.push_back(Ordered{{"line", hit.line},
-                                       {"context", hit.context},
-                                       {"is_definition", hit.is_definition},
-                                       {"kind", query::search::symbol_hit_kind_names[static_cast<std::size_t>(hit.kind)]}});
+                hits.push_back(
+                    Ordered{{"line", hit.line},
+                            {"context", hit.context},
+                            {"is_definition", hit.is_definition},
+                            {"kind", query::search::symbol_hit_kind_names[static_cast<std::size_t>(hit.kind)]}});
             }
             document["files"].push_back(Ordered{{"file", file.file}, {"matches", std::move(hits)}});
         }
@@ -58,7 +59,8 @@ SectionAnswer symbol_section(const std::string& symbol, const std::vector<snapsh
     std::string out = fmt::format("Symbol '{}' found in {} files:\n", symbol, matches.files.size());
     for (const query::search::FileSymbolMatches& file : matches.files) {
         out += fmt::format("\nFile: {}\n", file.file);
-        for (const query::search::SymbolHit& hit : file.matches) out += fmt::format("  {}: {}\n", hit.line, hit.context);
+        for (const query::search::SymbolHit& hit : file.matches)
+            out += fmt::format("  {}: {}\n", hit.line, hit.context);
     }
     return {.out = std::move(out), .err = ""};
 }
@@ -96,8 +98,9 @@ SectionAnswer impact_section(const std::string& target, const analyzer::ScanResu
     if (format == output::OutputFormat::Json) {
         return {.out = pretty(Ordered{{"dependents", dependents}, {"target", matched}}), .err = ""};
     }
-    std::string out = fmt::format("Impact analysis for '{}':\nMatched targets: {}\nFiles that import these targets ({}):\n",
-                                  target, quoted_list_literal(matched), dependents.size());
+    std::string out =
+        fmt::format("Impact analysis for '{}':\nMatched targets: {}\nFiles that import these targets ({}):\n", target,
+                    quoted_list_literal(matched), dependents.size());
     for (const std::string& dependent : dependents) out += "  - " + dependent + "\n";
     return {.out = std::move(out), .err = ""};
 }
@@ -108,7 +111,8 @@ SectionAnswer similarity_section(const std::string& query, const std::vector<que
         Ordered array = Ordered::array();
         for (const query::search::SemanticMatch& candidate : candidates) {
             Ordered score = std::isfinite(candidate.score) ? Ordered(candidate.score) : Ordered(nullptr);
-            array.push_back(Ordered{{"file", candidate.file}, {"score", std::move(score)}, {"symbol", candidate.symbol}});
+            array.push_back(
+                Ordered{{"file", candidate.file}, {"score", std::move(score)}, {"symbol", candidate.symbol}});
         }
         return {.out = pretty(array), .err = ""};
     }

@@ -24,7 +24,8 @@ void append_group(std::string& out, const std::vector<Indicator>& group) {
 std::string render_py_race_indicators(const std::vector<snapshot::FileAnalysis>& files, bool json) {
     std::vector<Indicator> all;
     for (const snapshot::FileAnalysis& file : files) {
-        for (const snapshot::PyRaceIndicator& indicator : file.py_race_indicators) all.emplace_back(&file.path, &indicator);
+        for (const snapshot::PyRaceIndicator& indicator : file.py_race_indicators)
+            all.emplace_back(&file.path, &indicator);
     }
     if (all.empty()) return json ? "[]\n" : "No Python concurrency race indicators found.\n";
     if (json) {

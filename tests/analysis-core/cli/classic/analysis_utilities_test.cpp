@@ -15,9 +15,9 @@ analyzer::findings::CommandGap gap(std::string name, std::vector<snapshot::Locat
 }
 
 TEST(SummarizeCommandGaps, FirstLocationAndLimit) {
-    const std::vector<analyzer::findings::CommandGap> gaps = {
-        gap("a", {{"src/x.ts", 3}, {"src/y.ts", 4}}), gap("b", {{"src/y.ts", 9}}), gap("c", {}), gap("d", {}),
-        gap("e", {})};
+    const std::vector<analyzer::findings::CommandGap> gaps = {gap("a", {{"src/x.ts", 3}, {"src/y.ts", 4}}),
+                                                              gap("b", {{"src/y.ts", 9}}), gap("c", {}), gap("d", {}),
+                                                              gap("e", {})};
     EXPECT_EQ(summarize_command_gaps(gaps, 3), (std::vector<std::string>{"a (src/x.ts:3)", "b (src/y.ts:9)", "c"}));
     EXPECT_TRUE(summarize_command_gaps(gaps, 0).empty());
     EXPECT_EQ(summarize_command_gaps({gaps[2]}, 3), (std::vector<std::string>{"c"}));

@@ -28,8 +28,8 @@ TEST(ImpactSection, MatchesPathsAndModuleKeys) {
     const std::vector<snapshot::FileAnalysis> files = {file("src/z.ts"), file("src/a.ts"), file("lib/a.ts"),
                                                        file("src/b.ts"), file("src/c.ts")};
     // z imports a by module key, b by path, c imports nothing of it.
-    const analyzer::ScanResults scan = with_edges({{"src/z.ts", "src/a:ts", "import"}},
-                                                  {{"src/b.ts", "lib/a.ts", "import"}, {"src/c.ts", "src/q.ts", "import"}});
+    const analyzer::ScanResults scan = with_edges(
+        {{"src/z.ts", "src/a:ts", "import"}}, {{"src/b.ts", "lib/a.ts", "import"}, {"src/c.ts", "src/q.ts", "import"}});
     const SectionAnswer text = impact_section("a.ts", scan, files, output::OutputFormat::Human);
     EXPECT_EQ(text.out,
               "Impact analysis for 'a.ts':\nMatched targets: [\"src/a.ts\", \"lib/a.ts\"]\n"
@@ -45,7 +45,10 @@ TEST(ImpactSection, MatchesPathsAndModuleKeys) {
 TEST(SimilaritySection, ScoresAndShapes) {
     const std::vector<query::search::SemanticMatch> candidates = {
         {.line = 3, .symbol = "useAuth", .file = "src/auth.ts", .score = 0.456},
-        {.line = std::nullopt, .symbol = "odd", .file = "src/odd.ts", .score = std::numeric_limits<double>::quiet_NaN()},
+        {.line = std::nullopt,
+         .symbol = "odd",
+         .file = "src/odd.ts",
+         .score = std::numeric_limits<double>::quiet_NaN()},
     };
     EXPECT_EQ(similarity_section("useAut", {candidates[0]}, output::OutputFormat::Human).out,
               "Checking for 'useAut' (similarity > 0.3):\n  - useAuth (src/auth.ts) [score: 0.46]\n");

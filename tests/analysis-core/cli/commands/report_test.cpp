@@ -36,7 +36,8 @@ const std::vector<FixtureFile> kOneDead = {
 const std::vector<FixtureFile> kCycleAndGaps = {
     {"package.json", "{\"name\":\"fixture\"}\n"},
     {"src/a.ts", "import { b } from \"./b\";\nexport function a() { return b(); }\n"},
-    {"src/b.ts", "import { a } from \"./a\";\nexport function b() { return a(); }\nexport function lonely() { return 0; }\n"},
+    {"src/b.ts",
+     "import { a } from \"./a\";\nexport function b() { return a(); }\nexport function lonely() { return 0; }\n"},
     {"src/app.ts",
      "import { invoke } from \"@tauri-apps/api/core\";\nexport async function run() {\n  await invoke(\"alpha_one\");\n"
      "  await invoke(\"beta_two\");\n  await invoke(\"gamma_three\");\n  await invoke(\"delta_four\");\n}\nrun();\n"},
@@ -73,73 +74,94 @@ const std::vector<CliCase> kCases = {
                                           "of 0 (--max-cycles)\n"),
                 .expect_status = 1},
                kCycleAndGaps),
-    in_fixture({.name = "gates_met", .args = {".", "-A", "--max-dead", "1", "--max-cycles", "1"},
-                .expect_stderr = Contains("[corvane] Summary: files 4, missing handlers 4, unused handlers 0, languages [json,ts]")},
+    in_fixture({.name = "gates_met",
+                .args = {".", "-A", "--max-dead", "1", "--max-cycles", "1"},
+                .expect_stderr =
+                    Contains("[corvane] Summary: files 4, missing handlers 4, unused handlers 0, languages [json,ts]")},
                kCycleAndGaps),
     // SARIF ends the run before the gates.
-    in_fixture({.name = "sarif_skips_gates", .args = {".", "-A", "--sarif", "--max-dead", "0"},
+    in_fixture({.name = "sarif_skips_gates",
+                .args = {".", "-A", "--sarif", "--max-dead", "0"},
                 .expect_stdout = Contains("\"uri\": \"src/my%20file.ts\"")},
                kOneDead),
-    in_fixture({.name = "symbol_not_found_json", .args = {".", "-A", "--symbol", "nothingLikeThis", "--json"},
+    in_fixture({.name = "symbol_not_found_json",
+                .args = {".", "-A", "--symbol", "nothingLikeThis", "--json"},
                 .expect_stdout = Exactly(""),
                 .expect_stderr = Exactly("No matches found for symbol 'nothingLikeThis'\n")},
                kOneDead),
     // JSON lines get the text form; the symbol section runs first whatever else is asked.
-    in_fixture({.name = "symbol_text_form", .args = {".", "-A", "--symbol", "neverUsed", "--jsonl", "--dead"},
+    in_fixture({.name = "symbol_text_form",
+                .args = {".", "-A", "--symbol", "neverUsed", "--jsonl", "--dead"},
                 .expect_stdout = Exactly("Symbol 'neverUsed' found in 1 files:\n\nFile: src/my file.ts\n"
                                          "  2: export function neverUsed\n"),
                 .expect_stderr = Exactly("")},
                kOneDead),
-    in_fixture({.name = "impact_target_missing", .args = {".", "-A", "--impact", "src/missing.ts"},
+    in_fixture({.name = "impact_target_missing",
+                .args = {".", "-A", "--impact", "src/missing.ts"},
                 .expect_stdout = Exactly(""),
                 .expect_stderr = Exactly("Target file not found in scan results: src/missing.ts\n")},
                kOneDead),
-    in_fixture({.name = "impact_json", .args = {".", "-A", "--impact", "src/b.ts", "--json"},
+    in_fixture({.name = "impact_json",
+                .args = {".", "-A", "--impact", "src/b.ts", "--json"},
                 .expect_stdout = Exactly("{\n  \"dependents\": [\n    \"src/a.ts\"\n  ],\n  \"target\": [\n"
                                          "    \"src/b.ts\"\n  ]\n}\n")},
                kCycleAndGaps),
-    in_fixture({.name = "impact_text", .args = {".", "-A", "--impact", "src/my file.ts"},
-                .expect_stdout = Exactly("Impact analysis for 'src/my file.ts':\nMatched targets: [\"src/my file.ts\"]\n"
-                                         "Files that import these targets (1):\n  - src/a.ts\n")},
-               kOneDead),
-    in_fixture({.name = "similarity_without_candidates", .args = {".", "-A", "--sim", "zzzqqq"},
+    in_fixture(
+        {.name = "impact_text",
+         .args = {".", "-A", "--impact", "src/my file.ts"},
+         .expect_stdout = Exactly("Impact analysis for 'src/my file.ts':\nMatched targets: [\"src/my file.ts\"]\n"
+                                  "Files that import these targets (1):\n  - src/a.ts\n")},
+        kOneDead),
+    in_fixture({.name = "similarity_without_candidates",
+                .args = {".", "-A", "--sim", "zzzqqq"},
                 .expect_stdout = Exactly("Checking for 'zzzqqq' (similarity > 0.3):\n"
                                          "  No similar components or symbols found.\n")},
                kOneDead),
-    in_fixture({.name = "circular_json_only", .args = {".", "-A", "--circular", "--json"},
+    in_fixture({.name = "circular_json_only",
+                .args = {".", "-A", "--circular", "--json"},
                 .expect_stdout = Matches("^\\{\n  \"circularImports\": \\[\n    \\[\n      \"src/[ab]\\.ts\",\n"
                                          "      \"src/[ab]\\.ts\"\n    \\]\n  \\]\n\\}\n$")},
                kCycleAndGaps),
-    in_fixture({.name = "unknown_preset_warns", .args = {".", "-A", "--dead", "--ignore-symbols-preset", "vue"},
-                .expect_stdout = Contains("Potential Dead Exports (1 found):\n  [!] HIGH - neverUsed in src/my file.ts:2\n"),
-                .expect_stderr = Exactly("[corvane][warn] unknown --ignore-symbols-preset 'vue', ignoring\n")},
-               kOneDead),
-    in_fixture({.name = "json_out_written", .args = {".", "-A", "--json-out", "out/report.json"},
+    in_fixture(
+        {.name = "unknown_preset_warns",
+         .args = {".", "-A", "--dead", "--ignore-symbols-preset", "vue"},
+         .expect_stdout = Contains("Potential Dead Exports (1 found):\n  [!] HIGH - neverUsed in src/my file.ts:2\n"),
+         .expect_stderr = Exactly("[corvane][warn] unknown --ignore-symbols-preset 'vue', ignoring\n")},
+        kOneDead),
+    in_fixture({.name = "json_out_written",
+                .args = {".", "-A", "--json-out", "out/report.json"},
                 .expect_stdout = Exactly(""),
                 .expect_stderr = Exactly("[corvane] JSON written to out/report.json\n")},
                kOneDead),
-    in_fixture({.name = "json_out_directory", .args = {".", "-A", "--json-out", "src"},
-                .expect_stdout = Exactly(""),
-                .expect_stderr = Exactly("Error: Custom { kind: Other, error: \"--json-out points to a directory: src\" }\n"),
-                .expect_status = 1},
-               kOneDead),
-    in_fixture({.name = "report_without_browser", .args = {"report"},
+    in_fixture(
+        {.name = "json_out_directory",
+         .args = {".", "-A", "--json-out", "src"},
+         .expect_stdout = Exactly(""),
+         .expect_stderr = Exactly("Error: Custom { kind: Other, error: \"--json-out points to a directory: src\" }\n"),
+         .expect_status = 1},
+        kOneDead),
+    in_fixture({.name = "report_without_browser",
+                .args = {"report"},
                 .expect_stdout = Matches("(?s)^Artifacts saved under [^\n]+:\n  - circular.json\n.*  - report.html\n"),
                 .expect_stderr = Matches("\\[corvane\\] Skipping browser auto-open \\(CORV_OPEN_BROWSER=0\\): [^\n]+/"
                                          "report\\.html\n")},
                kOneDead),
-    in_fixture({.name = "agent_bundle", .args = {"agent"},
+    in_fixture({.name = "agent_bundle",
+                .args = {"agent"},
                 .expect_stdout = Matches("^\\{\n  \"project\": \"[^\n]+\",\n(?s).*\n\\}\n$"),
                 .expect_stderr = Matches("^\\[corv\\]\\[agent\\] Bundle saved to [^\n]+/agent\\.json\n$")},
                kOneDead),
     // The bundle cannot be saved: said on stderr, the report still printed.
-    in_fixture({.name = "agent_bundle_directory_blocked", .args = {"agent"},
-                .env = {{"CORV_CACHE_DIR", "{work}/package.json"}},
-                .expect_stdout = Matches("^\\{\n  \"project\": "),
-                .expect_stderr = Matches("^\\[corv\\]\\[agent\\] Failed to create [^\n]+/package\\.json/projects/[0-9a-f]+: "
-                                         "Not a directory \\(os error 20\\)\n$")},
-               kOneDead),
-    in_fixture({.name = "agent_feed_lines", .args = {"auto", "--for-agent-feed"},
+    in_fixture(
+        {.name = "agent_bundle_directory_blocked",
+         .args = {"agent"},
+         .env = {{"CORV_CACHE_DIR", "{work}/package.json"}},
+         .expect_stdout = Matches("^\\{\n  \"project\": "),
+         .expect_stderr = Matches("^\\[corv\\]\\[agent\\] Failed to create [^\n]+/package\\.json/projects/[0-9a-f]+: "
+                                  "Not a directory \\(os error 20\\)\n$")},
+        kOneDead),
+    in_fixture({.name = "agent_feed_lines",
+                .args = {"auto", "--for-agent-feed"},
                 .expect_stdout = Matches("^(\\{\"priority\":[0-9]+,\"kind\":[^\n]*\\}\n){5}$")},
                kCycleAndGaps),
 };
@@ -185,13 +207,14 @@ TEST(ClassicAnalysisFiles, SarifLinesStartAtOne) {
 TEST(ClassicAnalysisFiles, ReportReusesTheSnapshot) {
     FixtureRepo repo(kOneDead);
     const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", (repo.path() / "cache").string()},
-                                                                   kNoBrowser};
+                                                                  kNoBrowser};
     ASSERT_EQ(run_cli({.args = {"scan", "-q"}, .env = env, .cwd = repo.path().string()}).status, 0);
     const CliOutput reused = run_cli({.args = {"report", "--verbose"}, .env = env, .cwd = repo.path().string()});
     EXPECT_EQ(reused.status, 0) << reused.stderr_text;
     EXPECT_NE(reused.stderr_text.find("[corvane] Using snapshot from "), std::string::npos) << reused.stderr_text;
     EXPECT_NE(reused.stderr_text.find(" (4 files)\n"), std::string::npos) << reused.stderr_text;
-    const CliOutput fresh = run_cli({.args = {".", "-A", "--circular", "--verbose"}, .env = env, .cwd = repo.path().string()});
+    const CliOutput fresh =
+        run_cli({.args = {".", "-A", "--circular", "--verbose"}, .env = env, .cwd = repo.path().string()});
     EXPECT_EQ(fresh.stderr_text.find("Using snapshot"), std::string::npos) << fresh.stderr_text;
     EXPECT_EQ(fresh.stdout_text, "No circular imports detected.\n");
 }
@@ -217,15 +240,17 @@ TEST(ClassicAnalysisFiles, JsonDocumentPerRoot) {
 // Without CORV_OPEN_BROWSER the desktop opener gets the report's path.
 TEST(ClassicAnalysisFiles, ReportOpensTheBrowser) {
     std::vector<FixtureFile> files = kOneDead;
-    files.push_back({"bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$OPENED_LOG.tmp\"\nmv \"$OPENED_LOG.tmp\" \"$OPENED_LOG\"\n"});
+    files.push_back(
+        {"bin/xdg-open",
+         "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$OPENED_LOG.tmp\"\nmv \"$OPENED_LOG.tmp\" \"$OPENED_LOG\"\n"});
     FixtureRepo repo(files);
     ::chmod((repo.path() / "bin/xdg-open").c_str(), 0755);
     const std::filesystem::path log = repo.path() / "opened.txt";
-    const CliOutput out = run_cli({.args = {"report"},
-                                   .env = {{"PATH", (repo.path() / "bin").string() + ":" + std::getenv("PATH")},
-                                           {"OPENED_LOG", log.string()}},
-                                   .env_remove = {"CORV_OPEN_BROWSER"},
-                                   .cwd = repo.path().string()});
+    const CliOutput out = run_cli(
+        {.args = {"report"},
+         .env = {{"PATH", (repo.path() / "bin").string() + ":" + std::getenv("PATH")}, {"OPENED_LOG", log.string()}},
+         .env_remove = {"CORV_OPEN_BROWSER"},
+         .cwd = repo.path().string()});
     ASSERT_EQ(out.status, 0) << out.stderr_text;
     for (int waited = 0; waited < 200 && !std::filesystem::exists(log); ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

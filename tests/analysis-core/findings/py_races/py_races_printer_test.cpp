@@ -15,7 +15,10 @@ snapshot::FileAnalysis file(std::string path, std::vector<snapshot::PyRaceIndica
 }
 
 snapshot::PyRaceIndicator indicator(std::uint64_t line, std::string risk) {
-    return {.line = line, .concurrency_type = "threading", .pattern = "shared-state", .risk = std::move(risk),
+    return {.line = line,
+            .concurrency_type = "threading",
+            .pattern = "shared-state",
+            .risk = std::move(risk),
             .message = "shared list"};
 }
 
@@ -26,12 +29,13 @@ TEST(PyRacesPrinter, EmptyAnswers) {
 }
 
 TEST(PyRacesPrinter, GroupsAndTotal) {
-    const std::vector<snapshot::FileAnalysis> files = {
-        file("a.py", {indicator(3, "info"), indicator(5, "Warning")}), file("b.py", {indicator(7, "info")})};
-    EXPECT_EQ(render_py_race_indicators(files, false),
-              "Python Concurrency Race Indicators\n===================================\n\n"
-              "\n[i] INFO (2):\n  a.py:3\n    [shared-state] shared list\n\n  b.py:7\n    [shared-state] shared list\n\n"
-              "Total: 3 indicators (0 warnings, 2 info)\n");
+    const std::vector<snapshot::FileAnalysis> files = {file("a.py", {indicator(3, "info"), indicator(5, "Warning")}),
+                                                       file("b.py", {indicator(7, "info")})};
+    EXPECT_EQ(
+        render_py_race_indicators(files, false),
+        "Python Concurrency Race Indicators\n===================================\n\n"
+        "\n[i] INFO (2):\n  a.py:3\n    [shared-state] shared list\n\n  b.py:7\n    [shared-state] shared list\n\n"
+        "Total: 3 indicators (0 warnings, 2 info)\n");
     const std::vector<snapshot::FileAnalysis> warned = {file("c.py", {indicator(1, "warning")})};
     EXPECT_EQ(render_py_race_indicators(warned, false),
               "Python Concurrency Race Indicators\n===================================\n\n"
