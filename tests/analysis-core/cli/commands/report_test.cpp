@@ -140,6 +140,14 @@ const std::vector<CliCase> kCases = {
          .expect_stderr = Exactly("Error: Custom { kind: Other, error: \"--json-out points to a directory: src\" }\n"),
          .expect_status = 1},
         kOneDead),
+    // The older flag says where it is going, and --serve-once does not wait.
+    in_fixture({.name = "serve_once_does_not_wait", .args = {".", "-A", "--serve-once", "--port", "0"},
+                .expect_stderr = Matches("^\\[corvane\\]\\[warn\\] `--serve` will move to `corv report --serve`; "
+                                         "please prefer the report subcommand \\(backwards compatible for now\\)\n"
+                                         "\\[corvane\\] local open server at http://127\\.0\\.0\\.1:[0-9]+/[0-9a-f]{32}\n"
+                                         "\\[OK\\] Report → [^\n]+\n\\[corvane\\] Skipping browser auto-open [^\n]+\n"
+                                         "\\[corvane\\] Summary: [^\n]+\n$")},
+               kOneDead),
     in_fixture({.name = "report_without_browser",
                 .args = {"report"},
                 .expect_stdout = Matches("(?s)^Artifacts saved under [^\n]+:\n  - circular.json\n.*  - report.html\n"),
