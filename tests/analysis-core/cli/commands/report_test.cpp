@@ -191,6 +191,20 @@ TEST(ClassicAnalysisFiles, JsonOutHasNoFinalLineFeed) {
     EXPECT_EQ(text.back(), '}');
 }
 
+// A link at the --json-out target is replaced, never written through.
+TEST(ClassicAnalysisFiles, JsonOutReplacesALink) {
+    FixtureRepo repo(kOneDead);
+    const std::filesystem::path victim = repo.write("victim.txt", "keep me\n");
+    std::filesystem::create_symlink(victim, repo.path() / "out.json");
+    const CliOutput out = run_cli({.args = {".", "-A", "--json-out", "out.json"}, .cwd = repo.path().string()});
+    ASSERT_EQ(out.status, 0) << out.stderr_text;
+    EXPECT_NE(out.stderr_text.find("[corvane][warn] JSON output will overwrite existing file: out.json\n"),
+              std::string::npos);
+    EXPECT_EQ(read_file(victim), "keep me\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(repo.path() / "out.json"));
+    EXPECT_EQ(read_file(repo.path() / "out.json").front(), '{');
+}
+
 TEST(ClassicAnalysisFiles, SarifLinesStartAtOne) {
     FixtureRepo repo(kCycleAndGaps);
     const CliOutput out = run_cli({.args = {".", "-A", "--sarif"}, .cwd = repo.path().string()});
