@@ -60,4 +60,10 @@ struct DetachedSpec {
 // (waitpid) is the caller's business; a short-lived caller may leave it.
 Result<pid_t> spawn_detached(const DetachedSpec& spec);
 
+// Runs the child with standard input from /dev/null and this process's
+// standard output and error, and waits for it: its exit code, or nothing
+// when a signal ended it. Failing to start it (NotFound for a missing
+// program) is an Error.
+Result<std::optional<int>> run_attached(const std::vector<std::string>& argv);
+
 }  // namespace corv::platform
