@@ -1,0 +1,49 @@
+// One source map condensed into the evidence the export verdicts work from:
+// the snapshot files the chunk contains, the lines of them it maps, the
+// identifier names it carries for them, its entry-point files; and, once
+// every map is read, each chunk's role (boot or feature) with a confidence.
+// The mappings are decoded straight into these sets, never into a list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/error/result.h"
+#include "findings/dist/source_resolution.h"
+#include "reports/model/dist_records.h"
+
+namespace corv::analyzer::dist {
+
+enum class ChunkRole { Boot, Feature };
+inline constexpr std::array<std::string_view, 2> chunk_role_names{"boot", "feature"};
+
+using reports::DistAnalysisLevel;
+using reports::DistConfidence;
+
+struct ChunkEvidence {
+    std::string map_path;  // as collected
+    std::string label;
+    std::unordered_set<std::string> matched_files;
+    std::unordered_map<std::string, std::unordered_set<std::int64_t>> mapped_lines;  // 1-based
+    std::unordered_map<std::string, std::unordered_set<std::string>> mapped_names;
+    std::uint64_t entrypoint_hits = 0;
+    ChunkRole role = ChunkRole::Feature;
+    DistConfidence role_confidence = DistConfidence::Low;
+    DistAnalysisLevel analysis_level = DistAnalysisLevel::File;
+};
+
+// Reads the map and gathers its evidence; the reader's error comes back
+// unchanged.
+Result<ChunkEvidence> analyze_source_map(const std::filesystem::path& map_path, SourceResolver& resolver,
+                                         const std::unordered_set<std::string>& entry_points);
+
+// Sets every chunk's role and its confidence; called once all maps are read.
+void assign_chunk_roles(std::vector<ChunkEvidence>& chunks);
+
+}  // namespace corv::analyzer::dist
