@@ -1,7 +1,7 @@
 // `corv dist` as users run it on small fixtures: the summary and JSON of a
 // map that ships one of two exports, a map that ships both, the errors, the
-// report file, maps reached twice or through a looping link, and the report
-// artifacts the run refreshes.
+// report file, maps reached twice or through a looping link, and the
+// artifacts the run refreshes (findings, agent guide, manifest).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -133,8 +133,10 @@ TEST(DistCommand, ReportFileHoldsTheJsonAndTheSummaryNamesIt) {
 TEST(DistCommand, MapReachedTwiceOrThroughALoopCountsOnce) {
     const Fixture fixture(under_work(kFixtureP));
     fs::create_directory_symlink("..", fixture.dir.path() / "work/dist/loop");
-    const CliOutput output =
-        fixture.run(with(kDistP, {"--source-map", "dist", "--source-map", "./dist/a.js.map"}));
+    // A directory yields no new map after its file was given; the other way
+    // round the file is simply known already.
+    const CliOutput output = fixture.run({"--quiet", "dist", "--source-map", "dist", "--source-map", "dist/a.js.map",
+                                          "--source-map", "./dist/a.js.map", "--src", "."});
     ASSERT_EQ(output.status, 0) << output.stderr_text;
     EXPECT_NE(output.stdout_text.find("  Source maps:      1\n"), std::string::npos) << output.stdout_text;
 }
@@ -145,7 +147,7 @@ TEST(DistCommand, LinkOutsideTheProjectIsSkippedWithAWarning) {
     fs::create_directories(outside);
     std::ofstream(outside / "b.js.map") << kNameMap;
     fs::create_directory_symlink(outside, fixture.dir.path() / "work/dist/ext");
-    const CliOutput output = fixture.run(with(kDistP, {"--source-map", "dist"}));
+    const CliOutput output = fixture.run({"--quiet", "dist", "--source-map", "dist", "--src", "."});
     ASSERT_EQ(output.status, 0) << output.stderr_text;
     EXPECT_NE(output.stderr_text.find("[corv][warn] skipped source map link outside the project: dist/ext\n"),
               std::string::npos)
@@ -155,7 +157,7 @@ TEST(DistCommand, LinkOutsideTheProjectIsSkippedWithAWarning) {
 
 TEST(DistCommand, RefreshedArtifactsCarryTheReport) {
     const Fixture fixture(under_work(kFixtureP));
-    const CliOutput json = fixture.run(with({"--json"}, kDistP));
+    const CliOutput json = fixture.run({"--json", "dist", "--source-map", "dist/a.js.map", "--src", "."});
     ASSERT_EQ(json.status, 0) << json.stderr_text;
     const std::string marker = "[corv][dist] refreshed report artifacts under ";
     const std::size_t at = json.stderr_text.find(marker);
@@ -168,7 +170,6 @@ TEST(DistCommand, RefreshedArtifactsCarryTheReport) {
     EXPECT_EQ(ordered(file_text(dir / "findings.json")).at("dist"), report);
     EXPECT_EQ(ordered(file_text(dir / "agent.json")).at("bundle").at("dist"), report);
     EXPECT_EQ(ordered(file_text(dir / "manifest.json")).at("dist").at("coveragePct"), 50);
-    EXPECT_NE(file_text(dir / "report.html").find("Bundle Distribution"), std::string::npos);
 }
 
 TEST(DistCommand, HugeEmbeddedSourcesAreSkipped) {

@@ -74,7 +74,7 @@ snapshot::FileAnalysis file_at(std::string path, std::vector<snapshot::ExportSym
     return file;
 }
 
-struct Run {
+struct CheckRun {
     TempDir dir;
     snapshot::Snapshot snapshot;
     std::vector<std::filesystem::path> maps;
@@ -91,7 +91,7 @@ const reports::DistCandidate* candidate_named(const DistReport& report, std::str
 }
 
 TEST(BundleDistribution, LazyInNameOnlyIsFakeLazyRank43) {
-    Run run;
+    CheckRun run;
     run.snapshot.files = {
         file_at("src/main.tsx", {}, {import_of("src/cart.ts", snapshot::ImportKind::Dynamic)}),
         file_at("src/other.ts", {}, {import_of("src/cart.ts", snapshot::ImportKind::Static)}),
@@ -115,7 +115,7 @@ TEST(BundleDistribution, LazyInNameOnlyIsFakeLazyRank43) {
 }
 
 TEST(BundleDistribution, BootOnlyExportsExceptEntryLikeFiles) {
-    Run run;
+    CheckRun run;
     run.snapshot.files = {
         file_at("src/main.tsx", {exported("render", 1)}),
         file_at("src/util.ts", {exported("helper", 1)}),
@@ -140,7 +140,7 @@ TEST(BundleDistribution, BootOnlyExportsExceptEntryLikeFiles) {
 }
 
 TEST(BundleDistribution, CountsAndPercentagesOfEightExportsThreeDead) {
-    Run run;
+    CheckRun run;
     snapshot::FileAnalysis lib = file_at("src/lib.ts");
     std::vector<std::pair<int, int>> mapped;
     for (int i = 0; i < 8; ++i) {
@@ -170,7 +170,7 @@ TEST(BundleDistribution, CountsAndPercentagesOfEightExportsThreeDead) {
 }
 
 TEST(BundleDistribution, LineWindowAndFileOnlyEvidence) {
-    Run run;
+    CheckRun run;
     run.snapshot.files = {
         file_at("src/a.ts", {exported("near", 10)}),
         file_at("src/b.ts", {exported("lineless", std::nullopt, "const")}),
@@ -194,7 +194,7 @@ TEST(BundleDistribution, LineWindowAndFileOnlyEvidence) {
 }
 
 TEST(BundleDistribution, NothingMatchedIsAnError) {
-    Run run;
+    CheckRun run;
     run.snapshot.files = {file_at("src/a.ts")};
     run.map("v.js.map", map_text({"node_modules/x/y.js"}, {{0, 1}}));
     Result<DistReport> report = run.analyze();
