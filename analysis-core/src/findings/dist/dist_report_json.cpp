@@ -4,10 +4,6 @@
 
 namespace corv::analyzer::dist {
 
-Result<void> dist_report_to_json(const reports::DistReport& report, json::Writer& out) {
-    return snapshot::write_json(report, out);
-}
-
 Result<std::string> dist_report_to_json(const reports::DistReport& report) {
     return snapshot::to_pretty_json(report);
 }

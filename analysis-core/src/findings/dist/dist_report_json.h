@@ -1,18 +1,16 @@
 // The bundle distribution report as JSON, through the records' one
 // description: the same bytes for `corv dist --json`, its `--report` file,
-// and (nested) the `dist` member of findings.json and agent.json.
+// and, written by the same description where they nest it, the `dist`
+// member of findings.json and agent.json.
 #pragma once
 
 #include <string>
 
 #include "common/error/result.h"
-#include "common/json/writer.h"
 #include "reports/model/dist_records.h"
 
 namespace corv::analyzer::dist {
 
-// The report as one object at the writer's position.
-Result<void> dist_report_to_json(const reports::DistReport& report, json::Writer& out);
 // The report as a whole pretty document, without a final line break.
 Result<std::string> dist_report_to_json(const reports::DistReport& report);
 

@@ -37,11 +37,6 @@ bool one_of(std::string_view text, const std::string_view (&list)[N]) {
     return std::find(std::begin(list), std::end(list), text) != std::end(list);
 }
 
-void add_sorted_unique(std::vector<std::string>& list, const std::string& path) {
-    const auto at = std::lower_bound(list.begin(), list.end(), path);
-    if (at == list.end() || *at != path) list.insert(at, path);
-}
-
 std::string joined(const std::vector<std::string>& items) {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];

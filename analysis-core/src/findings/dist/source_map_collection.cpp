@@ -27,6 +27,13 @@ std::string map_key(const fs::path& path) {
     return slash_text(error ? path : canonical);
 }
 
+// A file name with the extension "map" (".map" alone has none).
+bool has_map_extension(const std::string& name) {
+    if (name == "..") return false;
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot != 0 && name.compare(dot + 1, std::string::npos, "map") == 0;
+}
+
 bool is_within(const fs::path& path, const fs::path& base) {
     if (base.empty()) return false;
     auto [base_end, path_at] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
@@ -86,12 +93,6 @@ struct Collector {
 };
 
 }  // namespace
-
-bool has_map_extension(const std::string& name) {
-    if (name == "..") return false;
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos && dot != 0 && name.compare(dot + 1, std::string::npos, "map") == 0;
-}
 
 Result<CollectedMaps> collect_source_maps(const std::vector<std::string>& arguments, const fs::path& project_root) {
     std::error_code root_error;

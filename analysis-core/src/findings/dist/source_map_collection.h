@@ -23,7 +23,4 @@ struct CollectedMaps {
 Result<CollectedMaps> collect_source_maps(const std::vector<std::string>& arguments,
                                           const std::filesystem::path& project_root);
 
-// A file name with the extension "map" (".map" alone has none).
-bool has_map_extension(const std::string& name);
-
 }  // namespace corv::analyzer::dist

@@ -9,11 +9,6 @@ namespace corv::analyzer::dist {
 
 namespace {
 
-void add_sorted_unique(std::vector<std::string>& list, const std::string& path) {
-    const auto at = std::lower_bound(list.begin(), list.end(), path);
-    if (at == list.end() || *at != path) list.insert(at, path);
-}
-
 SourceResolver::Forms forms_of(std::string_view text) {
     SourceResolver::Forms forms;
     forms.normalized = normalize_source_path(text);
@@ -39,6 +34,11 @@ bool forms_match(std::string_view file_path, const SourceResolver::Forms& a, std
 }
 
 }  // namespace
+
+void add_sorted_unique(std::vector<std::string>& list, const std::string& path) {
+    const auto at = std::lower_bound(list.begin(), list.end(), path);
+    if (at == list.end() || *at != path) list.insert(at, path);
+}
 
 DistFileIndex build_dist_file_index(const std::vector<snapshot::FileAnalysis>& files) {
     DistFileIndex index;

@@ -23,6 +23,9 @@ struct DistFileIndex {
     std::unordered_map<std::string, std::vector<std::string>> by_module_family;  // "<id>:<family>"
 };
 
+// Inserts `path` in byte order unless the list holds it already.
+void add_sorted_unique(std::vector<std::string>& list, const std::string& path);
+
 DistFileIndex build_dist_file_index(const std::vector<snapshot::FileAnalysis>& files);
 
 // Leading "@"s skipped, then what follows the first "/" (the rest when none).
