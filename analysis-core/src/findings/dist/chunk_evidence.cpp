@@ -58,7 +58,15 @@ Result<ChunkEvidence> analyze_source_map(const std::filesystem::path& map_path, 
     });
     for (std::size_t i = 0; i < map.sources.size(); ++i) {
         for (const std::string& file : *files_of[i]) {
-            if (!evidence[i].lines.empty()) chunk.mapped_lines[file].insert(evidence[i].lines.begin(), evidence[i].lines.end());
+            if (!evidence[i].lines.empty()) {
+                std::unordered_set<std::int64_t>& lines = chunk.mapped_lines[file];
+                // Most sources name one file: hand their set over instead of copying it.
+                if (lines.empty() && &file == &files_of[i]->back()) {
+                    lines = std::move(evidence[i].lines);
+                } else {
+                    lines.insert(evidence[i].lines.begin(), evidence[i].lines.end());
+                }
+            }
             if (evidence[i].names.empty()) continue;
             std::unordered_set<std::string>& names = chunk.mapped_names[file];
             for (std::int32_t name : evidence[i].names) names.insert(map.names[static_cast<std::size_t>(name)]);
