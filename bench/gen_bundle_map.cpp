@@ -72,16 +72,17 @@ int generate(const Options& options) {
     std::string block;
     std::uint64_t written = 0;
     std::int64_t source = 0, line = 0, column = 0, name = 0;
-    std::size_t in_line = 0;
+    std::size_t in_line = 0;  // segments written on the current line
     while (written < target) {
         block.clear();
         while (block.size() < (1 << 16)) {
-            if (in_line++ == 200) {
+            if (in_line == 200) {
                 block += ';';
                 in_line = 0;
-            } else if (in_line > 1) {
+            } else if (in_line != 0) {
                 block += ',';
             }
+            ++in_line;
             append_vlq(block, static_cast<std::int64_t>(random() % 40));
             const auto next_source = static_cast<std::int64_t>(random() % sources.size());
             const auto next_line = static_cast<std::int64_t>(random() % 60);

@@ -26,16 +26,24 @@ inline constexpr std::array<std::string_view, 2> chunk_role_names{"boot", "featu
 using reports::DistAnalysisLevel;
 using reports::DistConfidence;
 
+// Lines and names are kept as sorted lists (lines 1-based; names as ids into
+// the chunk's own list of distinct names): a large map's evidence then costs
+// a few bytes per distinct fact, not a hash node.
 struct ChunkEvidence {
     std::string map_path;  // as collected
     std::string label;
     std::unordered_set<std::string> matched_files;
-    std::unordered_map<std::string, std::unordered_set<std::int64_t>> mapped_lines;  // 1-based
-    std::unordered_map<std::string, std::unordered_set<std::string>> mapped_names;
+    std::unordered_map<std::string, std::vector<std::int64_t>> mapped_lines;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> mapped_names;
+    std::vector<std::string> names;                          // distinct, in first-seen order
+    std::unordered_map<std::string, std::uint32_t> name_ids;  // name -> index into `names`
     std::uint64_t entrypoint_hits = 0;
     ChunkRole role = ChunkRole::Feature;
     DistConfidence role_confidence = DistConfidence::Low;
     DistAnalysisLevel analysis_level = DistAnalysisLevel::File;
+
+    bool maps_line(const std::string& file, std::int64_t line) const;
+    bool maps_name(const std::string& file, const std::string& name) const;
 };
 
 // Reads the map and gathers its evidence; the reader's error comes back

@@ -60,16 +60,14 @@ enum class Presence { Absent, Strong, Weak };
 Presence presence_in(const ChunkEvidence& chunk, const snapshot::FileAnalysis& file,
                      const snapshot::ExportSymbol& symbol) {
     if (!chunk.matched_files.contains(file.path)) return Presence::Absent;
-    const auto lines = chunk.mapped_lines.find(file.path);
-    const auto names = chunk.mapped_names.find(file.path);
-    if (symbol.line && lines != chunk.mapped_lines.end()) {
+    if (symbol.line) {
         const auto n = static_cast<std::int64_t>(*symbol.line);
         for (std::int64_t near : {n - 1, n, n + 1}) {
-            if (near >= 0 && lines->second.contains(near)) return Presence::Strong;
+            if (near >= 0 && chunk.maps_line(file.path, near)) return Presence::Strong;
         }
     }
-    if (names != chunk.mapped_names.end() && names->second.contains(symbol.name)) return Presence::Strong;
-    if (lines != chunk.mapped_lines.end() || names != chunk.mapped_names.end()) {
+    if (chunk.maps_name(file.path, symbol.name)) return Presence::Strong;
+    if (chunk.mapped_lines.contains(file.path) || chunk.mapped_names.contains(file.path)) {
         return symbol.line ? Presence::Absent : Presence::Weak;
     }
     return Presence::Weak;

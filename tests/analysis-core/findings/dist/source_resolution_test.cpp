@@ -67,8 +67,9 @@ TEST(ChunkEvidence, SegmentsFeedLinesNamesAndLevels) {
     EXPECT_EQ(chunk->label, "app.js.map");
     EXPECT_EQ(chunk->matched_files.size(), 2u);
     EXPECT_EQ(chunk->entrypoint_hits, 1u);
-    EXPECT_EQ(chunk->mapped_lines.at("src/a.ts"), (std::unordered_set<std::int64_t>{1}));
-    EXPECT_EQ(chunk->mapped_names.at("src/main.ts"), (std::unordered_set<std::string>{"used"}));
+    EXPECT_EQ(chunk->mapped_lines.at("src/a.ts"), std::vector<std::int64_t>{1});
+    EXPECT_TRUE(chunk->maps_name("src/main.ts", "used"));
+    EXPECT_FALSE(chunk->maps_name("src/a.ts", "used"));
     EXPECT_FALSE(chunk->mapped_lines.contains("src/main.ts"));
     EXPECT_EQ(chunk->analysis_level, DistAnalysisLevel::Symbol);
 
@@ -86,7 +87,7 @@ TEST(ChunkEvidence, LargestLineCountsOneUpWithoutWrapping) {
     const auto path = dir.write("m.map", R"({"version":3,"sources":["a.ts"],"mappings":"AA+/////D"})");
     Result<ChunkEvidence> chunk = analyze_source_map(path, resolver, {});
     ASSERT_TRUE(chunk);
-    EXPECT_EQ(chunk->mapped_lines.at("a.ts"), (std::unordered_set<std::int64_t>{std::int64_t{1} << 31}));
+    EXPECT_EQ(chunk->mapped_lines.at("a.ts"), std::vector<std::int64_t>{std::int64_t{1} << 31});
 }
 
 struct RoleCase {
