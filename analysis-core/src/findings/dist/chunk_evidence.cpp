@@ -20,6 +20,8 @@ std::string chunk_label(const std::filesystem::path& map_path) {
     return last;
 }
 
+constexpr std::int64_t kLargestLine = std::int64_t{1} << 31;
+
 // Values gathered in any order with repeats: appended, then sorted and
 // deduplicated whenever the list has doubled, so that it never holds more
 // than twice its distinct values.
@@ -56,12 +58,14 @@ void merge_into(std::vector<T>& into, std::vector<T>& from, bool last_use) {
 
 }  // namespace
 
-bool ChunkEvidence::maps_line(const std::string& file, std::int64_t line) const {
+bool ChunkEvidence::maps_line(std::string_view file, std::int64_t line) const {
+    if (line < 0 || line > kLargestLine) return false;
     const auto lines = mapped_lines.find(file);
-    return lines != mapped_lines.end() && std::binary_search(lines->second.begin(), lines->second.end(), line);
+    return lines != mapped_lines.end() &&
+           std::binary_search(lines->second.begin(), lines->second.end(), static_cast<std::uint32_t>(line));
 }
 
-bool ChunkEvidence::maps_name(const std::string& file, const std::string& name) const {
+bool ChunkEvidence::maps_name(std::string_view file, const std::string& name) const {
     const auto id = name_ids.find(name);
     if (id == name_ids.end()) return false;
     const auto ids = mapped_names.find(file);
@@ -92,7 +96,7 @@ Result<ChunkEvidence> analyze_source_map(const std::filesystem::path& map_path, 
         files_of[i] = &files;
         chunk.matched_files.insert(files.begin(), files.end());
     }
-    std::vector<Gathered<std::int64_t>> lines_of(map.sources.size());
+    std::vector<Gathered<std::uint32_t>> lines_of(map.sources.size());
     std::vector<Gathered<std::uint32_t>> names_of(map.sources.size());
     const auto source_count = static_cast<std::int64_t>(map.sources.size());
     const auto name_count = static_cast<std::int64_t>(name_id_of.size());
@@ -101,7 +105,9 @@ Result<ChunkEvidence> analyze_source_map(const std::filesystem::path& map_path, 
         const auto source = static_cast<std::size_t>(*segment.source_index);
         if (files_of[source]->empty()) return;
         // 64-bit, so that the largest 32-bit line still counts one up.
-        if (segment.source_line) lines_of[source].add(std::int64_t{*segment.source_line} + 1);
+        if (segment.source_line && *segment.source_line >= -1) {
+            lines_of[source].add(static_cast<std::uint32_t>(std::int64_t{*segment.source_line} + 1));
+        }
         if (segment.name_index && *segment.name_index >= 0 && *segment.name_index < name_count) {
             names_of[source].add(name_id_of[static_cast<std::size_t>(*segment.name_index)]);
         }
@@ -117,7 +123,7 @@ Result<ChunkEvidence> analyze_source_map(const std::filesystem::path& map_path, 
     }
     chunk.entrypoint_hits = static_cast<std::uint64_t>(std::count_if(
         chunk.matched_files.begin(), chunk.matched_files.end(),
-        [&entry_points](const std::string& file) { return entry_points.contains(file); }));
+        [&entry_points](std::string_view file) { return entry_points.contains(std::string(file)); }));
     chunk.analysis_level = !chunk.mapped_names.empty()   ? DistAnalysisLevel::Symbol
                            : !chunk.mapped_lines.empty() ? DistAnalysisLevel::Line
                                                          : DistAnalysisLevel::File;

@@ -28,13 +28,16 @@ using reports::DistConfidence;
 
 // Lines and names are kept as sorted lists (lines 1-based; names as ids into
 // the chunk's own list of distinct names): a large map's evidence then costs
-// a few bytes per distinct fact, not a hash node.
+// a few bytes per distinct fact, not a hash node. File keys view the paths of
+// the resolver that built the chunk, which must outlive it.
 struct ChunkEvidence {
     std::string map_path;  // as collected
     std::string label;
-    std::unordered_set<std::string> matched_files;
-    std::unordered_map<std::string, std::vector<std::int64_t>> mapped_lines;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> mapped_names;
+    std::unordered_set<std::string_view> matched_files;
+    // Lines 0 to 2^31 (a source line of 2^31-1 counts one up); lines below 0
+    // can match no export and are not kept.
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> mapped_lines;
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> mapped_names;
     std::vector<std::string> names;                          // distinct, in first-seen order
     std::unordered_map<std::string, std::uint32_t> name_ids;  // name -> index into `names`
     std::uint64_t entrypoint_hits = 0;
@@ -42,8 +45,8 @@ struct ChunkEvidence {
     DistConfidence role_confidence = DistConfidence::Low;
     DistAnalysisLevel analysis_level = DistAnalysisLevel::File;
 
-    bool maps_line(const std::string& file, std::int64_t line) const;
-    bool maps_name(const std::string& file, const std::string& name) const;
+    bool maps_line(std::string_view file, std::int64_t line) const;
+    bool maps_name(std::string_view file, const std::string& name) const;
 };
 
 // Reads the map and gathers its evidence; the reader's error comes back

@@ -67,7 +67,7 @@ TEST(ChunkEvidence, SegmentsFeedLinesNamesAndLevels) {
     EXPECT_EQ(chunk->label, "app.js.map");
     EXPECT_EQ(chunk->matched_files.size(), 2u);
     EXPECT_EQ(chunk->entrypoint_hits, 1u);
-    EXPECT_EQ(chunk->mapped_lines.at("src/a.ts"), std::vector<std::int64_t>{1});
+    EXPECT_EQ(chunk->mapped_lines.at("src/a.ts"), std::vector<std::uint32_t>{1});
     EXPECT_TRUE(chunk->maps_name("src/main.ts", "used"));
     EXPECT_FALSE(chunk->maps_name("src/a.ts", "used"));
     EXPECT_FALSE(chunk->mapped_lines.contains("src/main.ts"));
@@ -87,7 +87,7 @@ TEST(ChunkEvidence, LargestLineCountsOneUpWithoutWrapping) {
     const auto path = dir.write("m.map", R"({"version":3,"sources":["a.ts"],"mappings":"AA+/////D"})");
     Result<ChunkEvidence> chunk = analyze_source_map(path, resolver, {});
     ASSERT_TRUE(chunk);
-    EXPECT_EQ(chunk->mapped_lines.at("a.ts"), std::vector<std::int64_t>{std::int64_t{1} << 31});
+    EXPECT_EQ(chunk->mapped_lines.at("a.ts"), std::vector<std::uint32_t>{std::uint32_t{1} << 31});
 }
 
 struct RoleCase {
@@ -114,10 +114,13 @@ const std::vector<RoleCase> kRoleCases = {
 class ChunkRoles : public ::testing::TestWithParam<RoleCase> {};
 
 TEST_P(ChunkRoles, Assigned) {
+    // The chunks' file keys view these paths.
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < 10; ++i) paths.push_back("f" + std::to_string(i));
     std::vector<ChunkEvidence> chunks;
     for (const auto& [files, hits] : GetParam().chunks) {
         ChunkEvidence& chunk = chunks.emplace_back();
-        for (std::size_t i = 0; i < files; ++i) chunk.matched_files.insert("f" + std::to_string(i));
+        for (std::size_t i = 0; i < files; ++i) chunk.matched_files.insert(paths[i]);
         chunk.entrypoint_hits = hits;
     }
     assign_chunk_roles(chunks);
