@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "findings/dist/chunk_evidence.h"
@@ -46,6 +47,22 @@ TEST_P(ResolveSource, Files) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ResolveSource, ::testing::ValuesIn(kResolveCases),
                          [](const auto& info) { return info.param.name; });
+
+TEST(SourcePathsMatch, RulesInOrder) {
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"src/a.ts", "src/a.ts", true},                  // the same text
+        {"src/a.ts", "webpack:///./src/a.ts", true},     // the same once normalised
+        {"src/a.ts", "app/src/a.ts", true},              // equal after the first segment
+        {"src/a/index.ts", "src/a.js", true},            // one module
+        {"src/b.ts", "src/a.ts", false},                 // same length, nothing shared
+        {"packages/ui/src/a.ts", "ui/src/a.ts", true},   // after a "/"
+        {"src/data.ts", "ta.ts", false},                 // inside a name
+        {"src/a.ts", "a.ts?x", true},                    // the source's query is cut
+    };
+    for (const auto& [file, source, expected] : cases) {
+        EXPECT_EQ(source_paths_match(file, source), expected) << file << " ~ " << source;
+    }
+}
 
 TEST(SourceResolver, CachedAnswerEqualsFreshOne) {
     const DistFileIndex index = build_dist_file_index(files_at({"app/src/a.ts", "lib/a.ts", "src/b.ts"}));
