@@ -261,8 +261,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     };
     std::uint64_t findings_kb = 0;
     {
-        Result<std::string> text =
-            findings::findings_to_json(findings::build_findings_report(sources, run_snapshot, findings_options));
+        findings::FindingsReport findings_report = findings::build_findings_report(sources, run_snapshot, findings_options);
+        findings_report.dist = dist;
+        Result<std::string> text = findings::findings_to_json(findings_report);
         if (!text) return text.take_error();
         if (Result<void> w = out.write("findings.json", *text); !w) return w.take_error();
         findings_kb = text->size() >> 10;

@@ -13,6 +13,7 @@
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
 #include "cli/commands/diff.h"
+#include "cli/commands/dist.h"
 #include "cli/commands/doctor.h"
 #include "cli/commands/env_truth.h"
 #include "cli/commands/events.h"
@@ -98,6 +99,9 @@ DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&)
 }
 DispatchOutcome dispatch_one(const SuppressionsCommand& command, const GlobalFlags& globals) {
     return run_suppressions_command(command, globals);
+}
+DispatchOutcome dispatch_one(const DistCommand& command, const GlobalFlags& globals) {
+    return run_dist_command(command, globals);
 }
 DispatchOutcome dispatch_one(const EnvTruthCommand& command, const GlobalFlags& globals) {
     return run_env_truth_command(command, globals);
