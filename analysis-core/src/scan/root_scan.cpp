@@ -17,18 +17,13 @@
 #include "scan/export_index.h"
 #include "scan/root_derived.h"
 #include "scan/root_setup.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path canonical_or_given(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    return error ? path : canonical;
-}
 
 // What the worker threads learn about one walked file; the caller folds
 // these into the root's result in walk order.
@@ -77,7 +72,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     record.size = stat.size;
 
     if (work.context.exclude_report) {
-        const fs::path joined = canonical_or_given(work.file_context.root / record.path);
+        const fs::path joined = fs_utils::canonical_or_given(work.file_context.root / record.path);
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
     }
     outcome.record = std::move(record);
@@ -128,7 +123,7 @@ std::optional<Error> focus_overlap(const std::vector<fs::path>& files, const Sca
     if (!context.focus || !context.exclude_report) return std::nullopt;
     std::vector<std::string> overlapping;
     for (const fs::path& file : files) {
-        const std::string shown = paths::from_native(canonical_or_given(file));
+        const std::string shown = paths::from_native(fs_utils::canonical_or_given(file));
         if (context.focus->matches(shown) && context.exclude_report->matches(shown)) overlapping.push_back(shown);
         if (overlapping.size() == 5) break;
     }
