@@ -64,11 +64,13 @@ struct WatchFixture {
         return run_cli({.args = std::move(args), .env = environment, .cwd = repo.string(), .timeout = 60s});
     }
 
+    // Every snapshot of the cache, one after another (one per branch).
     std::string snapshot_text() const {
+        std::string texts;
         for (const auto& entry : fs::recursive_directory_iterator(cache)) {
-            if (entry.path().filename() == "snapshot.json") return read_text(entry.path());
+            if (entry.path().filename() == "snapshot.json") texts += read_text(entry.path());
         }
-        return {};
+        return texts;
     }
 };
 
@@ -181,6 +183,19 @@ TEST(Watch, PatchesEditsAdditionsAndDeletions) {
     fs::rename(fixture.repo / "lib", fixture.dir.path() / "lib-moved-out");
     ASSERT_TRUE(watcher.wait_for("[OK] Patched 0 updated, 2 deleted (3 files total)", 20s, seen)) << watcher.output();
     EXPECT_EQ(fixture.snapshot_text().find("lib/x.ts"), std::string::npos);
+}
+
+TEST(Watch, ABranchSwitchReachesTheNextPatch) {
+    WatchFixture fixture(kRepo);
+    git_init_and_commit(fixture.repo);
+    Watcher watcher(fixture, {"watch"});
+    ASSERT_TRUE(watcher.ready()) << watcher.output();
+    EXPECT_EQ(fixture.snapshot_text().find("\"git_branch\": \"feature\""), std::string::npos);
+    ASSERT_TRUE(run_fixture_git(fixture.repo, {"checkout", "-q", "-b", "feature"}).success());
+    const std::size_t seen = watcher.output().size();
+    write_fixture_files(fixture.repo, {{"src/c.ts", "export const c = 5;\n"}});
+    ASSERT_TRUE(watcher.wait_for("[OK] Patched 1 updated", 20s, seen)) << watcher.output();
+    EXPECT_NE(fixture.snapshot_text().find("\"git_branch\": \"feature\""), std::string::npos);
 }
 
 TEST(Watch, OneWatcherPerRepository) {
