@@ -27,12 +27,18 @@ bool indexes_export(const snapshot::FileAnalysis& record, const snapshot::Export
                         [&](const std::string& prefix) { return lowered.starts_with(prefix); });
 }
 
+std::vector<std::string> indexed_export_names(const snapshot::FileAnalysis& record, const ScanContext& context) {
+    std::vector<std::string> names;
+    if (is_test_path(record.path)) return names;
+    for (const snapshot::ExportSymbol& symbol : record.exports) {
+        if (indexes_export(record, symbol, context)) names.push_back(symbol.name);
+    }
+    return names;
+}
+
 void index_exports(const snapshot::FileAnalysis& record, const ScanContext& context,
                    std::map<std::string, std::vector<std::string>>& index) {
-    if (is_test_path(record.path)) return;
-    for (const snapshot::ExportSymbol& symbol : record.exports) {
-        if (indexes_export(record, symbol, context)) index[symbol.name].push_back(record.path);
-    }
+    for (std::string& name : indexed_export_names(record, context)) index[std::move(name)].push_back(record.path);
 }
 
 }  // namespace corv::analyzer

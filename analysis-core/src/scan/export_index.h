@@ -16,6 +16,10 @@ namespace corv::analyzer {
 bool indexes_export(const snapshot::FileAnalysis& record, const snapshot::ExportSymbol& symbol,
                     const ScanContext& context);
 
+// The record's indexed export names, in export order (a name exported twice
+// is listed twice).
+std::vector<std::string> indexed_export_names(const snapshot::FileAnalysis& record, const ScanContext& context);
+
 // Appends the record's indexed export names, each mapping to its path.
 void index_exports(const snapshot::FileAnalysis& record, const ScanContext& context,
                    std::map<std::string, std::vector<std::string>>& index);

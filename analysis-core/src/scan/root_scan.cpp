@@ -162,7 +162,6 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     result.root = paths::from_native(root);
     result.walk_settings = setup.walk;
     const WalkSettings& walk = result.walk_settings;
-    if (config.verbose) platform::write_stderr("[corvane][debug] analyzing root " + result.root + "\n");
 
     RootWork work{.context = context,
                   .file_context = std::move(setup.file_context),

@@ -8,6 +8,7 @@
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "lang/python/resolve_python.h"
+#include "platform/stdio.h"
 #include "snapshot/git_state.h"
 #include "snapshot/project_root.h"
 #include "support/fs_utils.h"
@@ -53,6 +54,7 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context) {
     walk.show_hidden = config.show_hidden;
     walk.scan_all = config.scan_all;
     walk.respect_git_ignore = config.respect_git_ignore && !config.scan_all;
+    if (config.verbose) platform::write_stderr("[corvane][debug] analyzing root " + paths::from_native(root) + "\n");
     if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
 
     const fs::path boundary = snapshot::resolution_boundary(setup.canonical_root);

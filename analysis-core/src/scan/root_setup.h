@@ -26,6 +26,7 @@ struct RootSetup {
     FileAnalysisContext file_context;  // borrows `js_aliases`
 };
 
+// With --verbose it names the root on stderr ("[corvane][debug] analyzing root ...").
 RootSetup prepare_root(const std::filesystem::path& root, const ScanContext& context);
 
 // A walked file's `path` in the snapshot: below its canonical root, with "/".

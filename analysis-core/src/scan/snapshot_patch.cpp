@@ -62,12 +62,12 @@ void add_reach_names(std::string_view record_path, std::set<std::string>& names)
     if (path.has_parent_path()) names.insert(text::to_lower(path.parent_path().filename().string()));
 }
 
-// Whether a record kept as it is has an open or now dangling target that an
-// added or deleted file may answer.
+// Whether a record kept as it is points at a deleted file, or has an open
+// import that an added or deleted file may answer.
 bool may_resolve_differently(const snapshot::FileAnalysis& record, const std::set<std::string>& names,
                              const std::set<std::string, std::less<>>& gone) {
     const auto open = [&](const std::optional<std::string>& target, std::string_view specifier) {
-        return (!target || gone.contains(*target)) && names.contains(specifier_name(specifier));
+        return target ? gone.contains(*target) : names.contains(specifier_name(specifier));
     };
     for (const snapshot::ImportEntry& entry : record.imports) {
         if (open(entry.resolved_path, entry.source)) return true;
@@ -86,6 +86,91 @@ std::vector<std::string_view> components(std::string_view path) {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
     return parts;
+}
+
+using ExportIndex = std::map<std::string, std::vector<std::string>>;
+
+// A record's entries leaving or joining the export index.
+struct IndexedNames {
+    std::string path;
+    std::vector<std::string> names;
+};
+
+// The index after the records of `leaving` went and those of `joining` came:
+// each name's files stay in file order.
+void update_export_index(ExportIndex& index, const std::vector<IndexedNames>& leaving,
+                         const std::vector<IndexedNames>& joining, const std::vector<snapshot::FileAnalysis>& files) {
+    for (const IndexedNames& record : leaving) {
+        for (const std::string& name : record.names) {
+            auto entry = index.find(name);
+            if (entry == index.end()) continue;
+            std::erase(entry->second, record.path);
+            if (entry->second.empty()) index.erase(entry);
+        }
+    }
+    std::set<std::string_view> grown;
+    for (const IndexedNames& record : joining) {
+        for (const std::string& name : record.names) {
+            auto& paths = index[name];
+            paths.push_back(record.path);
+            if (paths.size() > 1) grown.insert(index.find(name)->first);
+        }
+    }
+    if (grown.empty()) return;
+    std::unordered_map<std::string_view, std::size_t> position;
+    position.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) position.try_emplace(files[i].path, i);
+    for (std::string_view name : grown) {
+        auto& paths = index.find(std::string(name))->second;
+        std::stable_sort(paths.begin(), paths.end(),
+                         [&](const std::string& a, const std::string& b) { return position[a] < position[b]; });
+    }
+}
+
+// The graph after a patch: the edges of `rebuilt` records come from the
+// records again, every other record keeps its run of edges (the runs stand
+// in file order), and cross-file implicit edges stay while both ends do.
+std::vector<snapshot::GraphEdge> patched_edges(std::vector<snapshot::GraphEdge> old,
+                                               const std::vector<snapshot::FileAnalysis>& files,
+                                               const std::set<std::string, std::less<>>& rebuilt,
+                                               const std::set<std::string, std::less<>>& gone) {
+    constexpr std::string_view kImplicit = "implicit_symbol";
+    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>> runs;
+    runs.reserve(files.size());
+    for (std::size_t i = 0; i < old.size();) {
+        std::size_t end = i;
+        while (end < old.size() && old[end].from == old[i].from && old[end].label != kImplicit) ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        runs.try_emplace(old[i].from, i, end);
+        i = end;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> kept(files.size(), {0, 0});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (rebuilt.contains(files[i].path)) continue;
+        if (auto run = runs.find(files[i].path); run != runs.end()) kept[i] = run->second;
+    }
+    runs.clear();  // its keys view the edges moved below
+
+    std::vector<snapshot::GraphEdge> edges;
+    edges.reserve(old.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (rebuilt.contains(files[i].path)) {
+            append_record_edges(files[i], edges);
+            continue;
+        }
+        for (std::size_t e = kept[i].first; e < kept[i].second; ++e) {
+            if (!gone.contains(old[e].to)) edges.push_back(std::move(old[e]));
+        }
+    }
+    for (snapshot::GraphEdge& edge : old) {
+        if (edge.label == kImplicit && !gone.contains(edge.from) && !gone.contains(edge.to)) {
+            edges.push_back(std::move(edge));
+        }
+    }
+    return edges;
 }
 
 // What one batch will change, built before anything is applied.
@@ -168,23 +253,28 @@ Result<PatchCounts> patch_snapshot(snapshot::Snapshot& snapshot, const std::vect
     PatchCounts counts;
     std::set<std::string> reach_names;
     std::set<std::string, std::less<>> gone;
+    std::vector<IndexedNames> leaving;
+    std::vector<IndexedNames> joining;
     std::vector<snapshot::FileAnalysis>& files = snapshot.files;
     for (const std::string& vanished : staged.vanished) {
         const auto removed = std::remove_if(files.begin(), files.end(), [&](const snapshot::FileAnalysis& record) {
             if (!at_or_below(record.path, vanished)) return false;
             gone.insert(record.path);
             add_reach_names(record.path, reach_names);
+            leaving.push_back({record.path, indexed_export_names(record, context)});
             return true;
         });
         counts.deleted += static_cast<std::size_t>(files.end() - removed);
         files.erase(removed, files.end());
     }
-    std::set<std::string, std::less<>> patched;
+    std::set<std::string, std::less<>> rebuilt;  // records whose edges are made again
     for (auto& [root, record] : staged.analysed) {
-        patched.insert(record.path);
+        rebuilt.insert(record.path);
+        joining.push_back({record.path, indexed_export_names(record, context)});
         auto existing = std::find_if(files.begin(), files.end(),
                                      [&](const snapshot::FileAnalysis& file) { return file.path == record.path; });
         if (existing != files.end()) {
+            leaving.push_back({existing->path, indexed_export_names(*existing, context)});
             *existing = std::move(record);
             ++counts.updated;
             continue;
@@ -204,7 +294,8 @@ Result<PatchCounts> patch_snapshot(snapshot::Snapshot& snapshot, const std::vect
 
     if (!reach_names.empty()) {
         for (snapshot::FileAnalysis& record : files) {
-            if (patched.contains(record.path) || !may_resolve_differently(record, reach_names, gone)) continue;
+            if (rebuilt.contains(record.path) || !may_resolve_differently(record, reach_names, gone)) continue;
+            rebuilt.insert(record.path);
             for (const RootSetup& setup : setups) {
                 const fs::path file = setup.canonical_root / record.path;
                 std::error_code error;
@@ -215,22 +306,8 @@ Result<PatchCounts> patch_snapshot(snapshot::Snapshot& snapshot, const std::vect
         }
     }
 
-    // Edges the scan derives across files (implicit symbol edges) stay while
-    // both ends do; every other edge comes from the records again.
-    std::set<std::string, std::less<>> present;
-    for (const snapshot::FileAnalysis& record : files) present.insert(record.path);
-    std::vector<snapshot::GraphEdge> edges;
-    edges.reserve(snapshot.edges.size());
-    for (const snapshot::FileAnalysis& record : files) append_record_edges(record, edges);
-    for (snapshot::GraphEdge& edge : snapshot.edges) {
-        if (edge.label == "implicit_symbol" && present.contains(edge.from) && present.contains(edge.to)) {
-            edges.push_back(std::move(edge));
-        }
-    }
-    snapshot.edges = std::move(edges);
-
-    snapshot.export_index.clear();
-    for (const snapshot::FileAnalysis& record : files) index_exports(record, context, snapshot.export_index);
+    snapshot.edges = patched_edges(std::move(snapshot.edges), files, rebuilt, gone);
+    update_export_index(snapshot.export_index, leaving, joining, files);
     return counts;
 }
 

@@ -100,6 +100,20 @@ std::vector<PatchCase> cases() {
                                           write(root, "top.ts", "export const top = 1;\n")};
          },
          .added = 3},
+        {.name = "shared_export_names_keep_file_order",
+         .files = {{"package.json", "{}\n"},
+                   {"src/a.ts", "export const shared = 1;\n"},
+                   {"src/y.ts", "export const shared = 2;\nexport function twice() {}\n"},
+                   {"src/z.ts", "export const shared = 3;\n"}},
+         .change = [](const fs::path& root) {
+             fs::remove(root / "src/z.ts");
+             return std::vector<fs::path>{write(root, "src/m.ts", "export const shared = 4;\n"),
+                                          write(root, "src/a.ts", "export const shared = 5;\nexport const twice = 1;\n"),
+                                          root / "src/z.ts"};
+         },
+         .updated = 1,
+         .added = 1,
+         .deleted = 1},
         {.name = "binary_file_is_passed_over",
          .files = kApp,
          .change = [](const fs::path& root) {
