@@ -233,7 +233,24 @@ TEST(Watch, OneWatcherPerRepository) {
     // A watcher killed outright leaves its record but not its lock.
     replacing.kill_hard();
     Watcher after_kill(fixture, {"scan", "--watch"});
-    EXPECT_TRUE(after_kill.ready()) << after_kill.output();
+    ASSERT_TRUE(after_kill.ready()) << after_kill.output();
+
+    // A bare --wait blocks until the holder ends, then starts.
+    Watcher waiting_for_ever(fixture, {"watch", "--wait"});
+    EXPECT_FALSE(waiting_for_ever.wait_for("[watch] Initial scan...", 1500ms)) << waiting_for_ever.output();
+    after_kill.kill_hard();
+    EXPECT_TRUE(waiting_for_ever.ready()) << waiting_for_ever.output();
+}
+
+TEST(Watch, AFailingLoopEndsWithItsErrorAndFreesTheLock) {
+    WatchFixture fixture(kRepo);
+    CliOutput failed = fixture.run({"watch", "no-such-root"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.stderr_text.find("[watch] Error: Failed to watch no-such-root: No such file or directory"),
+              std::string::npos)
+        << failed.stderr_text;
+    Watcher next(fixture, {"watch"});
+    EXPECT_TRUE(next.ready()) << next.output();
 }
 
 TEST(Watch, BackgroundWatcherWritesItsLog) {
