@@ -253,6 +253,31 @@ TEST(Watch, AFailingLoopEndsWithItsErrorAndFreesTheLock) {
     EXPECT_TRUE(next.ready()) << next.output();
 }
 
+// Nothing is written through a `.corvane` that is a link: not the lock, not the log.
+TEST(Watch, ALinkedStateDirectoryIsRefused) {
+    WatchFixture fixture(kRepo);
+    const fs::path elsewhere = fixture.dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, fixture.repo / ".corvane");
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"watch"}, "[watch] failed to acquire lock: "},
+        {{"scan", "--watch"}, "[watch] failed to acquire lock: "},
+        {{"watch", "--bg"}, "[watch] failed to create .corvane dir for bg log: "},
+    };
+    for (const auto& c : cases) {
+        CliOutput refused = fixture.run(c.args);
+        EXPECT_EQ(refused.status, 1) << c.args.front();
+        EXPECT_NE(refused.stderr_text.find(c.said + (fixture.repo / ".corvane").string() +
+                                           " is a symbolic link; refusing to use it\n"),
+                  std::string::npos)
+            << refused.stderr_text;
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 TEST(Watch, BackgroundWatcherWritesItsLog) {
     WatchFixture fixture(kRepo);
     CliOutput started = fixture.run({"watch", "--bg"});
