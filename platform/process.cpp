@@ -337,4 +337,13 @@ Result<int> wait_child(pid_t pid) {
     return exit_status_of(status);
 }
 
+Result<std::optional<int>> run_attached(const std::vector<std::string>& argv) {
+    auto null_input = open_dev_null(O_RDONLY);
+    if (!null_input) return null_input.take_error();
+    auto pid = start_child(argv, std::nullopt, {}, {},
+                           ChildSetup{null_input->get(), STDOUT_FILENO, STDERR_FILENO, ChildGroup::NewGroup});
+    if (!pid) return pid.take_error();
+    return wait_blocking(*pid).exit_code;
+}
+
 }  // namespace corv::platform

@@ -76,4 +76,10 @@ ChildPoll poll_child(pid_t pid);
 // Waits for our child `pid` to end: its exit code, or 128 + the signal.
 Result<int> wait_child(pid_t pid);
 
+// Runs the child with standard input from /dev/null and this process's
+// standard output and error, and waits for it: its exit code, or nothing
+// when a signal ended it. Failing to start it (NotFound for a missing
+// program) is an Error.
+Result<std::optional<int>> run_attached(const std::vector<std::string>& argv);
+
 }  // namespace corv::platform

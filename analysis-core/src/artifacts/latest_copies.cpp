@@ -57,10 +57,8 @@ Result<void> copy_artifact_to_latest(const fs::path& scan_dir, const fs::path& b
                                      std::string_view name) {
     const fs::path source = scan_dir / name;
     if (!fs_utils::exists_followed(source)) return success();
-    Result<std::string> bytes = fs_utils::read_file_within_root(scan_dir, source);
-    if (!bytes) return bytes.take_error();
-    if (Result<void> written = fs_utils::write_file_atomic(bucket / name, *bytes); !written) return written;
-    return fs_utils::write_file_atomic(latest_dir / name, *bytes);
+    if (Result<void> copied = fs_utils::copy_file_within_root(scan_dir, source, bucket / name); !copied) return copied;
+    return fs_utils::copy_file_within_root(scan_dir, source, latest_dir / name);
 }
 
 }  // namespace corv::analyzer

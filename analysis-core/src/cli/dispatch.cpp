@@ -28,6 +28,7 @@
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
 #include "cli/commands/pipelines.h"
+#include "cli/commands/plan.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/query.h"
 #include "cli/commands/routes.h"
@@ -185,6 +186,9 @@ DispatchOutcome dispatch_one(const HealthCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const AuditCommand& command, const GlobalFlags& globals) {
     return run_audit_command(command, globals);
+}
+DispatchOutcome dispatch_one(const PlanCommand& command, const GlobalFlags& globals) {
+    return run_plan_command(command, globals);
 }
 DispatchOutcome dispatch_one(const DoctorCommand& command, const GlobalFlags& globals) {
     return run_doctor_command(command, globals);

@@ -61,7 +61,10 @@ const std::vector<CliCase> kGlobalPlaces = {
      .files = kOneFile},
     {.name = "quiet_scan", .args = {"--quiet", "scan", "."}, .expect_stdout = Exactly(""),
      .expect_stderr = Exactly(""), .files = kOneFile},
-    {.name = "quiet_default_scan", .args = {"-q"}, .expect_stdout = Exactly(""), .expect_stderr = Exactly(""),
+    // The default run writes the artifacts: quiet leaves only the writer's own lines.
+    {.name = "quiet_default_scan", .args = {"-q"}, .expect_stdout = Exactly(""),
+     .expect_stderr = Matches("^(\\[corvane\\]\\[warn\\][^\\n]*\\n)?(\\[OK\\] Report[^\\n]*\\n)?"
+                             "Artifacts saved under [^\\n]*:\\n(  - [^\\n]*\\n)+$"),
      .files = kOneFile},
     not_built("sarif_before_dead", {"--sarif", "dead"}, "dead --sarif"),
     not_built("fail_before_dead", {"--fail", "dead"}, "dead --fail"),

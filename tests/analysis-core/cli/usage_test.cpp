@@ -294,8 +294,6 @@ const std::vector<CliCase> kClassicPath = {
     with_files({.name = "legacy_tree_flag", .args = {"--tree", "."}, .expect_stdout = Matches("^[^/\n]+/\n└── a\\.ts {13}1\n$"),
                 .expect_stderr = Exactly("")},
                {{"a.ts", "export const a = 1;\n"}}),
-    refuses("report_unavailable", {"report"}, "[corv][error] report is not available in this build"),
-    refuses("repo_view_unavailable", {"repo-view"}, "[corv][error] agent is not available in this build"),
     refuses("legacy_slice_without_target", {"--slice"},
             "Error: Custom { kind: InvalidInput, error: \"slice requires a target file path, e.g.: corv slice "
             "src/foo.ts\" }"),

@@ -116,6 +116,9 @@ TEST_F(FsUtils, WriteReplacesContentAndMode) {
     EXPECT_EQ(mode_of(target), 0600u);
     ASSERT_TRUE(write_file_atomic(target, "").ok());
     EXPECT_EQ(read_text(target), "");
+    // A mode asked for replaces the owner-only one, whatever the old file had.
+    ASSERT_TRUE(write_file_atomic(target, "#!/bin/bash\n", 0755).ok());
+    EXPECT_EQ(mode_of(target), 0755u);
 }
 
 // A document handed over in pieces lands whole, past the size at which
@@ -246,6 +249,30 @@ TEST_F(FsUtils, ReadWithinRootReturnsBytes) {
     EXPECT_EQ(*content, bytes);
 }
 
+// The copy reads as a copy: the source replaced afterwards (the only way
+// files here change) leaves it as it was; a link at the target is replaced,
+// not followed.
+TEST_F(FsUtils, ConfinedCopyKeepsItsBytesWhenTheSourceIsReplaced) {
+    const fs::path source = dir_.write("root/snapshot.json", "first");
+    const fs::path root = dir_.path() / "root";
+    const fs::path elsewhere = dir_.write("elsewhere.txt", "untouched");
+    const fs::path target = dir_.path() / "latest.json";
+    fs::create_symlink(elsewhere, target);
+
+    ASSERT_TRUE(copy_file_within_root(root, source, target).ok());
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(read_text(elsewhere), "untouched");
+    ASSERT_TRUE(write_file_atomic(source, "second").ok());
+    EXPECT_EQ(read_text(target), "first");
+    EXPECT_TRUE(temp_files_in(dir_.path()).empty());
+
+    const auto directory = copy_file_within_root(dir_.path(), root, target);
+    ASSERT_FALSE(directory.ok());
+    EXPECT_EQ(directory.error().kind, ErrorKind::IsADirectory);
+    EXPECT_EQ(read_text(target), "first");
+}
+
 TEST_F(FsUtils, ReadWithinRootRefusals) {
     dir_.write("root/inside.txt", "in");
     const fs::path outside = dir_.write("outside.txt", "out");
@@ -276,6 +303,12 @@ TEST_F(FsUtils, ReadWithinRootRefusals) {
         if (!c.message.empty()) {
             EXPECT_EQ(result.error().message, c.message) << c.name;
         }
+        // A confined copy refuses what the confined read refuses, and writes nothing.
+        const fs::path target = dir_.path() / "copy.txt";
+        const auto copied = copy_file_within_root(root, c.path, target);
+        ASSERT_FALSE(copied.ok()) << c.name;
+        EXPECT_EQ(copied.error().kind, c.kind) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << c.name;
     }
 }
 

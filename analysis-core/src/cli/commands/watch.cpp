@@ -10,6 +10,7 @@
 #include "cli/commands/watch_lock.h"
 #include "cli/options_from_command.h"
 #include "cli/scan_config_from_options.h"
+#include "open_server/open_server.h"
 #include "platform/process.h"
 #include "platform/self_exe.h"
 #include "platform/stdio.h"
@@ -127,16 +128,16 @@ void start_http_companion(std::uint16_t port, const fs::path& project_root) {
                     "corvane-mcp http companion", "[watch] continuing without --http co-process.\n");
 }
 
-// `--report`: one render before the watch, then a render after every update
-// through the hook. The live server is not part of this build: the report
-// file is kept current without it.
+// `--report`: one render before the watch, the local report server on the
+// port, then a render after every update through the hook.
 std::optional<ReportRenderHook> start_live_report(const std::vector<std::string>& roots, std::uint16_t port) {
-    Result<fs::path> dir = watch_state_dir(project_root_of(roots));
-    if (!dir) {
-        platform::write_stderr("[watch] could not bring up --report server: " + render_display(dir.error()) +
+    const auto cannot_serve = [](const std::string& why) {
+        platform::write_stderr("[watch] could not bring up --report server: " + why +
                                "\n[watch] continuing without report serve.\n");
         return std::nullopt;
-    }
+    };
+    Result<fs::path> dir = watch_state_dir(project_root_of(roots));
+    if (!dir) return cannot_serve(render_display(dir.error()));
     const fs::path report = *dir / "report.html";
     Result<pid_t> child = spawn_report_render(roots, report);
     Result<int> status = child ? platform::wait_child(*child) : Result<int>(child.take_error());
@@ -145,10 +146,11 @@ std::optional<ReportRenderHook> start_live_report(const std::vector<std::string>
                                        : render_display(status.error());
         platform::write_stderr("[watch] initial report render failed: " + why + "; server will start anyway\n");
     }
-    platform::write_stderr("[watch] could not bring up --report server: the live report server (port " +
-                           std::to_string(port) + ") is not available in this build\n" +
-                           "[watch] continuing without report serve; " + report.string() +
-                           " is rendered again after every update.\n");
+    std::optional<open_server::OpenServerHandle> server = open_server::start_open_server(
+        std::vector<fs::path>(roots.begin(), roots.end()), open_server::parse_editor_kind(std::nullopt, std::nullopt),
+        report, port);
+    if (!server) return cannot_serve("could not bind report server on :" + std::to_string(port));
+    platform::write_stderr("[watch] report server live at " + server->base_url + "\n");
     return ReportRenderHook(roots, report);
 }
 

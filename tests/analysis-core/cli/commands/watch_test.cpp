@@ -334,14 +334,31 @@ TEST(Watch, HttpCompanionGetsItsBindAddressAndRoot) {
     EXPECT_EQ(read_text(recorded), "--transport http --bind 127.0.0.1:5174 --root " + fixture.repo.string() + " ");
 }
 
-TEST(Watch, ReportModeRendersThroughTheChildAndGoesOnWithoutTheServer) {
+TEST(Watch, ReportModeServesTheReportAndRendersItAgainAfterAChange) {
     WatchFixture fixture(kRepo);
-    Watcher watcher(fixture, {"watch", "--report", "--port", "5099"});
+    const std::string port = std::to_string(20000 + ::getpid() % 30000);
+    Watcher watcher(fixture, {"watch", "--report", "--port", port});
     ASSERT_TRUE(watcher.ready()) << watcher.output();
-    EXPECT_NE(watcher.output().find("[watch] could not bring up --report server: the live report server (port 5099) "
-                                    "is not available in this build\n"),
+    EXPECT_NE(watcher.output().find("[watch] report server live at http://127.0.0.1:" + port + "/"),
               std::string::npos)
         << watcher.output();
+    const fs::path report = fixture.repo / ".corvane/report.html";
+    const auto deadline = Clock::now() + 60s;
+    while (Clock::now() < deadline && !fs::exists(report)) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(report)) << watcher.output();
+    std::this_thread::sleep_for(3s);  // the render after the initial scan has ended
+    const auto rendered = fs::last_write_time(report);
+
+    const std::size_t seen = watcher.output().size();
+    write_fixture_files(fixture.repo, {{"src/c.ts", "export const c = 9;\n"}});
+    ASSERT_TRUE(watcher.wait_for("[OK] Patched 1 updated", 20s, seen)) << watcher.output();
+    const auto rerender_deadline = Clock::now() + 60s;
+    while (Clock::now() < rerender_deadline && fs::last_write_time(report) == rendered) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(fs::last_write_time(report), rendered);
+    // The report child's own writes under .corvane are no change.
+    EXPECT_EQ(watcher.output().substr(seen).find(".corvane"), std::string::npos) << watcher.output();
 }
 
 }  // namespace
