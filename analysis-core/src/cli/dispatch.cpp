@@ -40,6 +40,7 @@
 #include "cli/commands/trace.h"
 #include "cli/commands/twins.h"
 #include "cli/commands/unavailable.h"
+#include "cli/commands/watch.h"
 #include "cli/commands/zombie.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
@@ -71,8 +72,12 @@ DispatchOutcome dispatch_one(const ReportCommand& command, const GlobalFlags& gl
 }
 
 DispatchOutcome dispatch_one(const ScanCommand& command, const GlobalFlags& globals) {
-    if (command.watch) return answer_not_available("scan --watch");
+    if (command.watch) return run_scan_watch(command, globals);
     return classic(command, globals);
+}
+
+DispatchOutcome dispatch_one(const WatchCommand& command, const GlobalFlags& globals) {
+    return run_watch_command(command, globals);
 }
 
 DispatchOutcome dispatch_one(const FindCommand& command, const GlobalFlags& globals) {

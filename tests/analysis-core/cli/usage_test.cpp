@@ -267,7 +267,6 @@ const std::vector<CliCase> kClassicPath = {
     with_files(scans("corv_alone_scans", {}), {{"src/a.ts", "export const a = 1;\n"}}),
     with_files(scans("auto_scans", {"auto"}), {{"src/a.ts", "export const a = 1;\n"}}),
     with_files(scans("scan_scans", {"scan", "."}), {{"src/a.ts", "export const a = 1;\n"}}),
-    refuses("watch_unavailable", {"--watch"}, "[corv][error] scan --watch is not available in this build"),
     // find, find --literal and tree answer on the work directory itself.
     with_files(prints("literal_find_alias", {"f", "--literal", "x"},
                       "=== Literal Matches (0 in 0 file(s)) [source: literal] ===\n"
