@@ -33,15 +33,18 @@ std::optional<std::string_view> file_name_of(std::string_view path) {
 
 ImporterCounts snapshot_file_index(const snapshot::Snapshot& snapshot) {
     const std::vector<std::string>& roots = snapshot.metadata.roots;
-    std::unordered_map<std::string, std::unordered_set<std::string>> importers;
-    importers.reserve(snapshot.files.size() + snapshot.edges.size() / 4);
-    for (const snapshot::FileAnalysis& file : snapshot.files) importers.try_emplace(file.path);
+    // (imported, importer) once each: a sorted list is cheaper than a set per file.
+    std::vector<std::pair<std::string, std::string>> links;
+    links.reserve(snapshot.edges.size());
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        importers[relativize_to_roots(roots, edge.to)].insert(relativize_to_roots(roots, edge.from));
+        links.emplace_back(relativize_to_roots(roots, edge.to), relativize_to_roots(roots, edge.from));
     }
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
     ImporterCounts counts;
-    counts.reserve(importers.size());
-    for (const auto& [path, from] : importers) counts.emplace(path, from.size());
+    counts.reserve(snapshot.files.size() + links.size() / 2);
+    for (const snapshot::FileAnalysis& file : snapshot.files) counts.try_emplace(file.path, 0);
+    for (auto& link : links) ++counts[std::move(link.first)];
     return counts;
 }
 

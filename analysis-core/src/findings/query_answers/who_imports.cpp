@@ -44,6 +44,19 @@ std::string_view path_stem(std::string_view path) {
     return dot == std::string_view::npos ? path : segment.substr(0, dot);
 }
 
+std::string_view last_component(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The last two components ("dir/name"); nothing for a one-component path.
+std::optional<std::string_view> last_two_components(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::size_t before = path.rfind('/', slash == 0 ? std::string_view::npos : slash - 1);
+    return slash == 0 || before == std::string_view::npos ? path : path.substr(before + 1);
+}
+
 std::vector<std::string> initial_targets(const snapshot::Snapshot& snapshot, std::string_view target) {
     std::vector<std::string> targets;
     if (text::contains(target, "/") || has_source_extension(target)) {
@@ -79,20 +92,27 @@ std::vector<std::size_t> merged_edges(const std::vector<std::size_t>& first, con
 ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&snapshot) {
     stems_.reserve(snapshot.edges.size());
     for (const snapshot::GraphEdge& edge : snapshot.edges) stems_.emplace_back(query_target_stem(edge.to));
+    by_name_.reserve(stems_.size());
+    by_parent_and_name_.reserve(stems_.size());
     for (std::size_t edge = 0; edge < stems_.size(); ++edge) {
-        const std::string_view stem = stems_[edge];
-        for (std::size_t start = 0; start <= stem.size(); ++start) {
-            if (start != 0 && stem[start - 1] != '/') continue;
-            if (start == stem.size() && start != 0) break;
-            by_suffix_[stem.substr(start)].push_back(edge);
-        }
+        by_name_[last_component(stems_[edge])].push_back(edge);
+        if (const auto tail = last_two_components(stems_[edge])) by_parent_and_name_[*tail].push_back(edge);
     }
 }
 
-const std::vector<std::size_t>& ImporterIndex::edges_to(std::string_view stem) const {
-    static const std::vector<std::size_t> none;
-    const auto found = by_suffix_.find(stem);
-    return found == by_suffix_.end() ? none : found->second;
+std::vector<std::size_t> ImporterIndex::edges_to(std::string_view stem) const {
+    std::vector<std::size_t> edges;
+    const std::optional<std::string_view> tail = last_two_components(stem);
+    const auto& buckets = tail ? by_parent_and_name_ : by_name_;
+    const auto found = buckets.find(tail ? *tail : stem);
+    if (found == buckets.end()) return edges;
+    for (std::size_t edge : found->second) {
+        const std::string_view to = stems_[edge];
+        if (to == stem || (to.size() > stem.size() && to.ends_with(stem) && to[to.size() - stem.size() - 1] == '/')) {
+            edges.push_back(edge);
+        }
+    }
+    return edges;
 }
 
 QueryResult resolve_query_target(const ImporterIndex& index, std::string_view target) {

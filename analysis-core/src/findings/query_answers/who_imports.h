@@ -1,8 +1,8 @@
 // `who-imports`: the files that import a file, a directory (its index files)
 // or the declarers of a symbol, following re-exporting barrels to their own
-// importers. The importers come from an index of the graph's edges by every
-// path suffix of their targets, built once and shared by many queries (the
-// context pack asks once per target file).
+// importers. The importers come from an index of the graph's edges by the
+// last one and the last two path components of their targets, built once and
+// shared by many queries (the context pack asks once per target file).
 #pragma once
 
 #include <cstddef>
@@ -26,14 +26,18 @@ public:
 
     // Edges (in graph order) whose target, without leading "./" and trailing
     // "/", equals `stem` or ends with "/" + `stem`.
-    const std::vector<std::size_t>& edges_to(std::string_view stem) const;
+    std::vector<std::size_t> edges_to(std::string_view stem) const;
 
     const snapshot::Snapshot& snapshot() const { return *snapshot_; }
 
 private:
     const snapshot::Snapshot* snapshot_;
     std::vector<std::string> stems_;  // per edge; the keys below view them
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_suffix_;
+    // Both sides of a match end with the same components: the last one for a
+    // one-component stem, the last two for a longer one ("index.ts" alone
+    // would name every barrel).
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_parent_and_name_;
 };
 
 // Importers sorted by file, one entry each ("imports via <label>" of the
