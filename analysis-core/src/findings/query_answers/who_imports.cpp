@@ -79,6 +79,11 @@ std::vector<std::string> initial_targets(const snapshot::Snapshot& snapshot, std
     return targets;
 }
 
+// The edge target names the stem: equal, or ending with "/" + stem.
+bool names_stem(std::string_view to, std::string_view stem) {
+    return to == stem || (to.size() > stem.size() && to.ends_with(stem) && to[to.size() - stem.size() - 1] == '/');
+}
+
 // The edges of both lists, in graph order, each once.
 std::vector<std::size_t> merged_edges(const std::vector<std::size_t>& first, const std::vector<std::size_t>& second) {
     std::vector<std::size_t> merged;
@@ -108,15 +113,16 @@ std::vector<std::size_t> ImporterIndex::edges_to(std::string_view stem) const {
     if (found == buckets.end()) return edges;
     for (std::size_t edge : found->second) {
         const std::string_view to = stems_[edge];
-        if (to == stem || (to.size() > stem.size() && to.ends_with(stem) && to[to.size() - stem.size() - 1] == '/')) {
-            edges.push_back(edge);
-        }
+        if (names_stem(to, stem)) edges.push_back(edge);
     }
     return edges;
 }
 
-QueryResult resolve_query_target(const ImporterIndex& index, std::string_view target) {
-    const snapshot::Snapshot& snapshot = index.snapshot();
+namespace {
+
+// The query over any source of the edges that name a stem.
+template <class EdgesTo>
+QueryResult resolve_with(const snapshot::Snapshot& snapshot, std::string_view target, EdgesTo edges_to) {
     QueryResult result{.kind = "who-imports", .target = std::string(target), .results = {}};
     std::vector<std::string> stack = initial_targets(snapshot, target);
     std::unordered_set<std::string> seen;
@@ -135,7 +141,7 @@ QueryResult resolve_query_target(const ImporterIndex& index, std::string_view ta
         const std::string_view stem = query_target_stem(current);
         const std::optional<std::string> directory = strip_index_suffix(stem);
         const std::vector<std::size_t> edges =
-            directory ? merged_edges(index.edges_to(stem), index.edges_to(*directory)) : index.edges_to(stem);
+            directory ? merged_edges(edges_to(stem), edges_to(*directory)) : edges_to(stem);
         for (std::size_t position : edges) {
             const snapshot::GraphEdge& edge = snapshot.edges[position];
             if (edge.label != "reexport") {
@@ -153,8 +159,22 @@ QueryResult resolve_query_target(const ImporterIndex& index, std::string_view ta
     return result;
 }
 
+}  // namespace
+
+QueryResult resolve_query_target(const ImporterIndex& index, std::string_view target) {
+    return resolve_with(index.snapshot(), target, [&index](std::string_view stem) { return index.edges_to(stem); });
+}
+
+// One query scans the edges per followed target: cheaper than building the
+// index it would use once.
 QueryResult resolve_query_target(const snapshot::Snapshot& snapshot, std::string_view target) {
-    return resolve_query_target(ImporterIndex(snapshot), target);
+    return resolve_with(snapshot, target, [&snapshot](std::string_view stem) {
+        std::vector<std::size_t> edges;
+        for (std::size_t edge = 0; edge < snapshot.edges.size(); ++edge) {
+            if (names_stem(query_target_stem(snapshot.edges[edge].to), stem)) edges.push_back(edge);
+        }
+        return edges;
+    });
 }
 
 }  // namespace corv::analyzer::findings

@@ -104,7 +104,12 @@ TEST(WhoImports, Table) {
         {"nobody", {}},
         {"  ", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(importers(snapshot, c.target), c.expected) << c.target;
+    const ImporterIndex index(snapshot);
+    for (const Case& c : cases) {
+        EXPECT_EQ(importers(snapshot, c.target), c.expected) << c.target;
+        // The pack's indexed form answers the same.
+        EXPECT_EQ(resolve_query_target(index, c.target), resolve_query_target(snapshot, c.target)) << c.target;
+    }
 }
 
 TEST(WhoImports, StopsAfter51Targets) {
