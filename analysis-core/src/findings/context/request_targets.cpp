@@ -33,19 +33,28 @@ std::optional<std::string_view> file_name_of(std::string_view path) {
 
 ImporterCounts snapshot_file_index(const snapshot::Snapshot& snapshot) {
     const std::vector<std::string>& roots = snapshot.metadata.roots;
-    // (imported, importer) once each: a sorted list is cheaper than a set per file.
-    std::vector<std::pair<std::string, std::string>> links;
+    // Paths as numbers, and each (imported, importer) pair once: sorting
+    // number pairs is cheaper than a set of texts per file.
+    ImporterCounts ids;
+    ids.reserve(snapshot.files.size() + snapshot.edges.size() / 2);
+    std::vector<const std::string*> paths;
+    const auto id_of = [&ids, &paths](std::string path) {
+        const auto [found, added] = ids.try_emplace(std::move(path), paths.size());
+        if (added) paths.push_back(&found->first);
+        return found->second;
+    };
+    for (const snapshot::FileAnalysis& file : snapshot.files) id_of(file.path);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> links;
     links.reserve(snapshot.edges.size());
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        links.emplace_back(relativize_to_roots(roots, edge.to), relativize_to_roots(roots, edge.from));
+        links.emplace_back(id_of(relativize_to_roots(roots, edge.to)), id_of(relativize_to_roots(roots, edge.from)));
     }
     std::sort(links.begin(), links.end());
     links.erase(std::unique(links.begin(), links.end()), links.end());
-    ImporterCounts counts;
-    counts.reserve(snapshot.files.size() + links.size() / 2);
-    for (const snapshot::FileAnalysis& file : snapshot.files) counts.try_emplace(file.path, 0);
-    for (auto& link : links) ++counts[std::move(link.first)];
-    return counts;
+    std::vector<std::uint64_t> counts(paths.size(), 0);
+    for (const auto& link : links) ++counts[link.first];
+    for (auto& [path, value] : ids) value = counts[value];
+    return ids;
 }
 
 std::optional<std::string> matched_files_for_request(const snapshot::Snapshot& snapshot, std::string_view file) {
