@@ -1,9 +1,9 @@
 #include "findings/context/context_pack.h"
 
-#include <fmt/format.h>
 
 #include <numeric>
 
+#include "common/error/result.h"
 #include "snapshot/json_writer.h"
 
 namespace corv::analyzer::findings {
@@ -15,29 +15,6 @@ std::string capitalized(const std::array<std::string_view, N>& names, std::size_
     std::string name(names[index]);
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
-}
-
-// A text quoted the way a debug view shows it: quotes, backslashes and
-// control characters escaped.
-std::string quoted_debug(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
 }
 
 }  // namespace
@@ -55,7 +32,7 @@ std::string display_name(const SnapshotHealth& health) {
         [](const auto& state) -> std::string {
             using State = std::remove_cvref_t<decltype(state)>;
             if constexpr (std::is_same_v<State, snapshot_health::Scoped>) {
-                return "Scoped(" + quoted_debug(state.value) + ")";
+                return "Scoped(" + debug_quote(state.value) + ")";
             } else {
                 return std::string(State::variant_name);
             }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/error/result.h"
 #include "findings/context/pack_text_pieces.h"
 
 namespace corv::analyzer::findings {
@@ -40,9 +41,7 @@ std::string code_block(std::string_view heading, const std::vector<std::string>&
 
 std::string quoted_option(const std::optional<std::string>& text) {
     if (!text) return "None";
-    // The debug view of Some("..."): the same quoting as a Scoped cache scope.
-    const std::string scoped = display_name(SnapshotHealth{snapshot_health::Scoped{*text}});
-    return "Some" + scoped.substr(std::string_view("Scoped").size());
+    return "Some(" + debug_quote(*text) + ")";
 }
 
 std::string escaped_bars(std::string_view text) {
