@@ -1,6 +1,5 @@
 #include "findings/context/context_pack.h"
 
-
 #include <numeric>
 
 #include "common/error/result.h"

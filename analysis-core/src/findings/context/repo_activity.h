@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,5 +24,19 @@ struct RepoActivity {
     std::optional<std::string> focus{};                          // the branch turned into words
     bool worktree_dirty = false;
 };
+
+inline constexpr std::size_t kActivityHubs = 30;
+inline constexpr std::size_t kRecentFiles = 20;
+
+// The facts for the repository at `project_root` (git, one command after
+// another; changes under `.corvane/` never count) and the snapshot's hubs.
+RepoActivity gather_repo_activity(const std::filesystem::path& project_root, const snapshot::Snapshot& snapshot);
+
+// The branch's words after its first "/", "-" and "_" as spaces, each word
+// capitalised ("feat/fix-dead_exports" -> "Fix Dead Exports").
+std::optional<std::string> branch_focus(std::string_view branch);
+
+// Files by distinct importers, most first (then path); fixture ends skipped.
+std::vector<std::pair<std::string, std::uint64_t>> import_hubs(const snapshot::Snapshot& snapshot);
 
 }  // namespace corv::analyzer::findings

@@ -9,6 +9,7 @@
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/project_stack.h"
+#include "findings/context/repo_activity.h"
 #include "findings/context/risk_slice.h"
 #include "findings/context/snapshot_freshness.h"
 #include "snapshot/new_file_analysis.h"
@@ -97,6 +98,35 @@ TEST(SnapshotFreshness, OtherRootsAreUnknown) {
     const SnapshotFreshness both = judge_snapshot_freshness(snapshot, "/a", "def5678", true);
     EXPECT_EQ(both.snapshot_health, "stale_dirty");
     EXPECT_EQ(both.cache_scope, SnapshotHealth{snapshot_health::StaleSnapshot{}});
+}
+
+TEST(RepoActivity, GitFactsAndHubs) {
+    FixtureRepo repo({{"a.ts", "a\n"}, {"b.ts", "b\n"}}, FixtureRepo::Git::Commit);
+    testing::run_fixture_git(repo.path(), {"checkout", "-q", "-b", "feat/fix-dead_exports"});
+    const snapshot::Snapshot hubs_only =
+        snapshot_of({"src/a.ts"}, {{"tests/fixtures/x.ts", "src/a.ts"}, {"src/b.ts", "src/a.ts"}, {"src/c.ts", "src/a.ts"},
+                                   {"src/c.ts", "src/b.ts"}, {"src/c.ts", "src/a.ts"}});
+    const RepoActivity clean = gather_repo_activity(repo.path(), hubs_only);
+    EXPECT_EQ(clean.branch, "feat/fix-dead_exports");
+    EXPECT_EQ(clean.focus, "Fix Dead Exports");
+    EXPECT_FALSE(clean.worktree_dirty);
+    EXPECT_TRUE(clean.modified_files.empty());
+    EXPECT_EQ(clean.recent_commits.size(), 1u);
+    EXPECT_EQ(clean.hubs, (std::vector<std::pair<std::string, std::uint64_t>>{{"src/a.ts", 2}, {"src/b.ts", 1}}));
+
+    testing::run_fixture_git(repo.path(), {"mv", "a.ts", "renamed.ts"});
+    repo.write("b.ts", "changed\n");
+    repo.write(".corvane/atlas.json", "{}\n");
+    const RepoActivity dirty = gather_repo_activity(repo.path(), {});
+    EXPECT_TRUE(dirty.worktree_dirty);
+    EXPECT_EQ(dirty.modified_files, (std::vector<std::string>{"b.ts", "renamed.ts"}));
+
+    FixtureRepo plain(std::vector<testing::FixtureFile>{{"a.ts", "a\n"}});
+    const RepoActivity outside = gather_repo_activity(plain.path(), hubs_only);
+    EXPECT_FALSE(outside.branch.has_value());
+    EXPECT_TRUE(outside.recent_commits.empty());
+    EXPECT_EQ(outside.hubs.size(), 2u);
+    EXPECT_EQ(branch_focus("feat/"), std::nullopt);
 }
 
 TEST(AuthorityFiling, KeysInOrder) {
