@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/commands/audit.h"
+#include "cli/commands/body.h"
 #include "cli/commands/cache.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/coverage.h"
@@ -181,6 +182,9 @@ DispatchOutcome dispatch_one(const HotspotsCommand& command, const GlobalFlags& 
 }
 DispatchOutcome dispatch_one(const QueryCommand& command, const GlobalFlags& globals) {
     return run_query_command(command, globals);
+}
+DispatchOutcome dispatch_one(const BodyCommand& command, const GlobalFlags& globals) {
+    return run_body_command(command, globals);
 }
 DispatchOutcome dispatch_one(const ZombieCommand& command, const GlobalFlags& globals) {
     return run_zombie_command(command, globals);

@@ -1,6 +1,5 @@
-// `corv query <kind> <target>` over the current directory's snapshot. The
-// component-of kind is answered here; who-imports and where-symbol say they
-// are not built yet.
+// `corv query <kind> <target>` over the current directory's snapshot:
+// who-imports, where-symbol and component-of, printed as text or JSON.
 #pragma once
 
 #include "cli/command.h"

@@ -68,6 +68,17 @@ std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const s
     return scanned;
 }
 
+std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags) {
+    GlobalFlags quiet_flags = flags;
+    quiet_flags.quiet = !flags.verbose;
+    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots({"."}, quiet_flags, true);
+    if (!snapshot) {
+        platform::write_stderr("[corv][error] " + output::visible_lines(render_display(snapshot.error())) + "\n");
+        return std::nullopt;
+    }
+    return std::move(*snapshot);
+}
+
 HandlerProgress start_handler_progress(const GlobalFlags& flags, std::string_view message) {
     HandlerProgress progress;
     progress.colored_marks = platform::use_color(flags.color, platform::Stream::Stdout);

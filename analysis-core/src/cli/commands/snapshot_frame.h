@@ -36,6 +36,11 @@ Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, cons
 std::vector<std::filesystem::path> recorded_roots(const snapshot::Snapshot& snapshot,
                                                   const std::vector<std::filesystem::path>& roots);
 
+// The snapshot step of the one-answer lookups (`query`, `body`): the current
+// directory with the reuse fence allowed, silent unless --verbose. A failure
+// is written as "[corv][error] <error>" and gives nothing.
+std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags);
+
 // A handler's spinner: shown unless --quiet or --json.
 struct HandlerProgress {
     std::optional<progress::Spinner> spinner;

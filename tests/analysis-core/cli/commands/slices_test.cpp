@@ -144,8 +144,6 @@ const std::vector<CliCase> kQuery = {
                Exactly("component-of 'a.ts':\n  src/b.ts - parent module\n"), Exactly("")),
     chain_case("component_of_json", {"--json", "q", "component-of", "src/z.ts"},
                Exactly("{\n  \"kind\": \"component-of\",\n  \"target\": \"src/z.ts\",\n  \"results\": []\n}\n")),
-    chain_case("who_imports_not_built", {"query", "who-imports", "src/a.ts"}, Exactly(""),
-               Exactly("[corv][error] query who-imports is not available in this build\n"), 1),
 };
 CORV_CLI_CASES(CorvQuery, kQuery);
 

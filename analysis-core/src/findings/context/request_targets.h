@@ -1,0 +1,40 @@
+// The paths a context request is about: the snapshot path a `--file`
+// argument names, the request's target list, the importer count of every
+// path, the request's project root and the repository's HEAD commit.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "findings/context/context_pack.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+// Distinct importing files per path: every snapshot path (0 unless
+// imported) and every edge target, both ends relative to the roots.
+using ImporterCounts = std::unordered_map<std::string, std::uint64_t>;
+ImporterCounts snapshot_file_index(const snapshot::Snapshot& snapshot);
+
+// The snapshot path `file` names: equal once relative, else its longest
+// suffix that is a snapshot path, else the most imported (then shallowest,
+// shortest, first) snapshot file of the same name.
+std::optional<std::string> matched_files_for_request(const snapshot::Snapshot& snapshot, std::string_view file);
+
+// Without `--file` every snapshot path in snapshot order; with it, exactly
+// the one path it names (its relative text when the snapshot lacks it).
+std::vector<std::string> request_target_files(const ContextOptions& request, const snapshot::Snapshot& snapshot);
+
+// The snapshot root at or above the request's project (or "."), else the
+// project root picked for it.
+std::filesystem::path context_project_root(const ContextOptions& request);
+
+// `git rev-parse HEAD` in `directory`, trimmed; nothing when git cannot say.
+std::optional<std::string> context_git_head(const std::filesystem::path& directory);
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,65 @@
+#include "findings/query_answers/where_symbol.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "common/text/unicode.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+struct SymbolQuery {
+    std::optional<std::string_view> qualifier;  // set for "Type::method"
+    std::string_view name;
+};
+
+// A "::" with text on both sides makes the query qualified; an empty side
+// leaves the whole text a plain name.
+SymbolQuery parse_symbol_query(std::string_view trimmed) {
+    const std::size_t separator = trimmed.find("::");
+    if (separator != std::string_view::npos) {
+        const std::string_view qualifier = text::trim(trimmed.substr(0, separator));
+        const std::string_view name = text::trim(trimmed.substr(separator + 2));
+        if (!qualifier.empty() && !name.empty()) return {qualifier, name};
+    }
+    return {std::nullopt, trimmed};
+}
+
+void add_declarations(const snapshot::FileAnalysis& file, const SymbolQuery& query, std::vector<QueryEntry>& out) {
+    if (!query.qualifier) {
+        for (const snapshot::ExportSymbol& symbol : file.exports) {
+            if (symbol.name == query.name) out.push_back({file.path, symbol.line, "export " + symbol.kind + " " + symbol.name});
+        }
+        for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
+            if (symbol.name != query.name) continue;
+            out.push_back({file.path, symbol.line,
+                           symbol.context.empty() ? "local " + symbol.kind + " " + symbol.name : symbol.context});
+        }
+    }
+    for (const snapshot::ImplMethod& method : file.impl_methods) {
+        if (method.name != query.name || (query.qualifier && method.qualifier != *query.qualifier)) continue;
+        std::string context = "impl method " + method.qualifier + "::" + method.name;
+        if (method.trait_qualifier) context += " (trait " + *method.trait_qualifier + ")";
+        out.push_back({file.path, method.line, std::move(context)});
+    }
+}
+
+}  // namespace
+
+QueryResult resolve_where_symbol(const std::vector<snapshot::FileAnalysis>& files, std::string_view target) {
+    const std::string_view trimmed = text::trim(target);
+    const SymbolQuery query = parse_symbol_query(trimmed);
+    QueryResult result{.kind = "where-symbol", .target = std::string(trimmed), .results = {}};
+    for (const snapshot::FileAnalysis& file : files) add_declarations(file, query, result.results);
+    const auto natural = [](const QueryEntry& a, const QueryEntry& b) {
+        return std::tie(a.file, a.line, a.context) < std::tie(b.file, b.line, b.context);
+    };
+    std::sort(result.results.begin(), result.results.end(), natural);
+    result.results.erase(std::unique(result.results.begin(), result.results.end()), result.results.end());
+    return result;
+}
+
+}  // namespace corv::analyzer::findings

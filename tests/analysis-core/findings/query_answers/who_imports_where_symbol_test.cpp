@@ -1,0 +1,128 @@
+// where-symbol over constructed records (plain and qualified names, order,
+// duplicates) and who-imports over constructed graphs (barrels, index files,
+// symbols, stems, the 51-target cap).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "findings/query_answers/where_symbol.h"
+#include "findings/query_answers/who_imports.h"
+#include "snapshot/new_file_analysis.h"
+
+namespace corv::analyzer::findings {
+namespace {
+
+snapshot::ExportSymbol exported(std::string name, std::string kind, std::uint64_t line) {
+    snapshot::ExportSymbol symbol;
+    symbol.name = std::move(name);
+    symbol.kind = std::move(kind);
+    symbol.line = line;
+    return symbol;
+}
+
+snapshot::ImplMethod method(std::string qualifier, std::optional<std::string> trait, std::uint64_t line) {
+    snapshot::ImplMethod method;
+    method.name = "run";
+    method.qualifier = std::move(qualifier);
+    method.trait_qualifier = std::move(trait);
+    method.line = line;
+    return method;
+}
+
+std::vector<snapshot::FileAnalysis> declaring_files() {
+    snapshot::FileAnalysis api = new_file_analysis("src/api.rs");
+    api.exports.push_back(exported("run", "function", 9));
+    api.local_symbols.push_back({.name = "run", .kind = "function", .line = 9, .context = ""});
+    api.local_symbols.push_back({.name = "run", .kind = "function", .line = 9, .context = ""});
+    api.impl_methods.push_back(method("Server", std::nullopt, 20));
+    api.impl_methods.push_back(method("Client", "Runner", 30));
+    snapshot::FileAnalysis app = new_file_analysis("src/app.ts");
+    app.exports.push_back(exported("run", "const", 2));
+    app.exports.push_back(exported("Server::run", "const", 4));
+    return {app, api};
+}
+
+TEST(WhereSymbol, Table) {
+    struct Case {
+        std::string target;
+        std::vector<QueryEntry> expected;
+    };
+    const std::vector<Case> cases = {
+        {" run ",
+         {{"src/api.rs", 9, "export function run"},
+          {"src/api.rs", 9, "local function run"},
+          {"src/api.rs", 20, "impl method Server::run"},
+          {"src/api.rs", 30, "impl method Client::run (trait Runner)"},
+          {"src/app.ts", 2, "export const run"}}},
+        {"Server :: run", {{"src/api.rs", 20, "impl method Server::run"}}},
+        {"Server::run", {{"src/api.rs", 20, "impl method Server::run"}}},
+        {"::run", {}},
+        {"Server::", {}},
+        {"RUN", {}},
+    };
+    for (const Case& c : cases) {
+        const QueryResult result = resolve_where_symbol(declaring_files(), c.target);
+        EXPECT_EQ(result.results, c.expected) << c.target;
+        EXPECT_EQ(result.kind, "where-symbol");
+    }
+    EXPECT_EQ(resolve_where_symbol(declaring_files(), "  run\t").target, "run");
+}
+
+std::vector<std::string> importers(const snapshot::Snapshot& snapshot, std::string_view target) {
+    std::vector<std::string> files;
+    for (const QueryEntry& entry : resolve_query_target(snapshot, target).results) {
+        files.push_back(entry.file + " " + entry.context.value_or(""));
+    }
+    return files;
+}
+
+TEST(WhoImports, Table) {
+    snapshot::Snapshot snapshot;
+    for (const char* path : {"src/a.ts", "src/util/index.tsx", "src/shared.ts", "lib/shared.py"}) {
+        snapshot.files.push_back(new_file_analysis(path));
+    }
+    snapshot.files[0].exports.push_back(exported("alpha", "const", 1));
+    snapshot.edges = {
+        {"src/z.ts", "src/a.ts", "import"},       {"src/b.ts", "./src/a.ts", "dynamic"},
+        {"src/b.ts", "src/a.ts", "import"},       {"src/index.ts", "src/a.ts", "reexport"},
+        {"src/c.ts", "src/index.ts", "import"},   {"app/d.ts", "src/util/index.tsx", "import"},
+        {"app/e.ts", "src/util", "import"},       {"app/f.ts", "src/shared.ts", "import"},
+        {"app/g.py", "lib/shared.py", "import"},  {"app/h.ts", "xsrc/a.ts", "import"},
+    };
+    struct Case {
+        std::string target;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"src/a.ts",
+         {"src/b.ts imports via dynamic", "src/c.ts imports via import", "src/z.ts imports via import"}},
+        {"alpha", {"src/b.ts imports via dynamic", "src/c.ts imports via import", "src/z.ts imports via import"}},
+        {"src/util/", {"app/d.ts imports via import", "app/e.ts imports via import"}},
+        {"src/util/index.tsx", {"app/d.ts imports via import", "app/e.ts imports via import"}},
+        {"shared", {"app/f.ts imports via import", "app/g.py imports via import"}},
+        {"nobody", {}},
+        {"  ", {}},
+    };
+    const ImporterIndex index(snapshot);
+    for (const Case& c : cases) {
+        EXPECT_EQ(importers(snapshot, c.target), c.expected) << c.target;
+        // The pack's indexed form answers the same.
+        EXPECT_EQ(resolve_query_target(index, c.target), resolve_query_target(snapshot, c.target)) << c.target;
+    }
+}
+
+TEST(WhoImports, StopsAfter51Targets) {
+    // A chain of barrels: f0 <- f1 <- ... each re-exporting the one before;
+    // every barrel is also imported by its own consumer.
+    snapshot::Snapshot snapshot;
+    for (int i = 0; i < 60; ++i) {
+        const std::string file = "src/f" + std::to_string(i) + ".ts";
+        snapshot.edges.push_back({"src/f" + std::to_string(i + 1) + ".ts", file, "reexport"});
+        snapshot.edges.push_back({"use/u" + std::to_string(i) + ".ts", file, "import"});
+    }
+    EXPECT_EQ(resolve_query_target(snapshot, "src/f0.ts").results.size(), 51u);
+}
+
+}  // namespace
+}  // namespace corv::analyzer::findings
