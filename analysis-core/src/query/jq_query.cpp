@@ -15,6 +15,7 @@ extern "C" {
 
 #include "common/json/value_writer.h"
 #include "platform/stdio.h"
+#include "query/jq_input_scope.h"
 #include "query/jq_values.h"
 
 namespace corv::analyzer {
@@ -243,8 +244,9 @@ JqInput::JqInput(JqInput&&) noexcept = default;
 JqInput& JqInput::operator=(JqInput&&) noexcept = default;
 JqInput::~JqInput() = default;
 
-Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot) {
-    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot));
+Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view filter) {
+    const std::optional<std::string> member = sole_top_level_member(filter);
+    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot), member);
     if (!held) return held.take_error();
     return JqInput(std::make_unique<JqInput::Held>(std::move(*held)));
 }
