@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "discover/module_key.h"
 #include "platform/stdio.h"
 
@@ -31,10 +34,17 @@ struct KeyGraph {
 KeyGraph build_graph(const std::vector<GraphEdge>& edges) {
     std::unordered_map<std::string, std::string> display;
     std::vector<std::pair<std::string, std::string>> kept;
+    // A file is the end of many edges: its key is worked out once.
+    std::unordered_map<std::string_view, std::string> keys;
+    const auto key_of = [&](const std::string& path) -> const std::string& {
+        auto found = keys.find(path);
+        if (found == keys.end()) found = keys.emplace(path, module_key(path)).first;
+        return found->second;
+    };
     for (const GraphEdge& edge : edges) {
         if (edge.label == "mod") continue;
-        std::string from = module_key(edge.from);
-        std::string to = module_key(edge.to);
+        std::string from = key_of(edge.from);
+        std::string to = key_of(edge.to);
         display.try_emplace(from, edge.from);
         display.try_emplace(to, edge.to);
         // Two files of one module importing each other are no cycle; a file
@@ -329,7 +339,10 @@ std::string cycle_set_key(const Cycle& cycle) {
     return key;
 }
 
-std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
+namespace {
+
+// The cycles of one graph; a warning for each group whose search ran out of budget.
+std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, std::string& warnings) {
     const KeyGraph graph = build_graph(edges);
     std::vector<Cycle> chains;
     for (const std::vector<NodeId>& component : strongly_connected_components(graph)) {
@@ -339,20 +352,40 @@ std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
         }
         const ComponentCycles search = elementary_cycles(graph, component);
         if (search.budget_exhausted) {
-            platform::write_stderr("[corvane][warn] Cycle search stopped at its work budget in a group of " +
-                                   std::to_string(component.size()) +
-                                   " mutually importing files; its cycle list may be incomplete\n");
+            warnings += "[corvane][warn] Cycle search stopped at its work budget in a group of " +
+                        std::to_string(component.size()) + " mutually importing files; its cycle list may be incomplete\n";
         }
         for (const std::vector<NodeId>& chain : search.chains) chains.push_back(to_display_paths(graph, chain));
     }
     return chains;
 }
 
+}  // namespace
+
+std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
+    std::string warnings;
+    std::vector<Cycle> chains = find_cycles_noting(edges, warnings);
+    if (!warnings.empty()) platform::write_stderr(warnings);
+    return chains;
+}
+
+// The strict and the runtime graph are searched side by side; their warnings
+// come out in that order.
 ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
     ImportCycles result;
-    result.strict = find_cycles_in_graph(strict_import_edges(edges));
-    const std::vector<GraphEdge> runtime_edges = runtime_import_edges(edges);
-    const std::vector<Cycle> runtime = find_cycles_in_graph(runtime_edges);
+    std::vector<GraphEdge> runtime_edges;
+    std::vector<Cycle> runtime;
+    std::string warnings[2];
+    concurrency::run_indexed_tasks(2, 0, [&](std::size_t graph) {
+        if (graph == 0) {
+            result.strict = find_cycles_noting(strict_import_edges(edges), warnings[0]);
+        } else {
+            runtime_edges = runtime_import_edges(edges);
+            runtime = find_cycles_noting(runtime_edges, warnings[1]);
+        }
+        return true;
+    });
+    if (!(warnings[0] + warnings[1]).empty()) platform::write_stderr(warnings[0] + warnings[1]);
     std::unordered_set<std::string> lazy_edges;
     for (const GraphEdge& edge : runtime_edges) {
         if (edge.label == "lazy_import") lazy_edges.insert(path_pair(edge.from, edge.to));
