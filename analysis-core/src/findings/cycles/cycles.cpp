@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,40 +30,53 @@ struct KeyGraph {
     std::vector<std::vector<NodeId>> successors;
 };
 
+// Each distinct module key gets a slot when first met (its display path is
+// the path it was first met with, the source before the target of an edge),
+// and node ids are then given in the byte order of the keys that edges keep.
 KeyGraph build_graph(const std::vector<GraphEdge>& edges) {
-    std::unordered_map<std::string, std::string> display;
-    std::vector<std::pair<std::string, std::string>> kept;
-    // A file is the end of many edges: its key is worked out once.
-    std::unordered_map<std::string_view, std::string> keys;
-    const auto key_of = [&](const std::string& path) -> const std::string& {
-        auto found = keys.find(path);
-        if (found == keys.end()) found = keys.emplace(path, module_key(path)).first;
+    std::unordered_map<std::string_view, std::uint32_t> slot_of_path;
+    std::unordered_map<std::string, std::uint32_t> slot_of_key;
+    std::vector<std::string> slot_keys;
+    std::vector<std::string_view> slot_display;
+    const auto slot = [&](const std::string& path) {
+        auto known = slot_of_path.find(path);
+        if (known != slot_of_path.end()) return known->second;
+        std::string key = module_key(path);
+        auto [found, added] = slot_of_key.try_emplace(key, static_cast<std::uint32_t>(slot_keys.size()));
+        if (added) {
+            slot_keys.push_back(std::move(key));
+            slot_display.push_back(path);
+        }
+        slot_of_path.emplace(path, found->second);
         return found->second;
     };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     for (const GraphEdge& edge : edges) {
         if (edge.label == "mod") continue;
-        std::string from = key_of(edge.from);
-        std::string to = key_of(edge.to);
-        display.try_emplace(from, edge.from);
-        display.try_emplace(to, edge.to);
+        const std::uint32_t from = slot(edge.from);
+        const std::uint32_t to = slot(edge.to);
         // Two files of one module importing each other are no cycle; a file
         // importing itself is.
-        if (from != to || edge.from == edge.to) kept.emplace_back(std::move(from), std::move(to));
+        if (from != to || edge.from == edge.to) kept.emplace_back(from, to);
     }
-    std::set<std::string> node_keys;
-    for (const auto& [from, to] : kept) {
-        node_keys.insert(from);
-        node_keys.insert(to);
+    std::vector<bool> used(slot_keys.size(), false);
+    for (const auto& [from, to] : kept) used[from] = used[to] = true;
+    std::vector<std::uint32_t> nodes;
+    for (std::uint32_t at = 0; at < used.size(); ++at) {
+        if (used[at]) nodes.push_back(at);
     }
+    std::sort(nodes.begin(), nodes.end(), [&](std::uint32_t a, std::uint32_t b) { return slot_keys[a] < slot_keys[b]; });
     KeyGraph graph;
-    std::unordered_map<std::string, NodeId> ids;
-    for (const std::string& key : node_keys) {
-        ids.emplace(key, static_cast<NodeId>(graph.keys.size()));
-        graph.keys.push_back(key);
-        graph.display_paths.push_back(display.at(key));
+    std::vector<NodeId> id_of_slot(slot_keys.size(), kUnvisited);
+    graph.keys.reserve(nodes.size());
+    graph.display_paths.reserve(nodes.size());
+    for (std::uint32_t at : nodes) {
+        id_of_slot[at] = static_cast<NodeId>(graph.keys.size());
+        graph.keys.push_back(std::move(slot_keys[at]));
+        graph.display_paths.emplace_back(slot_display[at]);
     }
     graph.successors.resize(graph.keys.size());
-    for (const auto& [from, to] : kept) graph.successors[ids.at(from)].push_back(ids.at(to));
+    for (const auto& [from, to] : kept) graph.successors[id_of_slot[from]].push_back(id_of_slot[to]);
     return graph;
 }
 
