@@ -13,18 +13,7 @@ class Cursor {
 public:
     explicit Cursor(std::string_view text) : text_(text) {}
 
-    void skip_blanks() {
-        while (at_ < text_.size()) {
-            const char c = text_[at_];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                ++at_;
-            } else if (c == '#') {
-                while (at_ < text_.size() && text_[at_] != '\n') ++at_;
-            } else {
-                break;
-            }
-        }
-    }
+    void skip_blanks() { at_ = next_token_at(text_, at_); }
     bool done() const { return at_ >= text_.size(); }
     char peek(std::size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
     void advance(std::size_t count = 1) { at_ += count; }
@@ -60,6 +49,20 @@ private:
 };
 
 }  // namespace
+
+std::size_t next_token_at(std::string_view filter, std::size_t at) {
+    while (at < filter.size()) {
+        const char c = filter[at];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++at;
+        } else if (c == '#') {
+            while (at < filter.size() && filter[at] != '\n') ++at;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
 
 std::optional<std::string> sole_top_level_member(std::string_view filter) {
     Cursor cursor(filter);

@@ -5,6 +5,7 @@
 // `|=`, `//`, a leading `def`, `..`) may read the whole document.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,5 +14,9 @@ namespace corv::analyzer {
 
 // The member's name, or nothing when the filter may read more than it.
 std::optional<std::string> sole_top_level_member(std::string_view filter);
+
+// Where the filter's next token starts at or after `at`: blanks and
+// `#` comments skipped.
+std::size_t next_token_at(std::string_view filter, std::size_t at);
 
 }  // namespace corv::analyzer

@@ -99,17 +99,7 @@ bool identifier_char(char c) {
 // The word the program starts with, after white space and comments. libjq
 // accepts module directives (module, import, include) only there.
 std::string leading_word(std::string_view filter) {
-    std::size_t at = 0;
-    while (at < filter.size()) {
-        const char c = filter[at];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            ++at;
-        } else if (c == '#') {
-            while (at < filter.size() && filter[at] != '\n') ++at;
-        } else {
-            break;
-        }
-    }
+    const std::size_t at = next_token_at(filter, 0);
     std::size_t end = at;
     while (end < filter.size()) {
         if (identifier_char(filter[end])) {
