@@ -1,8 +1,10 @@
 #include "findings/cycles/cycles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +35,16 @@ struct KeyGraph {
 // Each distinct module key gets a slot when first met (its display path is
 // the path it was first met with, the source before the target of an edge),
 // and node ids are then given in the byte order of the keys that edges keep.
-KeyGraph build_graph(const std::vector<GraphEdge>& edges) {
+// Labels of the edges each search leaves out.
+using Labels = std::span<const std::string_view>;
+constexpr std::array<std::string_view, 3> kLeftOutOfStrict = {"mod", "lazy_import", "type_import"};
+constexpr std::array<std::string_view, 2> kLeftOutOfRuntime = {"mod", "type_import"};
+
+bool left_out(const GraphEdge& edge, Labels labels) {
+    return std::find(labels.begin(), labels.end(), edge.label) != labels.end();
+}
+
+KeyGraph build_graph(const std::vector<GraphEdge>& edges, Labels leaving_out) {
     std::unordered_map<std::string_view, std::uint32_t> slot_of_path;
     std::unordered_map<std::string, std::uint32_t> slot_of_key;
     std::vector<std::string> slot_keys;
@@ -52,7 +63,7 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges) {
     };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     for (const GraphEdge& edge : edges) {
-        if (edge.label == "mod") continue;
+        if (edge.label == "mod" || left_out(edge, leaving_out)) continue;
         const std::uint32_t from = slot(edge.from);
         const std::uint32_t to = slot(edge.to);
         // Two files of one module importing each other are no cycle; a file
@@ -306,12 +317,11 @@ Cycle to_display_paths(const KeyGraph& graph, const std::vector<NodeId>& chain) 
     return cycle;
 }
 
-std::vector<GraphEdge> edges_without(const std::vector<GraphEdge>& edges,
-                                     std::initializer_list<std::string_view> labels) {
+std::vector<GraphEdge> edges_without(const std::vector<GraphEdge>& edges, Labels labels) {
     std::vector<GraphEdge> kept;
     kept.reserve(edges.size());
     for (const GraphEdge& edge : edges) {
-        if (std::find(labels.begin(), labels.end(), edge.label) == labels.end()) kept.push_back(edge);
+        if (!left_out(edge, labels)) kept.push_back(edge);
     }
     return kept;
 }
@@ -333,11 +343,11 @@ bool has_lazy_link(const Cycle& cycle, const std::unordered_set<std::string>& la
 }  // namespace
 
 std::vector<GraphEdge> strict_import_edges(const std::vector<GraphEdge>& edges) {
-    return edges_without(edges, {"mod", "lazy_import", "type_import"});
+    return edges_without(edges, kLeftOutOfStrict);
 }
 
 std::vector<GraphEdge> runtime_import_edges(const std::vector<GraphEdge>& edges) {
-    return edges_without(edges, {"mod", "type_import"});
+    return edges_without(edges, kLeftOutOfRuntime);
 }
 
 std::string cycle_set_key(const Cycle& cycle) {
@@ -353,9 +363,10 @@ std::string cycle_set_key(const Cycle& cycle) {
 
 namespace {
 
-// The cycles of one graph; a warning for each group whose search ran out of budget.
-std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, std::string& warnings) {
-    const KeyGraph graph = build_graph(edges);
+// The cycles of the graph of the edges not left out (read in place, not
+// copied); a warning for each group whose search ran out of budget.
+std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, Labels leaving_out, std::string& warnings) {
+    const KeyGraph graph = build_graph(edges, leaving_out);
     std::vector<Cycle> chains;
     for (const std::vector<NodeId>& component : strongly_connected_components(graph)) {
         if (component.size() == 1) {
@@ -376,7 +387,7 @@ std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, std::
 
 std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
     std::string warnings;
-    std::vector<Cycle> chains = find_cycles_noting(edges, warnings);
+    std::vector<Cycle> chains = find_cycles_noting(edges, {}, warnings);
     if (!warnings.empty()) platform::write_stderr(warnings);
     return chains;
 }
@@ -385,21 +396,19 @@ std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
 // come out in that order.
 ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
     ImportCycles result;
-    std::vector<GraphEdge> runtime_edges;
     std::vector<Cycle> runtime;
     std::string warnings[2];
     concurrency::run_indexed_tasks(2, 0, [&](std::size_t graph) {
         if (graph == 0) {
-            result.strict = find_cycles_noting(strict_import_edges(edges), warnings[0]);
+            result.strict = find_cycles_noting(edges, kLeftOutOfStrict, warnings[0]);
         } else {
-            runtime_edges = runtime_import_edges(edges);
-            runtime = find_cycles_noting(runtime_edges, warnings[1]);
+            runtime = find_cycles_noting(edges, kLeftOutOfRuntime, warnings[1]);
         }
         return true;
     });
     if (!(warnings[0] + warnings[1]).empty()) platform::write_stderr(warnings[0] + warnings[1]);
     std::unordered_set<std::string> lazy_edges;
-    for (const GraphEdge& edge : runtime_edges) {
+    for (const GraphEdge& edge : edges) {
         if (edge.label == "lazy_import") lazy_edges.insert(path_pair(edge.from, edge.to));
     }
     std::unordered_set<std::string> strict_keys;
