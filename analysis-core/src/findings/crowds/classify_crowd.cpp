@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
-#include "common/concurrency/indexed_tasks.h"
-#include "common/memory/leave_to_exit.h"
 #include "common/text/unicode.h"
 
 namespace corv::analyzer::findings {
@@ -217,18 +214,14 @@ FoundMembers search_members(const std::vector<snapshot::FileAnalysis>& files, co
     return found;
 }
 
-std::vector<Pair> member_pairs(const std::vector<snapshot::FileAnalysis>& files, const FoundMembers& found) {
+Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
+                  const FoundMembers& found, const std::vector<std::uint64_t>& importer_counts) {
+    Crowd crowd{pattern.text, {}, 0.0F, {}, std::nullopt};
+    if (found.paths.empty()) return crowd;
     std::vector<ImportSet> sets;
     sets.reserve(found.records.size());
     for (std::size_t record : found.records) sets.push_back(import_set_of(files[record]));
-    return similar_pairs(sets);
-}
-
-Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                  const FoundMembers& found, const std::vector<std::uint64_t>& importer_counts,
-                  const std::vector<Pair>& pairs) {
-    Crowd crowd{pattern.text, {}, 0.0F, {}, std::nullopt};
-    if (found.paths.empty()) return crowd;
+    const std::vector<Pair> pairs = similar_pairs(sets);
 
     std::unordered_map<std::string_view, bool> test_flag_by_path;
     for (const snapshot::FileAnalysis& file : files) test_flag_by_path.try_emplace(file.path, file.is_test);
@@ -253,19 +246,6 @@ Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdP
     return crowd;
 }
 
-// The importer counts (from `count`) and the member pairs are worked out side by side.
-Crowd build_crowd_counting(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                           const FoundMembers& found, const std::function<std::vector<std::uint64_t>()>& count) {
-    std::vector<std::uint64_t> importer_counts;
-    std::vector<Pair> pairs;
-    concurrency::run_indexed_tasks(2, 0, [&](std::size_t task) {
-        if (task == 0) importer_counts = count();
-        else pairs = member_pairs(files, found);
-        return true;
-    });
-    return build_crowd(files, pattern, found, importer_counts, pairs);
-}
-
 }  // namespace
 
 std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnalysis>& files,
@@ -276,24 +256,17 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      ImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
-    if (found.paths.empty()) return build_crowd(files, pattern, found, {}, {});
-    return build_crowd_counting(files, pattern, found, [&] { return counts_by_walk(importers, found.paths); });
+    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      const std::vector<snapshot::GraphEdge>* edges) {
     const FoundMembers found = search_members(files, pattern);
-    if (found.paths.empty()) return build_crowd(files, pattern, found, {}, {});
-    if (edges == nullptr) {
-        return build_crowd_counting(files, pattern, found, [&] { return counts_by_source(files, found.paths); });
-    }
-    // The edge index is built only for a crowd that has members; its maps are left to the exit.
-    return build_crowd_counting(files, pattern, found, [&] {
-        ImporterIndex importers(*edges);
-        std::vector<std::uint64_t> counts = counts_by_walk(importers, found.paths);
-        memory::leave_to_exit(std::move(importers));
-        return counts;
-    });
+    if (found.paths.empty()) return build_crowd(files, pattern, found, {});
+    if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
+    // The edge index is built only for a crowd that has members.
+    ImporterIndex importers(*edges);
+    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,
