@@ -112,6 +112,7 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
                                                   report.route_twins.size()));
     platform::write_stdout(flags.json ? findings::render_twins_json(report) + "\n"
                                       : findings::render_twins_text(report));
+    memory::leave_to_exit(std::move(report));
     return Exit{0};
 }
 
