@@ -15,6 +15,7 @@ extern "C" {
 
 #include "common/json/value_writer.h"
 #include "platform/stdio.h"
+#include "query/jq_input_scope.h"
 #include "query/jq_values.h"
 
 namespace corv::analyzer {
@@ -98,17 +99,7 @@ bool identifier_char(char c) {
 // The word the program starts with, after white space and comments. libjq
 // accepts module directives (module, import, include) only there.
 std::string leading_word(std::string_view filter) {
-    std::size_t at = 0;
-    while (at < filter.size()) {
-        const char c = filter[at];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            ++at;
-        } else if (c == '#') {
-            while (at < filter.size() && filter[at] != '\n') ++at;
-        } else {
-            break;
-        }
-    }
+    const std::size_t at = next_token_at(filter, 0);
     std::size_t end = at;
     while (end < filter.size()) {
         if (identifier_char(filter[end])) {
@@ -243,8 +234,9 @@ JqInput::JqInput(JqInput&&) noexcept = default;
 JqInput& JqInput::operator=(JqInput&&) noexcept = default;
 JqInput::~JqInput() = default;
 
-Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot) {
-    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot));
+Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view filter) {
+    const std::optional<std::string> member = sole_top_level_member(filter);
+    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot), member);
     if (!held) return held.take_error();
     return JqInput(std::make_unique<JqInput::Held>(std::move(*held)));
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/memory/leave_to_exit.h"
 #include "snapshot/value_view.h"
 
 namespace corv::analyzer {
@@ -185,18 +186,12 @@ Result<nlohmann::json> jv_to_json(jv borrowed, int depth) {
     return query_error("Filter execution error: invalid value");
 }
 
-}  // namespace
-
-Error query_error(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
-
 // The file records, most of a snapshot, are built on every core, a run of
 // records per task with a sink of its own (engine values are not shared
-// between tasks until every task is done); the rest of the document is built
-// around an empty file list whose place then takes the built one, so members
-// keep their order.
-Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot) {
+// between tasks until every task is done).
+Result<JvValue> file_records_to_jv(std::vector<snapshot::FileAnalysis>& files, std::optional<Error>& note) {
     constexpr std::size_t kRecordsPerTask = 256;
-    const std::size_t count = snapshot.files.size();
+    const std::size_t count = files.size();
     const std::size_t tasks = (count + kRecordsPerTask - 1) / kRecordsPerTask;
     std::vector<JvValue> records(count);
     std::vector<std::optional<Error>> failures(tasks);
@@ -206,13 +201,13 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot) {
         snapshot::ValueBuilder<JvSink> builder(sink);
         const std::size_t end = std::min(count, (task + 1) * kRecordsPerTask);
         for (std::size_t i = task * kRecordsPerTask; i < end; ++i) {
-            Result<JvValue> record = builder.build(snapshot.files[i]);
+            Result<JvValue> record = builder.build(files[i]);
             if (!record) {
                 failures[task] = record.take_error();
                 return false;
             }
             records[i] = std::move(*record);
-            snapshot.files[i] = snapshot::FileAnalysis{};  // its engine value holds all it said
+            files[i] = snapshot::FileAnalysis{};  // its engine value holds all it said
         }
         notes[task] = std::move(sink.failure());
         return true;
@@ -220,19 +215,43 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot) {
     for (std::optional<Error>& failure : failures) {
         if (failure) return std::move(*failure);
     }
-    snapshot.files = {};
-
-    JvSink sink;
-    Result<JvValue> value = snapshot::ValueBuilder<JvSink>(sink).build(snapshot);
-    if (!value) return value.take_error();
-    JvValue files = sink.array(count);
-    for (JvValue& record : records) sink.append(files, std::move(record));
-    JvValue document(jv_object_set(value->release(), jv_string("files"), files.release()));
-
-    std::optional<Error> note = std::move(sink.failure());
+    files = {};
     for (std::optional<Error>& task_note : notes) {
         if (!note && task_note) note = std::move(task_note);
     }
+    JvSink sink;
+    JvValue list = sink.array(count);
+    for (JvValue& record : records) sink.append(list, std::move(record));
+    return list;
+}
+
+}  // namespace
+
+Error query_error(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
+
+// The rest of the document is built around an empty file list whose place
+// then takes the built one, so members keep their order. A view of one other
+// member leaves the file records alone, to the exit with the rest.
+Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, std::optional<std::string_view> only_member) {
+    std::optional<Error> files_note;
+    const bool with_files = !only_member || *only_member == "files";
+    std::optional<JvValue> files;
+    if (with_files) {
+        Result<JvValue> built = file_records_to_jv(snapshot.files, files_note);
+        if (!built) return built.take_error();
+        files.emplace(std::move(*built));
+    }
+
+    JvSink sink;
+    snapshot::ValueBuilder<JvSink> builder(sink);
+    Result<JvValue> value = only_member ? builder.build_member(snapshot, *only_member) : builder.build(snapshot);
+    if (!value) return value.take_error();
+    JvValue document = std::move(*value);
+    if (files) document = JvValue(jv_object_set(document.release(), jv_string("files"), files->release()));
+    memory::leave_to_exit(std::move(snapshot));
+
+    std::optional<Error> note = std::move(sink.failure());
+    if (!note) note = std::move(files_note);
     return JqInput::Held{std::move(document), std::move(note)};
 }
 

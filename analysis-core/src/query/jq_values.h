@@ -12,6 +12,7 @@ extern "C" {
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/error/result.h"
@@ -68,10 +69,11 @@ struct JqInput::Held {
 
 Error query_error(std::string message);
 
-// The snapshot view (same rules as snapshot_to_value) as an engine value.
-// Fails only as snapshot_to_value does. Takes the snapshot, whose records it
-// releases as it goes.
-Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot);
+// The snapshot view (same rules as snapshot_to_value) as an engine value, or
+// with `only_member` the view's object less every other member. Fails only as
+// snapshot_to_value does on what it builds. Takes the snapshot, whose records
+// it releases as it goes.
+Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, std::optional<std::string_view> only_member);
 
 // A generic JSON value as an engine value; too deep a value or a text too long
 // for the engine is a run error.

@@ -74,6 +74,25 @@ public:
         return built;
     }
 
+    // Only the member of `record` written under `key`: the object that
+    // `build(record)` would give, less every other member (so empty when that
+    // member is left out or there is none).
+    template <class R>
+    Result<Value> build_member(const R& record, std::string_view key) {
+        failure_.reset();
+        const std::size_t first = pending_.size();
+        auto visit = [&](std::string_view member_name, auto& field, Rules rules) {
+            if (failure_ || written_key(member_name, rules) != key || is_omitted(field, rules)) return;
+            Value built = member(field);
+            pending_.push_back(Member{key, true, std::move(built)});
+        };
+        // The builder only reads; describe takes the record mutable for the reader.
+        describe(visit, const_cast<R&>(record));
+        Value object = object_from(first);
+        if (failure_) return std::move(*failure_);
+        return object;
+    }
+
 private:
     using Member = ValueMember<Value>;
     using Pending = std::vector<Member>;

@@ -59,7 +59,7 @@ Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
     }
     // The snapshot is not needed afterwards: its records move, not copy.
     std::vector<snapshot::FileAnalysis> files = findings::take_working_files(snapshot->files, command.include_tests);
-    const std::vector<findings::Crowd> crowds = crowds_for(command, pattern, files, snapshot->edges);
+    std::vector<findings::Crowd> crowds = crowds_for(command, pattern, files, snapshot->edges);
     memory::leave_to_exit(std::move(files));
     memory::leave_to_exit(std::move(*snapshot));
 
@@ -84,6 +84,7 @@ Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
                                                    : findings::print_crowds(crowds)) +
                                "\n");
     }
+    memory::leave_to_exit(std::move(crowds));
     return Exit{0};
 }
 

@@ -155,7 +155,9 @@ Exit run_health_command(const HealthCommand& command, const GlobalFlags& flags) 
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
     }
-    const HealthCounts counts = count_findings(run_structural_checks(*snapshot, root, command.include_tests, flags));
+    StructuralFindings found = run_structural_checks(*snapshot, root, command.include_tests, flags);
+    const HealthCounts counts = count_findings(found);
+    memory::leave_to_exit(std::move(found));
     memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, "Health check complete");

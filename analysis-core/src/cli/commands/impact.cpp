@@ -51,10 +51,11 @@ Exit run_impact_command(const ImpactCommand& command, const GlobalFlags& flags) 
         platform::write_stderr("[corv][error] File not found in snapshot: " + output::visible(target) + "\n");
         return Exit{1};
     }
-    const analyzer::findings::ImpactResult result =
-        analyzer::findings::analyze_impact(*snapshot, file->path, command.max_depth);
-    platform::write_stdout(flags.json ? analyzer::findings::render_impact_json(result) + "\n"
-                                      : analyzer::findings::format_impact_text(result));
+    namespace findings = analyzer::findings;
+    findings::ImpactResult result = findings::analyze_impact(
+        *snapshot, file->path, command.max_depth, flags.json ? findings::ImpactChains::built : findings::ImpactChains::left_out);
+    platform::write_stdout(flags.json ? findings::render_impact_json(result) + "\n" : findings::format_impact_text(result));
+    memory::leave_to_exit(std::move(result));
     memory::leave_to_exit(std::move(*snapshot));
     return Exit{0};
 }

@@ -64,7 +64,7 @@ Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
         loaded.emplace(std::move(*resolved));
     }
 
-    Result<analyzer::JqInput> input = analyzer::snapshot_jq_input(std::move(*loaded));
+    Result<analyzer::JqInput> input = analyzer::snapshot_jq_input(std::move(*loaded), command.filter);
     if (!input) return fail("Failed to serialize snapshot: " + render_display(input.error()));
     // The engine holds its own copy of everything: the records can go before the run.
     loaded.reset();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "cli/commands/snapshot_frame.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "discover/ignore_rules.h"
 #include "findings/dead_exports/dead_exports.h"
 
@@ -52,14 +55,25 @@ std::vector<findings::ExactTwin> quick_check_twins(const snapshot::Snapshot& sna
                                       recorded_roots(snapshot, {fs::path(std::string(root))}));
 }
 
+// The three finders only read the snapshot: they run side by side.
 StructuralFindings run_structural_checks(const snapshot::Snapshot& snapshot, std::string_view root, bool include_tests,
                                          const GlobalFlags& flags) {
     StructuralFindings found;
-    found.cycles = strict_cycles(snapshot);
-    found.cycle_kinds = count_cycles(found.cycles);
-    found.dead = quick_check_dead_exports(snapshot, root, include_tests, flags);
-    found.dead_high = count_high_confidence(found.dead);
-    found.twins = quick_check_twins(snapshot, root, include_tests);
+    const std::function<void()> finders[] = {
+        [&] {
+            found.cycles = strict_cycles(snapshot);
+            found.cycle_kinds = count_cycles(found.cycles);
+        },
+        [&] {
+            found.dead = quick_check_dead_exports(snapshot, root, include_tests, flags);
+            found.dead_high = count_high_confidence(found.dead);
+        },
+        [&] { found.twins = quick_check_twins(snapshot, root, include_tests); },
+    };
+    concurrency::run_indexed_tasks(std::size(finders), 0, [&](std::size_t index) {
+        finders[index]();
+        return true;
+    });
     return found;
 }
 

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "cli/commands/snapshot_frame.h"
-#include "common/json/value_writer.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/suppressions/suppressions_file.h"
@@ -77,29 +78,41 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
     const std::vector<findings::Suppression> suppressions =
         command.include_suppressed ? std::vector<findings::Suppression>{} : findings::load_suppressions(root);
 
+    // The finders only read the snapshot and the export index: they run side by side.
     findings::TwinsReport report;
-    const std::vector<findings::ExportIndexEntry> index =
+    std::vector<findings::ExportIndexEntry> index =
         findings::index_exports_by_symbol(snapshot->files, command.include_tests);
-    report.dead_parrots = findings::find_symbol_dead_parrots(snapshot->files, index);
-    std::erase_if(report.dead_parrots.dead_parrots, [&](const findings::DeadParrot& parrot) {
-        return !findings::passes_dead_suppressions(suppressions, parrot);
+    std::vector<std::function<void()>> finders;
+    finders.push_back([&] {
+        report.dead_parrots = findings::find_symbol_dead_parrots(snapshot->files, index);
+        std::erase_if(report.dead_parrots.dead_parrots, [&](const findings::DeadParrot& parrot) {
+            return !findings::passes_dead_suppressions(suppressions, parrot);
+        });
     });
     if (!command.dead_only) {
-        report.exact_twins = findings::find_exact_twins(snapshot->files, index, frameworks,
-                                                        recorded_roots(*snapshot, {fs::path(root)}));
-        std::erase_if(report.exact_twins, [&](const findings::ExactTwin& twin) {
-            return findings::is_twin_group_suppressed(suppressions, twin.name);
+        finders.push_back([&] {
+            report.exact_twins = findings::find_exact_twins(snapshot->files, index, frameworks,
+                                                            recorded_roots(*snapshot, {fs::path(root)}));
+            std::erase_if(report.exact_twins, [&](const findings::ExactTwin& twin) {
+                return findings::is_twin_group_suppressed(suppressions, twin.name);
+            });
         });
-        report.barrel_chaos = findings::analyze_barrels(*snapshot);
-        report.route_twins = findings::collect_route_twins(snapshot->files);
+        finders.push_back([&] { report.barrel_chaos = findings::analyze_barrels(*snapshot); });
+        finders.push_back([&] { report.route_twins = findings::collect_route_twins(snapshot->files); });
     }
+    concurrency::run_indexed_tasks(finders.size(), 0, [&](std::size_t at) {
+        finders[at]();
+        return true;
+    });
+    memory::leave_to_exit(std::move(index));
     memory::leave_to_exit(std::move(*snapshot));
 
     finish_handler_progress(progress, fmt::format("Found {} dead parrot(s), {} twin group(s), {} route twin(s)",
                                                   report.dead_parrots.dead_parrots.size(), report.exact_twins.size(),
                                                   report.route_twins.size()));
-    platform::write_stdout(flags.json ? json::value_to_text(findings::twins_to_json(report)) + "\n"
+    platform::write_stdout(flags.json ? findings::render_twins_json(report) + "\n"
                                       : findings::render_twins_text(report));
+    memory::leave_to_exit(std::move(report));
     return Exit{0};
 }
 

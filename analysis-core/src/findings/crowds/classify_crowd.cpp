@@ -187,13 +187,6 @@ std::vector<std::uint64_t> counts_by_source(const std::vector<snapshot::FileAnal
     return counts;
 }
 
-std::vector<std::uint64_t> counts_by_walk(ImporterIndex& importers, const std::vector<std::string>& paths) {
-    std::vector<std::uint64_t> counts;
-    counts.reserve(paths.size());
-    for (const std::string& path : paths) counts.push_back(importers.importer_count(path));
-    return counts;
-}
-
 struct FoundMembers {
     std::vector<std::string> paths;
     std::vector<std::size_t> records;  // index of each member's file record
@@ -256,7 +249,7 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      ImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
-    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
+    return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
@@ -266,7 +259,7 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const Cro
     if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
     // The edge index is built only for a crowd that has members.
     ImporterIndex importers(*edges);
-    return build_crowd(files, pattern, found, counts_by_walk(importers, found.paths));
+    return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,

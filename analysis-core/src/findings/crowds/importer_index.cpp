@@ -5,6 +5,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "common/concurrency/indexed_tasks.h"
+
 namespace corv::analyzer::findings {
 
 namespace {
@@ -49,7 +51,7 @@ ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : ed
         if (importer->second == importer_id_count_) ++importer_id_count_;
         importer_of_edge_.push_back(importer->second);
     }
-    seen_stamp_.assign(importer_id_count_, 0);
+    lookups_.seen_stamp.assign(importer_id_count_, 0);
     reversed_targets_.reserve(targets_.size());
     // (piece << 32 | id), sorted and made unique, then split per piece.
     std::vector<std::uint64_t> postings;
@@ -128,8 +130,8 @@ std::vector<std::uint32_t> ImporterIndex::targets_referring_to(std::string_view 
     return ids;
 }
 
-const ImporterIndex::KeyEdges& ImporterIndex::edges_of(const std::string& key) {
-    if (auto known = key_edges_.find(key); known != key_edges_.end()) return known->second;
+const ImporterIndex::KeyEdges& ImporterIndex::edges_of(Lookups& lookups, const std::string& key) const {
+    if (auto known = lookups.key_edges.find(key); known != lookups.key_edges.end()) return known->second;
     KeyEdges found;
     for (std::uint32_t target : targets_referring_to(key)) {
         for (std::uint32_t edge : edges_by_target_[target]) {
@@ -140,15 +142,31 @@ const ImporterIndex::KeyEdges& ImporterIndex::edges_of(const std::string& key) {
             }
         }
     }
-    return key_edges_.emplace(key, std::move(found)).first->second;
+    return lookups.key_edges.emplace(key, std::move(found)).first->second;
 }
 
-std::uint64_t ImporterIndex::importer_count(std::string_view path) {
-    if (stamp_ == std::numeric_limits<std::uint32_t>::max()) {
-        std::fill(seen_stamp_.begin(), seen_stamp_.end(), 0);
-        stamp_ = 0;
+std::uint64_t ImporterIndex::importer_count(std::string_view path) { return count_with(lookups_, path); }
+
+std::vector<std::uint64_t> ImporterIndex::importer_counts(const std::vector<std::string>& paths) const {
+    constexpr std::size_t kPathsPerTask = 512;
+    const std::size_t tasks = (paths.size() + kPathsPerTask - 1) / kPathsPerTask;
+    std::vector<std::uint64_t> counts(paths.size());
+    concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
+        Lookups lookups;
+        lookups.seen_stamp.assign(importer_id_count_, 0);
+        const std::size_t end = std::min(paths.size(), (task + 1) * kPathsPerTask);
+        for (std::size_t at = task * kPathsPerTask; at < end; ++at) counts[at] = count_with(lookups, paths[at]);
+        return true;
+    });
+    return counts;
+}
+
+std::uint64_t ImporterIndex::count_with(Lookups& lookups, std::string_view path) const {
+    if (lookups.stamp == std::numeric_limits<std::uint32_t>::max()) {
+        std::fill(lookups.seen_stamp.begin(), lookups.seen_stamp.end(), 0);
+        lookups.stamp = 0;
     }
-    ++stamp_;
+    const std::uint32_t stamp = ++lookups.stamp;
     std::uint64_t count = 0;
     std::unordered_set<std::string> handled;
     std::vector<std::string> pending{std::string(path)};
@@ -163,10 +181,10 @@ std::uint64_t ImporterIndex::importer_count(std::string_view path) {
         if (!ends_with_source_extension(key)) {
             for (std::string_view suffix : kIndexFiles) add_pending(key + std::string(suffix));
         }
-        const KeyEdges& found = edges_of(key);
+        const KeyEdges& found = edges_of(lookups, key);
         for (std::uint32_t importer : found.importers) {
-            if (seen_stamp_[importer] == stamp_) continue;
-            seen_stamp_[importer] = stamp_;
+            if (lookups.seen_stamp[importer] == stamp) continue;
+            lookups.seen_stamp[importer] = stamp;
             ++count;
         }
         for (std::string_view forwarder : found.forwarders) add_pending(std::string(forwarder));

@@ -8,8 +8,8 @@
 // The edges are indexed once (targets by exact text, by suffix and by
 // three-byte substrings), and each key's referring edges are remembered, so
 // that a crowd of thousands of members does not read every edge per member.
-// One index serves any number of lookups on the caller's thread; it does not
-// copy the edges, which must outlive it.
+// One index serves any number of lookups on the caller's thread, or a batch
+// on every core; it does not copy the edges, which must outlive it.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +31,23 @@ public:
     // excluded; a re-exporting file counts only through its own importers).
     std::uint64_t importer_count(std::string_view path);
 
+    // importer_count of each path, worked out on every core (each thread
+    // with lookups of its own).
+    std::vector<std::uint64_t> importer_counts(const std::vector<std::string>& paths) const;
+
 private:
     struct KeyEdges {
         std::vector<std::uint32_t> importers;     // ids of importing files
         std::vector<std::string_view> forwarders;  // files that re-export the key
     };
-    const KeyEdges& edges_of(const std::string& key);
+    // What counting remembers between lookups.
+    struct Lookups {
+        std::unordered_map<std::string, KeyEdges> key_edges;
+        std::vector<std::uint32_t> seen_stamp;  // per importer id: the lookup that last counted it
+        std::uint32_t stamp = 0;
+    };
+    std::uint64_t count_with(Lookups& lookups, std::string_view path) const;
+    const KeyEdges& edges_of(Lookups& lookups, const std::string& key) const;
     std::vector<std::uint32_t> targets_referring_to(std::string_view key) const;
     void add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const;
     void add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const;
@@ -52,9 +63,7 @@ private:
     std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> trigram_ranges_;
     std::vector<std::uint32_t> importer_of_edge_;  // id of each edge's `from`
     std::uint32_t importer_id_count_ = 0;
-    std::unordered_map<std::string, KeyEdges> key_edges_;
-    std::vector<std::uint32_t> seen_stamp_;  // per importer id: the lookup that last counted it
-    std::uint32_t stamp_ = 0;
+    Lookups lookups_;  // those of importer_count
 };
 
 }  // namespace corv::analyzer::findings

@@ -1,12 +1,18 @@
 #include "findings/cycles/cycles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <set>
+#include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "discover/module_key.h"
 #include "findings/cycles/strong_components.h"
 #include "platform/stdio.h"
@@ -27,33 +33,62 @@ struct KeyGraph {
     std::vector<std::vector<NodeId>> successors;
 };
 
-KeyGraph build_graph(const std::vector<GraphEdge>& edges) {
-    std::unordered_map<std::string, std::string> display;
-    std::vector<std::pair<std::string, std::string>> kept;
+// Each distinct module key gets a slot when first met (its display path is
+// the path it was first met with, the source before the target of an edge),
+// and node ids are then given in the byte order of the keys that edges keep.
+// Labels of the edges each search leaves out.
+using Labels = std::span<const std::string_view>;
+constexpr std::array<std::string_view, 3> kLeftOutOfStrict = {"mod", "lazy_import", "type_import"};
+constexpr std::array<std::string_view, 2> kLeftOutOfRuntime = {"mod", "type_import"};
+
+bool left_out(const GraphEdge& edge, Labels labels) {
+    return std::find(labels.begin(), labels.end(), edge.label) != labels.end();
+}
+
+KeyGraph build_graph(const std::vector<GraphEdge>& edges, Labels leaving_out) {
+    std::unordered_map<std::string_view, std::uint32_t> slot_of_path;
+    std::unordered_map<std::string, std::uint32_t> slot_of_key;
+    std::vector<std::string> slot_keys;
+    std::vector<std::string_view> slot_display;
+    const auto slot = [&](const std::string& path) {
+        auto known = slot_of_path.find(path);
+        if (known != slot_of_path.end()) return known->second;
+        std::string key = module_key(path);
+        auto [found, added] = slot_of_key.try_emplace(key, static_cast<std::uint32_t>(slot_keys.size()));
+        if (added) {
+            slot_keys.push_back(std::move(key));
+            slot_display.push_back(path);
+        }
+        slot_of_path.emplace(path, found->second);
+        return found->second;
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     for (const GraphEdge& edge : edges) {
-        if (edge.label == "mod") continue;
-        std::string from = module_key(edge.from);
-        std::string to = module_key(edge.to);
-        display.try_emplace(from, edge.from);
-        display.try_emplace(to, edge.to);
+        if (edge.label == "mod" || left_out(edge, leaving_out)) continue;
+        const std::uint32_t from = slot(edge.from);
+        const std::uint32_t to = slot(edge.to);
         // Two files of one module importing each other are no cycle; a file
         // importing itself is.
-        if (from != to || edge.from == edge.to) kept.emplace_back(std::move(from), std::move(to));
+        if (from != to || edge.from == edge.to) kept.emplace_back(from, to);
     }
-    std::set<std::string> node_keys;
-    for (const auto& [from, to] : kept) {
-        node_keys.insert(from);
-        node_keys.insert(to);
+    std::vector<bool> used(slot_keys.size(), false);
+    for (const auto& [from, to] : kept) used[from] = used[to] = true;
+    std::vector<std::uint32_t> nodes;
+    for (std::uint32_t at = 0; at < used.size(); ++at) {
+        if (used[at]) nodes.push_back(at);
     }
+    std::sort(nodes.begin(), nodes.end(), [&](std::uint32_t a, std::uint32_t b) { return slot_keys[a] < slot_keys[b]; });
     KeyGraph graph;
-    std::unordered_map<std::string, NodeId> ids;
-    for (const std::string& key : node_keys) {
-        ids.emplace(key, static_cast<NodeId>(graph.keys.size()));
-        graph.keys.push_back(key);
-        graph.display_paths.push_back(display.at(key));
+    std::vector<NodeId> id_of_slot(slot_keys.size(), std::numeric_limits<NodeId>::max());  // every kept slot gets an id
+    graph.keys.reserve(nodes.size());
+    graph.display_paths.reserve(nodes.size());
+    for (std::uint32_t at : nodes) {
+        id_of_slot[at] = static_cast<NodeId>(graph.keys.size());
+        graph.keys.push_back(std::move(slot_keys[at]));
+        graph.display_paths.emplace_back(slot_display[at]);
     }
     graph.successors.resize(graph.keys.size());
-    for (const auto& [from, to] : kept) graph.successors[ids.at(from)].push_back(ids.at(to));
+    for (const auto& [from, to] : kept) graph.successors[id_of_slot[from]].push_back(id_of_slot[to]);
     return graph;
 }
 
@@ -224,12 +259,11 @@ Cycle to_display_paths(const KeyGraph& graph, const std::vector<NodeId>& chain) 
     return cycle;
 }
 
-std::vector<GraphEdge> edges_without(const std::vector<GraphEdge>& edges,
-                                     std::initializer_list<std::string_view> labels) {
+std::vector<GraphEdge> edges_without(const std::vector<GraphEdge>& edges, Labels labels) {
     std::vector<GraphEdge> kept;
     kept.reserve(edges.size());
     for (const GraphEdge& edge : edges) {
-        if (std::find(labels.begin(), labels.end(), edge.label) == labels.end()) kept.push_back(edge);
+        if (!left_out(edge, labels)) kept.push_back(edge);
     }
     return kept;
 }
@@ -251,11 +285,11 @@ bool has_lazy_link(const Cycle& cycle, const std::unordered_set<std::string>& la
 }  // namespace
 
 std::vector<GraphEdge> strict_import_edges(const std::vector<GraphEdge>& edges) {
-    return edges_without(edges, {"mod", "lazy_import", "type_import"});
+    return edges_without(edges, kLeftOutOfStrict);
 }
 
 std::vector<GraphEdge> runtime_import_edges(const std::vector<GraphEdge>& edges) {
-    return edges_without(edges, {"mod", "type_import"});
+    return edges_without(edges, kLeftOutOfRuntime);
 }
 
 std::string cycle_set_key(const Cycle& cycle) {
@@ -269,8 +303,12 @@ std::string cycle_set_key(const Cycle& cycle) {
     return key;
 }
 
-std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
-    const KeyGraph graph = build_graph(edges);
+namespace {
+
+// The cycles of the graph of the edges not left out (read in place, not
+// copied); a warning for each group whose search ran out of budget.
+std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, Labels leaving_out, std::string& warnings) {
+    const KeyGraph graph = build_graph(edges, leaving_out);
     std::vector<Cycle> chains;
     for (const std::vector<NodeId>& component : strongly_connected_components(graph.successors)) {
         if (component.size() == 1) {
@@ -279,22 +317,40 @@ std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
         }
         const ComponentCycles search = elementary_cycles(graph, component);
         if (search.budget_exhausted) {
-            platform::write_stderr("[corvane][warn] Cycle search stopped at its work budget in a group of " +
-                                   std::to_string(component.size()) +
-                                   " mutually importing files; its cycle list may be incomplete\n");
+            warnings += "[corvane][warn] Cycle search stopped at its work budget in a group of " +
+                        std::to_string(component.size()) + " mutually importing files; its cycle list may be incomplete\n";
         }
         for (const std::vector<NodeId>& chain : search.chains) chains.push_back(to_display_paths(graph, chain));
     }
     return chains;
 }
 
+}  // namespace
+
+std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
+    std::string warnings;
+    std::vector<Cycle> chains = find_cycles_noting(edges, {}, warnings);
+    if (!warnings.empty()) platform::write_stderr(warnings);
+    return chains;
+}
+
+// The strict and the runtime graph are searched side by side; their warnings
+// come out in that order.
 ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
     ImportCycles result;
-    result.strict = find_cycles_in_graph(strict_import_edges(edges));
-    const std::vector<GraphEdge> runtime_edges = runtime_import_edges(edges);
-    const std::vector<Cycle> runtime = find_cycles_in_graph(runtime_edges);
+    std::vector<Cycle> runtime;
+    std::string warnings[2];
+    concurrency::run_indexed_tasks(2, 0, [&](std::size_t graph) {
+        if (graph == 0) {
+            result.strict = find_cycles_noting(edges, kLeftOutOfStrict, warnings[0]);
+        } else {
+            runtime = find_cycles_noting(edges, kLeftOutOfRuntime, warnings[1]);
+        }
+        return true;
+    });
+    if (!(warnings[0] + warnings[1]).empty()) platform::write_stderr(warnings[0] + warnings[1]);
     std::unordered_set<std::string> lazy_edges;
-    for (const GraphEdge& edge : runtime_edges) {
+    for (const GraphEdge& edge : edges) {
         if (edge.label == "lazy_import") lazy_edges.insert(path_pair(edge.from, edge.to));
     }
     std::unordered_set<std::string> strict_keys;

@@ -1,12 +1,16 @@
 #include "findings/dead_exports/dead_exports.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <fmt/format.h>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/concurrency/indexed_tasks.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/text/unicode.h"
 #include "discover/module_id.h"
 #include "discover/module_key.h"
@@ -121,6 +125,13 @@ struct Candidate {
 // key or path, or by its module text or bare tail opening or ending the key
 // (rules that differ between import entries and recorded specifiers).
 std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidate>& candidates, ModuleKeys& keys) {
+    // Without a dynamic import nothing is seeded: the indexes are not worth building.
+    const bool any_dynamic = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& candidate) {
+        return !candidate.file->dynamic_imports.empty() ||
+               std::any_of(candidate.file->imports.begin(), candidate.file->imports.end(),
+                           [](const snapshot::ImportEntry& entry) { return entry.kind == snapshot::ImportKind::Dynamic; });
+    });
+    if (!any_dynamic) return {};
     std::vector<std::vector<std::string_view>> texts;
     std::vector<std::string_view> candidate_keys;
     texts.reserve(candidates.size());
@@ -299,6 +310,39 @@ std::string_view without_leading_dot_slashes(std::string_view text) {
     return text;
 }
 
+// The dead exports of one candidate file, in export order.
+void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
+                const DeadFilterConfig& config, bool high_confidence, const std::optional<std::string>& open_base,
+                const std::vector<std::filesystem::path>& recorded_roots,
+                const std::unordered_set<std::string>& reachable, std::vector<DeadExport>& dead) {
+    const FileAnalysis& file = *candidate.file;
+    if (is_exempt_file(file, context) || reachable.contains(candidate.key)) return;
+    const std::unordered_set<std::string> local_uses(file.local_uses.begin(), file.local_uses.end());
+    std::optional<bool> derive_marker;
+    const auto read_derive_marker = [&] {
+        if (!derive_marker) {
+            const std::filesystem::path* root = recorded_root_of(recorded_roots, file.path);
+            const std::optional<std::string> content = root ? read_project_file(*root, file.path) : std::nullopt;
+            derive_marker = content && has_derive_marker(text::to_lower(*content));
+        }
+        return *derive_marker;
+    };
+    for (const snapshot::ExportSymbol& symbol : file.exports) {
+        if (is_exempt_export(file, symbol, context, read_derive_marker)) continue;
+        const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, index, config);
+        if (verdict.used) continue;
+        DeadExport record;
+        record.file = file.path;
+        record.symbol = symbol.name;
+        record.line = symbol.line;
+        record.confidence = is_shell(file) ? "medium" : high_confidence ? "very-high" : "high";
+        record.reason = dead_reason(file, candidate.key, symbol.name, verdict.crate_path_imports, index);
+        record.open_url = format_path_with_base(file.path, symbol.line, open_base);
+        record.is_test = file.is_test;
+        dead.push_back(std::move(record));
+    }
+}
+
 }  // namespace
 
 std::string_view strip_npm_scope(std::string_view text) {
@@ -379,35 +423,23 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
     }
     const std::unordered_set<std::string> reachable = dynamically_reachable(candidates, keys);
 
-    std::vector<DeadExport> dead;
-    for (const Candidate& candidate : candidates) {
-        const FileAnalysis& file = *candidate.file;
-        if (is_exempt_file(file, context) || reachable.contains(candidate.key)) continue;
-        const std::unordered_set<std::string> local_uses(file.local_uses.begin(), file.local_uses.end());
-        std::optional<bool> derive_marker;
-        const auto read_derive_marker = [&] {
-            if (!derive_marker) {
-                const std::filesystem::path* root = recorded_root_of(recorded_roots, file.path);
-                const std::optional<std::string> content = root ? read_project_file(*root, file.path) : std::nullopt;
-                derive_marker = content && has_derive_marker(text::to_lower(*content));
-            }
-            return *derive_marker;
-        };
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            if (is_exempt_export(file, symbol, context, read_derive_marker)) continue;
-            const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, index, config);
-            if (verdict.used) continue;
-            DeadExport record;
-            record.file = file.path;
-            record.symbol = symbol.name;
-            record.line = symbol.line;
-            record.confidence = is_shell(file) ? "medium" : high_confidence ? "very-high" : "high";
-            record.reason = dead_reason(file, candidate.key, symbol.name, verdict.crate_path_imports, index);
-            record.open_url = format_path_with_base(file.path, symbol.line, open_base);
-            record.is_test = file.is_test;
-            dead.push_back(std::move(record));
+    // Files are judged on every core, a run of candidates per task; the runs
+    // are joined in candidate order.
+    constexpr std::size_t kCandidatesPerTask = 256;
+    const std::size_t tasks = (candidates.size() + kCandidatesPerTask - 1) / kCandidatesPerTask;
+    std::vector<std::vector<DeadExport>> found(tasks);
+    concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
+        const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
+        for (std::size_t at = task * kCandidatesPerTask; at < end; ++at) {
+            judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
+                       found[task]);
         }
-    }
+        return true;
+    });
+    memory::leave_to_exit(std::move(index));
+    memory::leave_to_exit(std::move(keys));
+    std::vector<DeadExport> dead;
+    for (std::vector<DeadExport>& run : found) std::move(run.begin(), run.end(), std::back_inserter(dead));
 
     std::vector<DeadExport> result;
     result.reserve(dead.size());

@@ -35,7 +35,7 @@ std::vector<std::string> chain_to(const std::vector<Reached>& reached, std::size
 }  // namespace
 
 ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view target,
-                            std::optional<std::uint64_t> depth_limit) {
+                            std::optional<std::uint64_t> depth_limit, ImpactChains chains) {
     std::unordered_map<std::string_view, std::vector<Importer>> importers;
     importers.reserve(snapshot.files.size());
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
@@ -60,7 +60,8 @@ ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view
         const Reached& item = reached[index];
         ImpactEntry entry{.file = std::string(item.path),
                           .import_type = std::string(item.label),
-                          .chain = chain_to(reached, index),
+                          .chain = chains == ImpactChains::built ? chain_to(reached, index)
+                                                                 : std::vector<std::string>{},
                           .depth = item.depth};
         result.max_depth = std::max(result.max_depth, entry.depth);
         (entry.depth == 1 ? result.direct_consumers : result.transitive_consumers).push_back(std::move(entry));

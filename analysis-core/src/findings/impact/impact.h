@@ -16,7 +16,7 @@ namespace corv::analyzer::findings {
 struct ImpactEntry {
     std::string file;                // leading "./" removed
     std::string import_type;         // label of the edge to the previous file of the chain
-    std::vector<std::string> chain;  // the target first, this file last
+    std::vector<std::string> chain;  // the target first, this file last; empty when left out
     std::uint64_t depth = 0;         // 1 for a direct importer
     bool operator==(const ImpactEntry&) const = default;
 };
@@ -29,10 +29,14 @@ struct ImpactResult {
     std::uint64_t max_depth = 0;
 };
 
+// Whether the entries carry their chains: the text form prints none, and a
+// widely imported file has thousands of importers with long chains each.
+enum class ImpactChains { built, left_out };
+
 // `target` is a stored path (or a path under a snapshot root); files at
 // `depth_limit` are listed but their importers are not followed.
 ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view target,
-                            std::optional<std::uint64_t> depth_limit);
+                            std::optional<std::uint64_t> depth_limit, ImpactChains chains = ImpactChains::built);
 
 // The first file, in snapshot order, whose path equals `target` or ends
 // with it as whole components; null when none does.

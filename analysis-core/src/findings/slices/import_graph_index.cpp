@@ -1,5 +1,6 @@
 #include "findings/slices/import_graph_index.h"
 
+#include "common/concurrency/indexed_tasks.h"
 #include "findings/slices/slice_paths.h"
 
 namespace corv::analyzer::findings {
@@ -12,24 +13,32 @@ bool mark_visited(PathSet& visited, std::string_view path) {
     return true;
 }
 
+// The two directions and the path index are built side by side.
 ImportGraphIndex::ImportGraphIndex(const snapshot::Snapshot& snapshot) : snapshot_(snapshot) {
-    forward_.reserve(snapshot.files.size() * 2);
-    reverse_.reserve(snapshot.files.size() * 2);
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        const std::string_view from = edge.from;
-        const std::string_view to = edge.to;
-        forward_[from].push_back(to);
-        reverse_[to].push_back(from);
-        if (const std::string_view stem = strip_source_extension(from); stem != from) forward_[stem].push_back(to);
-        if (const std::string_view stem = strip_source_extension(to); stem != to) reverse_[stem].push_back(from);
-    }
-    file_by_path_.reserve(snapshot.files.size() * 2);
-    for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
-        const std::string_view path = snapshot.files[i].path;
-        // emplace keeps the first file of a key: the one a linear scan finds.
-        file_by_path_.emplace(path, i);
-        file_by_path_.emplace(strip_source_extension(path), i);
-    }
+    const auto link = [&](Adjacency& map, bool forward) {
+        map.reserve(snapshot.files.size() * 2);
+        for (const snapshot::GraphEdge& edge : snapshot.edges) {
+            const std::string_view key = forward ? edge.from : edge.to;
+            const std::string_view other = forward ? edge.to : edge.from;
+            map[key].push_back(other);
+            if (const std::string_view stem = strip_source_extension(key); stem != key) map[stem].push_back(other);
+        }
+    };
+    const auto index_paths = [&] {
+        file_by_path_.reserve(snapshot.files.size() * 2);
+        for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
+            const std::string_view path = snapshot.files[i].path;
+            // emplace keeps the first file of a key: the one a linear scan finds.
+            file_by_path_.emplace(path, i);
+            file_by_path_.emplace(strip_source_extension(path), i);
+        }
+    };
+    concurrency::run_indexed_tasks(3, 0, [&](std::size_t part) {
+        if (part == 0) link(forward_, true);
+        if (part == 1) link(reverse_, false);
+        if (part == 2) index_paths();
+        return true;
+    });
 }
 
 std::vector<std::string_view> ImportGraphIndex::neighbours(const Adjacency& map, std::string_view path) {

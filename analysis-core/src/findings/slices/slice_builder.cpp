@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "common/memory/leave_to_exit.h"
 #include "findings/slices/import_graph_index.h"
 #include "findings/slices/slice_paths.h"
 #include "findings/slices/touching_bridges.h"
@@ -102,7 +103,7 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
                                        bool with_consumers) {
     const snapshot::FileAnalysis* core = match_target(snapshot, target);
     if (core == nullptr) return std::nullopt;
-    const ImportGraphIndex index(snapshot);
+    ImportGraphIndex index(snapshot);
     const std::string_view core_path = core->path;
     const std::string_view core_stem = strip_source_extension(core_path);
 
@@ -120,6 +121,7 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
     slice.stats = slice_stats(slice.core, slice.deps, slice.consumers);
     sort_by_depth_then_path(slice.deps);
     sort_by_path(slice.consumers);
+    memory::leave_to_exit(std::move(index));
     return slice;
 }
 

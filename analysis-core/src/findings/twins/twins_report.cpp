@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <map>
 #include <string_view>
 
+#include "common/json/value_writer.h"
+#include "common/json/writer.h"
 #include "common/text/unicode.h"
 #include "findings/barrels/barrel_chaos_printer.h"
 #include "findings/twins/twin_language.h"
@@ -97,40 +98,89 @@ std::string category_of(TwinLanguageClass language) {
     return "same_language:" + std::string(source_class_name(language));
 }
 
-nlohmann::json twin_to_json(const ExactTwin& twin) {
-    nlohmann::json locations = nlohmann::json::array();
+// Members are written in byte order of their keys, as a generic value lists them.
+void write_twin(json::Writer& writer, const ExactTwin& twin) {
+    writer.begin_object();
+    writer.key("category");
+    writer.string(category_of(classify_twin_group_language(twin)));
+    writer.key("locations");
+    writer.begin_array();
     for (const TwinLocation& location : twin.locations) {
-        nlohmann::json entry = {{"canonical", location.is_canonical},
-                                {"file", location.file_path},
-                                {"imports", location.import_count},
-                                {"kind", location.kind},
-                                {"language", source_class_name(rank_source_extension(location.file_path))},
-                                {"line", location.line}};
-        if (location.signature_fingerprint) entry["signature_fingerprint"] = *location.signature_fingerprint;
-        locations.push_back(std::move(entry));
+        writer.begin_object();
+        writer.key("canonical");
+        writer.boolean(location.is_canonical);
+        writer.key("file");
+        writer.string(location.file_path);
+        writer.key("imports");
+        writer.u64(location.import_count);
+        writer.key("kind");
+        writer.string(location.kind);
+        writer.key("language");
+        writer.string(source_class_name(rank_source_extension(location.file_path)));
+        writer.key("line");
+        writer.u64(location.line);
+        if (location.signature_fingerprint) {
+            writer.key("signature_fingerprint");
+            writer.string(*location.signature_fingerprint);
+        }
+        writer.end_object();
     }
-    nlohmann::json group = {{"category", category_of(classify_twin_group_language(twin))},
-                            {"locations", std::move(locations)},
-                            {"name", twin.name}};
+    writer.end_array();
+    writer.key("name");
+    writer.string(twin.name);
     if (twin.signature_similarity) {
-        const double widened = *twin.signature_similarity;
-        group["signature_similarity"] = std::isfinite(widened) ? nlohmann::json(widened) : nlohmann::json(nullptr);
+        writer.key("signature_similarity");
+        writer.f64(*twin.signature_similarity);  // widened; a non-finite value is null
     }
-    return group;
+    writer.end_object();
 }
 
-nlohmann::json route_twin_to_json(const RouteTwinGroup& group) {
-    nlohmann::json locations = nlohmann::json::array();
+void write_route_twin(json::Writer& writer, const RouteTwinGroup& group) {
+    writer.begin_object();
+    writer.key("framework");
+    writer.string(group.framework);
+    writer.key("locations");
+    writer.begin_array();
     for (const RouteTwinLocation& location : group.locations) {
-        nlohmann::json entry = {{"file", location.file}, {"line", location.line}};
-        if (location.handler) entry["handler"] = *location.handler;
-        locations.push_back(std::move(entry));
+        writer.begin_object();
+        writer.key("file");
+        writer.string(location.file);
+        if (location.handler) {
+            writer.key("handler");
+            writer.string(*location.handler);
+        }
+        writer.key("line");
+        writer.u64(location.line);
+        writer.end_object();
     }
-    return {{"framework", group.framework},
-            {"locations", std::move(locations)},
-            {"method", group.method},
-            {"path", group.path},
-            {"severity", route_twin_severity(group)}};
+    writer.end_array();
+    writer.key("method");
+    writer.string(group.method);
+    writer.key("path");
+    writer.string(group.path);
+    writer.key("severity");
+    writer.string(route_twin_severity(group));
+    writer.end_object();
+}
+
+void write_dead_parrot(json::Writer& writer, const DeadParrot& parrot) {
+    writer.begin_object();
+    writer.key("file");
+    writer.string(parrot.file_path);
+    writer.key("import_count");
+    writer.u64(parrot.import_count);
+    writer.key("kind");
+    writer.string(parrot.kind);
+    writer.key("line");
+    writer.u64(parrot.line);
+    writer.key("name");
+    writer.string(parrot.name);
+    writer.end_object();
+}
+
+void write_count(json::Writer& writer, std::string_view key, std::size_t count) {
+    writer.key(key);
+    writer.u64(count);
 }
 
 }  // namespace
@@ -162,39 +212,47 @@ std::string render_twins_text(const TwinsReport& report) {
     return out;
 }
 
-nlohmann::json twins_to_json(const TwinsReport& report) {
-    nlohmann::json parrots = nlohmann::json::array();
-    for (const DeadParrot& parrot : report.dead_parrots.dead_parrots) {
-        parrots.push_back({{"file", parrot.file_path},
-                           {"import_count", parrot.import_count},
-                           {"kind", parrot.kind},
-                           {"line", parrot.line},
-                           {"name", parrot.name}});
+std::string render_twins_json(const TwinsReport& report) {
+    std::string out;
+    json::Writer writer(out);
+    writer.begin_object();
+    writer.key("barrel_chaos");
+    if (report.barrel_chaos) {
+        json::write_value(writer, barrel_chaos_to_json(*report.barrel_chaos));
+    } else {
+        writer.null();
     }
-    nlohmann::json twins = nlohmann::json::array();
+    writer.key("dead_parrots");
+    writer.begin_array();
+    for (const DeadParrot& parrot : report.dead_parrots.dead_parrots) write_dead_parrot(writer, parrot);
+    writer.end_array();
+    writer.key("exact_twins");
+    writer.begin_array();
     std::size_t same_language = 0;
     std::size_t high_similarity = 0;
     for (const ExactTwin& twin : report.exact_twins) {
-        twins.push_back(twin_to_json(twin));
+        write_twin(writer, twin);
         if (classify_twin_group_language(twin) <= TwinLanguageClass::Other) ++same_language;
         if (twin.signature_similarity && *twin.signature_similarity >= 0.8F) ++high_similarity;
     }
-    nlohmann::json routes = nlohmann::json::array();
-    for (const RouteTwinGroup& group : report.route_twins) routes.push_back(route_twin_to_json(group));
-
-    nlohmann::json summary = {{"cross_language_groups", report.exact_twins.size() - same_language},
-                              {"dead_parrots", report.dead_parrots.dead_parrots.size()},
-                              {"high_similarity_groups", high_similarity},
-                              {"route_twin_groups", report.route_twins.size()},
-                              {"same_language_groups", same_language},
-                              {"total_files", report.dead_parrots.total_files},
-                              {"total_symbols", report.dead_parrots.total_symbols},
-                              {"twin_groups", report.exact_twins.size()}};
-    return {{"barrel_chaos", report.barrel_chaos ? barrel_chaos_to_json(*report.barrel_chaos) : nlohmann::json(nullptr)},
-            {"dead_parrots", std::move(parrots)},
-            {"exact_twins", std::move(twins)},
-            {"route_twins", std::move(routes)},
-            {"summary", std::move(summary)}};
+    writer.end_array();
+    writer.key("route_twins");
+    writer.begin_array();
+    for (const RouteTwinGroup& group : report.route_twins) write_route_twin(writer, group);
+    writer.end_array();
+    writer.key("summary");
+    writer.begin_object();
+    write_count(writer, "cross_language_groups", report.exact_twins.size() - same_language);
+    write_count(writer, "dead_parrots", report.dead_parrots.dead_parrots.size());
+    write_count(writer, "high_similarity_groups", high_similarity);
+    write_count(writer, "route_twin_groups", report.route_twins.size());
+    write_count(writer, "same_language_groups", same_language);
+    write_count(writer, "total_files", report.dead_parrots.total_files);
+    write_count(writer, "total_symbols", report.dead_parrots.total_symbols);
+    write_count(writer, "twin_groups", report.exact_twins.size());
+    writer.end_object();
+    writer.end_object();
+    return out;
 }
 
 }  // namespace corv::analyzer::findings

@@ -1,10 +1,8 @@
 // The answer of the twins command: dead parrots grouped by file, exact twins
 // split into duplicates and namesakes/mirrors, route twins and barrel chaos,
-// as text (repository text escaped for the terminal) or as one JSON value.
+// as text (repository text escaped for the terminal) or as one JSON document.
 // The findings come in computed; this only renders them.
 #pragma once
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -30,7 +28,9 @@ std::string print_twin_group(const ExactTwin& twin);
 
 std::string render_twins_text(const TwinsReport& report);
 
-// Members sorted at every level; a similarity is the 32-bit value widened.
-nlohmann::json twins_to_json(const TwinsReport& report);
+// The JSON document, pretty and without a final line feed, written as it
+// goes: members sorted at every level; a similarity is the 32-bit value
+// widened.
+std::string render_twins_json(const TwinsReport& report);
 
 }  // namespace corv::analyzer::findings

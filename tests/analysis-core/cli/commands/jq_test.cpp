@@ -93,7 +93,7 @@ TEST(JqEngine, KeepsIntegersWithinDoublePrecision) {
 }
 
 std::vector<std::string> run_on_snapshot(std::string_view filter, const snapshot::Snapshot& snapshot) {
-    auto input = snapshot_jq_input(snapshot);
+    auto input = snapshot_jq_input(snapshot, filter);
     if (!input) return {"input error: " + input.error().message};
     auto result = run_jq_command(filter, *input, {}, {});
     if (!result) return {"error: " + result.error().message};
@@ -115,7 +115,12 @@ TEST(JqEngine, SnapshotInputIsTheValueView) {
     const auto view = snapshot::snapshot_to_value(*snapshot);
     ASSERT_TRUE(view.ok());
 
-    for (const char* filter : {".|.", "tojson", "[paths]", "[.. | objects | keys_unsorted]", "[.files[].mtime]"}) {
+    // The filters of one member get only that member built: their outputs are the same.
+    for (const char* filter : {".|.", "tojson", "[paths]", "[.. | objects | keys_unsorted]", "[.files[].mtime]",
+                               ".metadata.file_count", ".metadata | keys_unsorted", ".files[0].path?", ".files | length",
+                               ".edges | [.[].to]", ".export_index | to_entries", ".semantic_facts", ".nothere | type",
+                               ".metadata | tojson", ".metadata as $m | [keys[0], $m.file_count]", ".metadata, .edges",
+                               ".metadata |= 1 | keys"}) {
         EXPECT_EQ(run_on_snapshot(filter, *snapshot), run(filter, *view)) << filter;
     }
     EXPECT_EQ(run_on_snapshot("[.. | objects | keys_unsorted == keys] | all", *snapshot),

@@ -363,6 +363,14 @@ TEST(ImporterIndex, EqualsThePlainWalkOnRandomGraphs) {
             const std::string path = random() % 2 == 0 ? edges[random() % edges.size()].to : random_path();
             ASSERT_EQ(index.importer_count(path), plain_importer_count(edges, path)) << "path " << path;
         }
+        // A batch large enough to be counted on several threads.
+        std::vector<std::string> batch(1100);
+        for (std::string& path : batch) path = random() % 2 == 0 ? edges[random() % edges.size()].to : random_path();
+        const std::vector<std::uint64_t> counts = index.importer_counts(batch);
+        ASSERT_EQ(counts.size(), batch.size());
+        for (std::size_t at = 0; at < batch.size(); ++at) {
+            ASSERT_EQ(counts[at], plain_importer_count(edges, batch[at])) << "batch path " << batch[at];
+        }
     }
 }
 

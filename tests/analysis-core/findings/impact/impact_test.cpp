@@ -75,6 +75,10 @@ TEST(ImpactRender, TextAndJson) {
               "Impact analysis for: a.ts\n\nDirect consumers (1 files):\n  b.ts (import)\n\n"
               "Transitive impact (2 files):\n  [depth 2] c.ts (import)\n  [depth 3] d.ts (import)\n\n"
               "[!] Removing this file would affect 3 files (max depth: 3)\n");
+    // The text prints no chains: a walk that leaves them out prints the same.
+    const ImpactResult unchained = analyze_impact(snapshot, "a.ts", std::nullopt, ImpactChains::left_out);
+    EXPECT_EQ(format_impact_text(unchained), format_impact_text(result));
+    EXPECT_TRUE(unchained.transitive_consumers.back().chain.empty());
     const ImpactResult none = analyze_impact(snapshot, "d.ts", std::nullopt);
     EXPECT_EQ(format_impact_text(none), "Impact analysis for: d.ts\n\n[OK] No files depend on this file. Safe to remove.\n");
     EXPECT_EQ(render_impact_json(none),

@@ -3,10 +3,11 @@
 // framework markers.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
-#include "common/json/value_writer.h"
 #include "findings/twins/frontend_framework.h"
 #include "findings/twins/route_twins.h"
 #include "findings/twins/twin_suppressions.h"
@@ -68,19 +69,19 @@ TwinsReport full_report() {
 TEST(TwinsReport, TextMatchesGolden) { EXPECT_EQ(render_twins_text(full_report()), read_golden("twins.txt")); }
 
 TEST(TwinsReport, JsonMatchesGolden) {
-    EXPECT_EQ(json::value_to_text(twins_to_json(full_report())) + "\n", read_golden("twins.json"));
+    EXPECT_EQ(render_twins_json(full_report()) + "\n", read_golden("twins.json"));
 }
 
 TEST(TwinsReport, EmptyAndDeadOnlyForms) {
     TwinsReport empty;
     EXPECT_EQ(render_twins_text(empty), "No dead parrots found - all exports are imported!\n");
-    const nlohmann::json document = twins_to_json(empty);
+    const nlohmann::json document = nlohmann::json::parse(render_twins_json(empty));
     EXPECT_TRUE(document["barrel_chaos"].is_null());
     EXPECT_EQ(document["exact_twins"], nlohmann::json::array());
     EXPECT_EQ(document["route_twins"], nlohmann::json::array());
     empty.barrel_chaos = BarrelChaos{};
     EXPECT_EQ(render_twins_text(empty), "No dead parrots found - all exports are imported!\n");
-    EXPECT_EQ(twins_to_json(empty)["barrel_chaos"]["missing_barrels"], nlohmann::json::array());
+    EXPECT_EQ(nlohmann::json::parse(render_twins_json(empty))["barrel_chaos"]["missing_barrels"], nlohmann::json::array());
 }
 
 snapshot::FileAnalysis with_routes(std::string path, std::vector<snapshot::RouteInfo> routes) {
