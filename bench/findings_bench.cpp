@@ -30,7 +30,7 @@
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
-#include "scan/findings_sources.h"
+#include "artifacts/findings_sources.h"
 #include "scan/snapshot_scan_results.h"
 #include "snapshot/reader/snapshot_reader.h"
 
@@ -242,7 +242,7 @@ std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites)
 std::size_t findings_artifacts(const Snapshot& snapshot) {
     const corv::analyzer::ScanResults results = corv::analyzer::analyze_duplicate_exports(snapshot);
     const findings::FindingsReport report =
-        findings::build_findings_report(corv::analyzer::findings_sources(results), snapshot, {});
+        findings::build_findings_report(corv::analyzer::findings_sources(results.contexts), snapshot, {});
     const std::vector<findings::Cycle> cycles = findings::find_import_cycles(snapshot.edges).strict;
     findings::SarifInputs inputs;
     inputs.duplicates = report.duplicates;
