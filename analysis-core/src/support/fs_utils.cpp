@@ -337,6 +337,13 @@ Result<void> copy_file_within_root(const fs::path& root, const fs::path& source,
     if (S_ISDIR(info.st_mode)) return Error::from_errno(EISDIR);
     if (!S_ISREG(info.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
 
+    // A target that already names this very file is the copy: a rename onto
+    // it would do nothing and leave the temporary name behind.
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
+        return success();
+    }
+
     const std::optional<std::string_view> parent = paths::parent(target.native());
     if (parent && target.native().find('\0') == std::string::npos) {
         const std::string dir(*parent);

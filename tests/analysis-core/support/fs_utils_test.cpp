@@ -263,6 +263,9 @@ TEST_F(FsUtils, ConfinedCopyKeepsItsBytesWhenTheSourceIsReplaced) {
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
     EXPECT_EQ(read_text(target), "first");
     EXPECT_EQ(read_text(elsewhere), "untouched");
+    // Copying again onto what is already the same file leaves no temporary name.
+    ASSERT_TRUE(copy_file_within_root(root, source, target).ok());
+    EXPECT_TRUE(temp_files_in(dir_.path()).empty());
     ASSERT_TRUE(write_file_atomic(source, "second").ok());
     EXPECT_EQ(read_text(target), "first");
     EXPECT_TRUE(temp_files_in(dir_.path()).empty());
