@@ -29,6 +29,11 @@ public:
     // The file's bytes; empty for an empty file.
     std::string_view text() const { return {static_cast<const char*>(data_), size_}; }
 
+    // Gives the whole pages inside [begin, end) back to the system: a reader
+    // that has passed them keeps its memory flat over a huge file. They stay
+    // mapped and are read from the file again if touched.
+    void release(std::size_t begin, std::size_t end) const;
+
 private:
     void* data_ = nullptr;
     std::size_t size_ = 0;

@@ -78,11 +78,13 @@ struct SpawnAttributes {
     ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
+enum class ChildGroup { NewSession, NewGroup, Ours };
+
 struct ChildSetup {
     int stdin_fd;
     int stdout_fd;
     int stderr_fd;
-    bool new_session;  // else a new process group led by the child
+    ChildGroup group;
 };
 
 // Starts the child with the given standard descriptors. Signal dispositions
@@ -108,9 +110,9 @@ Result<pid_t> start_child(const std::vector<std::string>& argv, const std::optio
     posix_spawnattr_setsigdefault(&attributes.attributes, &all_signals);
     posix_spawnattr_setsigmask(&attributes.attributes, &no_signals);
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (setup.new_session) {
+    if (setup.group == ChildGroup::NewSession) {
         flags |= POSIX_SPAWN_SETSID;
-    } else {
+    } else if (setup.group == ChildGroup::NewGroup) {
         flags |= POSIX_SPAWN_SETPGROUP;
         posix_spawnattr_setpgroup(&attributes.attributes, 0);
     }
@@ -250,7 +252,7 @@ Result<ProcessResult> run_process(const ProcessSpec& spec) {
     const auto started = Clock::now();
     auto pid = start_child(spec.argv, spec.cwd, spec.env_set, spec.env_remove,
                            ChildSetup{child_stdin.get(), stdout_pipe->write_end.get(),
-                                      stderr_pipe->write_end.get(), false});
+                                      stderr_pipe->write_end.get(), ChildGroup::NewGroup});
     if (!pid) return pid.take_error();
     // Only the child may hold these ends now, so that end of file means the
     // child (and whatever inherited them) is done.
@@ -299,7 +301,49 @@ Result<pid_t> spawn_detached(const DetachedSpec& spec) {
         output_fd = null_output.get();
     }
     return start_child(spec.argv, spec.cwd, spec.env_set, spec.env_remove,
-                       ChildSetup{null_input->get(), output_fd, output_fd, true});
+                       ChildSetup{null_input->get(), output_fd, output_fd, ChildGroup::NewSession});
+}
+
+Result<pid_t> spawn_companion(const std::vector<std::string>& argv) {
+    auto null_input = open_dev_null(O_RDONLY);
+    if (!null_input) return null_input.take_error();
+    return start_child(argv, std::nullopt, {}, {},
+                       ChildSetup{null_input->get(), STDOUT_FILENO, STDERR_FILENO, ChildGroup::Ours});
+}
+
+namespace {
+
+int exit_status_of(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+ChildPoll poll_child(pid_t pid) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == 0) return ChildPoll{ChildState::Running};
+    if (done == pid) return ChildPoll{ChildState::Exited, exit_status_of(status)};
+    return ChildPoll{};
+}
+
+Result<int> wait_child(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return Error::from_errno(errno);
+    }
+    return exit_status_of(status);
+}
+
+Result<std::optional<int>> run_attached(const std::vector<std::string>& argv) {
+    auto null_input = open_dev_null(O_RDONLY);
+    if (!null_input) return null_input.take_error();
+    auto pid = start_child(argv, std::nullopt, {}, {},
+                           ChildSetup{null_input->get(), STDOUT_FILENO, STDERR_FILENO, ChildGroup::NewGroup});
+    if (!pid) return pid.take_error();
+    return wait_blocking(*pid).exit_code;
 }
 
 }  // namespace corv::platform

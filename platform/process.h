@@ -60,4 +60,26 @@ struct DetachedSpec {
 // (waitpid) is the caller's business; a short-lived caller may leave it.
 Result<pid_t> spawn_detached(const DetachedSpec& spec);
 
+// Starts a companion: a child in this process's group (an interrupt typed in
+// the terminal reaches both), reading /dev/null and writing to our standard
+// output and error. Returns its pid without waiting for it.
+Result<pid_t> spawn_companion(const std::vector<std::string>& argv);
+
+// A started child asked about without waiting.
+enum class ChildState { Running, Exited, Unknown };
+struct ChildPoll {
+    ChildState state = ChildState::Unknown;
+    int status = -1;  // when Exited: the exit code, or 128 + the signal
+};
+// Reaps `pid` (our child) when it has ended; never waits.
+ChildPoll poll_child(pid_t pid);
+// Waits for our child `pid` to end: its exit code, or 128 + the signal.
+Result<int> wait_child(pid_t pid);
+
+// Runs the child with standard input from /dev/null and this process's
+// standard output and error, and waits for it: its exit code, or nothing
+// when a signal ended it. Failing to start it (NotFound for a missing
+// program) is an Error.
+Result<std::optional<int>> run_attached(const std::vector<std::string>& argv);
+
 }  // namespace corv::platform

@@ -27,4 +27,17 @@ std::string shell_quote(std::string_view value) {
     return quoted;
 }
 
+std::string shell_single_quote(std::string_view value) {
+    std::string quoted = "'";
+    for (const char c : value) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '\'';
+    return quoted;
+}
+
 }  // namespace corv::text

@@ -12,4 +12,8 @@ namespace corv::text {
 // anything else is wrapped in single quotes, each ' written '"'"'.
 std::string shell_quote(std::string_view value);
 
+// Always wrapped in single quotes, each ' written '\'': for generated
+// scripts, where every path is quoted the same way.
+std::string shell_single_quote(std::string_view value);
+
 }  // namespace corv::text

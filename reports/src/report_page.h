@@ -1,7 +1,9 @@
-// The report's page: what the views make of the sections. The interactive
-// views are not built yet; until they are, the page is a minimal HTML5
-// document that names each section's root with its file count and line
-// total, and says that the interactive view is not part of this build.
+// The report's page: the head with its security policy and style sheet, the
+// sidebar (logo, theme switch, navigation, test-file switch, version), one
+// section view per analysed root, the provenance footer and the page's
+// scripts. Every text from the sections is escaped (html/element.h); the
+// only inline scripts are the program's own and script-safe JSON, each
+// allowed by its hash in the policy.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "reports/model/report_section.h"
+#include "reports/src/html/element.h"
 
 namespace corv::reports {
 
@@ -19,8 +22,13 @@ struct ReportPageInput {
     bool tauri = false;                            // some section has Tauri command coverage to show
 };
 
-// The page's HTML text, from "<html" to "</html>" (the writer puts the
-// doctype in front). Every text from the sections is HTML-escaped.
+inline constexpr std::string_view release_version = "0.12.4";
+
+// The document element (`html`) of the page.
+html::Element report_page_tree(const ReportPageInput& input);
+
+// The page's HTML text, from "<html>" to "</html>" (the writer puts the
+// doctype in front).
 std::string render_report_page(const ReportPageInput& input);
 
 }  // namespace corv::reports

@@ -28,5 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"", "''"},
                       QuoteCase{"caf\xc3\xa9", "'caf\xc3\xa9'"}));
 
+// Generated scripts quote every path, the same way.
+TEST(ShellSingleQuote, AlwaysQuoted) {
+    EXPECT_EQ(shell_single_quote("src/a.ts"), "'src/a.ts'");
+    EXPECT_EQ(shell_single_quote("it's $(x)"), "'it'\\''s $(x)'");
+    EXPECT_EQ(shell_single_quote(""), "''");
+}
+
 }  // namespace
 }  // namespace corv::text

@@ -174,5 +174,14 @@ TEST(SpawnDetached, MissingProgramIsNotFound) {
     EXPECT_EQ(pid.error().kind, ErrorKind::NotFound);
 }
 
+TEST(RunAttached, ExitCodeSignalOrStartError) {
+    EXPECT_EQ(run_attached({"sh", "-c", "exit 3"}).value(), 3);
+    EXPECT_EQ(run_attached({"sh", "-c", "read line; exit 0"}).value(), 0);  // its input is the null device
+    EXPECT_EQ(run_attached({"sh", "-c", "kill -9 $$"}).value(), std::nullopt);
+    Result<std::optional<int>> missing = run_attached({"corv-no-such-program"});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
+}
+
 }  // namespace
 }  // namespace corv::platform

@@ -84,19 +84,6 @@ std::vector<std::string> extended_exclude_list(const std::vector<std::string>& e
     return list;
 }
 
-HandlerCoverage handler_coverage(const ArtifactScan& scan, const std::optional<glob::GlobSet>& focus,
-                                 const std::optional<glob::GlobSet>& exclude) {
-    const std::unordered_set<std::string> registered = collect_registered_names(scan.files);
-    const snapshot::CommandSiteMap registered_map = build_registered_handler_map(scan.backend_handlers, registered);
-    findings::CommandPairing paired =
-        findings::pair_symbols_by_normalized_name(scan.frontend_calls, registered_map, focus, exclude, scan.files);
-    return HandlerCoverage{
-        .missing = std::move(paired.missing),
-        .unregistered = collect_unregistered_handlers(scan.backend_handlers, registered, focus, exclude),
-        .unused = std::move(paired.unused),
-    };
-}
-
 // The artifacts always carry the duplicate-export and dynamic-import
 // sections and the graph of the report, whatever the run's switches.
 AnalysisOptions per_root_options(const ArtifactOptions& options, const std::vector<std::string>& roots,
@@ -191,7 +178,8 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
     const std::optional<glob::GlobSet> exclude = compile_glob_list(exclude_list);
 
-    HandlerCoverage coverage = handler_coverage(scan, focus, exclude);
+    HandlerCoverage coverage =
+        pair_run_handlers(scan.files, scan.frontend_calls, scan.backend_handlers, focus, exclude);
     findings::PipelineSummary pipelines =
         findings::analyze_event_pipelines(scan.files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
                                           scan.call_payloads, scan.handler_payloads);
@@ -327,7 +315,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .library_mode = options.library_mode,
                 .python_library = options.python_library,
             };
-            return findings::findings_to_json(findings::build_findings_report(sources, run_snapshot, findings_options));
+            findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
+            report.dist = dist;
+            return findings::findings_to_json(report);
         });
     };
 

@@ -1,5 +1,6 @@
 #include "artifacts/handler_coverage.h"
 
+#include "findings/command_gaps/command_pairing.h"
 #include "findings/command_gaps/gap_finders.h"
 
 namespace corv::analyzer {
@@ -34,6 +35,21 @@ std::vector<findings::CommandGap> collect_unregistered_handlers(const snapshot::
         }
     }
     return gaps;
+}
+
+HandlerCoverage pair_run_handlers(const std::vector<snapshot::FileAnalysis>& files,
+                                  const snapshot::CommandSiteMap& frontend_calls,
+                                  const snapshot::CommandSiteMap& backend_handlers,
+                                  const std::optional<glob::GlobSet>& focus, const std::optional<glob::GlobSet>& exclude) {
+    const std::unordered_set<std::string> registered = collect_registered_names(files);
+    const snapshot::CommandSiteMap registered_map = build_registered_handler_map(backend_handlers, registered);
+    findings::CommandPairing paired =
+        findings::pair_symbols_by_normalized_name(frontend_calls, registered_map, focus, exclude, files);
+    return HandlerCoverage{
+        .missing = std::move(paired.missing),
+        .unregistered = collect_unregistered_handlers(backend_handlers, registered, focus, exclude),
+        .unused = std::move(paired.unused),
+    };
 }
 
 }  // namespace corv::analyzer

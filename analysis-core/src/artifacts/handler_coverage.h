@@ -41,4 +41,12 @@ std::vector<findings::CommandGap> collect_unregistered_handlers(const snapshot::
                                                                 const std::optional<glob::GlobSet>& focus,
                                                                 const std::optional<glob::GlobSet>& exclude);
 
+// The run's three gap lists: the frontend calls paired by normalised name
+// with the registered handler map (`files` give the unused handlers' string
+// evidence), and the unregistered handlers.
+HandlerCoverage pair_run_handlers(const std::vector<snapshot::FileAnalysis>& files,
+                                  const snapshot::CommandSiteMap& frontend_calls,
+                                  const snapshot::CommandSiteMap& backend_handlers,
+                                  const std::optional<glob::GlobSet>& focus, const std::optional<glob::GlobSet>& exclude);
+
 }  // namespace corv::analyzer

@@ -13,6 +13,7 @@
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
 #include "cli/commands/diff.h"
+#include "cli/commands/dist.h"
 #include "cli/commands/doctor.h"
 #include "cli/commands/env_truth.h"
 #include "cli/commands/events.h"
@@ -28,6 +29,7 @@
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
 #include "cli/commands/pipelines.h"
+#include "cli/commands/plan.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/query.h"
 #include "cli/commands/routes.h"
@@ -38,6 +40,7 @@
 #include "cli/commands/trace.h"
 #include "cli/commands/twins.h"
 #include "cli/commands/unavailable.h"
+#include "cli/commands/watch.h"
 #include "cli/commands/zombie.h"
 #include "cli/options_from_command.h"
 #include "cli/path_checks.h"
@@ -69,8 +72,12 @@ DispatchOutcome dispatch_one(const ReportCommand& command, const GlobalFlags& gl
 }
 
 DispatchOutcome dispatch_one(const ScanCommand& command, const GlobalFlags& globals) {
-    if (command.watch) return answer_not_available("scan --watch");
+    if (command.watch) return run_scan_watch(command, globals);
     return classic(command, globals);
+}
+
+DispatchOutcome dispatch_one(const WatchCommand& command, const GlobalFlags& globals) {
+    return run_watch_command(command, globals);
 }
 
 DispatchOutcome dispatch_one(const FindCommand& command, const GlobalFlags& globals) {
@@ -97,6 +104,9 @@ DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&)
 }
 DispatchOutcome dispatch_one(const SuppressionsCommand& command, const GlobalFlags& globals) {
     return run_suppressions_command(command, globals);
+}
+DispatchOutcome dispatch_one(const DistCommand& command, const GlobalFlags& globals) {
+    return run_dist_command(command, globals);
 }
 DispatchOutcome dispatch_one(const EnvTruthCommand& command, const GlobalFlags& globals) {
     return run_env_truth_command(command, globals);
@@ -180,6 +190,9 @@ DispatchOutcome dispatch_one(const HealthCommand& command, const GlobalFlags& gl
 }
 DispatchOutcome dispatch_one(const AuditCommand& command, const GlobalFlags& globals) {
     return run_audit_command(command, globals);
+}
+DispatchOutcome dispatch_one(const PlanCommand& command, const GlobalFlags& globals) {
+    return run_plan_command(command, globals);
 }
 DispatchOutcome dispatch_one(const DoctorCommand& command, const GlobalFlags& globals) {
     return run_doctor_command(command, globals);

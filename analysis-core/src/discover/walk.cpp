@@ -103,6 +103,32 @@ bool passes_script_filter(const fs::path& path, const std::optional<ExtensionSet
     return contains(*extensions, *language);
 }
 
+bool walk_reaches(const fs::path& path, const fs::path& root, const WalkSettings& settings, GitIgnoreCheck* git_ignore,
+                  bool is_directory) {
+    std::optional<std::string_view> below = paths::strip_prefix(path.native(), root.native());
+    if (!below) return false;
+    std::vector<std::string_view> names;
+    for (std::string_view rest = *below; !rest.empty();) {
+        const std::size_t slash = rest.find('/');
+        if (slash != 0) names.push_back(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    if (names.empty()) return is_directory;
+    fs::path at = root;
+    for (std::size_t depth = 0; depth < names.size(); ++depth) {
+        const std::string name = text::from_utf8_lossy(names[depth]);
+        const bool last = depth + 1 == names.size();
+        if (!settings.scan_all && is_always_excluded(name)) return false;
+        if (!settings.show_hidden && name.starts_with('.') && !is_allowed_hidden_name(name)) return false;
+        at /= fs::path(std::string(names[depth]));
+        if (is_ignored_path(settings.ignore, at)) return false;
+        if (git_ignore != nullptr && git_check_ignored(*git_ignore, at)) return false;
+        const bool entered_as_directory = !last || is_directory;
+        if (entered_as_directory && settings.max_depth && depth >= *settings.max_depth) return false;
+    }
+    return is_directory || accepts_file(at, settings);
+}
+
 namespace {
 
 // One directory being walked: its entries and the next one to look at.

@@ -36,6 +36,14 @@ Result<void> walk_source_tree(const std::filesystem::path& dir, const std::files
                               const std::optional<std::filesystem::path>& git_work_tree,
                               std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
 
+// Whether a walk of `root` (canonical) would reach `path` (absolute, below
+// `root`, its directories canonical): every directory on the way is entered
+// and, for a file, the file is accepted; for a directory, it is entered.
+// `git_ignore` null: git is not asked. The file itself need not exist (then
+// only its name is judged).
+bool walk_reaches(const std::filesystem::path& path, const std::filesystem::path& root, const WalkSettings& settings,
+                  GitIgnoreCheck* git_ignore, bool is_directory);
+
 bool passes_extension_filter(const std::filesystem::path& path, const std::optional<ExtensionSet>& extensions);
 // For files without an extension: accepted when their "#!" line names an
 // interpreter whose language is in the set.

@@ -51,6 +51,15 @@ std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& rec
     return snapshot::GraphEdge{record.path, *entry.resolved_path, std::move(label)};
 }
 
+void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snapshot::GraphEdge>& edges) {
+    for (const snapshot::ReexportEntry& entry : record.reexports) {
+        if (entry.resolved) edges.push_back(snapshot::GraphEdge{record.path, *entry.resolved, "reexport"});
+    }
+    for (const snapshot::ImportEntry& entry : record.imports) {
+        if (auto edge = import_edge(record, entry)) edges.push_back(std::move(*edge));
+    }
+}
+
 bool analyses_reused_again(const snapshot::FileAnalysis& record) {
     const LanguageRow* row = record_row(record);
     return row != nullptr && row->analyse_again != nullptr && row->analyse_again(record);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "lang/file_analysis_context.h"
 #include "snapshot/snapshot.h"
@@ -15,6 +16,10 @@ namespace corv::analyzer {
 // The graph edge of one import, or nothing (unresolved, or an import inside
 // a type-checking block).
 std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry);
+
+// The graph edges of one record as the root analysis writes them: its
+// resolved re-exports ("reexport") first, then its imports.
+void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snapshot::GraphEdge>& edges);
 
 // Whether a reused record has to be analysed again rather than re-checked.
 bool analyses_reused_again(const snapshot::FileAnalysis& record);

@@ -1,6 +1,5 @@
 #include "scan/root_scan.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -9,17 +8,15 @@
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
-#include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "discover/file_classifiers.h"
 #include "lang/js/tsconfig.h"
-#include "lang/python/resolve_python.h"
 #include "platform/stdio.h"
 #include "scan/analyze_file.h"
 #include "scan/edge_targets.h"
+#include "scan/export_index.h"
 #include "scan/root_derived.h"
-#include "snapshot/git_state.h"
-#include "snapshot/project_root.h"
+#include "scan/root_setup.h"
 #include "support/fs_utils.h"
 
 namespace corv::analyzer {
@@ -27,37 +24,6 @@ namespace corv::analyzer {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Added to a given extension set so that manifests, docs and the other
-// languages are still seen.
-constexpr std::string_view kWidenedExtensions[] = {
-    "go",   "dart",  "sh",   "bash", "zsh",   "fish", "mk",  "make", "zig",  "zon",  "toml", "md",   "markdown", "mdx",
-    "json", "jsonc", "yaml", "yml",  "swift", "kt",   "kts", "css",  "scss", "sass", "less", "html", "htm"};
-
-std::optional<ExtensionSet> widened_extensions(const std::optional<ExtensionSet>& given) {
-    if (!given) return std::nullopt;
-    std::vector<std::string> all = given->in_probe_order;
-    all.insert(all.end(), std::begin(kWidenedExtensions), std::end(kWidenedExtensions));
-    return make_extension_set(all);
-}
-
-fs::path canonical_or_given(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    return error ? path : canonical;
-}
-
-struct FileStat {
-    std::uint64_t size = 0;
-    std::uint64_t mtime = 0;  // whole seconds since the epoch; 0 before it or unknown
-};
-
-FileStat stat_file(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
-    return FileStat{static_cast<std::uint64_t>(info.st_size),
-                    info.st_mtim.tv_sec > 0 ? static_cast<std::uint64_t>(info.st_mtim.tv_sec) : 0};
-}
 
 // What the worker threads learn about one walked file; the caller folds
 // these into the root's result in walk order.
@@ -67,8 +33,6 @@ struct FileOutcome {
     AnalysisWarnings warnings;
     bool cached = false;
     bool excluded = false;  // matched by --exclude-report
-    std::vector<std::optional<std::string>> reexport_targets;
-    std::vector<snapshot::GraphEdge> import_edges;
 };
 
 // Everything a worker reads while analysing the files of one root.
@@ -80,11 +44,6 @@ struct RootWork {
     // other file of the run asks for its path.
     bool take_previous = false;
 };
-
-std::string relative_record_path(const fs::path& file, const fs::path& canonical_root) {
-    std::optional<std::string_view> relative = paths::strip_prefix(file.native(), canonical_root.native());
-    return paths::to_slash(text::from_utf8_lossy(relative ? *relative : std::string_view(file.native())));
-}
 
 FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const RootWork& work) {
     FileOutcome outcome;
@@ -113,17 +72,8 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     record.size = stat.size;
 
     if (work.context.exclude_report) {
-        const fs::path joined = canonical_or_given(work.file_context.root / record.path);
+        const fs::path joined = fs_utils::canonical_or_given(work.file_context.root / record.path);
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
-    }
-    outcome.reexport_targets.reserve(record.reexports.size());
-    for (const snapshot::ReexportEntry& entry : record.reexports) outcome.reexport_targets.push_back(entry.resolved);
-    if (work.collect_edges) {
-        for (const snapshot::ImportEntry& entry : record.imports) {
-            if (auto edge = import_edge(record, entry)) {
-                outcome.import_edges.push_back(std::move(*edge));
-            }
-        }
     }
     outcome.record = std::move(record);
     return outcome;
@@ -137,22 +87,6 @@ bool all_distinct(const std::vector<std::string>& texts) {
         if (!seen.insert(text).second) return false;
     }
     return true;
-}
-
-bool is_declaration_file(std::string_view path) {
-    return path.ends_with(".d.ts") || path.ends_with(".d.tsx") || path.ends_with(".d.mts") || path.ends_with(".d.cts");
-}
-
-// Whether an exported symbol goes into the export index.
-bool indexes_export(const snapshot::FileAnalysis& record, const snapshot::ExportSymbol& symbol,
-                    const ScanContext& context) {
-    if (record.language == "shell" && symbol.kind != "function") return false;
-    if (record.language == "make" || symbol.kind == "reexport" || symbol.export_type == "default") return false;
-    const std::string lowered = text::to_lower(symbol.name);
-    if (is_declaration_file(record.path) && lowered == "default") return false;
-    if (context.ignored_symbols.contains(lowered)) return false;
-    return std::none_of(context.ignored_export_prefixes.begin(), context.ignored_export_prefixes.end(),
-                        [&](const std::string& prefix) { return lowered.starts_with(prefix); });
 }
 
 void record_commands(const snapshot::FileAnalysis& record, RootScanResult& result) {
@@ -175,17 +109,10 @@ void fold_file(FileOutcome& outcome, const ScanContext& context, bool collect_ed
     snapshot::FileAnalysis& record = *outcome.record;
     result.line_counts[record.path] = record.loc;
     const bool test_code = is_test_path(record.path);
-    if (!test_code) {
-        for (const snapshot::ExportSymbol& symbol : record.exports) {
-            if (indexes_export(record, symbol, context)) result.export_index[symbol.name].push_back(record.path);
-        }
-    }
-    for (std::optional<std::string>& target : outcome.reexport_targets) {
-        if (collect_edges && target) result.edges.push_back(snapshot::GraphEdge{record.path, *target, "reexport"});
-        reexports.emplace_back(record.path, std::move(target));
-    }
+    index_exports(record, context, result.export_index);
+    for (const snapshot::ReexportEntry& entry : record.reexports) reexports.emplace_back(record.path, entry.resolved);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
-    for (snapshot::GraphEdge& edge : outcome.import_edges) result.edges.push_back(std::move(edge));
+    if (collect_edges) append_record_edges(record, result.edges);
     if (!test_code && !outcome.excluded) record_commands(record, result);
     result.languages.insert(record.language);
     result.files.push_back(std::move(record));
@@ -196,7 +123,7 @@ std::optional<Error> focus_overlap(const std::vector<fs::path>& files, const Sca
     if (!context.focus || !context.exclude_report) return std::nullopt;
     std::vector<std::string> overlapping;
     for (const fs::path& file : files) {
-        const std::string shown = paths::from_native(canonical_or_given(file));
+        const std::string shown = paths::from_native(fs_utils::canonical_or_given(file));
         if (context.focus->matches(shown) && context.exclude_report->matches(shown)) overlapping.push_back(shown);
         if (overlapping.size() == 5) break;
     }
@@ -228,55 +155,29 @@ std::string command_key(std::string_view name) {
 
 Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& context, std::size_t threads) {
     const ScanConfig& config = context.config;
-    const fs::path canonical_root = canonical_or_given(root);
+    RootSetup setup = prepare_root(root, context);
+    const fs::path& canonical_root = setup.canonical_root;
 
     RootScanResult result;
     result.root = paths::from_native(root);
-    WalkSettings& walk = result.walk_settings;
-    walk.ignore = build_ignore_globset(config.ignore_patterns, canonical_root);
-    // A cache placed inside the root (CORV_CACHE_DIR=rc run from the root)
-    // is never part of what is scanned: the snapshot would index itself.
-    for (const char* area : {"projects", "locks"}) {
-        std::error_code error;
-        fs::path written = fs::weakly_canonical(fs_utils::cache_base_dir() / area, error);
-        if (!error && paths::starts_with(written.native(), canonical_root.native())) {
-            walk.ignore.paths.push_back(std::move(written));
-        }
-    }
-    walk.extensions = widened_extensions(context.extensions);
-    if (config.max_depth) walk.max_depth = static_cast<std::size_t>(*config.max_depth);
-    walk.show_hidden = config.show_hidden;
-    walk.scan_all = config.scan_all;
-    walk.respect_git_ignore = config.respect_git_ignore && !config.scan_all;
-    if (config.verbose) platform::write_stderr("[corvane][debug] analyzing root " + result.root + "\n");
+    result.walk_settings = setup.walk;
+    const WalkSettings& walk = result.walk_settings;
 
-    std::optional<fs::path> work_tree;
-    if (walk.respect_git_ignore) work_tree = snapshot::discover_git_workdir(root);
-
-    const fs::path boundary = snapshot::resolution_boundary(canonical_root);
-    std::unique_ptr<JsImportResolver> js_aliases = load_js_aliases(canonical_root, boundary);
     RootWork work{.context = context,
-                  .file_context = {.root = canonical_root,
-                                   .python_roots = detect_python_roots(canonical_root, config.py_roots),
-                                   .python_stdlib = context.python_stdlib,
-                                   .js_settings = context.analyser.command_filters,
-                                   .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
-                                   .resolver = {.extensions = walk.extensions, .boundary = boundary, .probes = context.probes},
-                                   .js_aliases = js_aliases.get(),
-                                   .search_text = config.search_text},
+                  .file_context = std::move(setup.file_context),
                   .collect_edges = context.collect_edges || config.wants_graph_report()};
     for (const fs::path& python_root : work.file_context.python_roots) {
         const std::string text = paths::from_native(python_root);
         result.py_roots.push_back(text);
     }
-    result.ts_resolver = ts_resolver_settings(js_aliases.get());
+    result.ts_resolver = ts_resolver_settings(setup.js_aliases.get());
 
     std::error_code error;
     const fs::path walk_root = fs::canonical(root, error);
     if (error) return Error::from_errno(error.value());
     std::vector<fs::path> walked;
     std::set<fs::path> visited;
-    if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, work_tree, visited, walked); !done) {
+    if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, setup.work_tree, visited, walked); !done) {
         return done.take_error();
     }
     if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
@@ -310,7 +211,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     outcomes.clear();
 
     derive_root_findings(result, reexports, context, work.collect_edges);
-    result.tsconfig_diagnostics = load_tsconfig(canonical_root, boundary, result.files);
+    result.tsconfig_diagnostics = load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
     if (config.verbose && context.previous) {
         platform::write_stderr("[corvane][incremental] " + std::to_string(cached) + " cached, " +
                                std::to_string(fresh) + " fresh (" + std::to_string(cached + fresh) + " total files)\n");

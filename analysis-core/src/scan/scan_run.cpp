@@ -147,18 +147,6 @@ void print_summary(const snapshot::Snapshot& snapshot, const fs::path& project_r
     platform::write_stderr(text);
 }
 
-// The writer's options: the scan's filters and library settings (the project
-// configuration folded in) with the artifact limits of the command line.
-ArtifactOptions artifact_options(const ScanConfig& config) {
-    ArtifactOptions options = config.artifacts;
-    options.focus_globs = config.focus_globs;
-    options.exclude_report_globs = config.exclude_report_globs;
-    options.library_example_globs = config.library_example_globs;
-    options.library_mode = config.library_mode;
-    options.verbose = config.verbose;
-    return options;
-}
-
 // Hands the scan's results and the snapshot's files to the writer: the
 // snapshot is saved and summarised by now.
 void write_artifacts(const fs::path& project_root, const std::vector<std::string>& roots, const ScanConfig& config,
@@ -188,6 +176,16 @@ void write_artifacts(const fs::path& project_root, const std::vector<std::string
 }
 
 }  // namespace
+
+ArtifactOptions artifact_options(const ScanConfig& config) {
+    ArtifactOptions options = config.artifacts;
+    options.focus_globs = config.focus_globs;
+    options.exclude_report_globs = config.exclude_report_globs;
+    options.library_example_globs = config.library_example_globs;
+    options.library_mode = config.library_mode;
+    options.verbose = config.verbose;
+    return options;
+}
 
 Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, const ScanReporting& reporting) {
     const Clock::time_point started = Clock::now();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "artifacts/artifact_options.h"
 #include "scan/scan_config.h"
 
 namespace corv::analyzer {
@@ -22,6 +23,11 @@ struct ScanReporting {
     std::size_t threads_per_root = 0;  // each root's worker pool; 0: one per core
     bool ends_program = false;          // nothing follows the scan: its structures are left to the exit
 };
+
+// The artifacts writer's options: the scan's filters and library settings
+// (the project configuration folded in) with the artifact limits of the
+// command line.
+ArtifactOptions artifact_options(const ScanConfig& config);
 
 Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, const ScanReporting& reporting);
 

@@ -100,7 +100,7 @@ std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs:
 Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, const SessionPolicy& flags,
                                           const Rescan& setup, const NoticeSink& sink) {
     const bool allow_fence = flags.allow_fence;
-    const Refresh refresh{roots, flags, setup, sink, corv::snapshot::pick_project_root(roots, false), current_dir_or_empty()};
+    const Refresh refresh{roots, flags, setup, sink, corv::snapshot::pick_project_root(roots, flags.exact_root), current_dir_or_empty()};
     const std::vector<std::string> requested =
         root_keys(roots.empty() ? std::vector<fs::path>{refresh.cwd} : roots, refresh.cwd);
     if (flags.fresh) {

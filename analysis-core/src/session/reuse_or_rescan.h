@@ -28,6 +28,9 @@ struct SessionPolicy {
     bool allow_fence = false;
     bool quiet = false;
     bool verbose = false;
+    // The first root is the project root as given, not the project around it
+    // (the bundle check works on exactly its source directory).
+    bool exact_root = false;
 };
 
 // How a rescan runs: the scan's options for its first root (absolute, the

@@ -3,6 +3,8 @@
 // half-written file). None of them takes a lock or prints anything.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,7 +62,8 @@ Result<std::string> read_file_below(const std::filesystem::path& base, const std
 Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& root,
                                                   const std::filesystem::path& path);
 
-// Replaces the contents of `path` with `data`, mode 0600: the data is written
+// Replaces the contents of `path` with `data`, mode 0600 unless `mode` says
+// otherwise (set before the rename, so the file never shows another): the data is written
 // to an unnamed file in the same directory (O_TMPFILE), flushed, given a
 // "corvane_tmp" name and renamed onto `path`; where the file system has no
 // unnamed files, a "corvane_tmp" file is created, written, flushed and
@@ -68,7 +71,7 @@ Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& r
 // (left by killed writes) are removed from the directory. A symbolic link at
 // `path` is replaced, never followed. On failure the target is untouched and
 // no temporary file is left; errors pass through `annotate_disk_full_error`.
-Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data);
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, mode_t mode = 0600);
 
 // Receives a document piece by piece; a failed piece ends the write.
 using PieceSink = std::function<Result<void>(std::string_view)>;
@@ -80,7 +83,8 @@ using PieceProducer = std::function<Result<void>(const PieceSink&)>;
 // file as they come (write-back starts while later pieces are still being
 // made), so a large document is never held whole. When the producer or a
 // write fails, the target is untouched and no temporary file is left.
-Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce);
+Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
+                                      mode_t mode = 0600);
 
 // Puts a copy of `source`, read confined to `root` as `read_file_within_root`
 // reads (anything but a regular file is refused), at `target` as

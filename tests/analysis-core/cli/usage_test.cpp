@@ -267,7 +267,6 @@ const std::vector<CliCase> kClassicPath = {
     with_files(scans("corv_alone_scans", {}), {{"src/a.ts", "export const a = 1;\n"}}),
     with_files(scans("auto_scans", {"auto"}), {{"src/a.ts", "export const a = 1;\n"}}),
     with_files(scans("scan_scans", {"scan", "."}), {{"src/a.ts", "export const a = 1;\n"}}),
-    refuses("watch_unavailable", {"--watch"}, "[corv][error] scan --watch is not available in this build"),
     // find, find --literal and tree answer on the work directory itself.
     with_files(prints("literal_find_alias", {"f", "--literal", "x"},
                       "=== Literal Matches (0 in 0 file(s)) [source: literal] ===\n"
@@ -295,8 +294,6 @@ const std::vector<CliCase> kClassicPath = {
     with_files({.name = "legacy_tree_flag", .args = {"--tree", "."}, .expect_stdout = Matches("^[^/\n]+/\n└── a\\.ts {13}1\n$"),
                 .expect_stderr = Exactly("")},
                {{"a.ts", "export const a = 1;\n"}}),
-    refuses("report_unavailable", {"report"}, "[corv][error] report is not available in this build"),
-    refuses("repo_view_unavailable", {"repo-view"}, "[corv][error] agent is not available in this build"),
     refuses("legacy_slice_without_target", {"--slice"},
             "Error: Custom { kind: InvalidInput, error: \"slice requires a target file path, e.g.: corv slice "
             "src/foo.ts\" }"),

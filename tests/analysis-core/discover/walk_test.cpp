@@ -142,6 +142,36 @@ TEST(Walk, MaximumDepth) {
     EXPECT_EQ(walk_relative(dir.path(), settings), (std::vector<std::string>{"a/one.ts", "top.ts"}));
 }
 
+// The watch's question about one path gets the walk's answer for every file
+// of a tree with each kind of filter, and judges a gone file by its name.
+TEST(WalkReaches, AgreesWithTheWalk) {
+    testing::TempDir dir;
+    for (const char* file : {"top.ts", "notes.txt", "debug.log", "a/one.ts", "a/b/two.ts", "a/b/c/deep.ts",
+                             "ignored_dir/x.ts", "node_modules/pkg/index.ts", ".git/hooks/x.ts", ".corvane/r.ts",
+                             ".github/ci.ts", "src/run", "build.sh"}) {
+        dir.write(file, "");
+    }
+    dir.write("tool", "#!/bin/sh\necho\n");
+    const fs::path root = fs::canonical(dir.path());
+    WalkSettings settings = settings_with({"ts", "sh"});
+    settings.ignore = build_ignore_globset({"ignored_dir", "*.log"}, root);
+    settings.max_depth = 2;
+
+    const std::vector<std::string> walked = walk_relative(root, settings);
+    const std::set<std::string> listed(walked.begin(), walked.end());
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative(paths::strip_prefix(entry.path().native(), root.native()).value());
+        EXPECT_EQ(walk_reaches(entry.path(), root, settings, nullptr, false), listed.contains(relative)) << relative;
+    }
+    EXPECT_TRUE(walk_reaches(root / "a/gone.ts", root, settings, nullptr, false));
+    EXPECT_FALSE(walk_reaches(root / "node_modules/gone.ts", root, settings, nullptr, false));
+    EXPECT_TRUE(walk_reaches(root / "a/b", root, settings, nullptr, true));
+    EXPECT_FALSE(walk_reaches(root / "a/b/c", root, settings, nullptr, true));  // past the depth limit
+    EXPECT_FALSE(walk_reaches(root / ".corvane", root, settings, nullptr, true));
+    EXPECT_FALSE(walk_reaches("/elsewhere/x.ts", root, settings, nullptr, false));
+}
+
 TEST(Walk, SymbolicLinksStayInsideTheRootAndDoNotLoop) {
     testing::TempDir outside;
     outside.write("secret.ts", "");

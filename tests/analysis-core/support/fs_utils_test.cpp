@@ -116,6 +116,9 @@ TEST_F(FsUtils, WriteReplacesContentAndMode) {
     EXPECT_EQ(mode_of(target), 0600u);
     ASSERT_TRUE(write_file_atomic(target, "").ok());
     EXPECT_EQ(read_text(target), "");
+    // A mode asked for replaces the owner-only one, whatever the old file had.
+    ASSERT_TRUE(write_file_atomic(target, "#!/bin/bash\n", 0755).ok());
+    EXPECT_EQ(mode_of(target), 0755u);
 }
 
 // A document handed over in pieces lands whole, past the size at which

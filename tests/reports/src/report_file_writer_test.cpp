@@ -80,10 +80,11 @@ TEST(ReportFileWriter, WritesThePageAndTheSixScriptsBesideIt) {
     const fs::path output = dir.path() / "out" / "nested" / "report.html";
     ASSERT_TRUE(write_report_html(output, {section("a<b>&c")}, dir.path()));
 
-    EXPECT_EQ(read_file(output),
-              "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>corv report</title>\n"
-              "</head>\n<body>\n<h1>corv report</h1>\n<p>The interactive report view is not part of this build.</p>\n"
-              "<ul>\n<li>a&lt;b&gt;&amp;c: 3 files, 10 lines</li>\n</ul>\n</body>\n</html>\n");
+    const std::string page = read_file(output);
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\">"));
+    EXPECT_TRUE(page.ends_with("</body></html>"));
+    EXPECT_NE(page.find("<p class=\"header-path report-path-wrap\" title=\"a&lt;b&gt;&amp;c\">a&lt;b&gt;&amp;c</p>"),
+              std::string::npos);
     const std::size_t sizes[] = {361029, 283803, 12665, 147958, 118906, 16374};
     std::size_t index = 0;
     for (const ViewerScript& script : viewer_scripts()) {

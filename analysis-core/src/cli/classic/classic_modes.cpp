@@ -1,13 +1,14 @@
 #include "cli/classic/classic_modes.h"
 
 #include "cli/banner.h"
+#include "cli/classic/analyze_imports_mode.h"
+#include "cli/classic/for_ai_mode.h"
 #include "cli/classic/git_command.h"
 #include "cli/classic/handler_trace_mode.h"
 #include "cli/commands/find.h"
 #include "cli/commands/findings.h"
 #include "cli/commands/slice.h"
 #include "cli/commands/tree.h"
-#include "cli/commands/unavailable.h"
 #include "cli/path_checks.h"
 #include "cli/scan_config_from_options.h"
 #include "scan/scan_run.h"
@@ -16,7 +17,6 @@ namespace corv::cli {
 
 namespace {
 
-CliEnd not_available(std::string_view what) { return ExitWith{answer_not_available(what).code}; }
 
 Error invalid_input(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
 
@@ -43,7 +43,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
         const std::string& current_dir;
 
         CliEnd operator()(const mode::Tree&) const { return run_tree_command(options, roots); }
-        CliEnd operator()(const mode::AnalyzeImports&) const { return not_available("report"); }
+        CliEnd operator()(const mode::AnalyzeImports&) const { return run_analyze_imports_mode(roots, options); }
         CliEnd operator()(const mode::Init&) const {
             play_startup_banner();
             return analyzer::run_scan(roots, scan_config_from_options(options),
@@ -56,7 +56,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
             }
             return trace_command_handler(roots, *options.trace_handler, options);
         }
-        CliEnd operator()(const mode::ForAi&) const { return not_available("agent"); }
+        CliEnd operator()(const mode::ForAi&) const { return run_for_ai_mode(roots, options); }
         CliEnd operator()(const mode::Findings&) const { return run_findings_command(roots, options, false); }
         CliEnd operator()(const mode::FindingsSummary&) const { return run_findings_command(roots, options, true); }
         CliEnd operator()(const mode::Git& git) const { return run_git_command(git.sub); }

@@ -16,20 +16,39 @@ namespace corv::cli {
 
 namespace fs = std::filesystem;
 
-Result<snapshot::Snapshot> load_snapshot_for_roots(const std::vector<fs::path>& roots, const GlobalFlags& flags,
-                                                   bool allow_fence) {
-    const session::SessionPolicy policy{
+namespace {
+
+session::SessionPolicy session_policy(const GlobalFlags& flags) {
+    return {
         .fresh = flags.fresh,
         .no_scan = flags.no_scan,
         .fail_stale = flags.fail_stale,
-        .allow_fence = allow_fence,
         .quiet = flags.quiet,
         .verbose = flags.verbose,
     };
+}
+
+Result<snapshot::Snapshot> load_with(const std::vector<fs::path>& roots, const session::SessionPolicy& policy,
+                                     const GlobalFlags& flags, const analyzer::ScanReporting& reporting) {
     const auto config_for_root = [&flags](const std::string& root) { return scan_config_for_root(root, flags.verbose); };
-    const session::Rescan rescan{config_for_root, {.quiet = flags.json || flags.quiet}};
+    const session::Rescan rescan{config_for_root, reporting};
     return session::load_or_refresh_snapshot(roots, policy, rescan,
                                              [](const std::string& line) { platform::write_stderr(line); });
+}
+
+}  // namespace
+
+Result<snapshot::Snapshot> load_snapshot_for_roots(const std::vector<fs::path>& roots, const GlobalFlags& flags,
+                                                   bool allow_fence) {
+    session::SessionPolicy policy = session_policy(flags);
+    policy.allow_fence = allow_fence;
+    return load_with(roots, policy, flags, {.quiet = flags.json || flags.quiet});
+}
+
+Result<snapshot::Snapshot> load_snapshot_of_exact_root(const fs::path& root, const GlobalFlags& flags) {
+    session::SessionPolicy policy = session_policy(flags);
+    policy.exact_root = true;
+    return load_with({root}, policy, flags, {.quiet = true, .first_root_only = true});
 }
 
 Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, const GlobalFlags& flags) {

@@ -22,6 +22,10 @@ namespace corv::cli {
 Result<snapshot::Snapshot> load_snapshot_for_roots(const std::vector<std::filesystem::path>& roots,
                                                    const GlobalFlags& flags, bool allow_fence);
 
+// The get-snapshot step with `root` itself as the project root (not the
+// project around it); a rescan shows no progress of its own.
+Result<snapshot::Snapshot> load_snapshot_of_exact_root(const std::filesystem::path& root, const GlobalFlags& flags);
+
 // The root canonicalised (kept as given when that fails), then the
 // get-snapshot step of that one root with the reuse fence not allowed.
 Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, const GlobalFlags& flags);

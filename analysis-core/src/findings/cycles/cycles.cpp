@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "discover/module_key.h"
+#include "findings/cycles/strong_components.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -16,10 +16,9 @@ namespace corv::analyzer::findings {
 namespace {
 
 using snapshot::GraphEdge;
-using NodeId = std::uint32_t;
+using NodeId = GraphNodeId;
 
 constexpr std::size_t kMaxChainsPerComponent = 10;
-constexpr NodeId kUnvisited = std::numeric_limits<NodeId>::max();
 
 // The import graph on module keys; node ids follow the byte order of keys.
 struct KeyGraph {
@@ -56,65 +55,6 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges) {
     graph.successors.resize(graph.keys.size());
     for (const auto& [from, to] : kept) graph.successors[ids.at(from)].push_back(ids.at(to));
     return graph;
-}
-
-// Tarjan's strongly connected components with an explicit call stack. Each
-// component lists its nodes in pop order; components come in completion
-// order, exactly as the recursive formulation emits them.
-std::vector<std::vector<NodeId>> strongly_connected_components(const KeyGraph& graph) {
-    const std::size_t count = graph.keys.size();
-    std::vector<NodeId> index(count, kUnvisited);
-    std::vector<NodeId> lowlink(count, 0);
-    std::vector<bool> on_stack(count, false);
-    std::vector<NodeId> stack;
-    std::vector<std::vector<NodeId>> components;
-    struct Frame {
-        NodeId node;
-        std::size_t next_successor;
-    };
-    std::vector<Frame> calls;
-    NodeId counter = 0;
-    const auto enter = [&](NodeId v) {
-        index[v] = lowlink[v] = counter++;
-        stack.push_back(v);
-        on_stack[v] = true;
-        calls.push_back(Frame{v, 0});
-    };
-    for (NodeId root = 0; root < count; ++root) {
-        if (index[root] != kUnvisited) continue;
-        enter(root);
-        while (!calls.empty()) {
-            Frame& frame = calls.back();
-            const NodeId v = frame.node;
-            const std::vector<NodeId>& successors = graph.successors[v];
-            if (frame.next_successor < successors.size()) {
-                const NodeId w = successors[frame.next_successor++];
-                if (index[w] == kUnvisited) {
-                    enter(w);  // invalidates `frame`
-                } else if (on_stack[w]) {
-                    lowlink[v] = std::min(lowlink[v], index[w]);
-                }
-                continue;
-            }
-            if (lowlink[v] == index[v]) {
-                std::vector<NodeId> component;
-                NodeId popped;
-                do {
-                    popped = stack.back();
-                    stack.pop_back();
-                    on_stack[popped] = false;
-                    component.push_back(popped);
-                } while (popped != v);
-                components.push_back(std::move(component));
-            }
-            calls.pop_back();
-            if (!calls.empty()) {
-                const NodeId parent = calls.back().node;
-                lowlink[parent] = std::min(lowlink[parent], lowlink[v]);
-            }
-        }
-    }
-    return components;
 }
 
 // A chain rotated to begin at its smallest key (node ids follow key order).
@@ -332,7 +272,7 @@ std::string cycle_set_key(const Cycle& cycle) {
 std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
     const KeyGraph graph = build_graph(edges);
     std::vector<Cycle> chains;
-    for (const std::vector<NodeId>& component : strongly_connected_components(graph)) {
+    for (const std::vector<NodeId>& component : strongly_connected_components(graph.successors)) {
         if (component.size() == 1) {
             if (is_self_import(graph, component.front())) chains.push_back(to_display_paths(graph, component));
             continue;

@@ -15,6 +15,7 @@
 
 #include "findings/dead_exports/dead_export.h"
 #include "lints/lint_finding.h"
+#include "reports/model/dist_records.h"
 #include "snapshot/metadata.h"
 #include "snapshot/record_support.h"
 
@@ -200,6 +201,7 @@ struct FindingsReport {
     std::vector<lint::LintFinding> memory_lint;
     std::vector<FindingsQuickWin> quick_wins;  // at most ten
     std::optional<snapshot::EntrypointDriftSummary> entrypoint_drift;  // only with drift
+    std::optional<reports::DistReport> dist;  // a bundle distribution check's result
     std::uint32_t idiom_suppressed = 0;
     std::uint32_t make_metadata_suppressed = 0;
     std::uint32_t shell_reachable_by_dispatch = 0;
@@ -220,6 +222,7 @@ void describe(V& v, FindingsReport& r) {
     v("memory_lint", r.memory_lint, payload_rules::when_not_empty);
     v("quick_wins", r.quick_wins, payload_rules::always);
     v("entrypoint_drift", r.entrypoint_drift, payload_rules::when_present);
+    v("dist", r.dist, payload_rules::when_present);
     v("idiom_suppressed", r.idiom_suppressed, payload_rules::always_u32);
     v("make_metadata_suppressed", r.make_metadata_suppressed, payload_rules::always_u32);
     v("shell_reachable_by_dispatch", r.shell_reachable_by_dispatch, payload_rules::always_u32);

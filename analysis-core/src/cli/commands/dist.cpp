@@ -1,0 +1,136 @@
+#include "cli/commands/dist.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "artifacts/analysis_artifacts.h"
+#include "cli/commands/dist_artifacts.h"
+#include "cli/commands/snapshot_frame.h"
+#include "common/paths/paths.h"
+#include "findings/dist/bundle_distribution.h"
+#include "findings/dist/dist_report_json.h"
+#include "findings/dist/dist_summary.h"
+#include "findings/dist/source_map_collection.h"
+#include "output/visible_text.h"
+#include "platform/stdio.h"
+#include "session/reuse_or_rescan.h"
+#include "snapshot/project_root.h"
+#include "support/fs_utils.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Analysis {
+    fs::path project_root;
+    snapshot::Snapshot snapshot;
+    reports::DistReport report;
+};
+
+Error failure(std::string message) { return Error::custom(ErrorKind::Other, std::move(message)); }
+
+// Exactly the source directory's root, as the check needs it; a rescan
+// gives nothing else unless the scan itself went wrong.
+bool has_exact_root(const snapshot::Snapshot& snapshot, const fs::path& root) {
+    const std::vector<fs::path> recorded(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+    return session::root_keys(recorded, root) == session::root_keys({root}, root);
+}
+
+Result<Analysis> analyze(const DistCommand& command, const GlobalFlags& flags) {
+    if (command.source_maps.empty()) return failure("At least one source map is required");
+    std::error_code error;
+    const fs::file_status status = fs::status(command.src, error);
+    if (!fs::exists(status)) return failure("Source directory does not exist: " + command.src);
+    if (!fs::is_directory(status)) return failure("Source path is not a directory: " + command.src);
+
+    Analysis analysis;
+    analysis.project_root = snapshot::pick_project_root({fs::path(command.src)}, true);
+    Result<snapshot::Snapshot> loaded = load_snapshot_of_exact_root(analysis.project_root, flags);
+    if (!loaded) return failure("Failed to scan source directory: " + render_display(loaded.error()));
+    if (!has_exact_root(*loaded, analysis.project_root)) {
+        return failure("Snapshot scope mismatch after scan: expected exact root '" +
+                       paths::from_native(analysis.project_root) + "'");
+    }
+    analysis.snapshot = std::move(*loaded);
+
+    Result<analyzer::dist::CollectedMaps> maps =
+        analyzer::dist::collect_source_maps(command.source_maps, analysis.project_root);
+    if (!maps) return maps.take_error();
+    for (const std::string& link : maps->skipped_links) {
+        platform::write_stderr("[corv][warn] skipped source map link outside the project: " + output::visible(link) +
+                               "\n");
+    }
+    Result<reports::DistReport> report = analyzer::dist::analyze_bundle_distribution(
+        {.source_maps = std::move(maps->paths), .src_dir = command.src}, analysis.snapshot);
+    if (!report) return report.take_error();
+    analysis.report = std::move(*report);
+    return analysis;
+}
+
+}  // namespace
+
+Exit run_dist_command(const DistCommand& command, const GlobalFlags& flags) {
+    HandlerProgress progress = start_handler_progress(flags, "Analyzing bundle distribution...");
+    Result<Analysis> analysis = analyze(command, flags);
+    if (!analysis) {
+        const std::string message = output::visible_lines(render_display(analysis.error()));
+        if (progress.spinner) {
+            finish_handler_progress_with_error(progress, "Analysis failed: " + message);
+        } else {
+            platform::write_stderr("[corv][error] " + message + "\n");
+        }
+        return Exit{1};
+    }
+    const reports::DistReport& report = analysis->report;
+
+    std::string json;
+    if (flags.json || command.report) {
+        Result<std::string> text = analyzer::dist::dist_report_to_json(report);
+        if (!text) {
+            platform::write_stderr("[corv][error] Failed to serialize results: " + render_display(text.error()) + "\n");
+            return Exit{1};
+        }
+        json = std::move(*text);
+    }
+
+    const std::string artifact_dir = paths::from_native(analyzer::artifact_dir_for_root(analysis->project_root));
+    if (Result<void> refreshed =
+            refresh_dist_artifacts(analysis->project_root, std::move(analysis->snapshot), report, flags);
+        !refreshed) {
+        platform::write_stderr("[corv][warn] dist artifacts were not refreshed under " + artifact_dir + ": " +
+                               render_display(refreshed.error()) + "\n");
+    } else if (!flags.quiet) {
+        platform::write_stderr("[corv][dist] refreshed report artifacts under " + artifact_dir + "\n");
+    }
+
+    if (command.report) {
+        const fs::path path(*command.report);
+        const fs::path parent = path.parent_path();
+        std::error_code error;
+        if (!parent.empty()) fs::create_directories(parent, error);
+        if (error) {
+            platform::write_stderr("[corv][error] Failed to create report directory " + paths::from_native(parent) +
+                                   ": " + render_display(Error::from_errno(error.value())) + "\n");
+            return Exit{1};
+        }
+        // An atomic replace: a failed write keeps the previous report whole.
+        if (Result<void> written = fs_utils::write_file_atomic(path, json); !written) {
+            platform::write_stderr("[corv][error] Failed to write dist report " + *command.report + ": " +
+                                   render_display(written.error()) + "\n");
+            return Exit{1};
+        }
+    }
+
+    finish_handler_progress(progress, fmt::format("Ranked {} runtime candidate(s), {} dead export(s) across {} "
+                                                  "source map(s) ({})",
+                                                  report.candidates.size(), report.deadExports.size(),
+                                                  report.sourceMaps, report.reduction));
+    platform::write_stdout(flags.json ? json + "\n" : analyzer::dist::render_dist_summary(report, command.report));
+    return Exit{0};
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,154 @@
+#include "cli/commands/watch_lock.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "platform/file_lock.h"
+#include "platform/stdio.h"
+#include "snapshot/project_root.h"
+#include "snapshot/utc_time.h"
+#include "snapshot/watch_lock.h"
+#include "support/fs_utils.h"
+
+namespace corv::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kHeldStatus = 75;
+constexpr auto kReplaceDeadline = std::chrono::seconds(3);
+constexpr auto kReplacePoll = std::chrono::milliseconds(100);
+constexpr auto kWaitPoll = std::chrono::milliseconds(200);
+
+}  // namespace
+
+Result<fs::path> watch_state_dir(const fs::path& project_root) {
+    const fs::path dir = project_root / ".corvane";
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(dir, error))) {
+        return Error::custom(ErrorKind::PermissionDenied, dir.string() + " is a symbolic link; refusing to use it");
+    }
+    fs::create_directories(dir, error);
+    if (error) return Error::from_errno(error.value());
+    return dir;
+}
+
+namespace {
+
+enum class Outcome { Taken, Held, TimedOut };
+
+struct Attempt {
+    Outcome outcome = Outcome::Held;
+    std::optional<platform::FileLock> lock;
+    snapshot::HolderInfo holder;
+};
+
+// One non-blocking try: taken (the holder record written), held, or an error.
+Result<std::optional<platform::FileLock>> try_lock(int fd, const fs::path& project_root) {
+    Result<platform::FileLock> lock = platform::FileLock::try_acquire(fd, platform::LockMode::Exclusive);
+    if (!lock) {
+        if (lock.error().kind == ErrorKind::WouldBlock) return std::optional<platform::FileLock>();
+        return lock.take_error();
+    }
+    if (auto written = snapshot::write_holder_info(fd, project_root); !written) return written.take_error();
+    return std::optional<platform::FileLock>(std::move(*lock));
+}
+
+Result<Attempt> take_lock(int fd, const fs::path& project_root, const WatchLockPolicy& policy) {
+    const Clock::time_point started = Clock::now();
+    std::optional<Clock::time_point> replace_deadline;
+    while (true) {
+        Result<std::optional<platform::FileLock>> tried = try_lock(fd, project_root);
+        if (!tried) return tried.take_error();
+        if (*tried) return Attempt{Outcome::Taken, std::move(*tried), {}};
+        switch (policy.kind) {
+            case WatchLockKind::NoWait:
+                return Attempt{Outcome::Held, std::nullopt, snapshot::read_holder_info(fd)};
+            case WatchLockKind::Replace:
+                if (!replace_deadline) {
+                    const snapshot::HolderInfo holder = snapshot::read_holder_info(fd);
+                    if (holder.pid != 0) (void)snapshot::terminate_holder(holder.pid);
+                    replace_deadline = Clock::now() + kReplaceDeadline;
+                } else if (Clock::now() >= *replace_deadline) {
+                    return Attempt{Outcome::Held, std::nullopt, snapshot::read_holder_info(fd)};
+                }
+                std::this_thread::sleep_for(kReplacePoll);
+                break;
+            case WatchLockKind::WaitForever:
+                std::this_thread::sleep_for(kWaitPoll);
+                break;
+            case WatchLockKind::WaitFor:
+                if (Clock::now() - started >= std::chrono::seconds(policy.seconds)) {
+                    return Attempt{Outcome::TimedOut, std::nullopt, snapshot::read_holder_info(fd)};
+                }
+                std::this_thread::sleep_for(kWaitPoll);
+                break;
+        }
+    }
+}
+
+std::uint32_t lock_failure(const Error& error) {
+    platform::write_stderr("[watch] failed to acquire lock: " + render_display(error) + "\n");
+    return 1;
+}
+
+}  // namespace
+
+WatchLockPolicy choose_watch_lock_policy(bool replace, std::optional<std::uint64_t> wait_seconds, bool wait) {
+    if (replace) return {WatchLockKind::Replace};
+    if (wait_seconds) return {WatchLockKind::WaitFor, *wait_seconds};
+    if (wait) return {WatchLockKind::WaitForever};
+    return {WatchLockKind::NoWait};
+}
+
+std::string holder_text(const snapshot::HolderInfo& holder) {
+    std::string started = "?";
+    const snapshot::UtcTime time = snapshot::utc_time_from_seconds(holder.started_at);
+    if (time.year >= 0 && time.year <= 9999) {
+        started = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", time.year, time.month, time.day, time.hour,
+                              time.minute, time.second);
+    }
+    std::string arguments;
+    for (const std::string& argument : holder.argv) arguments += (arguments.empty() ? "" : " ") + argument;
+    if (holder.argv.empty()) arguments = "<unknown>";
+    return fmt::format("pid={} started={} argv={}", holder.pid, started, arguments);
+}
+
+std::uint32_t acquire_watch_lock(WatchContext context, const CliOptions& options, WatchLockPolicy policy) {
+    std::vector<fs::path> roots(context.roots.begin(), context.roots.end());
+    const fs::path project_root = fs_utils::canonical_or_given(snapshot::pick_project_root(roots, false));
+    Result<fs::path> dir = watch_state_dir(project_root);
+    if (!dir) return lock_failure(dir.error());
+    Result<platform::UniqueFd> file = platform::open_lock_file((*dir / "scan.lock").string());
+    if (!file) return lock_failure(file.error());
+
+    Result<Attempt> attempt = take_lock(file->get(), project_root, policy);
+    if (!attempt) return lock_failure(attempt.error());
+    switch (attempt->outcome) {
+        case Outcome::Held:
+            platform::write_stderr("[watch] another `corv --watch` already runs for this repo: " +
+                                   holder_text(attempt->holder) +
+                                   "\n[watch] hint: pass `--replace` to recycle it, or `--wait[=SECONDS]` to block.\n");
+            return kHeldStatus;
+        case Outcome::TimedOut:
+            platform::write_stderr("[watch] timed out waiting for lock; holder still alive: " +
+                                   holder_text(attempt->holder) + "\n");
+            return kHeldStatus;
+        case Outcome::Taken:
+            break;
+    }
+    if (auto looped = run_watch_loop(context, options); !looped) {
+        platform::write_stderr("[watch] Error: " + render_display(looped.error()) + "\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace corv::cli

@@ -1,0 +1,165 @@
+#include "findings/refactor_plan/shims.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "common/paths/paths.h"
+#include "common/text/shell_quote.h"
+
+namespace corv::analyzer::findings {
+
+namespace {
+
+enum class ShimLanguage { Script, Rust, Python, Other };
+
+ShimLanguage shim_language(std::string_view path) {
+    static constexpr std::array<std::string_view, 5> kScript = {"ts", "js", "tsx", "jsx", "mjs"};
+    const std::string_view name = paths::file_name(path).value_or(std::string_view());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return ShimLanguage::Other;
+    const std::string_view extension = name.substr(dot + 1);
+    if (std::find(kScript.begin(), kScript.end(), extension) != kScript.end()) return ShimLanguage::Script;
+    if (extension == "rs") return ShimLanguage::Rust;
+    if (extension == "py") return ShimLanguage::Python;
+    return ShimLanguage::Other;
+}
+
+// The path inside a single-quoted JavaScript string.
+std::string script_string_literal(std::string_view path) {
+    std::string quoted = "'";
+    for (char c : path) {
+        switch (c) {
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\'':
+                quoted += "\\'";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            default:
+                quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+bool is_identifier(std::string_view word) {
+    if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// Module paths of Rust and Python can only name identifiers and the relative
+// steps; anything else would make the shim's code say something else.
+bool is_module_path(std::string_view relative) {
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t slash = std::min(relative.find('/', start), relative.size());
+        const std::string_view word = relative.substr(start, slash - start);
+        if (word != "." && word != ".." && !is_identifier(word)) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string replaced(std::string_view text, char from, std::string_view to) {
+    std::string out;
+    for (char c : text) {
+        if (c == from) {
+            out += to;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string placeholder(std::string_view target) {
+    return "// TODO: Create re-export shim pointing to " + replaced(replaced(target, '\n', " "), '\r', " ");
+}
+
+std::string shim_code(const RefactorMove& move, const std::vector<std::string>& symbols) {
+    const std::string relative = shim_import_path(move.source, move.target);
+    switch (shim_language(move.source)) {
+        case ShimLanguage::Script: {
+            if (symbols.size() >= 6) {
+                return "// Shim for backward compatibility\nexport * from " + script_string_literal(relative) + ";";
+            }
+            std::string names;
+            for (const std::string& symbol : symbols) names += (names.empty() ? "" : ", ") + symbol;
+            return "// Shim for backward compatibility\nexport { " + names + " } from " +
+                   script_string_literal(relative) + ";";
+        }
+        case ShimLanguage::Rust:
+            if (!is_module_path(relative)) break;
+            return "// Shim for backward compatibility\npub use " + replaced(relative, '/', "::") + "::*;";
+        case ShimLanguage::Python:
+            if (!is_module_path(relative)) break;
+            return "# Shim for backward compatibility\nfrom " + replaced(relative, '/', ".") + " import *";
+        case ShimLanguage::Other:
+            break;
+    }
+    return placeholder(move.target);
+}
+
+// A path as one shell word that cannot be read as an option.
+std::string shell_word(std::string_view path) {
+    return text::shell_quote(path.starts_with('-') ? "./" + std::string(path) : std::string(path));
+}
+
+}  // namespace
+
+std::string shim_import_path(std::string_view source, std::string_view target) {
+    const std::vector<paths::Component> from = paths::components(source);
+    const std::vector<paths::Component> to = paths::components(target);
+    std::size_t common = 0;
+    while (common < from.size() && common < to.size() && from[common].text == to[common].text) ++common;
+    const auto ups = static_cast<long>(from.size()) - static_cast<long>(common) - 1;
+    std::string relative;
+    for (long up = 0; up < ups; ++up) relative += "../";
+    if (ups <= 0) relative = "./";
+    for (std::size_t at = common; at < to.size(); ++at) {
+        if (at > common) relative += '/';
+        relative += to[at].text;
+    }
+    if (const std::size_t dot = relative.rfind('.'); dot != std::string::npos) relative.resize(dot);
+    return relative;
+}
+
+std::vector<RefactorShim> build_shims(const std::vector<RefactorMove>& moves, const snapshot::Snapshot& snapshot) {
+    std::unordered_map<std::string_view, const snapshot::FileAnalysis*> by_path;
+    by_path.reserve(snapshot.files.size());
+    for (const snapshot::FileAnalysis& file : snapshot.files) by_path.try_emplace(file.path, &file);
+    std::vector<RefactorShim> shims;
+    for (const RefactorMove& move : moves) {
+        if (move.direct_consumers <= 3) continue;
+        auto found = by_path.find(move.source);
+        if (found == by_path.end() || found->second->exports.empty()) continue;
+        RefactorShim shim{.old_path = move.source, .new_path = move.target, .importer_count = move.direct_consumers};
+        for (const snapshot::ExportSymbol& symbol : found->second->exports) shim.symbols.push_back(symbol.name);
+        shim.code = shim_code(move, shim.symbols);
+        shims.push_back(std::move(shim));
+    }
+    return shims;
+}
+
+std::string phase_git_script(const std::vector<RefactorMove>& moves) {
+    std::string script;
+    for (const RefactorMove& move : moves) {
+        if (std::optional<std::string_view> parent = paths::parent(move.target); parent && !parent->empty()) {
+            script += (script.empty() ? "" : "\n") + std::string("mkdir -p ") + shell_word(*parent);
+        }
+        script += (script.empty() ? "" : "\n") + std::string("git mv ") + shell_word(move.source) + " " +
+                  shell_word(move.target);
+    }
+    return script;
+}
+
+}  // namespace corv::analyzer::findings

@@ -1,0 +1,85 @@
+#include "scan/root_setup.h"
+
+#include <sys/stat.h>
+
+#include <string_view>
+#include <system_error>
+
+#include "common/paths/paths.h"
+#include "common/text/utf8.h"
+#include "lang/python/resolve_python.h"
+#include "platform/stdio.h"
+#include "snapshot/git_state.h"
+#include "snapshot/project_root.h"
+#include "support/fs_utils.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Added to a given extension set so that manifests, docs and the other
+// languages are still seen.
+constexpr std::string_view kWidenedExtensions[] = {
+    "go",   "dart",  "sh",   "bash", "zsh",   "fish", "mk",  "make", "zig",  "zon",  "toml", "md",   "markdown", "mdx",
+    "json", "jsonc", "yaml", "yml",  "swift", "kt",   "kts", "css",  "scss", "sass", "less", "html", "htm"};
+
+std::optional<ExtensionSet> widened_extensions(const std::optional<ExtensionSet>& given) {
+    if (!given) return std::nullopt;
+    std::vector<std::string> all = given->in_probe_order;
+    all.insert(all.end(), std::begin(kWidenedExtensions), std::end(kWidenedExtensions));
+    return make_extension_set(all);
+}
+
+}  // namespace
+
+RootSetup prepare_root(const fs::path& root, const ScanContext& context) {
+    const ScanConfig& config = context.config;
+    RootSetup setup;
+    setup.canonical_root = fs_utils::canonical_or_given(root);
+    WalkSettings& walk = setup.walk;
+    walk.ignore = build_ignore_globset(config.ignore_patterns, setup.canonical_root);
+    // A cache placed inside the root (CORV_CACHE_DIR=rc run from the root)
+    // is never part of what is scanned: the snapshot would index itself.
+    for (const char* area : {"projects", "locks"}) {
+        std::error_code error;
+        fs::path written = fs::weakly_canonical(fs_utils::cache_base_dir() / area, error);
+        if (!error && paths::starts_with(written.native(), setup.canonical_root.native())) {
+            walk.ignore.paths.push_back(std::move(written));
+        }
+    }
+    walk.extensions = widened_extensions(context.extensions);
+    if (config.max_depth) walk.max_depth = static_cast<std::size_t>(*config.max_depth);
+    walk.show_hidden = config.show_hidden;
+    walk.scan_all = config.scan_all;
+    walk.respect_git_ignore = config.respect_git_ignore && !config.scan_all;
+    if (config.verbose) platform::write_stderr("[corvane][debug] analyzing root " + paths::from_native(root) + "\n");
+    if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
+
+    const fs::path boundary = snapshot::resolution_boundary(setup.canonical_root);
+    setup.js_aliases = load_js_aliases(setup.canonical_root, boundary);
+    setup.file_context = {.root = setup.canonical_root,
+                          .python_roots = detect_python_roots(setup.canonical_root, config.py_roots),
+                          .python_stdlib = context.python_stdlib,
+                          .js_settings = context.analyser.command_filters,
+                          .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
+                          .resolver = {.extensions = walk.extensions, .boundary = boundary, .probes = context.probes},
+                          .js_aliases = setup.js_aliases.get(),
+                          .search_text = config.search_text};
+    return setup;
+}
+
+std::string relative_record_path(const fs::path& file, const fs::path& canonical_root) {
+    std::optional<std::string_view> relative = paths::strip_prefix(file.native(), canonical_root.native());
+    return paths::to_slash(text::from_utf8_lossy(relative ? *relative : std::string_view(file.native())));
+}
+
+FileStat stat_file(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return FileStat{static_cast<std::uint64_t>(info.st_size),
+                    info.st_mtim.tv_sec > 0 ? static_cast<std::uint64_t>(info.st_mtim.tv_sec) : 0};
+}
+
+}  // namespace corv::analyzer

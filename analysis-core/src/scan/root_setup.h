@@ -1,0 +1,43 @@
+// What analysing the files of one root needs, built the same way for a whole
+// root analysis and for the patch of a few changed files: the canonical root,
+// its walk settings (ignore rules, widened extension set, the cache kept out),
+// its git work tree, its JavaScript alias resolver and the context every file
+// analysis borrows. Also the record path of a walked file and its stat stamp.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "discover/walk.h"
+#include "lang/file_analysis_context.h"
+#include "scan/scan_context.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer {
+
+struct RootSetup {
+    std::filesystem::path canonical_root;  // the root as given when it cannot be resolved
+    WalkSettings walk;
+    std::optional<std::filesystem::path> work_tree;  // set when the walk asks git
+    std::unique_ptr<JsImportResolver> js_aliases;
+    FileAnalysisContext file_context;  // borrows `js_aliases`
+};
+
+// With --verbose it names the root on stderr ("[corvane][debug] analyzing root ...").
+RootSetup prepare_root(const std::filesystem::path& root, const ScanContext& context);
+
+// A walked file's `path` in the snapshot: below its canonical root, with "/".
+std::string relative_record_path(const std::filesystem::path& file, const std::filesystem::path& canonical_root);
+
+struct FileStat {
+    std::uint64_t size = 0;
+    std::uint64_t mtime = 0;  // whole seconds since the epoch; 0 before it or unknown
+};
+
+// The stamp a record carries (all 0 when the file cannot be looked up).
+FileStat stat_file(const std::filesystem::path& file);
+
+}  // namespace corv::analyzer

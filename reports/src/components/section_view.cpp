@@ -1,0 +1,132 @@
+#include "reports/src/components/section_view.h"
+
+#include <array>
+#include <string_view>
+
+#include "reports/src/components/controls.h"
+#include "reports/src/components/cycles_section.h"
+#include "reports/src/components/graph_section.h"
+#include "reports/src/components/navigation.h"
+#include "reports/src/components/overview_section.h"
+#include "reports/src/components/section_texts.h"
+#include "reports/src/components/tools_section.h"
+#include "reports/src/components/tree_section.h"
+
+namespace corv::reports::components {
+
+namespace {
+
+struct MetaItem {
+    html::Fixed label;
+    const char* title;
+};
+
+html::Element meta_item(const MetaItem& item, std::string value) {
+    html::Element meta = html::element("span", "report-meta");
+    meta.attr("title", item.title)
+        .fixed(item.label)
+        .add(text_element("span", "report-meta-value", std::move(value)));
+    return meta;
+}
+
+html::Element stat_badge(std::uint64_t value, html::Fixed label) {
+    html::Element badge = html::element("span", "stat-badge");
+    badge.add(text_element("span", "stat-badge-value", std::to_string(value))).fixed(label);
+    return badge;
+}
+
+html::Element header(const ReportSection& section) {
+    html::Element meta_row = html::element("div", "report-meta-row");
+    meta_row.attr("aria-label", "Report provenance");
+    const std::array<std::pair<MetaItem, std::string>, 4> items{{
+        {{"<span class=\"report-meta-label\">git</span>", "git branch @ commit"},
+         joined_pair(section.git_branch, section.git_commit)},
+        {{"<span class=\"report-meta-label\">generated</span>", "report generated at"},
+         present_text(section.generated_at)},
+        {{"<span class=\"report-meta-label\">schema</span>", "schema"},
+         joined_pair(section.schema_name, section.schema_version)},
+        {{"<span class=\"report-meta-label\">corvane</span>", "corvane binary version"},
+         present_text(section.corvane_version)},
+    }};
+    for (const auto& [item, value] : items) {
+        if (!value.empty()) meta_row.add(meta_item(item, value));
+    }
+
+    html::Element hero = html::element("div", "report-sticky-hero");
+    hero.fixed("<span class=\"report-identity-badge\" aria-label=\"Generated Corvane report\">Generated Corvane "
+               "Report</span>")
+        .fixed("<p class=\"report-eyebrow\" style=\"margin-top:6px;margin-bottom:0\">Project</p>")
+        .add(text_element("h1", "report-section-title", short_title(section.root)).attr("title", section.root))
+        .add(text_element("p", "header-path report-path-wrap", section.root).attr("title", section.root))
+        .add(std::move(meta_row));
+    html::Element title = html::element("div", "header-title");
+    title.add(std::move(hero));
+
+    html::Element stats = html::element("div", "header-stats");
+    stats.attr("aria-label", "Report summary statistics")
+        .add(stat_badge(section.files_analyzed, "<span class=\"stat-badge-label\">files</span>"))
+        .add(stat_badge(section.total_loc, "<span class=\"stat-badge-label\">LOC</span>"))
+        .add(stat_badge(section.ranked_dups.size(), "<span class=\"stat-badge-label\">dups</span>"));
+
+    html::Element made = html::element("header", "app-header");
+    made.add(std::move(title)).add(std::move(stats));
+    return made;
+}
+
+struct PanelInput {
+    const ReportSection& section;
+    const std::string& scope;
+    const std::string& graph_id;
+};
+
+struct PanelView {
+    std::string_view tab;
+    html::Element (*render)(const PanelInput&);
+};
+
+// The tabs whose views exist; every other panel holds an empty frame until
+// its view is built.
+constexpr std::array<PanelView, 5> panel_views{{
+    {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
+    {"tools", [](const PanelInput&) { return render_tools_section(); }},
+    {"cycles",
+     [](const PanelInput& in) {
+         return render_cycles_section(in.section.circular_imports, in.section.lazy_circular_imports);
+     }},
+    {"graph", [](const PanelInput& in) { return render_graph_section(in.section, in.graph_id); }},
+    {"tree", [](const PanelInput& in) { return render_file_tree(in.scope, in.section.tree); }},
+}};
+
+html::Element panel_content(std::string_view tab, const PanelInput& input) {
+    for (const PanelView& view : panel_views) {
+        if (view.tab == tab) return view.render(input);
+    }
+    return html::element("div", "content-container");
+}
+
+}  // namespace
+
+html::Element render_tab_panel(const std::string& scope, const std::string& name,
+                               const std::function<html::Element()>& content, bool active) {
+    html::Element panel = html::element("div", active ? "tab-panel active" : "tab-panel");
+    panel.attr("data-tab-scope", scope).attr("data-tab-name", name).add(content());
+    return panel;
+}
+
+html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
+                                  const std::string& graph_id) {
+    const std::string scope = scope_slug(section.root);
+    const PanelInput input{section, scope, graph_id};
+    html::Element content = html::element("div", "app-content");
+    for (const NavigationTab& tab : navigation_tabs()) {
+        content.add(render_tab_panel(scope, std::string(tab.id), [&] { return panel_content(tab.id, input); },
+                                     tab.id == "overview"));
+    }
+
+    html::Element made = html::element("div", active ? "section-view active" : "section-view");
+    made.attributes.insert(made.attributes.begin(), {"id", view_id});
+    made.add(header(section)).add(std::move(content));
+    return made;
+}
+
+}  // namespace corv::reports::components

@@ -1,0 +1,23 @@
+// One analysed root's view: the sticky header (project, provenance, three
+// headline counts) and the seventeen tab panels, each filled by its
+// section's view.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "reports/model/report_section.h"
+#include "reports/src/html/element.h"
+
+namespace corv::reports::components {
+
+// A div "tab-panel" ("tab-panel active") marked with the scope and name,
+// holding what `content` makes (called once, at once).
+html::Element render_tab_panel(const std::string& scope, const std::string& name,
+                               const std::function<html::Element()>& content, bool active);
+
+// `graph_id` names the Graph tab's container (unique on the page).
+html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
+                                  const std::string& graph_id);
+
+}  // namespace corv::reports::components

@@ -1,0 +1,49 @@
+// The Tools tab (fixed cards) and the Cycles tab (strict and lazy groups).
+#include <gtest/gtest.h>
+
+#include "reports/src/components/cycles_section.h"
+#include "reports/src/components/tools_section.h"
+#include "tests/reports/src/page_golden.h"
+
+namespace corv::reports::components {
+namespace {
+
+TEST(ToolsSection, ExampleBodyKeepsTheArgumentsAsTheyStand) {
+    EXPECT_EQ(example_call_body("suppressions", R"({ "project": ".", "kinds": ["rust-allow", "ts-ignore"] })"),
+              "{\n  \"name\": \"suppressions\",\n"
+              "  \"arguments\": { \"project\": \".\", \"kinds\": [\"rust-allow\", \"ts-ignore\"] }\n}");
+}
+
+TEST(ToolsSection, Golden) { testing::expect_golden("tools.html", html::to_html(render_tools_section())); }
+
+TEST(CyclesSection, GroupsAndBadges) {
+    struct Case {
+        std::vector<Cycle> strict;
+        std::vector<Cycle> lazy;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {{}, {}, {"fill=\"#27ae60\"", "count-badge-success\">0</span>", "No circular imports detected"},
+         {"cycles-section"}},
+        {{}, {{"a"}, {"b"}, {"c"}}, {"count-badge count-badge-warning\">3</span>", "#3</span>", "Lazy Cycles"},
+         {"Strict Cycles", "No circular"}},
+        {{{"a.ts", "b.ts"}, {"c.ts"}}, {{"d.ts"}},
+         {"count-badge count-badge-warning\">3</span>", "count-badge count-badge-critical\">2</span>",
+          "a.ts \u2192 b.ts</code>", "<code class=\"cycle-path\">c.ts</code>"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const std::string html = html::to_html(render_cycles_section(c.strict, c.lazy));
+        for (const std::string& text : c.present) EXPECT_NE(html.find(text), std::string::npos) << text;
+        for (const std::string& text : c.absent) EXPECT_EQ(html.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(CyclesSection, Golden) {
+    testing::expect_golden("cycles.html",
+                           html::to_html(render_cycles_section({{"src/a.ts", "src/<b>&.ts"}}, {{"src/lazy.ts"}})));
+}
+
+}  // namespace
+}  // namespace corv::reports::components
