@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "common/error/result.h"
 
@@ -16,6 +17,8 @@ namespace corv::platform {
 namespace {
 
 constexpr std::size_t max_held_bytes = 64 * 1024;
+
+thread_local std::string* held_stderr = nullptr;
 
 struct StdoutBuffer {
     std::mutex mutex;
@@ -89,7 +92,19 @@ void write_stdout(std::string_view text) {
     write_all(STDOUT_FILENO, "stdout", held, complete);
 }
 
-void write_stderr(std::string_view text) { write_all(STDERR_FILENO, "stderr", text); }
+void write_stderr(std::string_view text) {
+    if (held_stderr) {
+        held_stderr->append(text);
+        return;
+    }
+    write_all(STDERR_FILENO, "stderr", text);
+}
+
+HeldStderr::HeldStderr() : outer_(held_stderr) { held_stderr = &text_; }
+
+HeldStderr::~HeldStderr() { held_stderr = outer_; }
+
+std::string HeldStderr::take() { return std::exchange(text_, {}); }
 
 void flush_stdout() {
     StdoutBuffer& buffer = stdout_buffer();

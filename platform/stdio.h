@@ -27,4 +27,24 @@ void write_stderr(std::string_view text);
 // failure is ignored).
 void flush_stdout();
 
+// While alive, keeps what its own thread writes to standard error instead of
+// writing it, so that steps run side by side can show their messages in the
+// order a one-thread run would. Threads the step starts are not covered.
+// Holders on one thread nest: the innermost keeps the text. Text not taken
+// when the holder ends is dropped.
+class HeldStderr {
+public:
+    HeldStderr();
+    ~HeldStderr();
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+
+    // The text kept so far; the holder keeps on holding.
+    std::string take();
+
+private:
+    std::string text_;
+    std::string* outer_;
+};
+
 }  // namespace corv::platform

@@ -1,5 +1,5 @@
-// Checked writes: line buffering of stdout, and the fatal error when the
-// reader of a pipe is gone.
+// Checked writes: line buffering of stdout, held stderr text, and the fatal
+// error when the reader of a pipe is gone.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,27 @@ TEST(WriteStderr, IsNotBuffered) {
     RedirectedToPipe err(STDERR_FILENO);
     write_stderr("partial");
     EXPECT_EQ(err.drain(), "partial");
+}
+
+TEST(HeldStderr, KeepsOnlyItsOwnThreadsTextUntilTaken) {
+    RedirectedToPipe err(STDERR_FILENO);
+    {
+        HeldStderr outer;
+        write_stderr("outer 1\n");
+        {
+            HeldStderr inner;
+            write_stderr("inner\n");
+            std::thread([] { write_stderr("other thread\n"); }).join();
+            EXPECT_EQ(inner.take(), "inner\n");
+            EXPECT_EQ(inner.take(), "");
+        }
+        write_stderr("outer 2\n");
+        EXPECT_EQ(err.drain(), "other thread\n");
+        EXPECT_EQ(outer.take(), "outer 1\nouter 2\n");
+        write_stderr("dropped\n");
+    }
+    write_stderr("after\n");
+    EXPECT_EQ(err.drain(), "after\n");
 }
 
 class ClosedPipe : public ::testing::TestWithParam<int> {};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,6 +23,8 @@
 #include "artifacts/handler_coverage.h"
 #include "artifacts/latest_copies.h"
 #include "artifacts/report_step.h"
+#include "common/concurrency/indexed_tasks.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "discover/glob_list.h"
 #include "findings/command_gaps/command_pairing.h"
@@ -100,13 +104,14 @@ AnalysisOptions per_root_options(const ArtifactOptions& options, const std::vect
 
 // Root `index`'s own result with a copy of its files, handed to the
 // document builder, which takes it over.
-RootScanResult root_copy(const ArtifactScan& scan, std::size_t index, std::size_t first_file) {
+RootScanResult root_copy(const ArtifactScan& scan, const std::vector<snapshot::FileAnalysis>& files,
+                         std::size_t index, std::size_t first_file) {
     RootScanResult copy = scan.root_results[index];
     const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
-    const std::size_t begin = std::min(first_file, scan.files.size());
-    const std::size_t end = std::min(first_file + count, scan.files.size());
-    copy.files.assign(scan.files.begin() + static_cast<std::ptrdiff_t>(begin),
-                      scan.files.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::size_t begin = std::min(first_file, files.size());
+    const std::size_t end = std::min(first_file + count, files.size());
+    copy.files.assign(files.begin() + static_cast<std::ptrdiff_t>(begin),
+                      files.begin() + static_cast<std::ptrdiff_t>(end));
     return copy;
 }
 
@@ -130,6 +135,32 @@ Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
     } catch (const nlohmann::json::exception& error) {
         return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
     }
+}
+
+// A text that a task renders for the writing sequence, with the messages
+// the task would have printed meanwhile: the sequence shows them when it
+// reaches the text, where a one-thread run prints them.
+struct Rendered {
+    Result<std::string> text;
+    std::string messages;
+};
+
+template <class Render>
+void render_into(std::promise<Rendered>& promise, Render&& render) {
+    try {
+        platform::HeldStderr held;
+        Result<std::string> text = render();
+        promise.set_value(Rendered{std::move(text), held.take()});
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+}
+
+// Shows a rendered text's messages and hands over its text.
+Result<std::string> take_rendered(std::future<Rendered>& future) {
+    Rendered rendered = future.get();
+    platform::write_stderr(rendered.messages);
+    return std::move(rendered.text);
 }
 
 }  // namespace
@@ -180,52 +211,7 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     const snapshot::EntrypointDriftSummary drift = run_drift(snapshot, roots, scan.files);
     const nlohmann::json drift_json = drift_to_json(drift);
 
-    // Each root's document is built when its turn comes and released once
-    // written, so one root's copy of its files is alive at a time.
-    std::vector<reports::ReportSection> sections;
-    std::size_t first_file = 0;
-    const AnalysisWrapper wrapper{
-        .schema_name = kSchemaName,
-        .schema_version = kSchemaVersion,
-        .git = git,
-        .file_count = scan.files.size(),
-        .line_total = line_total,
-        .languages = languages,
-        .root_count = scan.root_results.size(),
-        .write_root_document = [&](json::Writer& writer, std::size_t index) -> Result<void> {
-            AnalysisJsonResult built =
-                build_analysis_json(index, root_copy(scan, index, first_file), root_options, inputs);
-            if (index < scan.root_file_counts.size()) first_file += scan.root_file_counts[index];
-            if (built.report) sections.push_back(std::move(*built.report));
-            if (built.documents.empty()) {
-                return Error::custom(ErrorKind::Other, "no analysis document for root " + scan.root_results[index].root);
-            }
-            write_analysis_document(writer, built.documents.front());
-            return success();
-        },
-        .pipeline_summary = inputs.pipeline,
-        .strict_cycles = cycles.strict,
-        .files = scan.files,
-        .entrypoint_drift = drift_json,
-    };
-    {
-        Result<std::string> analysis = analysis_wrapper_json(wrapper);
-        if (!analysis) return analysis.take_error();
-        if (Result<void> w = out.write("analysis.json", *analysis); !w) return w.take_error();
-    }
-    if (dist) attach_dist_report(sections, *dist);
-
-    const bool high_confidence = options.dead_confidence == "high";
-    findings::DeadFilterConfig dead_config{
-        .library_example_globs = options.library_example_globs,
-        .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
-        .library_mode = options.library_mode,
-        .python_library = options.python_library,
-    };
     const std::vector<fs::path> root_paths(roots.begin(), roots.end());
-    const std::vector<findings::DeadExport> dead =
-        findings::find_dead_exports(scan.files, high_confidence, std::nullopt, dead_config, root_paths);
-
     snapshot::Snapshot run_snapshot;
     if (snapshot) {
         run_snapshot.metadata = snapshot->metadata;
@@ -235,67 +221,187 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     }
     run_snapshot.files = std::move(scan.files);
     run_snapshot.edges = sources.edges;
-    run_snapshot.semantic_facts = run_semantic_passes(run_snapshot.files, project_root, root_paths);
-
-    const findings::SarifInputs sarif{
-        .duplicates = sources.duplicates,
-        .missing_handlers = inputs.missing_handlers,
-        .unused_handlers = inputs.unused_handlers,
-        .dead_exports = dead,
-        .cycles = cycles.strict,
-        .pipeline_summary = &inputs.pipeline,
-        .snapshot = &run_snapshot,
-    };
-    Result<std::string> sarif_log = sarif_text(sarif);
-    if (!sarif_log) return sarif_log.take_error();
-    if (Result<void> w = out.write("report.sarif", *sarif_log); !w) return w.take_error();
-    if (Result<void> w = out.write("dead.json", dead_json(dead)); !w) return w.take_error();
-    const HandlerCoverage gaps{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers};
-    if (Result<void> w = out.write("handlers.json", handlers_json(gaps)); !w) return w.take_error();
-
-    const findings::FindingsOptions findings_options{
-        .library_example_globs = options.library_example_globs,
-        .high_confidence = high_confidence,
-        .library_mode = options.library_mode,
-        .python_library = options.python_library,
-    };
-    std::uint64_t findings_kb = 0;
+    // Its messages come after those of the dead exports, as in a run of one
+    // step after the other.
+    std::string semantic_messages;
     {
-        findings::FindingsReport findings_report = findings::build_findings_report(sources, run_snapshot, findings_options);
-        findings_report.dist = dist;
-        Result<std::string> text = findings::findings_to_json(findings_report);
-        if (!text) return text.take_error();
-        if (Result<void> w = out.write("findings.json", *text); !w) return w.take_error();
-        findings_kb = text->size() >> 10;
+        platform::HeldStderr held;
+        run_snapshot.semantic_facts = run_semantic_passes(run_snapshot.files, project_root, root_paths);
+        semantic_messages = held.take();
     }
-    std::uint64_t agent_kb = 0;
-    {
-        Result<std::string> text = for_ai_report_to_json(
-            build_for_ai_report(paths::from_native(project_root), sections, run_snapshot.files, run_snapshot));
-        if (!text) return text.take_error();
-        if (Result<void> w = out.write("agent.json", *text); !w) return w.take_error();
-        agent_kb = text->size() >> 10;
-    }
+    const std::vector<snapshot::FileAnalysis>& files = run_snapshot.files;
 
-    // The context atlas needs context packs, which this build does not have.
-    platform::write_stderr("[corvane][warn] failed to write Vevazar Adara: " + std::string(kAtlasUnavailable) + "\n");
+    // The big texts are rendered side by side, each from records no task
+    // changes, and written one after the other in the fixed order.
+    std::vector<reports::ReportSection> sections;
+    std::promise<Rendered> analysis_promise, dead_promise, sarif_promise, findings_promise, agent_promise;
+    std::future<Rendered> analysis_text = analysis_promise.get_future();
+    std::promise<void> sections_promise;
+    const std::shared_future<void> sections_ready = sections_promise.get_future().share();
+    std::future<Rendered> dead_text = dead_promise.get_future();
+    std::future<Rendered> sarif_log = sarif_promise.get_future();
+    std::future<Rendered> findings_text = findings_promise.get_future();
+    std::future<Rendered> agent_text = agent_promise.get_future();
 
-    if (Result<void> report = generate_html_report(dir / "report.html", sections, options.verbose, project_root);
-        !report) {
-        return report.take_error();
-    }
-    out.record("report.html");
+    const auto render_analysis = [&] {
+        render_into(analysis_promise, [&]() -> Result<std::string> {
+            // Each root's document is built when its turn comes and released
+            // once written, so one root's copy of its files is alive at a time.
+            std::size_t first_file = 0;
+            const AnalysisWrapper wrapper{
+                .schema_name = kSchemaName,
+                .schema_version = kSchemaVersion,
+                .git = git,
+                .file_count = files.size(),
+                .line_total = line_total,
+                .languages = languages,
+                .root_count = scan.root_results.size(),
+                .write_root_document = [&](json::Writer& writer, std::size_t index) -> Result<void> {
+                    AnalysisJsonResult built =
+                        build_analysis_json(index, root_copy(scan, files, index, first_file), root_options, inputs);
+                    if (index < scan.root_file_counts.size()) first_file += scan.root_file_counts[index];
+                    if (built.report) sections.push_back(std::move(*built.report));
+                    if (built.documents.empty()) {
+                        return Error::custom(ErrorKind::Other,
+                                             "no analysis document for root " + scan.root_results[index].root);
+                    }
+                    write_analysis_document(writer, built.documents.front());
+                    return success();
+                },
+                .pipeline_summary = inputs.pipeline,
+                .strict_cycles = cycles.strict,
+                .files = files,
+                .entrypoint_drift = drift_json,
+            };
+            Result<std::string> text = analysis_wrapper_json(wrapper);
+            if (text && dist) attach_dist_report(sections, *dist);
+            return text;
+        });
+        sections_promise.set_value();
+    };
 
-    Result<std::string> manifest =
-        build_artifact_manifest(artifact_manifest_examples(run_snapshot, findings_kb, agent_kb, dist));
-    if (!manifest) return manifest.take_error();
-    if (Result<void> w = out.write("manifest.json", *manifest); !w) return w.take_error();
+    const bool high_confidence = options.dead_confidence == "high";
+    const auto render_dead_and_sarif = [&] {
+        std::vector<findings::DeadExport> dead;
+        render_into(dead_promise, [&]() -> Result<std::string> {
+            const findings::DeadFilterConfig dead_config{
+                .library_example_globs = options.library_example_globs,
+                .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
+                .library_mode = options.library_mode,
+                .python_library = options.python_library,
+            };
+            dead = findings::find_dead_exports(files, high_confidence, std::nullopt, dead_config, root_paths);
+            return dead_json(dead);
+        });
+        render_into(sarif_promise, [&] {
+            return sarif_text(findings::SarifInputs{
+                .duplicates = sources.duplicates,
+                .missing_handlers = inputs.missing_handlers,
+                .unused_handlers = inputs.unused_handlers,
+                .dead_exports = dead,
+                .cycles = cycles.strict,
+                .pipeline_summary = &inputs.pipeline,
+                .snapshot = &run_snapshot,
+            });
+        });
+        memory::leave_to_exit(std::move(dead));
+    };
+
+    const auto render_findings = [&] {
+        render_into(findings_promise, [&] {
+            const findings::FindingsOptions findings_options{
+                .library_example_globs = options.library_example_globs,
+                .high_confidence = high_confidence,
+                .library_mode = options.library_mode,
+                .python_library = options.python_library,
+            };
+            findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
+            report.dist = dist;
+            return findings::findings_to_json(report);
+        });
+    };
+
+    const auto render_agent = [&] {
+        render_into(agent_promise, [&] {
+            // What needs only the records is found while the sections are built.
+            ForAiRecordFacts facts = for_ai_record_facts(files, run_snapshot);
+            sections_ready.get();
+            return for_ai_report_to_json(build_for_ai_report(paths::from_native(project_root), sections, files,
+                                                             run_snapshot, std::move(facts)));
+        });
+    };
+
+    const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
+        {
+            Result<std::string> text = take_rendered(analysis_text);
+            if (!text) return text.take_error();
+            if (Result<void> w = out.write("analysis.json", *text); !w) return w.take_error();
+        }
+        Rendered dead = dead_text.get();
+        platform::write_stderr(dead.messages);
+        platform::write_stderr(semantic_messages);
+        {
+            Result<std::string> text = take_rendered(sarif_log);
+            if (!text) return text.take_error();
+            if (Result<void> w = out.write("report.sarif", *text); !w) return w.take_error();
+        }
+        if (!dead.text) return dead.text.take_error();
+        if (Result<void> w = out.write("dead.json", *dead.text); !w) return w.take_error();
+        const HandlerCoverage gaps{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers};
+        if (Result<void> w = out.write("handlers.json", handlers_json(gaps)); !w) return w.take_error();
+
+        std::uint64_t findings_kb = 0;
+        {
+            Result<std::string> text = take_rendered(findings_text);
+            if (!text) return text.take_error();
+            if (Result<void> w = out.write("findings.json", *text); !w) return w.take_error();
+            findings_kb = text->size() >> 10;
+        }
+        std::uint64_t agent_kb = 0;
+        {
+            Result<std::string> text = take_rendered(agent_text);
+            if (!text) return text.take_error();
+            if (Result<void> w = out.write("agent.json", *text); !w) return w.take_error();
+            agent_kb = text->size() >> 10;
+        }
+
+        // The context atlas needs context packs, which this build does not have.
+        platform::write_stderr("[corvane][warn] failed to write Vevazar Adara: " + std::string(kAtlasUnavailable) +
+                               "\n");
+
+        if (Result<void> report = generate_html_report(dir / "report.html", sections, options.verbose, project_root);
+            !report) {
+            return report.take_error();
+        }
+        out.record("report.html");
+
+        Result<std::string> manifest =
+            build_artifact_manifest(artifact_manifest_examples(run_snapshot, findings_kb, agent_kb, dist));
+        if (!manifest) return manifest.take_error();
+        if (Result<void> w = out.write("manifest.json", *manifest); !w) return w.take_error();
+        return out.take_entries();
+    };
+
+    Result<std::vector<std::string>> written = Error::custom(ErrorKind::Other, "the artifacts were not written");
+    const std::function<void()> tasks[] = {
+        [&] { written = write_in_order(); }, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+    };
+    concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
+        tasks[i]();
+        return true;
+    });
+    if (!written) return written;
 
     if (Result<void> refreshed = refresh_latest_artifacts(project_root); !refreshed) {
         platform::write_stderr("[corvane][warn] failed to refresh latest pointers: " +
                                render_display(refreshed.error()) + "\n");
     }
-    return out.take_entries();
+    // Nothing of size runs after the artifacts: the records go with the process.
+    memory::leave_to_exit(std::move(run_snapshot));
+    memory::leave_to_exit(std::move(sections));
+    memory::leave_to_exit(std::move(sources));
+    memory::leave_to_exit(std::move(scan));
+    return written;
 }
 
 fs::path artifact_dir_for_root(const fs::path& project_root) {

@@ -5,7 +5,9 @@
 // Cross-root results (handler coverage, event pipelines, cycles, dead
 // exports, semantic facts) are recomputed from the scan results given, never
 // read back from the snapshot file. Every file goes through an atomic write;
-// the big documents are streamed from the records.
+// the big documents are streamed from the records, rendered side by side
+// and written one after the other, each step's messages shown where a run of
+// one step after the other shows them.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <set>
@@ -17,6 +18,7 @@
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/twin_language.h"
 #include "snapshot/new_snapshot.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -193,8 +195,28 @@ std::string verdict_line(const ForAiSummary& s) {
     return "HEALTHY: No critical issues found. Good job!";
 }
 
+ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& files,
+                                     const snapshot::Snapshot& snapshot) {
+    ForAiRecordFacts facts;
+    // The passes over the records need nothing of each other.
+    const std::function<void()> passes[] = {
+        [&] { facts.dead_exports = count_dead_exports(files, snapshot); },
+        [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); },
+        [&] { facts.barrel_issues = count_barrel_issues(snapshot); },
+        [&] { facts.hub_files = build_hub_files(files); },
+    };
+    side_by_side::run_steps(passes);
+    return facts;
+}
+
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
                                 const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot) {
+    return build_for_ai_report(project, sections, files, snapshot, for_ai_record_facts(files, snapshot));
+}
+
+ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
+                                const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot,
+                                ForAiRecordFacts facts) {
     ForAiReport report;
     report.project = project;
     report.generated_at = snapshot::format_generated_at(std::chrono::system_clock::now());
@@ -207,7 +229,7 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
         summary.total_loc = 0;
         for (const snapshot::FileAnalysis& file : files) summary.total_loc += file.loc;
     }
-    summary.dead_exports = count_dead_exports(files, snapshot);
+    summary.dead_exports = facts.dead_exports;
     summary.duplicate_exports = totals.duplicate_groups;
     summary.circular_imports = totals.strict_cycles;
     summary.missing_handlers = totals.missing;
@@ -216,7 +238,7 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
     summary.unused_high_confidence = totals.unused_high;
     summary.cascade_imports = totals.cascades;
     summary.dynamic_imports = totals.dynamic;
-    summary.twins_dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size();
+    summary.twins_dead_parrots = facts.dead_parrots;
     summary.twins_same_language = totals.same_language_twins;
     summary.twins_cross_language = totals.cross_language_twins;
     for (const snapshot::FileAnalysis& file : files) {
@@ -226,14 +248,19 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
         }
     }
     summary.priority = verdict_line(summary);
-    score_health(summary, totals, count_barrel_issues(snapshot));
+    score_health(summary, totals, facts.barrel_issues);
     if (summary.files_analyzed != 0 && !files.empty()) apply_coverage_warning(summary, files);
 
     report.sections = for_ai_sections(sections);
-    report.quick_wins = build_quick_wins(sections, files);
-    report.priority_tasks = build_priority_tasks(report.quick_wins);
-    report.hub_files = build_hub_files(files);
-    report.bundle = build_for_ai_bundle(sections, files, project);
+    const std::function<void()> parts[] = {
+        [&] {
+            report.quick_wins = build_quick_wins(sections, files);
+            report.priority_tasks = build_priority_tasks(report.quick_wins);
+        },
+        [&] { report.bundle = build_for_ai_bundle(sections, files, project); },
+    };
+    side_by_side::run_steps(parts);
+    report.hub_files = std::move(facts.hub_files);
     return report;
 }
 

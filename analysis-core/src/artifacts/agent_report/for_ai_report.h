@@ -175,11 +175,29 @@ void describe(V& v, ForAiReport& r) {
     v("bundle", r.bundle, reports::rules::required);
 }
 
+// What the report takes from the records alone, so that a caller may find
+// it before the sections are ready: the dead exports and dead parrots
+// counted, the barrel issues counted and the hub files.
+struct ForAiRecordFacts {
+    std::uint64_t dead_exports = 0;
+    std::uint64_t dead_parrots = 0;
+    std::uint64_t barrel_issues = 0;
+    std::vector<reports::HubFile> hub_files{};
+};
+
+// `snapshot` names the roots whose ignore files give the dead-export allow
+// list and feeds the barrel check.
+ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& files,
+                                     const snapshot::Snapshot& snapshot);
+
 // `project` is the label written as `project` and the directory the lints
-// read the file records' paths under; `snapshot` names the roots whose
-// ignore files give the dead-export allow list and feeds the barrel check.
+// read the file records' paths under; `facts` are those of `files` and
+// `snapshot`, found here when not given.
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
                                 const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot);
+ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
+                                const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot,
+                                ForAiRecordFacts facts);
 
 // The summary's verdict line: the first finding class that needs work.
 std::string verdict_line(const ForAiSummary& summary);

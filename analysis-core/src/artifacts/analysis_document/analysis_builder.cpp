@@ -1,6 +1,7 @@
 #include "artifacts/analysis_document/analysis_builder.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "artifacts/analysis_document/analysis_summary.h"
@@ -8,6 +9,7 @@
 #include "artifacts/analysis_document/report_data.h"
 #include "artifacts/graph_data.h"
 #include "findings/crowds/detect_crowds.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 namespace {
@@ -87,22 +89,31 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
     const RootScanResult& scanned = document.root;
     index_records(document);
 
-    ReportStageValues report_values{.graph = graph_data(scanned, options, inputs)};
     const std::vector<snapshot::GraphEdge> derived =
         scanned.edges.empty() ? derive_import_edges(scanned.files) : std::vector<snapshot::GraphEdge>{};
     const std::vector<snapshot::GraphEdge>& edges = scanned.edges.empty() ? derived : scanned.edges;
-    report_values.cycles = findings::find_import_cycles(edges);
-    report_values.crowds = findings::detect_crowds(scanned.files, &edges);
 
-    const GapNameSets gaps = gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
-    document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
-    document.groups = group_exports_by_name(scanned.files, document.records, scanned.ranked_duplicates);
-    document.chains = build_chain_items(scanned.reexport_cascades);
-    document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
-    if (!options.skip_dead_symbols) {
-        document.dead = group_dead_symbols(scanned.files, options.dead_filter, options.roots, options.open_server_base,
-                                           options.top_dead_symbols);
-    }
+    // The views read the root's records and each fills its own member.
+    ReportStageValues report_values;
+    const std::function<void()> views[] = {
+        [&] { report_values.graph = graph_data(scanned, options, inputs); },
+        [&] { report_values.cycles = findings::find_import_cycles(edges); },
+        [&] { report_values.crowds = findings::detect_crowds(scanned.files, &edges); },
+        [&] {
+            const GapNameSets gaps =
+                gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
+            document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
+            document.groups = group_exports_by_name(scanned.files, document.records, scanned.ranked_duplicates);
+            document.chains = build_chain_items(scanned.reexport_cascades);
+            document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
+        },
+        [&] {
+            if (options.skip_dead_symbols) return;
+            document.dead = group_dead_symbols(scanned.files, options.dead_filter, options.roots,
+                                               options.open_server_base, options.top_dead_symbols);
+        },
+    };
+    side_by_side::run_steps(views);
     document.generated_at = rfc3339_stamp(std::chrono::system_clock::now());
 
     AnalysisJsonResult result;

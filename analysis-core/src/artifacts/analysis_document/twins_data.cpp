@@ -1,15 +1,21 @@
 #include "artifacts/analysis_document/twins_data.h"
 
+#include <functional>
+
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
 reports::TwinsData build_twins_data(RootScanResult& root) {
     reports::TwinsData twins;
-    twins.dead_parrots = findings::find_symbol_dead_parrots(root.files, false).dead_parrots;
-    twins.exact_twins = findings::find_exact_twins(root.files, false, {}, {});
+    const std::function<void()> finders[] = {
+        [&] { twins.dead_parrots = findings::find_symbol_dead_parrots(root.files, false).dead_parrots; },
+        [&] { twins.exact_twins = findings::find_exact_twins(root.files, false, {}, {}); },
+    };
+    side_by_side::run_steps(finders);
     snapshot::Snapshot barrels_view;
     barrels_view.files.swap(root.files);
     barrels_view.edges.swap(root.edges);

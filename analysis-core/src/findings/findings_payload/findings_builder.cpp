@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fmt/format.h>
 #include <optional>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "findings/findings_payload/findings_tally.h"
 #include "findings/findings_payload/semantic_suppression.h"
 #include "snapshot/new_snapshot.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
 
@@ -92,23 +94,31 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
     dead_config.dead_ok_globs = dead_ok_allow_list(roots);
     dead_config.library_mode = options.library_mode;
     dead_config.python_library = options.python_library;
-    report.dead_parrots = find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
-    if (snapshot.semantic_facts) {
-        const SuppressionCounts counts = suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);
-        report.idiom_suppressed = counts.idiom_suppressed;
-        report.make_metadata_suppressed = counts.make_metadata_suppressed;
-        report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
-    }
-
-    report.cycles = cycle_findings(sources.edges);
+    // The passes read the snapshot and each fills its own members.
+    const std::function<void()> passes[] = {
+        [&] {
+            report.dead_parrots =
+                find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
+            if (!snapshot.semantic_facts) return;
+            const SuppressionCounts counts =
+                suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);
+            report.idiom_suppressed = counts.idiom_suppressed;
+            report.make_metadata_suppressed = counts.make_metadata_suppressed;
+            report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
+        },
+        [&] { report.cycles = cycle_findings(sources.edges); },
+        [&] { report.barrel_chaos = barrel_findings(snapshot); },
+        [&] {
+            if (roots.empty()) return;
+            FileLintResults lints =
+                run_file_lints(snapshot.files, {roots.front()}, {.ts = true, .react = true, .memory = true});
+            report.react_lint = std::move(lints.react);
+            report.ts_lint = std::move(lints.ts);
+            report.memory_lint = std::move(lints.memory);
+        },
+    };
+    side_by_side::run_steps(passes);
     report.duplicates = sources.duplicates;
-    report.barrel_chaos = barrel_findings(snapshot);
-    if (!roots.empty()) {
-        FileLintResults lints = run_file_lints(snapshot.files, {roots.front()}, {.ts = true, .react = true, .memory = true});
-        report.react_lint = std::move(lints.react);
-        report.ts_lint = std::move(lints.ts);
-        report.memory_lint = std::move(lints.memory);
-    }
 
     const snapshot::EntrypointDriftSummary& drift = snapshot.metadata.entrypoint_drift;
     if (!drift.declared_missing.empty() || !drift.declared_without_marker.empty() ||
