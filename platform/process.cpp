@@ -226,8 +226,6 @@ bool exchange_io(UniqueFd& stdin_pipe, std::string_view stdin_text, UniqueFd& st
     return true;
 }
 
-void kill_group(pid_t group) { ::kill(-group, SIGKILL); }
-
 }  // namespace
 
 Result<ProcessResult> run_process(const ProcessSpec& spec) {
@@ -280,13 +278,29 @@ Result<ProcessResult> run_process(const ProcessSpec& spec) {
         timed_out = !status;
     }
     if (timed_out) {
-        kill_group(*pid);
+        kill_process_group(*pid);
         result.timed_out = true;
     }
     if (!status) status = wait_blocking(*pid);
     result.exit_code = status->exit_code;
     result.term_signal = status->term_signal;
     return result;
+}
+
+void kill_process_group(pid_t group) { ::kill(-group, SIGKILL); }
+
+Result<PipedChild> spawn_piped(const std::vector<std::string>& argv) {
+    auto input = make_pipe();
+    if (!input) return input.take_error();
+    auto output = make_pipe();
+    if (!output) return output.take_error();
+    auto null_error = open_dev_null(O_WRONLY);
+    if (!null_error) return null_error.take_error();
+    auto pid = start_child(argv, std::nullopt, {}, {},
+                           ChildSetup{input->read_end.get(), output->write_end.get(), null_error->get(),
+                                      ChildGroup::NewGroup});
+    if (!pid) return pid.take_error();
+    return PipedChild{*pid, std::move(input->write_end), std::move(output->read_end)};
 }
 
 Result<pid_t> spawn_detached(const DetachedSpec& spec) {

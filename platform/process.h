@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "platform/unique_fd.h"
 
 namespace corv::platform {
 
@@ -64,6 +65,18 @@ Result<pid_t> spawn_detached(const DetachedSpec& spec);
 // the terminal reaches both), reading /dev/null and writing to our standard
 // output and error. Returns its pid without waiting for it.
 Result<pid_t> spawn_companion(const std::vector<std::string>& argv);
+
+// A child spoken to over pipes: we write its standard input and read its
+// standard output; its standard error goes to /dev/null. It leads a new
+// process group, so `kill_process_group(pid)` reaches whatever it started.
+struct PipedChild {
+    pid_t pid = -1;
+    UniqueFd input{};   // the child's standard input
+    UniqueFd output{};  // the child's standard output
+};
+Result<PipedChild> spawn_piped(const std::vector<std::string>& argv);
+// Sends SIGKILL to the whole process group `group`.
+void kill_process_group(pid_t group);
 
 // A started child asked about without waiting.
 enum class ChildState { Running, Exited, Unknown };

@@ -8,10 +8,9 @@
 namespace corv::analyzer::findings {
 
 void sorrel_debug_log(std::string_view message) {
-  const char *flag = std::getenv("CORV_DEBUG");
-  if (flag == nullptr || *flag == '\0')
-    return;
-  platform::write_stderr("[corvane::sorrel] " + std::string(message) + "\n");
+    const char* flag = std::getenv("CORV_DEBUG");
+    if (flag == nullptr || *flag == '\0') return;
+    platform::write_stderr("[corvane::sorrel] " + std::string(message) + "\n");
 }
 
-} // namespace corv::analyzer::findings
+}  // namespace corv::analyzer::findings

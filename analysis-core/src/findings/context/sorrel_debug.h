@@ -8,4 +8,4 @@ namespace corv::analyzer::findings {
 
 void sorrel_debug_log(std::string_view message);
 
-} // namespace corv::analyzer::findings
+}  // namespace corv::analyzer::findings
