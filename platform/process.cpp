@@ -156,26 +156,6 @@ std::optional<WaitStatus> wait_nonblocking(pid_t pid) {
     return std::nullopt;
 }
 
-// Writing to a child that closed its input must not raise SIGPIPE in a
-// process that did not ignore it: the signal is blocked on this thread for
-// the write and a pending one is consumed.
-ssize_t write_without_sigpipe(int fd, std::string_view data) {
-    sigset_t pipe_only;
-    sigset_t previous;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
-    ssize_t written = ::write(fd, data.data(), data.size());
-    int saved_errno = errno;
-    if (written < 0 && saved_errno == EPIPE) {
-        timespec zero{0, 0};
-        sigtimedwait(&pipe_only, nullptr, &zero);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = saved_errno;
-    return written;
-}
-
 int milliseconds_until(Clock::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
@@ -288,6 +268,24 @@ Result<ProcessResult> run_process(const ProcessSpec& spec) {
 }
 
 void kill_process_group(pid_t group) { ::kill(-group, SIGKILL); }
+
+ssize_t write_without_sigpipe(int fd, std::string_view data) {
+    sigset_t pipe_only;
+    sigset_t previous;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
+    ssize_t written = ::write(fd, data.data(), data.size());
+    int saved_errno = errno;
+    if (written < 0 && saved_errno == EPIPE) {
+        timespec zero{0, 0};
+        sigtimedwait(&pipe_only, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = saved_errno;
+    return written;
+}
+
 
 Result<PipedChild> spawn_piped(const std::vector<std::string>& argv) {
     auto input = make_pipe();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct PipedChild {
     UniqueFd output{};  // the child's standard output
 };
 Result<PipedChild> spawn_piped(const std::vector<std::string>& argv);
+// One write(2) to a pipe whose reader may be gone: EPIPE instead of
+// SIGPIPE, whether or not this process ignores the signal.
+ssize_t write_without_sigpipe(int fd, std::string_view data);
 // Sends SIGKILL to the whole process group `group`.
 void kill_process_group(pid_t group);
 

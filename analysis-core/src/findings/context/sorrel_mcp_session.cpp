@@ -96,7 +96,7 @@ bool SorrelMcpSession::send(const Json& message) {
     const std::string line = compact(message) + "\n";
     std::size_t done = 0;
     while (done < line.size()) {
-        const ssize_t wrote = ::write(child_.input.get(), line.data() + done, line.size() - done);
+        const ssize_t wrote = platform::write_without_sigpipe(child_.input.get(), std::string_view(line).substr(done));
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) return false;
         done += static_cast<std::size_t>(wrote);
