@@ -102,31 +102,50 @@ std::vector<std::size_t> merged_edges(const std::vector<std::size_t>& first, con
 
 ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&snapshot) {
     const std::vector<snapshot::GraphEdge>& all = snapshot.edges;
-    std::vector<std::uint32_t> by_file(all.size());
-    for (std::uint32_t edge = 0; edge < by_file.size(); ++edge) by_file[edge] = edge;
-    std::sort(by_file.begin(), by_file.end(),
-              [&all](std::uint32_t a, std::uint32_t b) { return all[a].from < all[b].from; });
-    file_rank_.resize(all.size());
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < by_file.size(); ++i) {
-        if (i > 0 && all[by_file[i]].from != all[by_file[i - 1]].from) ++rank;
-        file_rank_[by_file[i]] = rank;
+    // Number the distinct importing files (a file's edges mostly come
+    // together), then rank the numbers by the files' texts.
+    std::vector<std::string_view> files;
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::uint32_t> id_of_edge(all.size());
+    for (std::size_t edge = 0; edge < all.size(); ++edge) {
+        if (edge > 0 && all[edge].from == all[edge - 1].from) {
+            id_of_edge[edge] = id_of_edge[edge - 1];
+            continue;
+        }
+        const auto [found, added] = ids.try_emplace(all[edge].from, static_cast<std::uint32_t>(files.size()));
+        if (added) files.push_back(all[edge].from);
+        id_of_edge[edge] = found->second;
     }
-    file_count_ = all.empty() ? 0 : rank + 1;
-    stems_.reserve(snapshot.edges.size());
-    for (const snapshot::GraphEdge& edge : snapshot.edges) stems_.emplace_back(query_target_stem(edge.to));
-    by_name_.reserve(stems_.size());
+    std::vector<std::uint32_t> by_text(files.size());
+    for (std::uint32_t id = 0; id < by_text.size(); ++id) by_text[id] = id;
+    std::sort(by_text.begin(), by_text.end(), [&files](std::uint32_t a, std::uint32_t b) { return files[a] < files[b]; });
+    std::vector<std::uint32_t> rank_of_id(files.size());
+    for (std::uint32_t rank = 0; rank < by_text.size(); ++rank) rank_of_id[by_text[rank]] = rank;
+    file_rank_.resize(all.size());
+    for (std::size_t edge = 0; edge < all.size(); ++edge) file_rank_[edge] = rank_of_id[id_of_edge[edge]];
+    file_count_ = static_cast<std::uint32_t>(files.size());
+
+    stems_.reserve(all.size());
+    for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(query_target_stem(edge.to));
     by_parent_and_name_.reserve(stems_.size());
     for (std::size_t edge = 0; edge < stems_.size(); ++edge) {
-        by_name_[last_component(stems_[edge])].push_back(edge);
         if (const auto tail = last_two_components(stems_[edge])) by_parent_and_name_[*tail].push_back(edge);
     }
+}
+
+const std::unordered_map<std::string_view, std::vector<std::size_t>>& ImporterIndex::by_name() const {
+    if (!by_name_built_) {
+        by_name_.reserve(stems_.size());
+        for (std::size_t edge = 0; edge < stems_.size(); ++edge) by_name_[last_component(stems_[edge])].push_back(edge);
+        by_name_built_ = true;
+    }
+    return by_name_;
 }
 
 std::vector<std::size_t> ImporterIndex::edges_to(std::string_view stem) const {
     std::vector<std::size_t> edges;
     const std::optional<std::string_view> tail = last_two_components(stem);
-    const auto& buckets = tail ? by_parent_and_name_ : by_name_;
+    const auto& buckets = tail ? by_parent_and_name_ : by_name();
     const auto found = buckets.find(tail ? *tail : stem);
     if (found == buckets.end()) return edges;
     for (std::size_t edge : found->second) {

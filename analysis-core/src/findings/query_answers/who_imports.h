@@ -48,8 +48,11 @@ private:
     std::vector<std::string_view> stems_;  // per edge, within its target text
     // Both sides of a match end with the same components: the last one for a
     // one-component stem, the last two for a longer one ("index.ts" alone
-    // would name every barrel).
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+    // would name every barrel). Packs ask for paths, so the first map is
+    // built only when a bare name is asked for.
+    const std::unordered_map<std::string_view, std::vector<std::size_t>>& by_name() const;
+    mutable std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+    mutable bool by_name_built_ = false;
     std::unordered_map<std::string_view, std::vector<std::size_t>> by_parent_and_name_;
     mutable std::unordered_map<std::string_view, std::vector<std::size_t>> barrels_;
 };

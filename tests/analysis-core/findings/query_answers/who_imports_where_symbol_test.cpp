@@ -101,6 +101,9 @@ TEST(WhoImports, Table) {
         {"src/util/", {"app/d.ts imports via import", "app/e.ts imports via import"}},
         {"src/util/index.tsx", {"app/d.ts imports via import", "app/e.ts imports via import"}},
         {"shared", {"app/f.ts imports via import", "app/g.py imports via import"}},
+        {"a.ts",
+         {"app/h.ts imports via import", "src/b.ts imports via dynamic", "src/c.ts imports via import",
+          "src/z.ts imports via import"}},
         {"nobody", {}},
         {"  ", {}},
     };
