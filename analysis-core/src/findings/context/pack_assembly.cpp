@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "common/text/unicode.h"
-#include "common/text/utf8.h"
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/memory_slice.h"
@@ -18,6 +17,7 @@
 #include "findings/context/snapshot_freshness.h"
 #include "findings/context/sorrel_client.h"
 #include "findings/context/structural_slice.h"
+#include "findings/context/task_pack_assembly.h"
 #include "findings/query_answers/who_imports.h"
 #include "snapshot/git_facts.h"
 
@@ -25,10 +25,6 @@ namespace corv::analyzer::findings {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMinTermBytes = 3;
-constexpr std::uint64_t kTaskTargetMinScore = 2;
-constexpr std::size_t kTaskTargets = 5;
 
 fs::path canonical_or_same(const fs::path& path) {
     std::error_code error;
@@ -126,27 +122,6 @@ std::optional<TaskHint> build_task_hint(const ContextOptions& options, bool scop
     return TaskHint{*options.task, scope_present ? "ranker_within_scope" : "legacy_set_cutting", "SemanticGuess"};
 }
 
-std::vector<std::string> task_terms(std::string_view task) {
-    const std::string lowered = corv::text::to_lower(task);
-    std::vector<std::string> terms;
-    std::string piece;
-    auto flush = [&] {
-        if (piece.size() >= kMinTermBytes) terms.push_back(piece);
-        piece.clear();
-    };
-    for (std::size_t at = 0; at < lowered.size();) {
-        const std::size_t start = at;
-        const char32_t c = corv::text::decode_next(lowered, at);
-        if (corv::text::is_alphanumeric(c)) {
-            piece.append(lowered, start, at - start);
-        } else {
-            flush();
-        }
-    }
-    flush();
-    return terms;
-}
-
 std::uint64_t term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms) {
     const std::string path = corv::text::to_lower(file.path);
     std::uint64_t score = 0;
@@ -180,32 +155,7 @@ std::vector<std::string> select_unscoped_targets(const ContextOptions& options, 
     }
     if (options.changed) return changed_snapshot_files(options, snapshot);
     if (!options.task) return {};
-    const std::vector<std::string> terms = task_terms(*options.task);
-    if (terms.empty()) return {};
-    std::unordered_map<std::string, std::uint64_t> scores;
-    for (const snapshot::FileAnalysis& file : snapshot.files) {
-        if (const std::uint64_t score = term_score(file, terms); score > 0) scores[file.path] += score;
-    }
-    if (snapshot.semantic_facts) {
-        for (const auto& [key, tags] : snapshot.semantic_facts->idiom_tags) {
-            const std::size_t cut = key.find("::");
-            if (cut == std::string::npos) continue;
-            std::uint64_t sum = 0;
-            for (const snapshot::IdiomTag& tag : tags) {
-                const std::string name = corv::text::to_lower(tag.name);
-                const std::string reasoning = corv::text::to_lower(tag.reasoning);
-                for (const std::string& term : terms)
-                    sum += (contains(name, term) ? 2 : 0) + (contains(reasoning, term) ? 1 : 0);
-            }
-            if (sum > 0) scores[key.substr(0, cut)] += sum;
-        }
-    }
-    std::vector<std::string> targets;
-    for (const auto& [path, score] : by_score(std::move(scores))) {
-        if (score < kTaskTargetMinScore || targets.size() == kTaskTargets) break;
-        targets.push_back(path);
-    }
-    return targets;
+    return rank_task_targets(*options.task, snapshot);
 }
 
 std::vector<std::string> rank_scoped_targets(const ContextOptions& options, const snapshot::Snapshot& snapshot,

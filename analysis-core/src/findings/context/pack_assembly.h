@@ -23,8 +23,6 @@ std::string resolve_context_project_path(const ContextOptions& options);
 ContextPackScope pack_scope_from_resolution(const ScopeResolution& resolution);
 std::optional<TaskHint> build_task_hint(const ContextOptions& options, bool scope_present);
 
-// The task's lower-cased words of 3 bytes or more, in order.
-std::vector<std::string> task_terms(std::string_view task);
 // 5 per term in the path, 3 per export and 1 per imported name holding it.
 std::uint64_t term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms);
 

@@ -1,4 +1,4 @@
-// Pack assembly: task words and scores, the target selection without and
+// Pack assembly: term scores, the target selection without and
 // with a scope, and a whole pack built as the artifacts writer asks for it.
 #include "findings/context/pack_assembly.h"
 
@@ -20,10 +20,7 @@ snapshot::FileAnalysis file_with(const std::string& path, std::vector<std::strin
     return file;
 }
 
-TEST(PackAssembly, TaskTermsAndScores) {
-    EXPECT_EQ(task_terms("Fix the Login-flow in UI (auth2)"),
-              (std::vector<std::string>{"fix", "the", "login", "flow", "auth2"}));
-    EXPECT_TRUE(task_terms("a to ui").empty());
+TEST(PackAssembly, TermScores) {
     const snapshot::FileAnalysis file = file_with("src/login.ts", {"LoginForm", "logout"}, {"useLogin", "x"});
     EXPECT_EQ(term_score(file, {"login"}), 5u + 3u + 1u);
     EXPECT_EQ(term_score(file, {"nothing"}), 0u);
