@@ -17,6 +17,7 @@
 
 #include "bench_snapshot.h"
 #include "findings/context/action_slice.h"
+#include "findings/context/pack_assembly.h"
 #include "findings/context/risk_slice.h"
 #include "findings/query_answers/where_symbol.h"
 #include "findings/query_answers/who_imports.h"
@@ -145,10 +146,33 @@ void BM_WholeRepositoryPack(benchmark::State& state) {
     state.counters["likely_tests"] = static_cast<double>(tests);
 }
 
+// The pack `corv auto` writes the atlas from: the whole snapshot, the
+// memory overlay asked for (no outside tool on PATH in a bench run).
+void BM_BuildContextPackForAuto(benchmark::State& state) {
+    const Snapshot& snapshot = loaded();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            findings::build_context_pack({.with_sorrel = true, .json = true, .full = true}, "/nonexistent", snapshot));
+    }
+    describe_input(state);
+}
+
+// A pack for the most imported file, on loaded records.
+void BM_BuildContextPackForHub(benchmark::State& state) {
+    const Snapshot& snapshot = loaded();
+    hub_file();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(findings::build_context_pack({.file = hub_file()}, "/nonexistent", snapshot));
+    }
+    describe_input(state);
+}
+
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndWhoImportsHub)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndWhereSymbol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRepositoryPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildContextPackForAuto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildContextPackForHub)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -156,26 +156,6 @@ std::optional<WaitStatus> wait_nonblocking(pid_t pid) {
     return std::nullopt;
 }
 
-// Writing to a child that closed its input must not raise SIGPIPE in a
-// process that did not ignore it: the signal is blocked on this thread for
-// the write and a pending one is consumed.
-ssize_t write_without_sigpipe(int fd, std::string_view data) {
-    sigset_t pipe_only;
-    sigset_t previous;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
-    ssize_t written = ::write(fd, data.data(), data.size());
-    int saved_errno = errno;
-    if (written < 0 && saved_errno == EPIPE) {
-        timespec zero{0, 0};
-        sigtimedwait(&pipe_only, nullptr, &zero);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = saved_errno;
-    return written;
-}
-
 int milliseconds_until(Clock::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
@@ -225,8 +205,6 @@ bool exchange_io(UniqueFd& stdin_pipe, std::string_view stdin_text, UniqueFd& st
     }
     return true;
 }
-
-void kill_group(pid_t group) { ::kill(-group, SIGKILL); }
 
 }  // namespace
 
@@ -280,13 +258,47 @@ Result<ProcessResult> run_process(const ProcessSpec& spec) {
         timed_out = !status;
     }
     if (timed_out) {
-        kill_group(*pid);
+        kill_process_group(*pid);
         result.timed_out = true;
     }
     if (!status) status = wait_blocking(*pid);
     result.exit_code = status->exit_code;
     result.term_signal = status->term_signal;
     return result;
+}
+
+void kill_process_group(pid_t group) { ::kill(-group, SIGKILL); }
+
+ssize_t write_without_sigpipe(int fd, std::string_view data) {
+    sigset_t pipe_only;
+    sigset_t previous;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
+    ssize_t written = ::write(fd, data.data(), data.size());
+    int saved_errno = errno;
+    if (written < 0 && saved_errno == EPIPE) {
+        timespec zero{0, 0};
+        sigtimedwait(&pipe_only, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = saved_errno;
+    return written;
+}
+
+
+Result<PipedChild> spawn_piped(const std::vector<std::string>& argv) {
+    auto input = make_pipe();
+    if (!input) return input.take_error();
+    auto output = make_pipe();
+    if (!output) return output.take_error();
+    auto null_error = open_dev_null(O_WRONLY);
+    if (!null_error) return null_error.take_error();
+    auto pid = start_child(argv, std::nullopt, {}, {},
+                           ChildSetup{input->read_end.get(), output->write_end.get(), null_error->get(),
+                                      ChildGroup::NewGroup});
+    if (!pid) return pid.take_error();
+    return PipedChild{*pid, std::move(input->write_end), std::move(output->read_end)};
 }
 
 Result<pid_t> spawn_detached(const DetachedSpec& spec) {

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/error/result.h"
+#include "platform/unique_fd.h"
 
 namespace corv::platform {
 
@@ -64,6 +66,21 @@ Result<pid_t> spawn_detached(const DetachedSpec& spec);
 // the terminal reaches both), reading /dev/null and writing to our standard
 // output and error. Returns its pid without waiting for it.
 Result<pid_t> spawn_companion(const std::vector<std::string>& argv);
+
+// A child spoken to over pipes: we write its standard input and read its
+// standard output; its standard error goes to /dev/null. It leads a new
+// process group, so `kill_process_group(pid)` reaches whatever it started.
+struct PipedChild {
+    pid_t pid = -1;
+    UniqueFd input{};   // the child's standard input
+    UniqueFd output{};  // the child's standard output
+};
+Result<PipedChild> spawn_piped(const std::vector<std::string>& argv);
+// One write(2) to a pipe whose reader may be gone: EPIPE instead of
+// SIGPIPE, whether or not this process ignores the signal.
+ssize_t write_without_sigpipe(int fd, std::string_view data);
+// Sends SIGKILL to the whole process group `group`.
+void kill_process_group(pid_t group);
 
 // A started child asked about without waiting.
 enum class ChildState { Running, Exited, Unknown };

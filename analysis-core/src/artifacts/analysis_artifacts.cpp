@@ -5,11 +5,13 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "artifacts/agent_report/agent_json.h"
 #include "artifacts/agent_report/for_ai_report.h"
@@ -17,6 +19,7 @@
 #include "artifacts/analysis_wrapper.h"
 #include "artifacts/artifact_manifest.h"
 #include "artifacts/companion_files.h"
+#include "artifacts/context_atlas.h"
 #include "artifacts/dist_insight.h"
 #include "artifacts/drift_json.h"
 #include "artifacts/findings_sources.h"
@@ -28,6 +31,7 @@
 #include "common/paths/paths.h"
 #include "discover/glob_list.h"
 #include "findings/command_gaps/command_pairing.h"
+#include "findings/context/pack_assembly.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
@@ -52,7 +56,6 @@ namespace {
 
 constexpr std::string_view kSchemaName = "corvane-json";
 constexpr std::string_view kSchemaVersion = "0.11.0";
-constexpr std::string_view kAtlasUnavailable = "context packs are not available in this build";
 
 // Writes the artifacts into the artifact directory and keeps the list of
 // written entries.
@@ -365,15 +368,43 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             agent_kb = text->size() >> 10;
         }
 
-        // The context atlas needs context packs, which this build does not have.
-        platform::write_stderr("[corvane][warn] failed to write Vevazar Adara: " + std::string(kAtlasUnavailable) +
-                               "\n");
+        // The atlas of the whole snapshot, with the memory overlay; its failure
+        // never ends the run.
+        std::optional<std::pair<std::string, std::size_t>> atlas_shown;
+        {
+            findings::ContextOptions request;
+            request.json = true;
+            request.full = true;
+            request.with_sorrel = true;
+            const std::string root_text = paths::from_native(project_root);
+            auto pack = findings::build_context_pack(request, root_text, run_snapshot);
+            Result<ContextAtlasManifest> atlas =
+                std::holds_alternative<std::string>(pack)
+                    ? Result<ContextAtlasManifest>(Error::custom(ErrorKind::Other, std::get<std::string>(pack)))
+                    : write_context_atlas(project_root, std::get<findings::ContextPack>(pack));
+            if (atlas) {
+                out.record(atlas->manifest);
+                out.record(atlas->manifest_json);
+                atlas_shown.emplace(display_relative_path(atlas->manifest), atlas->cards.size());
+            } else {
+                platform::write_stderr("[corvane][warn] failed to write Vevazar Adara: " + render_display(atlas.error()) +
+                                       "\n");
+            }
+        }
 
         if (Result<void> report = generate_html_report(dir / "report.html", sections, options.verbose, project_root);
             !report) {
             return report.take_error();
         }
         out.record("report.html");
+        if (atlas_shown) {
+            const std::string cards = " (" + std::to_string(atlas_shown->second) + " cards)";
+            if (options.verbose) {
+                platform::write_stderr("[corvane][debug] wrote Vevazar Adara to " + atlas_shown->first + cards + "\n");
+            } else {
+                print_ok_line("Vevazar Adara → " + atlas_shown->first + cards);
+            }
+        }
 
         Result<std::string> manifest =
             build_artifact_manifest(artifact_manifest_examples(run_snapshot, findings_kb, agent_kb, dist));

@@ -31,6 +31,7 @@
 #include "cli/commands/manifests.h"
 #include "cli/commands/pipelines.h"
 #include "cli/commands/plan.h"
+#include "cli/commands/prism.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/query.h"
 #include "cli/commands/routes.h"
@@ -197,6 +198,9 @@ DispatchOutcome dispatch_one(const AuditCommand& command, const GlobalFlags& glo
 }
 DispatchOutcome dispatch_one(const PlanCommand& command, const GlobalFlags& globals) {
     return run_plan_command(command, globals);
+}
+DispatchOutcome dispatch_one(const PrismCommand& command, const GlobalFlags& globals) {
+    return run_prism_command(command, globals);
 }
 DispatchOutcome dispatch_one(const DoctorCommand& command, const GlobalFlags& globals) {
     return run_doctor_command(command, globals);

@@ -99,11 +99,17 @@ ActionSlice build_action_slice(const ContextOptions& request, const ActionInputs
         slice.next_safe_commands = {"corv slice " + primary, "corv impact " + primary, "corv context --file " + primary};
     }
     slice.verification_gates = gates_for(inputs.project_root, targets);
-    std::set<std::string> tests;
+    // Importing files recur across targets: test each one once.
+    enum class TestMark : std::uint8_t { Unknown, Test, Other };
+    std::vector<TestMark> importer_is_test(inputs.importer_index.file_count(), TestMark::Unknown);
+    std::set<std::string_view> tests;
     for (const std::string& target : targets) {
         if (is_related_test_path(target)) tests.insert(target);
-        for (QueryEntry& importer : resolve_query_target(inputs.importer_index, target).results) {
-            if (is_related_test_path(importer.file)) tests.insert(std::move(importer.file));
+        for (std::size_t edge : importer_edges(inputs.importer_index, target)) {
+            const std::string& importer = inputs.snapshot.edges[edge].from;
+            TestMark& mark = importer_is_test[inputs.importer_index.file_rank(edge)];
+            if (mark == TestMark::Unknown) mark = is_related_test_path(importer) ? TestMark::Test : TestMark::Other;
+            if (mark == TestMark::Test) tests.insert(importer);
         }
     }
     slice.likely_tests.assign(tests.begin(), tests.end());

@@ -15,6 +15,7 @@
 
 #include "common/error/result.h"
 #include "findings/context/authority.h"
+#include "snapshot/bridges.h"
 #include "snapshot/describe.h"
 #include "snapshot/record_support.h"
 
@@ -272,6 +273,10 @@ struct PackDispatchEdge {
     std::string handler_symbol{};
     std::optional<std::string> handler_file{};
     Authority authority = Authority::CorvaneDerived;
+    // Task packs only: the HTTP route an "http_route" edge stands for.
+    std::optional<std::string> route_framework{};
+    std::optional<std::string> route_method{};
+    std::optional<std::string> route_path{};
     bool operator==(const PackDispatchEdge&) const = default;
 };
 template <class V>
@@ -282,6 +287,9 @@ void describe(V& v, PackDispatchEdge& r) {
     v("handler_symbol", r.handler_symbol, pack_rules::defaulted);
     v("handler_file", r.handler_file, pack_rules::nullable);
     v("authority", r.authority, pack_rules::defaulted);
+    v("route_framework", r.route_framework, pack_rules::omit_when_absent);
+    v("route_method", r.route_method, pack_rules::omit_when_absent);
+    v("route_path", r.route_path, pack_rules::omit_when_absent);
 }
 
 struct PackReachability {
@@ -306,6 +314,9 @@ struct PackEnvContract {
     std::vector<std::string> used_in_files{};
     std::vector<std::string> required_for{};
     Authority authority = Authority::CorvaneDerived;
+    // Task packs only: every read of the variable, and whether any needs it.
+    std::vector<snapshot::EnvContractOccurrence> occurrences{};
+    bool required = false;
     bool operator==(const PackEnvContract&) const = default;
 };
 template <class V>
@@ -314,6 +325,8 @@ void describe(V& v, PackEnvContract& r) {
     v("used_in_files", r.used_in_files, pack_rules::defaulted);
     v("required_for", r.required_for, pack_rules::defaulted);
     v("authority", r.authority, pack_rules::defaulted);
+    v("occurrences", r.occurrences, pack_rules::omit_when_empty);
+    v("required", r.required, pack_rules::omit_when_false);
 }
 
 struct PackTauriCommand {

@@ -15,10 +15,6 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-std::string relative_path_in_roots(const std::vector<std::string>& roots, std::string_view path) {
-    return relativize_to_roots(roots, text::trim_start_matches(path, "./"));
-}
-
 // The last normal component, a trailing "/" ignored; nothing for "..", "."
 // or an empty text.
 std::optional<std::string_view> file_name_of(std::string_view path) {
@@ -30,6 +26,17 @@ std::optional<std::string_view> file_name_of(std::string_view path) {
 }
 
 }  // namespace
+
+std::string relative_path_in_roots(const std::vector<std::string>& roots, std::string_view path) {
+    return relativize_to_roots(roots, text::trim_start_matches(path, "./"));
+}
+
+const snapshot::FileAnalysis* pack_file_record(const snapshot::Snapshot& snapshot, std::string_view path) {
+    for (const snapshot::FileAnalysis& file : snapshot.files) {
+        if (file.path == path) return &file;
+    }
+    return nullptr;
+}
 
 ImporterCounts snapshot_file_index(const snapshot::Snapshot& snapshot) {
     const std::vector<std::string>& roots = snapshot.metadata.roots;

@@ -26,6 +26,13 @@ ImporterCounts snapshot_file_index(const snapshot::Snapshot& snapshot);
 // shortest, first) snapshot file of the same name.
 std::optional<std::string> matched_files_for_request(const snapshot::Snapshot& snapshot, std::string_view file);
 
+// A typed path without its leading "./" (every one), relative to `roots`.
+std::string relative_path_in_roots(const std::vector<std::string>& roots, std::string_view path);
+
+// The snapshot record whose path equals `path` exactly (first in scan
+// order), or nothing.
+const snapshot::FileAnalysis* pack_file_record(const snapshot::Snapshot& snapshot, std::string_view path);
+
 // Without `--file` every snapshot path in snapshot order; with it, exactly
 // the one path it names (its relative text when the snapshot lacks it).
 std::vector<std::string> request_target_files(const ContextOptions& request, const snapshot::Snapshot& snapshot);

@@ -1,27 +1,18 @@
 #include "findings/context/slice_merging.h"
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 #include <unordered_set>
 
 #include "findings/context/memory_slice.h"
+#include "findings/context/pack_list_merging.h"
 
 namespace corv::analyzer::findings {
 
-namespace {
-
-template <class T>
-void append(std::vector<T>& to, std::vector<T>&& from) {
-    std::move(from.begin(), from.end(), std::back_inserter(to));
-}
-
-}  // namespace
-
 void append_action_slice(ActionSlice& accumulated, ActionSlice next) {
-    append(accumulated.next_safe_commands, std::move(next.next_safe_commands));
-    append(accumulated.verification_gates, std::move(next.verification_gates));
-    append(accumulated.likely_tests, std::move(next.likely_tests));
+    append_list(accumulated.next_safe_commands, std::move(next.next_safe_commands));
+    append_list(accumulated.verification_gates, std::move(next.verification_gates));
+    append_list(accumulated.likely_tests, std::move(next.likely_tests));
 }
 
 void dedup_keep_first(std::vector<std::string>& list) {
@@ -37,8 +28,8 @@ void normalize_action_slice(ActionSlice& slice) {
 }
 
 void append_memory_slice(MemorySlice& accumulated, MemorySlice next) {
-    append(accumulated.entries, std::move(next.entries));
-    append(accumulated.source_chunks, std::move(next.source_chunks));
+    append_list(accumulated.entries, std::move(next.entries));
+    append_list(accumulated.source_chunks, std::move(next.source_chunks));
 }
 
 void normalize_memory_slice(MemorySlice& slice) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -28,11 +29,16 @@ bool has_source_extension(std::string_view text) {
 }
 
 std::optional<std::string> strip_index_suffix(std::string_view text) {
-    for (std::string_view extension : kIndexExtensions) {
-        const std::string suffix = "/index." + std::string(extension);
-        if (text.ends_with(suffix)) return std::string(text.substr(0, text.size() - suffix.size()));
+    constexpr std::string_view kIndexName = "/index.";
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 < kIndexName.size()) return std::nullopt;
+    const std::size_t name_start = dot + 1 - kIndexName.size();
+    if (text.substr(name_start, kIndexName.size()) != kIndexName) return std::nullopt;
+    const std::string_view extension = text.substr(dot + 1);
+    if (std::find(kIndexExtensions.begin(), kIndexExtensions.end(), extension) == kIndexExtensions.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return std::string(text.substr(0, name_start));
 }
 
 // The stem of a path is its last segment up to that segment's last "."; a
@@ -95,20 +101,51 @@ std::vector<std::size_t> merged_edges(const std::vector<std::size_t>& first, con
 }  // namespace
 
 ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&snapshot) {
-    stems_.reserve(snapshot.edges.size());
-    for (const snapshot::GraphEdge& edge : snapshot.edges) stems_.emplace_back(query_target_stem(edge.to));
-    by_name_.reserve(stems_.size());
+    const std::vector<snapshot::GraphEdge>& all = snapshot.edges;
+    // Number the distinct importing files (a file's edges mostly come
+    // together), then rank the numbers by the files' texts.
+    std::vector<std::string_view> files;
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::uint32_t> id_of_edge(all.size());
+    for (std::size_t edge = 0; edge < all.size(); ++edge) {
+        if (edge > 0 && all[edge].from == all[edge - 1].from) {
+            id_of_edge[edge] = id_of_edge[edge - 1];
+            continue;
+        }
+        const auto [found, added] = ids.try_emplace(all[edge].from, static_cast<std::uint32_t>(files.size()));
+        if (added) files.push_back(all[edge].from);
+        id_of_edge[edge] = found->second;
+    }
+    std::vector<std::uint32_t> by_text(files.size());
+    for (std::uint32_t id = 0; id < by_text.size(); ++id) by_text[id] = id;
+    std::sort(by_text.begin(), by_text.end(), [&files](std::uint32_t a, std::uint32_t b) { return files[a] < files[b]; });
+    std::vector<std::uint32_t> rank_of_id(files.size());
+    for (std::uint32_t rank = 0; rank < by_text.size(); ++rank) rank_of_id[by_text[rank]] = rank;
+    file_rank_.resize(all.size());
+    for (std::size_t edge = 0; edge < all.size(); ++edge) file_rank_[edge] = rank_of_id[id_of_edge[edge]];
+    file_count_ = static_cast<std::uint32_t>(files.size());
+
+    stems_.reserve(all.size());
+    for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(query_target_stem(edge.to));
     by_parent_and_name_.reserve(stems_.size());
     for (std::size_t edge = 0; edge < stems_.size(); ++edge) {
-        by_name_[last_component(stems_[edge])].push_back(edge);
         if (const auto tail = last_two_components(stems_[edge])) by_parent_and_name_[*tail].push_back(edge);
     }
+}
+
+const std::unordered_map<std::string_view, std::vector<std::size_t>>& ImporterIndex::by_name() const {
+    if (!by_name_built_) {
+        by_name_.reserve(stems_.size());
+        for (std::size_t edge = 0; edge < stems_.size(); ++edge) by_name_[last_component(stems_[edge])].push_back(edge);
+        by_name_built_ = true;
+    }
+    return by_name_;
 }
 
 std::vector<std::size_t> ImporterIndex::edges_to(std::string_view stem) const {
     std::vector<std::size_t> edges;
     const std::optional<std::string_view> tail = last_two_components(stem);
-    const auto& buckets = tail ? by_parent_and_name_ : by_name_;
+    const auto& buckets = tail ? by_parent_and_name_ : by_name();
     const auto found = buckets.find(tail ? *tail : stem);
     if (found == buckets.end()) return edges;
     for (std::size_t edge : found->second) {
@@ -120,61 +157,106 @@ std::vector<std::size_t> ImporterIndex::edges_to(std::string_view stem) const {
 
 namespace {
 
-// The query over any source of the edges that name a stem.
+// The edges answering a followed target from any source of the edges that
+// name a stem.
 template <class EdgesTo>
-QueryResult resolve_with(const snapshot::Snapshot& snapshot, std::string_view target, EdgesTo edges_to) {
-    QueryResult result{.kind = "who-imports", .target = std::string(target), .results = {}};
-    std::vector<std::string> stack = initial_targets(snapshot, target);
-    std::unordered_set<std::string> seen;
+std::vector<std::size_t> edges_of_followed(std::string_view stem, EdgesTo edges_to) {
+    const std::optional<std::string> directory = strip_index_suffix(stem);
+    return directory ? merged_edges(edges_to(stem), edges_to(*directory)) : edges_to(stem);
+}
+
+// The importing edges of a target, one per importing file (the first found),
+// sorted by file. `followed_edges(stem, is_barrel)` gives a followed
+// target's edges; a barrel is a file some edge re-exports from, so its text
+// lives in the snapshot. `file_rank(edge)` orders edges as their importing
+// files' texts do.
+template <class FollowedEdges, class FileRank>
+std::vector<std::size_t> importer_edges_with(const snapshot::Snapshot& snapshot, std::string_view target,
+                                             FollowedEdges followed_edges, FileRank file_rank) {
+    const std::vector<std::string> initial = initial_targets(snapshot, target);
+    std::deque<std::string> folder_indexes;  // owns the index-file names tried for folders
+    std::vector<std::pair<std::string_view, bool>> stack;
+    for (const std::string& text : initial) stack.emplace_back(text, false);
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::size_t> found;
     std::size_t processed = 0;
     while (!stack.empty() && processed < kWhoImportsTargetCap) {
-        const std::string current = std::move(stack.back());
+        const auto [current, is_barrel] = stack.back();
         stack.pop_back();
         if (!seen.insert(current).second) continue;
         ++processed;
         if (!has_source_extension(current)) {
             for (std::string_view extension : kIndexExtensions) {
-                std::string index_file = current + "/index." + std::string(extension);
-                if (!seen.contains(index_file)) stack.push_back(std::move(index_file));
+                std::string index_file = std::string(current) + "/index." + std::string(extension);
+                if (!seen.contains(index_file)) stack.emplace_back(folder_indexes.emplace_back(std::move(index_file)), false);
             }
         }
-        const std::string_view stem = query_target_stem(current);
-        const std::optional<std::string> directory = strip_index_suffix(stem);
-        const std::vector<std::size_t> edges =
-            directory ? merged_edges(edges_to(stem), edges_to(*directory)) : edges_to(stem);
-        for (std::size_t position : edges) {
+        for (std::size_t position : followed_edges(query_target_stem(current), is_barrel)) {
             const snapshot::GraphEdge& edge = snapshot.edges[position];
             if (edge.label != "reexport") {
-                result.results.push_back({edge.from, std::nullopt, "imports via " + edge.label});
+                found.push_back(position);
             } else if (!seen.contains(edge.from)) {
-                stack.push_back(edge.from);
+                stack.emplace_back(edge.from, true);
             }
         }
     }
-    std::stable_sort(result.results.begin(), result.results.end(),
-                     [](const QueryEntry& a, const QueryEntry& b) { return a.file < b.file; });
-    result.results.erase(std::unique(result.results.begin(), result.results.end(),
-                                     [](const QueryEntry& a, const QueryEntry& b) { return a.file == b.file; }),
-                         result.results.end());
+    std::stable_sort(found.begin(), found.end(),
+                     [&file_rank](std::size_t a, std::size_t b) { return file_rank(a) < file_rank(b); });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [&file_rank](std::size_t a, std::size_t b) { return file_rank(a) == file_rank(b); }),
+                found.end());
+    return found;
+}
+
+QueryResult result_of(const snapshot::Snapshot& snapshot, std::string_view target,
+                      const std::vector<std::size_t>& edges) {
+    QueryResult result{.kind = "who-imports", .target = std::string(target), .results = {}};
+    result.results.reserve(edges.size());
+    for (std::size_t position : edges) {
+        const snapshot::GraphEdge& edge = snapshot.edges[position];
+        result.results.push_back({edge.from, std::nullopt, "imports via " + edge.label});
+    }
     return result;
 }
 
 }  // namespace
 
+const std::vector<std::size_t>& ImporterIndex::barrel_edges(std::string_view barrel) const {
+    auto found = barrels_.find(barrel);
+    if (found == barrels_.end()) {
+        found = barrels_.emplace(barrel, edges_of_followed(barrel, [this](std::string_view part) { return edges_to(part); }))
+                    .first;
+    }
+    return found->second;
+}
+
+std::vector<std::size_t> importer_edges(const ImporterIndex& index, std::string_view target) {
+    std::vector<std::size_t> fresh;
+    return importer_edges_with(index.snapshot(), target,
+                               [&index, &fresh](std::string_view stem, bool is_barrel) -> const std::vector<std::size_t>& {
+                                   if (is_barrel) return index.barrel_edges(stem);
+                                   fresh = edges_of_followed(stem, [&index](std::string_view part) { return index.edges_to(part); });
+                                   return fresh;
+                               },
+                               [&index](std::size_t edge) { return index.file_rank(edge); });
+}
+
 QueryResult resolve_query_target(const ImporterIndex& index, std::string_view target) {
-    return resolve_with(index.snapshot(), target, [&index](std::string_view stem) { return index.edges_to(stem); });
+    return result_of(index.snapshot(), target, importer_edges(index, target));
 }
 
 // One query scans the edges per followed target: cheaper than building the
 // index it would use once.
 QueryResult resolve_query_target(const snapshot::Snapshot& snapshot, std::string_view target) {
-    return resolve_with(snapshot, target, [&snapshot](std::string_view stem) {
-        std::vector<std::size_t> edges;
-        for (std::size_t edge = 0; edge < snapshot.edges.size(); ++edge) {
-            if (names_stem(query_target_stem(snapshot.edges[edge].to), stem)) edges.push_back(edge);
-        }
-        return edges;
-    });
+    return result_of(snapshot, target, importer_edges_with(snapshot, target, [&snapshot](std::string_view stem, bool) {
+        return edges_of_followed(stem, [&snapshot](std::string_view part) {
+            std::vector<std::size_t> edges;
+            for (std::size_t edge = 0; edge < snapshot.edges.size(); ++edge) {
+                if (names_stem(query_target_stem(snapshot.edges[edge].to), part)) edges.push_back(edge);
+            }
+            return edges;
+        });
+    }, [&snapshot](std::size_t edge) -> std::string_view { return snapshot.edges[edge].from; }));
 }
 
 }  // namespace corv::analyzer::findings

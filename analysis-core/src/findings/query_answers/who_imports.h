@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,22 +29,41 @@ public:
     // "/", equals `stem` or ends with "/" + `stem`.
     std::vector<std::size_t> edges_to(std::string_view stem) const;
 
+    // The edges naming a re-exporting file (and, for an index file, its
+    // folder), kept for later queries: a folder barrel is followed again
+    // from every file it re-exports. `barrel` is a snapshot edge's text.
+    const std::vector<std::size_t>& barrel_edges(std::string_view barrel) const;
+
     const snapshot::Snapshot& snapshot() const { return *snapshot_; }
+
+    // The importing file of an edge as a number: equal files, equal numbers,
+    // ordered as the files' texts; all below `file_count()`.
+    std::uint32_t file_rank(std::size_t edge) const { return file_rank_[edge]; }
+    std::uint32_t file_count() const { return file_count_; }
 
 private:
     const snapshot::Snapshot* snapshot_;
-    std::vector<std::string> stems_;  // per edge; the keys below view them
+    std::vector<std::uint32_t> file_rank_;
+    std::uint32_t file_count_ = 0;
+    std::vector<std::string_view> stems_;  // per edge, within its target text
     // Both sides of a match end with the same components: the last one for a
     // one-component stem, the last two for a longer one ("index.ts" alone
-    // would name every barrel).
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+    // would name every barrel). Packs ask for paths, so the first map is
+    // built only when a bare name is asked for.
+    const std::unordered_map<std::string_view, std::vector<std::size_t>>& by_name() const;
+    mutable std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+    mutable bool by_name_built_ = false;
     std::unordered_map<std::string_view, std::vector<std::size_t>> by_parent_and_name_;
+    mutable std::unordered_map<std::string_view, std::vector<std::size_t>> barrels_;
 };
 
 // Importers sorted by file, one entry each ("imports via <label>" of the
 // first edge found); barrels re-exporting the target are followed, never
 // listed. The target is kept as given. Never fails.
 QueryResult resolve_query_target(const ImporterIndex& index, std::string_view target);
+// The same answer as the edges of the snapshot it came from (the first edge
+// of each importing file, by file), for callers that filter it further.
+std::vector<std::size_t> importer_edges(const ImporterIndex& index, std::string_view target);
 QueryResult resolve_query_target(const snapshot::Snapshot& snapshot, std::string_view target);
 
 }  // namespace corv::analyzer::findings

@@ -72,9 +72,18 @@ struct AutoRun {
     ordered_json document(const std::string& name) const { return ordered_json::parse(read_file(dir / name)); }
 };
 
-std::string artifact_list(const fs::path& dir) {
+// The atlas manifests are listed by their paths in the repository, after
+// agent.json.
+std::string artifact_list(const fs::path& dir, const fs::path& repo) {
     std::string text = "Artifacts saved under " + dir.string() + ":\n";
-    for (const std::string& name : kArtifacts) text += "  - " + name + "\n";
+    for (const std::string& name : kArtifacts) {
+        if (name == "report.html") {
+            for (const char* manifest : {"manifest.md", "manifest.json"}) {
+                text += "  - " + (repo / ".corvane/context-atlas" / manifest).string() + "\n";
+            }
+        }
+        text += "  - " + name + "\n";
+    }
     return text;
 }
 
@@ -83,11 +92,10 @@ TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
     ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
     ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
     const std::string& err = run.output.stderr_text;
-    EXPECT_TRUE(meets(Contains("[corvane][warn] failed to write Vevazar Adara: context packs are not available in "
-                               "this build\n[OK] Report \u2192 " +
-                               (run.dir / "report.html").string() + "\n"),
+    EXPECT_TRUE(meets(Contains("[OK] Report \u2192 " + (run.dir / "report.html").string() +
+                               "\n[OK] Vevazar Adara \u2192 ./.corvane/context-atlas/manifest.md (6 cards)\n"),
                       err));
-    const std::string list = artifact_list(run.dir);
+    const std::string list = artifact_list(run.dir, fs::canonical(run.repo.path()));
     ASSERT_GE(err.size(), list.size());
     EXPECT_EQ(err.substr(err.size() - list.size()), list);
 
@@ -262,6 +270,45 @@ TEST(AutoArtifacts, AFailedWriteIsReportedAndTheScanStillSucceeds) {
                       second.stderr_text));
     EXPECT_TRUE(fs::exists(run.dir / "dead.json" / "kept"));
     EXPECT_TRUE(fs::exists(run.dir / "report.sarif"));
+}
+
+}  // namespace
+}  // namespace corv::testing
+
+namespace corv::testing {
+namespace {
+
+TEST(AutoArtifacts, WritesTheContextAtlasIntoTheRepository) {
+    AutoRun run(kFixture, FixtureRepo::Git::Commit);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    const fs::path atlas = run.repo.path() / ".corvane/context-atlas";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(atlas)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"00-core-map.md", "01-structural-map.md", "02-runtime-map.md",
+                                               "03-memory-trail.md", "04-verification-gates.md",
+                                               "05-risk-register.md", "manifest.json", "manifest.md",
+                                               "receipt.json"}));
+    const std::string manifest = read_file(atlas / "manifest.json");
+    EXPECT_TRUE(manifest.starts_with("{\n  \"protocol\": \"corvane.context_atlas.v1\",\n  \"status\": \"atlas_ready\","));
+    EXPECT_TRUE(manifest.ends_with("}"));
+    EXPECT_EQ(ordered_json::parse(manifest)["cards"].size(), 6u);
+    EXPECT_EQ(keys_of(ordered_json::parse(read_file(atlas / "receipt.json"))),
+              (std::vector<std::string>{"cards", "generated_at", "project", "protocol", "snapshot"}));
+    EXPECT_NE(read_file(atlas / "manifest.md").find("Current reading state: `0/6` context cards read."),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(run.repo.path() / ".corvane/.gitignore"));
+}
+
+TEST(AutoArtifacts, ALinkedCorvaneDirectoryGetsNoAtlas) {
+    TempDir elsewhere;
+    AutoRun run(kFixture, FixtureRepo::Git::None, {"--version"});
+    fs::create_directory_symlink(elsewhere.path(), run.repo.path() / ".corvane");
+    const CliOutput output = run_cli(
+        {.args = {"auto"}, .env = {{"CORV_CACHE_DIR", run.cache.path().string()}}, .cwd = run.repo.path().string()});
+    EXPECT_EQ(output.status, 0) << output.stderr_text;
+    EXPECT_TRUE(meets(Contains("[corvane][warn] failed to write Vevazar Adara: "), output.stderr_text));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ TEST(WhoImports, Table) {
         {"src/util/", {"app/d.ts imports via import", "app/e.ts imports via import"}},
         {"src/util/index.tsx", {"app/d.ts imports via import", "app/e.ts imports via import"}},
         {"shared", {"app/f.ts imports via import", "app/g.py imports via import"}},
+        {"a.ts",
+         {"app/h.ts imports via import", "src/b.ts imports via dynamic", "src/c.ts imports via import",
+          "src/z.ts imports via import"}},
         {"nobody", {}},
         {"  ", {}},
     };
@@ -110,6 +113,47 @@ TEST(WhoImports, Table) {
         // The pack's indexed form answers the same.
         EXPECT_EQ(resolve_query_target(index, c.target), resolve_query_target(snapshot, c.target)) << c.target;
     }
+}
+
+TEST(WhoImports, SharedBarrelAnswersMatchThePerTargetQuery) {
+    // Folder barrels re-exporting every file of their folder, a barrel of
+    // barrels, importers through each level and directly; one index answers
+    // every file, folder and barrel in turn, its barrel answers reused.
+    snapshot::Snapshot snapshot;
+    for (const char* folder : {"src/p0", "src/p1"}) {
+        const std::string barrel = std::string(folder) + "/index.ts";
+        snapshot.files.push_back(new_file_analysis(barrel));
+        snapshot.edges.push_back({"src/index.ts", barrel, "reexport"});
+        for (int i = 0; i < 3; ++i) {
+            const std::string file = std::string(folder) + "/f" + std::to_string(i) + ".ts";
+            snapshot.files.push_back(new_file_analysis(file));
+            snapshot.edges.push_back({barrel, file, "reexport"});
+            snapshot.edges.push_back({"use/direct" + std::to_string(i) + ".ts", file, "import"});
+        }
+        snapshot.edges.push_back({"use/" + std::string(folder).substr(4) + ".test.ts", barrel, "import"});
+        snapshot.edges.push_back({"use/dir.ts", folder, "import"});
+    }
+    snapshot.files.push_back(new_file_analysis("src/index.ts"));
+    snapshot.edges.push_back({"app/main.ts", "src/index.ts", "import"});
+    snapshot.edges.push_back({"app/main.ts", "src/p0/f1.ts", "dynamic"});
+
+    const ImporterIndex index(snapshot);
+    std::vector<std::string> targets = {"src/p0/", "src"};
+    for (const snapshot::FileAnalysis& file : snapshot.files) targets.push_back(file.path);
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& target : targets) {
+            const QueryResult shared = resolve_query_target(index, target);
+            EXPECT_EQ(shared, resolve_query_target(snapshot, target)) << target;
+            std::vector<std::string> files;
+            for (std::size_t edge : importer_edges(index, target)) files.push_back(snapshot.edges[edge].from);
+            std::vector<std::string> expected;
+            for (const QueryEntry& entry : shared.results) expected.push_back(entry.file);
+            EXPECT_EQ(files, expected) << target;
+        }
+    }
+    EXPECT_EQ(importers(snapshot, "src/p0/f1.ts"),
+              (std::vector<std::string>{"app/main.ts imports via dynamic", "use/dir.ts imports via import",
+                                        "use/direct1.ts imports via import", "use/p0.test.ts imports via import"}));
 }
 
 TEST(WhoImports, StopsAfter51Targets) {

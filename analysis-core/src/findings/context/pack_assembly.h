@@ -1,0 +1,46 @@
+// Putting a context pack together from a request and a snapshot: the
+// identity, the scope, the target files, the five slices per target merged
+// and finished, and the authority index.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "findings/context/context_pack.h"
+#include "findings/context/scope_resolution.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+ProjectIdentity context_project_identity(const ContextOptions& options);
+// The outside tool's bucket: --sorrel-project trimmed, else the project
+// root's last component, else "corvane".
+std::string resolve_context_project_path(const ContextOptions& options);
+ContextPackScope pack_scope_from_resolution(const ScopeResolution& resolution);
+std::optional<TaskHint> build_task_hint(const ContextOptions& options, bool scope_present);
+
+// 5 per term in the path, 3 per export and 1 per imported name holding it.
+std::uint64_t term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms);
+
+// Snapshot files whose path matches a changed path of the worktree (equal,
+// or one a suffix of the other starting after a "/"), sorted.
+std::vector<std::string> changed_snapshot_files(const ContextOptions& options, const snapshot::Snapshot& snapshot);
+std::vector<std::string> select_unscoped_targets(const ContextOptions& options, const snapshot::Snapshot& snapshot);
+std::vector<std::string> rank_scoped_targets(const ContextOptions& options, const snapshot::Snapshot& snapshot,
+                                             const ScopeResolution& resolution);
+
+// Composes the slices for `targets` (the whole request when empty) into
+// `pack`, then files the authority claims and marks a scoped cache scope.
+void assemble_context_pack(ContextPack& pack, const ContextOptions& request, const snapshot::Snapshot& snapshot,
+                           const std::vector<std::string>& targets);
+
+// The pack the artifacts writer writes the atlas from (no default targets);
+// a scope error comes back as its message.
+std::variant<ContextPack, std::string> build_context_pack(const ContextOptions& options, const std::string& root,
+                                                          const snapshot::Snapshot& snapshot);
+
+}  // namespace corv::analyzer::findings

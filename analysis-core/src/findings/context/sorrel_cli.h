@@ -1,0 +1,25 @@
+// The outside context tool's command line: its name, the time-out every call
+// of the tool obeys, one intents run, and the version probe. A run never
+// outlives its time-out: the child's whole process group is killed and
+// reaped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corv::analyzer::findings {
+
+// CORV_SORREL_TIMEOUT_SECS, read at every call; 15 when unset, refused or 0.
+std::uint64_t sorrel_cli_timeout();
+// CORV_SORREL_BINARY unchanged (even empty), else "sorrel".
+std::string sorrel_binary_name();
+// Whether the tool answers "--version" with status 0 within 2 seconds.
+bool sorrel_cli_available();
+
+// Runs "intents -p <project> -H <hours> --limit <limit> --emit json" and
+// returns its standard output; nothing (after a debug line) when it cannot
+// start, runs out of time or fails.
+std::optional<std::string> run_sorrel_intents_cli(const std::string& project, std::uint64_t hours, std::uint64_t limit);
+
+}  // namespace corv::analyzer::findings

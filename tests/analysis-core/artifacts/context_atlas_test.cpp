@@ -1,0 +1,109 @@
+// The context atlas writer: the nine files and their layouts, the payload
+// cap, the identity fallbacks, the .gitignore and the refusal of links.
+#include "artifacts/context_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
+
+namespace corv::analyzer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+findings::ContextPack sample_pack() {
+    findings::ContextPack pack = findings::new_context_pack({"/repo", "main", "abc123", std::nullopt});
+    pack.action.next_safe_commands = {"corv scan"};
+    pack.memory.source_chunks = {"hello"};
+    return pack;
+}
+
+TEST(ContextAtlas, WritesNineFilesInTheirLayouts) {
+    corv::testing::TempDir dir;
+    auto manifest = write_context_atlas(dir.path(), sample_pack());
+    ASSERT_TRUE(manifest) << manifest.error().message;
+    const fs::path atlas = dir.path() / ".corvane/context-atlas";
+    ASSERT_EQ(manifest->cards.size(), 6u);
+    for (const ContextAtlasCard& card : manifest->cards) {
+        const std::string text = read_file(atlas / card.path);
+        EXPECT_EQ(card.bytes, text.size());
+        EXPECT_EQ(card.lines, static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')));
+    }
+    EXPECT_EQ(read_file(atlas / "00-core-map.md"), corv::testing::read_golden("context_atlas_core_map.md"));
+    EXPECT_EQ(manifest->recommended_start, (atlas / "00-core-map.md").string());
+    EXPECT_EQ(manifest->snapshot, "main@abc123");
+
+    const std::string json = read_file(atlas / "manifest.json");
+    EXPECT_TRUE(json.starts_with("{\n  \"protocol\": \"corvane.context_atlas.v1\",\n  \"status\": \"atlas_ready\","));
+    EXPECT_TRUE(json.ends_with("read.\"\n}"));
+    EXPECT_NE(json.find("\"id\": \"core\",\n      \"title\": \"Core Map\",\n      \"path\": \"00-core-map.md\",\n"
+                        "      \"lines\": "),
+              std::string::npos);
+    const std::string receipt = read_file(atlas / "receipt.json");
+    EXPECT_TRUE(receipt.starts_with("{\n  \"cards\": [\n    \"00-core-map.md\","));
+    EXPECT_TRUE(receipt.ends_with("\"snapshot\": \"main@abc123\"\n}"));
+    const std::string readme = read_file(atlas / "manifest.md");
+    EXPECT_TRUE(readme.starts_with("# Corvane Vevazar Adara\n\nProject: `/repo`\nSnapshot: `main@abc123`\n"));
+    EXPECT_NE(readme.find("| 5 | `05-risk-register.md` | "), std::string::npos);
+    EXPECT_NE(readme.find("Current reading state: `0/6` context cards read.\n"), std::string::npos);
+    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), "context-atlas/\nreport.html\ncorvane-*.js\n");
+}
+
+TEST(ContextAtlas, MissingIdentityFallsBack) {
+    corv::testing::TempDir dir;
+    fs::create_directories(dir.path() / ".corvane");
+    std::ofstream(dir.path() / ".corvane/.gitignore") << "mine\n";
+    auto manifest = write_context_atlas(dir.path(), findings::new_context_pack({}));
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->project, dir.path().string());
+    EXPECT_EQ(manifest->snapshot, "unknown@unknown");
+    const std::string core = read_file(dir.path() / ".corvane/context-atlas/00-core-map.md");
+    EXPECT_NE(core.find("Project: `unknown`\nSnapshot: `unknown@unknown`\n"), std::string::npos);
+    EXPECT_NE(core.find("\"project\": {\n    \"branch\": null,\n    \"canonical_root\": null,\n    \"commit\": null,\n"
+                        "    \"snapshot_id\": null\n  },"),
+              std::string::npos);
+    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), "mine\n");  // never touched
+}
+
+TEST(ContextAtlas, PayloadIsCappedAtAThousandLines) {
+    const findings::ContextPack pack = findings::new_context_pack({});
+    auto card_of = [&](std::size_t numbers) {
+        return render_atlas_card_markdown(pack, "T", "intro", "gap", nlohmann::json(std::vector<int>(numbers, 7)));
+    };
+    // A list of n numbers prints in n + 2 lines.
+    const std::string whole = card_of(998);
+    EXPECT_EQ(whole.find("// truncated"), std::string::npos);
+    EXPECT_NE(whole.find("  7\n]\n```\n"), std::string::npos);
+    const std::string cut = card_of(999);
+    EXPECT_NE(cut.find("  7,\n// truncated: 2 more line(s); run `corv context --full --json` for raw data\n\n```\n"),
+              std::string::npos);
+}
+
+TEST(ContextAtlas, RefusesLinkedDirectories) {
+    corv::testing::TempDir dir;
+    corv::testing::TempDir elsewhere;
+    fs::create_directory_symlink(elsewhere.path(), dir.path() / ".corvane");
+    EXPECT_FALSE(write_context_atlas(dir.path(), sample_pack()));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+
+    corv::testing::TempDir second;
+    fs::create_directories(second.path() / ".corvane");
+    fs::create_directory_symlink(elsewhere.path(), second.path() / ".corvane/context-atlas");
+    EXPECT_FALSE(write_context_atlas(second.path(), sample_pack()));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+}  // namespace
+}  // namespace corv::analyzer
