@@ -1,6 +1,7 @@
 #include "findings/context/request_targets.h"
 
 #include <algorithm>
+#include <forward_list>
 #include <tuple>
 #include <unordered_set>
 
@@ -41,27 +42,41 @@ const snapshot::FileAnalysis* pack_file_record(const snapshot::Snapshot& snapsho
 ImporterCounts snapshot_file_index(const snapshot::Snapshot& snapshot) {
     const std::vector<std::string>& roots = snapshot.metadata.roots;
     // Paths as numbers, and each (imported, importer) pair once: sorting
-    // number pairs is cheaper than a set of texts per file.
-    ImporterCounts ids;
+    // number pairs is cheaper than a set of texts per file. A stored path
+    // that relativising leaves as it is keeps its own text.
+    std::unordered_map<std::string_view, std::uint64_t> ids;
     ids.reserve(snapshot.files.size() + snapshot.edges.size() / 2);
-    std::vector<const std::string*> paths;
-    const auto id_of = [&ids, &paths](std::string path) {
-        const auto [found, added] = ids.try_emplace(std::move(path), paths.size());
-        if (added) paths.push_back(&found->first);
+    std::forward_list<std::string> rewritten;
+    std::vector<std::string_view> paths;
+    const auto id_of_text = [&](std::string_view path) {
+        const auto [found, added] = ids.try_emplace(path, paths.size());
+        if (added) paths.push_back(path);
         return found->second;
     };
-    for (const snapshot::FileAnalysis& file : snapshot.files) id_of(file.path);
+    const auto id_of = [&](std::string_view path) {
+        if (path.starts_with('/') || path.starts_with("./") || path.find('\\') != std::string_view::npos) {
+            path = rewritten.emplace_front(relativize_to_roots(roots, path));
+        }
+        return id_of_text(path);
+    };
+    for (const snapshot::FileAnalysis& file : snapshot.files) id_of_text(file.path);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> links;
     links.reserve(snapshot.edges.size());
+    const snapshot::GraphEdge* previous = nullptr;
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        links.emplace_back(id_of(relativize_to_roots(roots, edge.to)), id_of(relativize_to_roots(roots, edge.from)));
+        // A file's edges mostly come together: its number once.
+        const std::uint64_t from = previous && previous->from == edge.from ? links.back().second : id_of(edge.from);
+        links.emplace_back(id_of(edge.to), from);
+        previous = &edge;
     }
     std::sort(links.begin(), links.end());
     links.erase(std::unique(links.begin(), links.end()), links.end());
     std::vector<std::uint64_t> counts(paths.size(), 0);
     for (const auto& link : links) ++counts[link.first];
-    for (auto& [path, value] : ids) value = counts[value];
-    return ids;
+    ImporterCounts counted;
+    counted.reserve(paths.size());
+    for (std::size_t id = 0; id < paths.size(); ++id) counted.emplace(std::string(paths[id]), counts[id]);
+    return counted;
 }
 
 std::optional<std::string> matched_files_for_request(const snapshot::Snapshot& snapshot, std::string_view file) {

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t kDefaultLikelyTestsLimit = 10;
-constexpr std::size_t kTaskCommandCap = 3;
 constexpr std::size_t kFallbackHubs = 3;
 constexpr std::uint64_t kTestTargetBonus = 1000;
 

@@ -14,6 +14,9 @@
 
 namespace corv::analyzer::findings {
 
+// A task pack names at most this many next safe commands.
+inline constexpr std::size_t kTaskCommandCap = 3;
+
 struct TaskActionSlice {
     ActionSlice slice;
     std::vector<std::pair<std::string, Authority>> command_authorities;  // one per next safe command

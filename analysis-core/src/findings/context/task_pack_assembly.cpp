@@ -23,7 +23,6 @@ namespace corv::analyzer::findings {
 namespace {
 
 constexpr std::size_t kMinTaskTermBytes = 3;
-constexpr std::size_t kTaskCommandCap = 3;
 
 std::uint64_t hits(std::string_view text, const std::vector<std::string>& terms, std::uint64_t weight) {
     const std::string lower = text::to_lower(text);

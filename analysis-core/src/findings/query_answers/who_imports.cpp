@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <forward_list>
 #include <optional>
-#include <unordered_set>
 
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
@@ -174,28 +173,29 @@ template <class FollowedEdges, class FileRank>
 std::vector<std::size_t> importer_edges_with(const snapshot::Snapshot& snapshot, std::string_view target,
                                              FollowedEdges followed_edges, FileRank file_rank) {
     const std::vector<std::string> initial = initial_targets(snapshot, target);
-    std::deque<std::string> folder_indexes;  // owns the index-file names tried for folders
+    std::forward_list<std::string> folder_indexes;  // owns the index-file names tried for folders
     std::vector<std::pair<std::string_view, bool>> stack;
     for (const std::string& text : initial) stack.emplace_back(text, false);
-    std::unordered_set<std::string_view> seen;
+    // At most the cap of targets is ever processed: a short list to search.
+    std::vector<std::string_view> seen;
+    const auto was_seen = [&seen](std::string_view text) { return std::find(seen.begin(), seen.end(), text) != seen.end(); };
     std::vector<std::size_t> found;
-    std::size_t processed = 0;
-    while (!stack.empty() && processed < kWhoImportsTargetCap) {
+    while (!stack.empty() && seen.size() < kWhoImportsTargetCap) {
         const auto [current, is_barrel] = stack.back();
         stack.pop_back();
-        if (!seen.insert(current).second) continue;
-        ++processed;
+        if (was_seen(current)) continue;
+        seen.push_back(current);
         if (!has_source_extension(current)) {
             for (std::string_view extension : kIndexExtensions) {
                 std::string index_file = std::string(current) + "/index." + std::string(extension);
-                if (!seen.contains(index_file)) stack.emplace_back(folder_indexes.emplace_back(std::move(index_file)), false);
+                if (!was_seen(index_file)) stack.emplace_back(folder_indexes.emplace_front(std::move(index_file)), false);
             }
         }
         for (std::size_t position : followed_edges(query_target_stem(current), is_barrel)) {
             const snapshot::GraphEdge& edge = snapshot.edges[position];
             if (edge.label != "reexport") {
                 found.push_back(position);
-            } else if (!seen.contains(edge.from)) {
+            } else if (!was_seen(edge.from)) {
                 stack.emplace_back(edge.from, true);
             }
         }

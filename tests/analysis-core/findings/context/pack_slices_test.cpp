@@ -59,6 +59,21 @@ TEST(RiskSlice, HotspotsAndHighFanIn) {
     EXPECT_EQ(merged.hotspots.size(), 5u);
 }
 
+TEST(RiskSlice, ImporterCountsRelativeToTheRoots) {
+    snapshot::Snapshot snapshot = snapshot_of({"src/a.ts", "/w/app/kept.ts"}, {});
+    snapshot.metadata.roots = {"/w/app/"};
+    snapshot.edges = {{"/w/app/src/b.ts", "./src/a.ts", "import"},
+                      {"/w/app/src/b.ts", "src/a.ts", "import"},
+                      {"src/c.ts", "/w/app/src/a.ts", "import"},
+                      {"src/b.ts", ".\\src\\a.ts", "import"},
+                      {"src/c.ts", "/w/apple/a.ts", "import"}};
+    const ImporterCounts counts = snapshot_file_index(snapshot);
+    EXPECT_EQ(counts.at("src/a.ts"), 2u);  // b.ts under both spellings, and c.ts
+    EXPECT_EQ(counts.at("/w/app/kept.ts"), 0u);  // a file's own path is kept as stored
+    EXPECT_EQ(counts.at("/w/apple/a.ts"), 1u);   // outside the root
+    EXPECT_EQ(counts.at("src/b.ts"), 0u);
+}
+
 TEST(SnapshotFreshness, AgainstGitRepositories) {
     struct Case {
         std::string name;
