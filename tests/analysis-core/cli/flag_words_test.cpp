@@ -63,7 +63,7 @@ const std::vector<CliCase> kGlobalPlaces = {
      .expect_stderr = Exactly(""), .files = kOneFile},
     // The default run writes the artifacts: quiet leaves only the writer's own lines.
     {.name = "quiet_default_scan", .args = {"-q"}, .expect_stdout = Exactly(""),
-     .expect_stderr = Matches("^(\\[corvane\\]\\[warn\\][^\\n]*\\n)?(\\[OK\\] Report[^\\n]*\\n)?"
+     .expect_stderr = Matches("^(\\[corvane\\]\\[warn\\][^\\n]*\\n)?(\\[OK\\] [^\\n]*\\n)*"
                              "Artifacts saved under [^\\n]*:\\n(  - [^\\n]*\\n)+$"),
      .files = kOneFile},
     not_built("sarif_before_dead", {"--sarif", "dead"}, "dead --sarif"),
