@@ -140,25 +140,28 @@ Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
 // A text that a task renders for the writing sequence, with the messages
 // the task would have printed meanwhile: the sequence shows them when it
 // reaches the text, where a one-thread run prints them.
+// analysis.json is written straight into its file: its outcome is the write's.
+template <class T = std::string>
 struct Rendered {
-    Result<std::string> text;
+    Result<T> text;
     std::string messages;
 };
 
-template <class Render>
-void render_into(std::promise<Rendered>& promise, Render&& render) {
+template <class T, class Render>
+void render_into(std::promise<Rendered<T>>& promise, Render&& render) {
     try {
         platform::HeldStderr held;
-        Result<std::string> text = render();
-        promise.set_value(Rendered{std::move(text), held.take()});
+        Result<T> text = render();
+        promise.set_value(Rendered<T>{std::move(text), held.take()});
     } catch (...) {
         promise.set_exception(std::current_exception());
     }
 }
 
 // Shows a rendered text's messages and hands over its text.
-Result<std::string> take_rendered(std::future<Rendered>& future) {
-    Rendered rendered = future.get();
+template <class T>
+Result<T> take_rendered(std::future<Rendered<T>>& future) {
+    Rendered<T> rendered = future.get();
     platform::write_stderr(rendered.messages);
     return std::move(rendered.text);
 }
@@ -234,17 +237,18 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     // The big texts are rendered side by side, each from records no task
     // changes, and written one after the other in the fixed order.
     std::vector<reports::ReportSection> sections;
-    std::promise<Rendered> analysis_promise, dead_promise, sarif_promise, findings_promise, agent_promise;
-    std::future<Rendered> analysis_text = analysis_promise.get_future();
+    std::promise<Rendered<void>> analysis_promise;
+    std::promise<Rendered<>> dead_promise, sarif_promise, findings_promise, agent_promise;
+    std::future<Rendered<void>> analysis_written = analysis_promise.get_future();
     std::promise<void> sections_promise;
     const std::shared_future<void> sections_ready = sections_promise.get_future().share();
-    std::future<Rendered> dead_text = dead_promise.get_future();
-    std::future<Rendered> sarif_log = sarif_promise.get_future();
-    std::future<Rendered> findings_text = findings_promise.get_future();
-    std::future<Rendered> agent_text = agent_promise.get_future();
+    std::future<Rendered<>> dead_text = dead_promise.get_future();
+    std::future<Rendered<>> sarif_log = sarif_promise.get_future();
+    std::future<Rendered<>> findings_text = findings_promise.get_future();
+    std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
-        render_into(analysis_promise, [&]() -> Result<std::string> {
+        render_into(analysis_promise, [&]() -> Result<void> {
             // Each root's document is built when its turn comes and released
             // once written, so one root's copy of its files is alive at a time.
             std::size_t first_file = 0;
@@ -273,9 +277,12 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .files = files,
                 .entrypoint_drift = drift_json,
             };
-            Result<std::string> text = analysis_wrapper_json(wrapper);
-            if (text && dist) attach_dist_report(sections, *dist);
-            return text;
+            // Written as it is rendered, so the whole text is never held.
+            Result<void> written = fs_utils::write_file_atomic_pieces(
+                dir / "analysis.json",
+                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); });
+            if (written && dist) attach_dist_report(sections, *dist);
+            return written;
         });
         sections_promise.set_value();
     };
@@ -332,12 +339,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     };
 
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
-        {
-            Result<std::string> text = take_rendered(analysis_text);
-            if (!text) return text.take_error();
-            if (Result<void> w = out.write("analysis.json", *text); !w) return w.take_error();
-        }
-        Rendered dead = dead_text.get();
+        if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
+        out.record("analysis.json");
+        Rendered<> dead = dead_text.get();
         platform::write_stderr(dead.messages);
         platform::write_stderr(semantic_messages);
         {
