@@ -102,17 +102,17 @@ AnalysisOptions per_root_options(const ArtifactOptions& options, const std::vect
     return per_root;
 }
 
-// Root `index`'s own result with a copy of its files, handed to the
-// document builder, which takes it over.
-RootScanResult root_copy(const ArtifactScan& scan, const std::vector<snapshot::FileAnalysis>& files,
-                         std::size_t index, std::size_t first_file) {
-    RootScanResult copy = scan.root_results[index];
-    const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
+// Root `index`'s own result, taken over by the document builder, with a
+// copy of its files when they are only a part of the run's records.
+RootScanResult take_root(ArtifactScan& scan, const std::vector<snapshot::FileAnalysis>& files, std::size_t index,
+                         std::size_t first_file, std::size_t count) {
+    RootScanResult taken = std::move(scan.root_results[index]);
+    if (first_file == 0 && count == files.size()) return taken;
     const std::size_t begin = std::min(first_file, files.size());
     const std::size_t end = std::min(first_file + count, files.size());
-    copy.files.assign(files.begin() + static_cast<std::ptrdiff_t>(begin),
-                      files.begin() + static_cast<std::ptrdiff_t>(end));
-    return copy;
+    taken.files.assign(files.begin() + static_cast<std::ptrdiff_t>(begin),
+                       files.begin() + static_cast<std::ptrdiff_t>(end));
+    return taken;
 }
 
 snapshot::EntrypointDriftSummary run_drift(const snapshot::Snapshot* snapshot, const std::vector<std::string>& roots,
@@ -250,7 +250,8 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     const auto render_analysis = [&] {
         render_into(analysis_promise, [&]() -> Result<void> {
             // Each root's document is built when its turn comes and released
-            // once written, so one root's copy of its files is alive at a time.
+            // once written, so one root's copy of its files is alive at a time;
+            // a run of one root copies none: its document reads the records.
             std::size_t first_file = 0;
             const AnalysisWrapper wrapper{
                 .schema_name = kSchemaName,
@@ -261,13 +262,17 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .languages = languages,
                 .root_count = scan.root_results.size(),
                 .write_root_document = [&](json::Writer& writer, std::size_t index) -> Result<void> {
+                    const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
+                    const bool whole_run = first_file == 0 && count == files.size();
+                    const std::string root_name = scan.root_results[index].root;
                     AnalysisJsonResult built =
-                        build_analysis_json(index, root_copy(scan, files, index, first_file), root_options, inputs);
-                    if (index < scan.root_file_counts.size()) first_file += scan.root_file_counts[index];
+                        build_analysis_json(index, take_root(scan, files, index, first_file, count), root_options,
+                                            inputs, whole_run ? &files : nullptr);
+                    first_file += count;
                     if (built.report) sections.push_back(std::move(*built.report));
                     if (built.documents.empty()) {
                         return Error::custom(ErrorKind::Other,
-                                             "no analysis document for root " + scan.root_results[index].root);
+                                             "no analysis document for root " + root_name);
                     }
                     write_analysis_document(writer, built.documents.front());
                     return success();
