@@ -1,6 +1,7 @@
 #include "artifacts/analysis_document/report_data.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "artifacts/agent_report/ai_insights.h"
 #include "artifacts/agent_report/hub_files.h"
@@ -11,6 +12,7 @@
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/findings_payload/findings_report.h"
 #include "findings/health/health_score.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 namespace {
@@ -91,7 +93,6 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.command_counts = {inputs.frontend_commands.size(), inputs.backend_commands.size()};
     section.command_bridges = command_bridges(document.commands, document.records);
     if (options.html_report && options.serve) section.open_base = options.open_server_base;
-    section.tree = build_report_tree(files, root.root);
     if (values.graph) {
         section.graph_warning = values.graph->truncation_reason;
         section.graph = std::move(values.graph);
@@ -102,11 +103,21 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     }
     section.crowds = std::move(values.crowds);
     section.dead_exports = document.dead.exports;
-    if (!options.skip_dead_symbols) section.twins = build_twins_data(files, root.edges);
-    section.coverage_gaps = coverage_gaps(files, section.command_bridges);
+    // The parts read the root's records and each fills its own member.
+    const std::function<void()> parts[] = {
+        [&] { section.tree = build_report_tree(files, root.root); },
+        [&] {
+            if (!options.skip_dead_symbols) section.twins = build_twins_data(files, root.edges);
+        },
+        [&] { section.coverage_gaps = coverage_gaps(files, section.command_bridges); },
+        [&] {
+            section.insights = build_ai_insights(files, section.ranked_dups.size(), section.cascades.size(),
+                                                 section.missing_handlers.size());
+        },
+        [&] { section.hub_files = build_hub_files(files); },
+    };
+    side_by_side::run_steps(parts);
     section.health_score = health_score(section, values);
-    section.insights = build_ai_insights(files, section.ranked_dups.size(), section.cascades.size(),
-                                         section.missing_handlers.size());
     // The quick wins of this one section become its priority tasks; the
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;
@@ -114,7 +125,6 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins(alone, files));
     section = std::move(alone.front());
     section.priority_tasks = std::move(tasks);
-    section.hub_files = build_hub_files(files);
     return section;
 }
 
