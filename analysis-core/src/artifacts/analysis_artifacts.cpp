@@ -139,8 +139,8 @@ Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
 
 // A text that a task renders for the writing sequence, with the messages
 // the task would have printed meanwhile: the sequence shows them when it
-// reaches the text, where a one-thread run prints them.
-// analysis.json is written straight into its file: its outcome is the write's.
+// reaches the text, where a one-thread run prints them. analysis.json is
+// written into its file as it is rendered: its outcome is the write's.
 template <class T = std::string>
 struct Rendered {
     Result<T> text;
