@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace corv::json {
 
@@ -121,8 +122,16 @@ std::string format_f32(float value) { return format_float(value, f32_range); }
 
 Writer::Writer(std::string& out, Style style) : out_(out), style_(style) {}
 
+Writer::Writer(std::string& out, Style style, Spill spill, std::size_t spill_size)
+    : out_(out), style_(style), spill_(std::move(spill)), spill_size_(spill_size) {}
+
+void Writer::spill_when_full() {
+    if (spill_ && out_.size() >= spill_size_) spill_(out_);
+}
+
 // Separates a member or element from the one before it and indents it.
 void Writer::before_value() {
+    spill_when_full();
     if (after_key_) {
         after_key_ = false;
         return;
@@ -136,6 +145,7 @@ void Writer::before_value() {
 }
 
 void Writer::key(std::string_view name) {
+    spill_when_full();
     assert(!levels_.empty() && levels_.back().is_object && !after_key_);
     Level& level = levels_.back();
     if (!level.empty) out_ += ',';

@@ -3,10 +3,14 @@
 // its own line, indented two spaces per level; empty containers are "[]" and
 // "{}"; a member is the quoted key, ": ", then the value. Compact style writes
 // no whitespace at all. Strings are escaped as `escape_string` says. The
-// writer appends to a caller-owned string and never adds a final line feed.
+// writer appends to a caller-owned string and never adds a final line feed;
+// given a spill, it hands the text over whenever it has grown past a size, so
+// a large document streams out while it is written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +19,15 @@ namespace corv::json {
 
 enum class Style { pretty, compact };
 
+// Takes the text written so far and leaves the string empty.
+using Spill = std::function<void(std::string& text)>;
+
 class Writer {
 public:
     explicit Writer(std::string& out, Style style = Style::pretty);
+    // `spill` is called before a member or element once the text holds at
+    // least `spill_size` bytes.
+    Writer(std::string& out, Style style, Spill spill, std::size_t spill_size = std::size_t{1} << 20);
 
     void begin_object();
     void end_object();
@@ -36,9 +46,12 @@ public:
 
 private:
     void before_value();
+    void spill_when_full();
 
     std::string& out_;
     Style style_;
+    Spill spill_;
+    std::size_t spill_size_ = 0;
     struct Level {
         bool is_object;
         bool empty;

@@ -10,6 +10,8 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,26 @@ TEST(JsonWriter, PrettyLayoutMatchesGolden) {
     Writer w(out);
     write_sample(w);
     EXPECT_EQ(out, read_golden("writer_pretty.json"));
+}
+
+// Spilled text, put back together, is the text written whole; each piece but
+// the last has reached the spill size.
+TEST(JsonWriter, SpilledPiecesMakeTheSameText) {
+    for (const Style style : {Style::pretty, Style::compact}) {
+        std::string whole;
+        Writer plain(whole, style);
+        write_sample(plain);
+
+        std::string out;
+        std::vector<std::string> pieces;
+        Writer spilling(out, style, [&](std::string& text) { pieces.push_back(std::exchange(text, {})); }, 16);
+        write_sample(spilling);
+        ASSERT_GT(pieces.size(), 2u);
+        for (const std::string& piece : pieces) EXPECT_GE(piece.size(), 16u);
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        EXPECT_EQ(joined + out, whole);
+    }
 }
 
 TEST(JsonWriter, CompactHasNoWhitespace) {

@@ -105,17 +105,17 @@ AnalysisOptions per_root_options(const ArtifactOptions& options, const std::vect
     return per_root;
 }
 
-// Root `index`'s own result with a copy of its files, handed to the
-// document builder, which takes it over.
-RootScanResult root_copy(const ArtifactScan& scan, const std::vector<snapshot::FileAnalysis>& files,
-                         std::size_t index, std::size_t first_file) {
-    RootScanResult copy = scan.root_results[index];
-    const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
+// Root `index`'s own result, taken over by the document builder, with a
+// copy of its files when they are only a part of the run's records.
+RootScanResult take_root(ArtifactScan& scan, const std::vector<snapshot::FileAnalysis>& files, std::size_t index,
+                         std::size_t first_file, std::size_t count) {
+    RootScanResult taken = std::move(scan.root_results[index]);
+    if (first_file == 0 && count == files.size()) return taken;
     const std::size_t begin = std::min(first_file, files.size());
     const std::size_t end = std::min(first_file + count, files.size());
-    copy.files.assign(files.begin() + static_cast<std::ptrdiff_t>(begin),
-                      files.begin() + static_cast<std::ptrdiff_t>(end));
-    return copy;
+    taken.files.assign(files.begin() + static_cast<std::ptrdiff_t>(begin),
+                       files.begin() + static_cast<std::ptrdiff_t>(end));
+    return taken;
 }
 
 snapshot::EntrypointDriftSummary run_drift(const snapshot::Snapshot* snapshot, const std::vector<std::string>& roots,
@@ -142,26 +142,29 @@ Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
 
 // A text that a task renders for the writing sequence, with the messages
 // the task would have printed meanwhile: the sequence shows them when it
-// reaches the text, where a one-thread run prints them.
+// reaches the text, where a one-thread run prints them. analysis.json is
+// written into its file as it is rendered: its outcome is the write's.
+template <class T = std::string>
 struct Rendered {
-    Result<std::string> text;
+    Result<T> text;
     std::string messages;
 };
 
-template <class Render>
-void render_into(std::promise<Rendered>& promise, Render&& render) {
+template <class T, class Render>
+void render_into(std::promise<Rendered<T>>& promise, Render&& render) {
     try {
         platform::HeldStderr held;
-        Result<std::string> text = render();
-        promise.set_value(Rendered{std::move(text), held.take()});
+        Result<T> text = render();
+        promise.set_value(Rendered<T>{std::move(text), held.take()});
     } catch (...) {
         promise.set_exception(std::current_exception());
     }
 }
 
 // Shows a rendered text's messages and hands over its text.
-Result<std::string> take_rendered(std::future<Rendered>& future) {
-    Rendered rendered = future.get();
+template <class T>
+Result<T> take_rendered(std::future<Rendered<T>>& future) {
+    Rendered<T> rendered = future.get();
     platform::write_stderr(rendered.messages);
     return std::move(rendered.text);
 }
@@ -237,19 +240,21 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     // The big texts are rendered side by side, each from records no task
     // changes, and written one after the other in the fixed order.
     std::vector<reports::ReportSection> sections;
-    std::promise<Rendered> analysis_promise, dead_promise, sarif_promise, findings_promise, agent_promise;
-    std::future<Rendered> analysis_text = analysis_promise.get_future();
+    std::promise<Rendered<void>> analysis_promise;
+    std::promise<Rendered<>> dead_promise, sarif_promise, findings_promise, agent_promise;
+    std::future<Rendered<void>> analysis_written = analysis_promise.get_future();
     std::promise<void> sections_promise;
     const std::shared_future<void> sections_ready = sections_promise.get_future().share();
-    std::future<Rendered> dead_text = dead_promise.get_future();
-    std::future<Rendered> sarif_log = sarif_promise.get_future();
-    std::future<Rendered> findings_text = findings_promise.get_future();
-    std::future<Rendered> agent_text = agent_promise.get_future();
+    std::future<Rendered<>> dead_text = dead_promise.get_future();
+    std::future<Rendered<>> sarif_log = sarif_promise.get_future();
+    std::future<Rendered<>> findings_text = findings_promise.get_future();
+    std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
-        render_into(analysis_promise, [&]() -> Result<std::string> {
+        render_into(analysis_promise, [&]() -> Result<void> {
             // Each root's document is built when its turn comes and released
-            // once written, so one root's copy of its files is alive at a time.
+            // once written, so one root's copy of its files is alive at a time;
+            // a run of one root copies none: its document reads the records.
             std::size_t first_file = 0;
             const AnalysisWrapper wrapper{
                 .schema_name = kSchemaName,
@@ -260,13 +265,17 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .languages = languages,
                 .root_count = scan.root_results.size(),
                 .write_root_document = [&](json::Writer& writer, std::size_t index) -> Result<void> {
+                    const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
+                    const bool whole_run = first_file == 0 && count == files.size();
+                    const std::string root_name = scan.root_results[index].root;
                     AnalysisJsonResult built =
-                        build_analysis_json(index, root_copy(scan, files, index, first_file), root_options, inputs);
-                    if (index < scan.root_file_counts.size()) first_file += scan.root_file_counts[index];
+                        build_analysis_json(index, take_root(scan, files, index, first_file, count), root_options,
+                                            inputs, whole_run ? &files : nullptr);
+                    first_file += count;
                     if (built.report) sections.push_back(std::move(*built.report));
                     if (built.documents.empty()) {
                         return Error::custom(ErrorKind::Other,
-                                             "no analysis document for root " + scan.root_results[index].root);
+                                             "no analysis document for root " + root_name);
                     }
                     write_analysis_document(writer, built.documents.front());
                     return success();
@@ -276,9 +285,12 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .files = files,
                 .entrypoint_drift = drift_json,
             };
-            Result<std::string> text = analysis_wrapper_json(wrapper);
-            if (text && dist) attach_dist_report(sections, *dist);
-            return text;
+            // Written as it is rendered, so the whole text is never held.
+            Result<void> written = fs_utils::write_file_atomic_pieces(
+                dir / "analysis.json",
+                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); });
+            if (written && dist) attach_dist_report(sections, *dist);
+            return written;
         });
         sections_promise.set_value();
     };
@@ -335,12 +347,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     };
 
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
-        {
-            Result<std::string> text = take_rendered(analysis_text);
-            if (!text) return text.take_error();
-            if (Result<void> w = out.write("analysis.json", *text); !w) return w.take_error();
-        }
-        Rendered dead = dead_text.get();
+        if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
+        out.record("analysis.json");
+        Rendered<> dead = dead_text.get();
         platform::write_stderr(dead.messages);
         platform::write_stderr(semantic_messages);
         {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "artifacts/companion_files.h"
 #include "common/json/value_writer.h"
@@ -28,14 +29,23 @@ void write_git(json::Writer& out, const snapshot::GitInfo& git) {
 
 }  // namespace
 
-Result<std::string> analysis_wrapper_json(const AnalysisWrapper& wrapper) {
+Result<void> write_analysis_wrapper(const AnalysisWrapper& wrapper, const AnalysisPieceSink& sink) {
+    // A failed piece stops the sending; the rest is still written, then dropped.
+    std::optional<Error> sink_failure;
+    const auto send = [&](std::string& text) {
+        if (!sink_failure) {
+            if (Result<void> sent = sink(text); !sent) sink_failure = sent.take_error();
+        }
+        text.clear();
+    };
     std::string text;
-    json::Writer out(text);
+    json::Writer out(text, json::Style::pretty, send);
     out.begin_object();
     out.key("analysis");
     out.begin_array();
     for (std::size_t index = 0; index < wrapper.root_count; ++index) {
         if (Result<void> written = wrapper.write_root_document(out, index); !written) return written.take_error();
+        if (sink_failure) return std::move(*sink_failure);
     }
     out.end_array();
     out.key("circularImports");
@@ -69,6 +79,18 @@ Result<std::string> analysis_wrapper_json(const AnalysisWrapper& wrapper) {
     out.u64(wrapper.line_total);
     out.end_object();
     out.end_object();
+    send(text);
+    if (sink_failure) return std::move(*sink_failure);
+    return success();
+}
+
+Result<std::string> analysis_wrapper_json(const AnalysisWrapper& wrapper) {
+    std::string text;
+    Result<void> written = write_analysis_wrapper(wrapper, [&](std::string_view piece) -> Result<void> {
+        text += piece;
+        return success();
+    });
+    if (!written) return written.take_error();
     return text;
 }
 

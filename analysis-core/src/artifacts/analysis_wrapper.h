@@ -40,8 +40,15 @@ struct AnalysisWrapper {
     const nlohmann::json& entrypoint_drift;         // the drift's object of four lists
 };
 
+// Receives the document piece by piece, in order; a failed piece ends it.
+using AnalysisPieceSink = std::function<Result<void>(std::string_view piece)>;
+
 // The whole document, pretty, without a final line feed, stamped with the
-// current time; the first failure of a root document is returned.
+// current time, handed to `sink` in pieces of about a megabyte as it is
+// written; the first failure of a root document or of the sink is returned.
+Result<void> write_analysis_wrapper(const AnalysisWrapper& wrapper, const AnalysisPieceSink& sink);
+
+// The same document as one text.
 Result<std::string> analysis_wrapper_json(const AnalysisWrapper& wrapper);
 
 }  // namespace corv::analyzer

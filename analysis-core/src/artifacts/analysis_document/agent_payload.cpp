@@ -105,7 +105,7 @@ void write_agent_payload(json::Writer& w, const AnalysisDocument& document) {
 
     w.begin_object();
     w.key("filesAnalyzed");
-    w.u64(document.root.files.size());
+    w.u64(document.files().size());
     w.key("generatedAt");
     w.string(document.generated_at);
     w.key("git");

@@ -15,7 +15,7 @@ namespace corv::analyzer {
 namespace {
 
 void index_records(AnalysisDocument& document) {
-    const std::vector<snapshot::FileAnalysis>& files = document.root.files;
+    const std::vector<snapshot::FileAnalysis>& files = document.files();
     document.records.reserve(files.size());
     std::unordered_set<std::string_view> reexporting;
     for (const snapshot::FileAnalysis& file : files) {
@@ -40,10 +40,11 @@ std::vector<std::string> site_files(const snapshot::CommandSiteMap& map) {
     return files;
 }
 
-std::optional<reports::GraphData> graph_data(const RootScanResult& root, const AnalysisOptions& options,
+std::optional<reports::GraphData> graph_data(const std::vector<snapshot::FileAnalysis>& files,
+                                             const RootScanResult& root, const AnalysisOptions& options,
                                              const AnalysisInputs& inputs) {
     if (!options.graph || !options.html_report) return std::nullopt;
-    return build_graph_data(root.files, root.edges, root.line_counts, site_files(inputs.frontend_commands),
+    return build_graph_data(files, root.edges, root.line_counts, site_files(inputs.frontend_commands),
                             site_files(inputs.backend_commands), options.max_nodes.value_or(kDefaultGraphMaxNodes),
                             options.max_edges.value_or(kDefaultGraphMaxEdges));
 }
@@ -77,9 +78,11 @@ std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot:
 }
 
 AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult root, const AnalysisOptions& options,
-                                       const AnalysisInputs& inputs) {
+                                       const AnalysisInputs& inputs,
+                                       const std::vector<snapshot::FileAnalysis>* shared_files) {
     // The scan has already given constant-named events their values.
     AnalysisDocument document{.root = std::move(root),
+                              .shared_files = shared_files,
                               .inputs = &inputs,
                               .agent_payload = options.ai_payload,
                               .top_items = options.top_items,
@@ -87,29 +90,30 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
                               .no_duplicates = options.no_duplicates,
                               .no_dynamic_imports = options.no_dynamic_imports};
     const RootScanResult& scanned = document.root;
+    const std::vector<snapshot::FileAnalysis>& files = document.files();
     index_records(document);
 
     const std::vector<snapshot::GraphEdge> derived =
-        scanned.edges.empty() ? derive_import_edges(scanned.files) : std::vector<snapshot::GraphEdge>{};
+        scanned.edges.empty() ? derive_import_edges(files) : std::vector<snapshot::GraphEdge>{};
     const std::vector<snapshot::GraphEdge>& edges = scanned.edges.empty() ? derived : scanned.edges;
 
     // The views read the root's records and each fills its own member.
     ReportStageValues report_values;
     const std::function<void()> views[] = {
-        [&] { report_values.graph = graph_data(scanned, options, inputs); },
+        [&] { report_values.graph = graph_data(files, scanned, options, inputs); },
         [&] { report_values.cycles = findings::find_import_cycles(edges); },
-        [&] { report_values.crowds = findings::detect_crowds(scanned.files, &edges); },
+        [&] { report_values.crowds = findings::detect_crowds(files, &edges); },
         [&] {
             const GapNameSets gaps =
                 gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
             document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
-            document.groups = group_exports_by_name(scanned.files, document.records, scanned.ranked_duplicates);
+            document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
             document.chains = build_chain_items(scanned.reexport_cascades);
             document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
         },
         [&] {
             if (options.skip_dead_symbols) return;
-            document.dead = group_dead_symbols(scanned.files, options.dead_filter, options.roots,
+            document.dead = group_dead_symbols(files, options.dead_filter, options.roots,
                                                options.open_server_base, options.top_dead_symbols);
         },
     };

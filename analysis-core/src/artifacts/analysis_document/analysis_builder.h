@@ -26,9 +26,12 @@ struct AnalysisJsonResult {
 };
 
 // `root_index` is the root's 0-based place among the run's roots. The
-// documents refer to `inputs`, which must outlive them.
+// documents refer to `inputs`, which must outlive them, and to
+// `shared_files` when given: the root's files, in place of `root`'s own, for
+// a run whose records all are this root's.
 AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult root, const AnalysisOptions& options,
-                                       const AnalysisInputs& inputs);
+                                       const AnalysisInputs& inputs,
+                                       const std::vector<snapshot::FileAnalysis>* shared_files = nullptr);
 
 // The import edges of records without recorded edges: per file its resolved
 // imports ("mod", else none for a type-checking import, else "lazy_import",

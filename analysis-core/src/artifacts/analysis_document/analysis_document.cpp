@@ -585,7 +585,7 @@ void write_full_document(json::Writer& w, const AnalysisDocument& document) {
     w.key("files");
     write_files(w, document);
     w.key("filesAnalyzed");
-    w.u64(document.root.files.size());
+    w.u64(document.files().size());
     w.key("generatedAt");
     w.string(document.generated_at);
     w.key("git");

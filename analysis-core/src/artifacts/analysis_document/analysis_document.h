@@ -1,5 +1,6 @@
 // The analysis document of one root, prepared and ready to write: the
-// root's scan result (owned), the lookups over its files and the views that
+// root's scan result (owned; its files owned too, or those of the run when
+// they all are the root's), the lookups over its files and the views that
 // the builder computed. It is written straight from these records through
 // the streaming writer, so a caller can place it at any depth of a larger
 // document; every object's keys come out in byte order. Either the full
@@ -22,6 +23,9 @@ namespace corv::analyzer {
 
 struct AnalysisDocument {
     RootScanResult root{};
+    // The root's files when they are not in `root`: a run's records, all of
+    // them this root's, that outlive the document.
+    const std::vector<snapshot::FileAnalysis>* shared_files = nullptr;
     const AnalysisInputs* inputs = nullptr;  // outlives the document
     bool agent_payload = false;
     std::uint64_t top_items = kDefaultTopItems;
@@ -39,6 +43,8 @@ struct AnalysisDocument {
     DeadSymbols dead{};
     std::vector<CommandEntry> commands{};
     std::string generated_at{};  // empty when the clock cannot be written
+
+    const std::vector<snapshot::FileAnalysis>& files() const { return shared_files ? *shared_files : root.files; }
 };
 
 // Values of the pipeline summary, by member path; empty when a member is

@@ -119,7 +119,7 @@ std::string render_analysis_summary(std::size_t root_index, const AnalysisDocume
     std::string out;
     if (root_index != 0) out += "\n";
     out += fmt::format("Import/export analysis for {}/\n", visible(root.root));
-    out += fmt::format("  Files analyzed: {}\n", root.files.size());
+    out += fmt::format("  Files analyzed: {}\n", document.files().size());
     out += document.no_duplicates ? std::string("  Duplicate exports: (hidden by --no-duplicates)\n")
                                   : fmt::format("  Duplicate exports: {}\n", shown.ranked.size());
     out += fmt::format("  Files with re-exports: {}\n", document.reexport_file_count);

@@ -1,6 +1,7 @@
 #include "artifacts/analysis_document/report_data.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "artifacts/agent_report/ai_insights.h"
 #include "artifacts/agent_report/hub_files.h"
@@ -11,6 +12,7 @@
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/findings_payload/findings_report.h"
 #include "findings/health/health_score.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 namespace {
@@ -21,11 +23,10 @@ std::vector<findings::CommandGap> sorted_gaps(std::vector<findings::CommandGap> 
     return gaps;
 }
 
-// The coverage gaps over a snapshot of the root's files and the bridges.
-std::vector<findings::CoverageGap> coverage_gaps(std::vector<snapshot::FileAnalysis>& files,
+// The coverage gaps over the root's files and the bridges.
+std::vector<findings::CoverageGap> coverage_gaps(const std::vector<snapshot::FileAnalysis>& files,
                                                  const std::vector<reports::CommandBridge>& bridges) {
     snapshot::Snapshot view;
-    view.files.swap(files);
     for (const reports::CommandBridge& bridge : bridges) {
         snapshot::CommandBridge record;
         record.name = bridge.name;
@@ -38,9 +39,7 @@ std::vector<findings::CoverageGap> coverage_gaps(std::vector<snapshot::FileAnaly
         }
         view.command_bridges.push_back(std::move(record));
     }
-    std::vector<findings::CoverageGap> gaps = findings::find_coverage_gaps(view);
-    files.swap(view.files);
-    return gaps;
+    return findings::find_coverage_gaps(files, view);
 }
 
 std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
@@ -67,12 +66,13 @@ std::uint8_t health_score(const reports::ReportSection& section, const ReportSta
 
 reports::ReportSection build_report_section(AnalysisDocument& document, const AnalysisOptions& options,
                                             ReportStageValues values) {
-    RootScanResult& root = document.root;
+    const RootScanResult& root = document.root;
+    const std::vector<snapshot::FileAnalysis>& files = document.files();
     const AnalysisInputs& inputs = *document.inputs;
     reports::ReportSection section;
     section.root = root.root;
-    section.files_analyzed = root.files.size();
-    for (const snapshot::FileAnalysis& file : root.files) section.total_loc += file.loc;
+    section.files_analyzed = files.size();
+    for (const snapshot::FileAnalysis& file : files) section.total_loc += file.loc;
     section.reexport_files_count = document.reexport_file_count;
     section.dynamic_imports_count = root.dynamic_imports.size();
     section.ranked_dups = root.ranked_duplicates;
@@ -93,7 +93,6 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.command_counts = {inputs.frontend_commands.size(), inputs.backend_commands.size()};
     section.command_bridges = command_bridges(document.commands, document.records);
     if (options.html_report && options.serve) section.open_base = options.open_server_base;
-    section.tree = build_report_tree(root.files, root.root);
     if (values.graph) {
         section.graph_warning = values.graph->truncation_reason;
         section.graph = std::move(values.graph);
@@ -104,19 +103,28 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     }
     section.crowds = std::move(values.crowds);
     section.dead_exports = document.dead.exports;
-    if (!options.skip_dead_symbols) section.twins = build_twins_data(root);
-    section.coverage_gaps = coverage_gaps(root.files, section.command_bridges);
+    // The parts read the root's records and each fills its own member.
+    const std::function<void()> parts[] = {
+        [&] { section.tree = build_report_tree(files, root.root); },
+        [&] {
+            if (!options.skip_dead_symbols) section.twins = build_twins_data(files, root.edges);
+        },
+        [&] { section.coverage_gaps = coverage_gaps(files, section.command_bridges); },
+        [&] {
+            section.insights = build_ai_insights(files, section.ranked_dups.size(), section.cascades.size(),
+                                                 section.missing_handlers.size());
+        },
+        [&] { section.hub_files = build_hub_files(files); },
+    };
+    side_by_side::run_steps(parts);
     section.health_score = health_score(section, values);
-    section.insights = build_ai_insights(root.files, section.ranked_dups.size(), section.cascades.size(),
-                                         section.missing_handlers.size());
     // The quick wins of this one section become its priority tasks; the
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;
     alone.push_back(std::move(section));
-    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins(alone, root.files));
+    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins(alone, files));
     section = std::move(alone.front());
     section.priority_tasks = std::move(tasks);
-    section.hub_files = build_hub_files(root.files);
     return section;
 }
 

@@ -1,13 +1,15 @@
 // The twins block of a root's report data: its dead parrots, exact twins and
-// barrel findings, the barrel findings computed over a snapshot assembled
-// from the root's records for that call only.
+// barrel findings, from the root's records and import edges.
 #pragma once
 
-#include "artifacts/analysis_document/root_scan_result.h"
+#include <vector>
+
 #include "reports/model/twins_records.h"
+#include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
 
-reports::TwinsData build_twins_data(RootScanResult& root);
+reports::TwinsData build_twins_data(const std::vector<snapshot::FileAnalysis>& files,
+                                    const std::vector<snapshot::GraphEdge>& edges);
 
 }  // namespace corv::analyzer

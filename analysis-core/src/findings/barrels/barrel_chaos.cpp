@@ -110,12 +110,13 @@ std::vector<std::string_view> walk_chain(std::string_view index, std::string_vie
     return chain;
 }
 
-std::vector<ReexportChain> find_deep_chains(const snapshot::Snapshot& snapshot) {
+std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnalysis>& files,
+                                           const std::vector<snapshot::GraphEdge>& edges) {
     FirstSeenMap<std::vector<std::string_view>> barrels;
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
+    for (const snapshot::GraphEdge& edge : edges) {
         if (is_index_file(edge.from)) barrels[edge.from].push_back(edge.to);
     }
-    const FilePathIndex by_path(snapshot.files);
+    const FilePathIndex by_path(files);
     std::vector<ReexportChain> chains;
     for (const auto& [index, targets] : barrels.entries()) {
         for (std::string_view target : targets) {
@@ -201,10 +202,13 @@ bool is_index_file(std::string_view path) {
     return name && name->starts_with("index.");
 }
 
-BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) {
-    if (!has_script_file(snapshot.files)) return {};
-    return BarrelChaos{find_missing_barrels(snapshot.files, importers_of(snapshot.edges)), find_deep_chains(snapshot),
-                       find_inconsistent_imports(snapshot.files)};
+BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) { return analyze_barrels(snapshot.files, snapshot.edges); }
+
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges) {
+    if (!has_script_file(files)) return {};
+    return BarrelChaos{find_missing_barrels(files, importers_of(edges)), find_deep_chains(files, edges),
+                       find_inconsistent_imports(files)};
 }
 
 }  // namespace corv::analyzer::findings

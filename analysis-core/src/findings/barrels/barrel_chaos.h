@@ -81,6 +81,9 @@ void describe(V& v, BarrelChaos& r) {
 // their first appearance (files, then edges) before the stable sorts. A
 // snapshot without a JavaScript or TypeScript file has no barrel chaos.
 BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot);
+// The same from the records and the import edges alone.
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges);
 
 // Whether the path's last component begins with "index.".
 bool is_index_file(std::string_view path);

@@ -41,9 +41,14 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 }  // namespace
 
 std::vector<CoverageGap> find_coverage_gaps(const snapshot::Snapshot& snapshot) {
+    return find_coverage_gaps(snapshot.files, snapshot);
+}
+
+std::vector<CoverageGap> find_coverage_gaps(const std::vector<snapshot::FileAnalysis>& files,
+                                            const snapshot::Snapshot& snapshot) {
     NamePaths tested;
     NamePaths production_importers;
-    for (const snapshot::FileAnalysis& file : snapshot.files) {
+    for (const snapshot::FileAnalysis& file : files) {
         if (is_test_file_path(file.path)) {
             for (const snapshot::ImportEntry& entry : file.imports) {
                 for (const snapshot::ImportSymbol& symbol : entry.symbols) tested[symbol_name(symbol)].push_back(file.path);

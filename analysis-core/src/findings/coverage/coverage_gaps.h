@@ -14,5 +14,8 @@
 namespace corv::analyzer::findings {
 
 std::vector<CoverageGap> find_coverage_gaps(const snapshot::Snapshot& snapshot);
+// The same over `files` in place of the snapshot's own (its bridges are read).
+std::vector<CoverageGap> find_coverage_gaps(const std::vector<snapshot::FileAnalysis>& files,
+                                            const snapshot::Snapshot& bridges);
 
 }  // namespace corv::analyzer::findings
