@@ -5,7 +5,9 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/cycles_section.h"
+#include "reports/src/components/dead_code_section.h"
 #include "reports/src/components/graph_section.h"
+#include "reports/src/components/list_sections.h"
 #include "reports/src/components/navigation.h"
 #include "reports/src/components/overview_section.h"
 #include "reports/src/components/section_texts.h"
@@ -86,7 +88,7 @@ struct PanelView {
 
 // The tabs whose views exist; every other panel holds an empty frame until
 // its view is built.
-constexpr std::array<PanelView, 5> panel_views{{
+constexpr std::array<PanelView, 8> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -95,6 +97,10 @@ constexpr std::array<PanelView, 5> panel_views{{
      }},
     {"graph", [](const PanelInput& in) { return render_graph_section(in.section, in.graph_id); }},
     {"tree", [](const PanelInput& in) { return render_file_tree(in.scope, in.section.tree); }},
+    {"dead", [](const PanelInput& in) { return render_dead_code_section(in.section.dead_exports); }},
+    {"dups",
+     [](const PanelInput& in) { return render_dups_section(in.section.ranked_dups, in.section.cascades); }},
+    {"dynamic", [](const PanelInput& in) { return render_dynamic_imports_section(in.section.dynamic); }},
 }};
 
 html::Element panel_content(std::string_view tab, const PanelInput& input) {

@@ -182,6 +182,18 @@
     });
   });
 
+  // Dead code: the very-high filter hides rows through its own class, so it
+  // never shows a row that Hide Tests hides.
+  each('input[data-role="dead-very-high-only"]', function (box) {
+    box.addEventListener("change", function () {
+      var panel = box.closest(".panel");
+      if (!panel) return;
+      Array.prototype.forEach.call(panel.querySelectorAll(".dead-exports-table tbody tr"), function (row) {
+        row.classList.toggle("filtered-confidence", box.checked && !row.classList.contains("confidence-very-high"));
+      });
+    });
+  });
+
   // Test files
   function applyTests(hidden) {
     each('[data-is-test="true"]', function (el) { el.style.display = hidden ? "none" : ""; });
