@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "reports/src/components/audit_section.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/cycles_section.h"
 #include "reports/src/components/dead_code_section.h"
+#include "reports/src/components/dist_section.h"
 #include "reports/src/components/graph_section.h"
 #include "reports/src/components/list_sections.h"
 #include "reports/src/components/navigation.h"
@@ -88,7 +90,7 @@ struct PanelView {
 
 // The tabs whose views exist; every other panel holds an empty frame until
 // its view is built.
-constexpr std::array<PanelView, 8> panel_views{{
+constexpr std::array<PanelView, 10> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -101,6 +103,8 @@ constexpr std::array<PanelView, 8> panel_views{{
     {"dups",
      [](const PanelInput& in) { return render_dups_section(in.section.ranked_dups, in.section.cascades); }},
     {"dynamic", [](const PanelInput& in) { return render_dynamic_imports_section(in.section.dynamic); }},
+    {"audit", [](const PanelInput& in) { return render_audit_section(in.section); }},
+    {"dist", [](const PanelInput& in) { return render_dist_section(in.section.dist); }},
 }};
 
 html::Element panel_content(std::string_view tab, const PanelInput& input) {
