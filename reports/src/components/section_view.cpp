@@ -3,8 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "reports/src/components/atlas_section.h"
 #include "reports/src/components/audit_section.h"
 #include "reports/src/components/controls.h"
+#include "reports/src/components/coverage_section.h"
 #include "reports/src/components/cycles_section.h"
 #include "reports/src/components/dead_code_section.h"
 #include "reports/src/components/dist_section.h"
@@ -12,6 +14,7 @@
 #include "reports/src/components/list_sections.h"
 #include "reports/src/components/navigation.h"
 #include "reports/src/components/overview_section.h"
+#include "reports/src/components/refactor_section.h"
 #include "reports/src/components/section_texts.h"
 #include "reports/src/components/tools_section.h"
 #include "reports/src/components/tree_section.h"
@@ -90,7 +93,7 @@ struct PanelView {
 
 // The tabs whose views exist; every other panel holds an empty frame until
 // its view is built.
-constexpr std::array<PanelView, 10> panel_views{{
+constexpr std::array<PanelView, 13> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -105,6 +108,9 @@ constexpr std::array<PanelView, 10> panel_views{{
     {"dynamic", [](const PanelInput& in) { return render_dynamic_imports_section(in.section.dynamic); }},
     {"audit", [](const PanelInput& in) { return render_audit_section(in.section); }},
     {"dist", [](const PanelInput& in) { return render_dist_section(in.section.dist); }},
+    {"refactor", [](const PanelInput& in) { return render_refactor_section(in.section.refactor_plan); }},
+    {"coverage", [](const PanelInput& in) { return render_coverage_section(in.section.coverage_gaps); }},
+    {"atlas", [](const PanelInput& in) { return render_atlas_section(in.section.context_atlas); }},
 }};
 
 html::Element panel_content(std::string_view tab, const PanelInput& input) {

@@ -194,6 +194,26 @@
     });
   });
 
+  // Coverage: one severity or all; rows hide through their own class.
+  var severities = ["severity-critical", "severity-high", "severity-medium", "severity-low"];
+  function severityOf(el) {
+    for (var i = 0; i < severities.length; i++) if (el.classList.contains(severities[i])) return severities[i];
+    return null;
+  }
+  each(".coverage-summary .filter-buttons .filter-btn", function (button) {
+    button.addEventListener("click", function () {
+      var panel = button.closest(".panel");
+      if (!panel || button.classList.contains("active")) return;
+      var wanted = severityOf(button);
+      Array.prototype.forEach.call(button.parentNode.querySelectorAll(".filter-btn"), function (other) {
+        other.classList.toggle("active", other === button);
+      });
+      Array.prototype.forEach.call(panel.querySelectorAll(".coverage-table tbody tr"), function (row) {
+        row.classList.toggle("filtered-severity", wanted !== null && !row.classList.contains(wanted));
+      });
+    });
+  });
+
   // Test files
   function applyTests(hidden) {
     each('[data-is-test="true"]', function (el) { el.style.display = hidden ? "none" : ""; });
