@@ -42,6 +42,7 @@ constexpr std::array icon_paths{
     IconPath{Icon::file, "M56 24h96l56 56v152H56zm96 8v48h48z"},
     IconPath{Icon::check_circle,
              "M128 24a104 104 0 1 1 0 208 104 104 0 0 1 0-208zm-16 148l72-72-16-16-56 56-24-24-16 16z"},
+    IconPath{Icon::plug, "M88 16h16v48h48V16h16v48h24v56a64 64 0 0 1-56 64v56h-32v-56a64 64 0 0 1-56-64V64h24z"},
 };
 
 std::string_view path_of(Icon which) {

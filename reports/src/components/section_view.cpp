@@ -14,8 +14,10 @@
 #include "reports/src/components/list_sections.h"
 #include "reports/src/components/navigation.h"
 #include "reports/src/components/overview_section.h"
+#include "reports/src/components/pipelines_section.h"
 #include "reports/src/components/refactor_section.h"
 #include "reports/src/components/section_texts.h"
+#include "reports/src/components/tauri_coverage_section.h"
 #include "reports/src/components/tools_section.h"
 #include "reports/src/components/tree_section.h"
 
@@ -93,7 +95,7 @@ struct PanelView {
 
 // The tabs whose views exist; every other panel holds an empty frame until
 // its view is built.
-constexpr std::array<PanelView, 13> panel_views{{
+constexpr std::array<PanelView, 15> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -111,6 +113,16 @@ constexpr std::array<PanelView, 13> panel_views{{
     {"refactor", [](const PanelInput& in) { return render_refactor_section(in.section.refactor_plan); }},
     {"coverage", [](const PanelInput& in) { return render_coverage_section(in.section.coverage_gaps); }},
     {"atlas", [](const PanelInput& in) { return render_atlas_section(in.section.context_atlas); }},
+    {"pipelines",
+     [](const PanelInput& in) {
+         return render_pipelines_section(in.section.command_bridges, in.section.open_base);
+     }},
+    {"commands",
+     [](const PanelInput& in) {
+         const ReportSection& s = in.section;
+         return render_tauri_coverage_section(s.missing_handlers, s.unregistered_handlers, s.unused_handlers,
+                                              s.open_base, s.command_counts);
+     }},
 }};
 
 html::Element panel_content(std::string_view tab, const PanelInput& input) {
