@@ -20,6 +20,7 @@
 #include "reports/src/components/tauri_coverage_section.h"
 #include "reports/src/components/tools_section.h"
 #include "reports/src/components/tree_section.h"
+#include "reports/src/components/twins_section.h"
 
 namespace corv::reports::components {
 
@@ -86,6 +87,7 @@ struct PanelInput {
     const ReportSection& section;
     const std::string& scope;
     const std::string& graph_id;
+    const std::string& id_suffix;
 };
 
 struct PanelView {
@@ -95,7 +97,7 @@ struct PanelView {
 
 // The tabs whose views exist; every other panel holds an empty frame until
 // its view is built.
-constexpr std::array<PanelView, 15> panel_views{{
+constexpr std::array<PanelView, 16> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -113,6 +115,7 @@ constexpr std::array<PanelView, 15> panel_views{{
     {"refactor", [](const PanelInput& in) { return render_refactor_section(in.section.refactor_plan); }},
     {"coverage", [](const PanelInput& in) { return render_coverage_section(in.section.coverage_gaps); }},
     {"atlas", [](const PanelInput& in) { return render_atlas_section(in.section.context_atlas); }},
+    {"twins", [](const PanelInput& in) { return render_twins_section(in.section.twins, in.id_suffix); }},
     {"pipelines",
      [](const PanelInput& in) {
          return render_pipelines_section(in.section.command_bridges, in.section.open_base);
@@ -142,9 +145,9 @@ html::Element render_tab_panel(const std::string& scope, const std::string& name
 }
 
 html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
-                                  const std::string& graph_id) {
+                                  const std::string& graph_id, const std::string& id_suffix) {
     const std::string scope = scope_slug(section.root);
-    const PanelInput input{section, scope, graph_id};
+    const PanelInput input{section, scope, graph_id, id_suffix};
     html::Element content = html::element("div", "app-content");
     for (const NavigationTab& tab : navigation_tabs()) {
         content.add(render_tab_panel(scope, std::string(tab.id), [&] { return panel_content(tab.id, input); },

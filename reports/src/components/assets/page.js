@@ -73,18 +73,24 @@
     });
   });
 
+  // Section view k >= 1 suffixes its ids and data global with "-k"; the
+  // header's data-toggle carries the suffix.
   function wireToggle(headerSelector, markerSelector, contentId, dataName, containerId, builderName) {
     each(headerSelector, function (header) {
       header.addEventListener("click", function () {
-        var target = document.getElementById(header.getAttribute("data-toggle"));
+        var toggleId = header.getAttribute("data-toggle");
+        var target = document.getElementById(toggleId);
         if (!target) return;
         var hidden = target.style.display === "none";
         target.style.display = hidden ? "block" : "none";
         var marker = header.querySelector(markerSelector);
         if (marker) marker.textContent = hidden ? "\u25BC" : "\u25B6";
-        if (hidden && target.id === contentId && window[dataName] && document.getElementById(containerId) &&
-            typeof window[builderName] === "function") {
-          window[builderName](window[dataName], containerId);
+        if (!hidden || toggleId.indexOf(contentId) !== 0) return;
+        var suffix = toggleId.slice(contentId.length);
+        if (suffix !== "" && !/^-[0-9]+$/.test(suffix)) return;
+        var data = window[dataName + suffix];
+        if (data && document.getElementById(containerId + suffix) && typeof window[builderName] === "function") {
+          window[builderName](data, containerId + suffix);
         }
       });
     });
