@@ -40,24 +40,25 @@ std::vector<std::string> page_errors(const std::vector<json>& events) {
     return errors;
 }
 
-TEST(ReportBrowser, TheReportWorksInChromium) {
-    const std::optional<std::string> chromium = cdp::find_chromium();
-    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
-
-    TempDir cache;
-    FixtureRepo repo(kFixture, FixtureRepo::Git::None);
+// Runs `corv auto` on a fixture and gives the report it wrote ("" on failure).
+fs::path auto_report(const FixtureRepo& repo, const TempDir& cache) {
     const CliOutput run =
         run_cli({.args = {"auto"}, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
-    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
     const std::string marker = "Artifacts saved under ";
     const std::size_t at = run.stderr_text.find(marker);
-    ASSERT_NE(at, std::string::npos) << run.stderr_text;
+    if (at == std::string::npos) {
+        ADD_FAILURE() << run.stderr_text;
+        return {};
+    }
     const std::size_t start = at + marker.size();
-    const fs::path report = fs::path(run.stderr_text.substr(start, run.stderr_text.find(":\n", start) - start)) / "report.html";
-    ASSERT_TRUE(fs::exists(report));
+    const fs::path report =
+        fs::path(run.stderr_text.substr(start, run.stderr_text.find(":\n", start) - start)) / "report.html";
+    EXPECT_TRUE(fs::exists(report));
+    return report;
+}
 
-    TempDir profile;
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+void open_report(cdp::Browser& browser, const fs::path& report) {
     browser.open_page();
     browser.call("Runtime.enable");
     browser.call("Log.enable");
@@ -65,6 +66,19 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     browser.call("Network.enable");
     browser.call("Page.navigate", {{"url", "file://" + report.string()}});
     browser.wait_event("Page.loadEventFired", seconds(30));
+}
+
+TEST(ReportBrowser, TheReportWorksInChromium) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kFixture, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
 
     // The document as written: title, one section view of seventeen panels,
     // the six library scripts and no other loaded address, the footer.
@@ -96,7 +110,7 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
             " const r = p.getBoundingClientRect();"
             " return [p.dataset.tabName, r.width > 0, r.height > 0]; })()");
         // Panels whose views are not built yet hold an empty frame: no height.
-        const bool built = name == "overview" || name == "tools" || name == "cycles" || name == "graph" || name == "tree";
+        const bool built = name != "crowds";
         EXPECT_EQ(shown, json::array({name, true, built}));
     }
 
@@ -149,6 +163,77 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     // The hostile name is shown as text and ran nothing.
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('img[src=\"x\"]').length"), 0);
     EXPECT_EQ(browser.evaluate("document.body.textContent.includes('q\"\\'><img src=x onerror=alert(1)>.ts')"), true);
+
+    browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
+// A dead export (one of them in a test file), a cycle, one name exported
+// by two files and a dynamic import.
+const std::vector<FixtureFile> kFindings = {
+    {"src/a.ts", "import { b } from './b';\nexport function a() { return b(); }\nexport function unusedThing() {}\n"},
+    {"src/b.ts", "import { a } from './a';\nexport function b() { return a(); }\nexport function computeTotals() {}\n"},
+    {"src/c.ts", "export function computeTotals() {}\nexport async function load() { return import('./lazy'); }\n"},
+    {"src/lazy.ts", "export const lazy = 1;\n"},
+    {"src/main.ts", "import { computeTotals } from './b';\nimport { computeTotals as t2, load } from './c';\n"
+                    "computeTotals(); t2(); load();\n"},
+    {"src/d.test.ts", "export function helperNobodyUses() {}\n"},
+};
+
+TEST(ReportBrowser, FindingTabsWorkInChromium) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kFindings, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    // The tabs show the fixture's findings.
+    const json texts = browser.evaluate(
+        "['dead', 'twins', 'audit', 'dups', 'dynamic'].map((t) =>"
+        " document.querySelector('.tab-panel[data-tab-name=\"' + t + '\"]').textContent)");
+    EXPECT_NE(texts[0].get<std::string>().find("unusedThing"), std::string::npos);
+    EXPECT_NE(texts[1].get<std::string>().find("computeTotals"), std::string::npos);
+    EXPECT_NE(texts[2].get<std::string>().find("src/a.ts -> src/b.ts"), std::string::npos) << texts[2];
+    EXPECT_NE(texts[3].get<std::string>().find("computeTotals"), std::string::npos);
+    EXPECT_NE(texts[4].get<std::string>().find("./lazy"), std::string::npos);
+
+    // Colour blends of the graph scripts.
+    EXPECT_EQ(browser.evaluate("[buildTwinsGraph.colors.node(1, 8), buildTwinsGraph.colors.node(8, 8),"
+                               " buildTwinsGraph.colors.node(0, 8)]"),
+              json::array({"#86bc33", "#dc2626", "#22c55e"}));
+
+    // Exact Twins opens and draws; opening it again leaves one toolbar and one tooltip.
+    const json twins = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"twins\"]').click();"
+        " const header = document.querySelector('[data-toggle=\"twins-exact-content\"]');"
+        " header.click(); header.click(); header.click();"
+        " setTimeout(() => { const c = document.getElementById('twins-graph-container');"
+        " resolve([c.querySelectorAll('.twins-graph-toolbar').length,"
+        " document.querySelectorAll('.twins-graph-tooltip').length, c.querySelectorAll('canvas').length > 0]); }, 1500); })",
+        seconds(10));
+    EXPECT_EQ(twins, json::array({1, 1, true}));
+
+    // Dead Code: the box leaves only very-high rows, and never shows a row Hide Tests hid.
+    const json dead = browser.evaluate(
+        "(() => { document.querySelector('.nav-item[data-tab=\"dead\"]').click();"
+        " const rows = Array.from(document.querySelectorAll('.section-view.active .dead-exports-table tbody tr'));"
+        " const medium = rows[0].cloneNode(true); medium.className = 'confidence-medium';"
+        " rows[0].parentNode.appendChild(medium);"
+        " const shown = () => Array.from(rows[0].parentNode.children)"
+        "   .filter((r) => getComputedStyle(r).display !== 'none').map((r) => r.className);"
+        " const box = document.querySelector('input[data-role=\"dead-very-high-only\"]');"
+        " box.click(); const narrowed = shown();"
+        " rows[0].dataset.isTest = 'true'; document.getElementById('toggle-tests-btn').click();"
+        " box.click(); box.click(); box.click();"
+        " const stillHidden = getComputedStyle(rows[0]).display === 'none';"
+        " document.getElementById('toggle-tests-btn').click();"
+        " return [narrowed, stillHidden, shown().length]; })()");
+    EXPECT_EQ(dead, json::array({json::array({"confidence-very-high"}), true, 2}));
 
     browser.evaluate("new Promise(r => setTimeout(r, 300))");
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});

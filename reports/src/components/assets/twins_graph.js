@@ -131,7 +131,8 @@
 
   function buildLayout(nodeCount) {
     if (nodeCount > LARGE_GRAPH) return { name: "concentric", animate: false, fit: true, padding: 50 };
-    return { name: "cose", animate: true, animationDuration: 800, animationEasing: "ease-out-cubic", fit: true,
+    // "end": computed at once, then animated; a reopening can stop it cleanly.
+    return { name: "cose", animate: "end", animationDuration: 800, animationEasing: "ease-out-cubic", fit: true,
       padding: 50, gravity: 0.5, numIter: 1500, initialTemp: 1000, coolingFactor: 0.95, minTemp: 1.0,
       nodeRepulsion: function (node) { return 4000 + 500 * node.data("deadParrotCount"); },
       idealEdgeLength: function (edge) { return Math.max(80, 200 - 10 * edge.data("sharedCount")); },
@@ -277,7 +278,11 @@
   // Opening the subsection again draws afresh: the earlier graph, toolbar
   // and tooltip go first.
   function clearEarlier(container) {
-    if (container.__twinsGraph) container.__twinsGraph.destroy();
+    if (container.__twinsLayout) container.__twinsLayout.stop();
+    if (container.__twinsGraph) {
+      container.__twinsGraph.stop(true, true);
+      container.__twinsGraph.destroy();
+    }
     if (container.__twinsTooltip && container.__twinsTooltip.parentNode) {
       container.__twinsTooltip.parentNode.removeChild(container.__twinsTooltip);
     }
@@ -296,8 +301,10 @@
     var built = processTwinsData(twinsData || {});
     var cy = cytoscape({ container: container, elements: built.nodes.concat(built.edges),
       style: getTwinsGraphStyle(built.stats.maxDeadParrots, built.stats.maxSharedSymbols),
-      layout: buildLayout(built.nodes.length), minZoom: 0.3, maxZoom: 3, wheelSensitivity: 0.2 });
+      minZoom: 0.3, maxZoom: 3, wheelSensitivity: 0.2 });
     container.__twinsGraph = cy;
+    container.__twinsLayout = cy.layout(buildLayout(built.nodes.length));
+    container.__twinsLayout.run();
     setupInteractivity(cy, container, openBase);
     setupToolbar(cy, container, containerId, built.stats);
     return cy;
