@@ -194,7 +194,7 @@ html::Element report_page_tree(const ReportPageInput& input) {
     for (const std::string_view name : input.script_names) {
         body.add(html::element("script").attr("src", std::string(name)));
     }
-    body.add(script(assets[graph_viewer_asset].text)).add(script(assets[twins_graph_asset].text));
+    body.add(script(assets[graph_viewer_asset].text)).add(script(assets[finding_graphs_asset].text));
 
     html::Element head = html::element("head");
     head.fixed("<meta charset=\"UTF-8\">")

@@ -7,6 +7,7 @@
 #include "reports/src/components/audit_section.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/coverage_section.h"
+#include "reports/src/components/crowds_section.h"
 #include "reports/src/components/cycles_section.h"
 #include "reports/src/components/dead_code_section.h"
 #include "reports/src/components/dist_section.h"
@@ -95,9 +96,8 @@ struct PanelView {
     html::Element (*render)(const PanelInput&);
 };
 
-// The tabs whose views exist; every other panel holds an empty frame until
-// its view is built.
-constexpr std::array<PanelView, 16> panel_views{{
+// The view of each tab.
+constexpr std::array<PanelView, 17> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -115,6 +115,7 @@ constexpr std::array<PanelView, 16> panel_views{{
     {"refactor", [](const PanelInput& in) { return render_refactor_section(in.section.refactor_plan); }},
     {"coverage", [](const PanelInput& in) { return render_coverage_section(in.section.coverage_gaps); }},
     {"atlas", [](const PanelInput& in) { return render_atlas_section(in.section.context_atlas); }},
+    {"crowds", [](const PanelInput& in) { return render_crowds_section(in.section.crowds, in.id_suffix); }},
     {"twins", [](const PanelInput& in) { return render_twins_section(in.section.twins, in.id_suffix); }},
     {"pipelines",
      [](const PanelInput& in) {

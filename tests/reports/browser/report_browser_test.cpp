@@ -109,9 +109,7 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
             " const p = document.querySelector('.section-view.active .tab-panel.active');"
             " const r = p.getBoundingClientRect();"
             " return [p.dataset.tabName, r.width > 0, r.height > 0]; })()");
-        // Panels whose views are not built yet hold an empty frame: no height.
-        const bool built = name != "crowds";
-        EXPECT_EQ(shown, json::array({name, true, built}));
+        EXPECT_EQ(shown, json::array({name, true, true}));
     }
 
     // The Graph: enhanced, with component rows, and drawn (not one colour).
@@ -206,6 +204,34 @@ TEST(ReportBrowser, FindingTabsWorkInChromium) {
     EXPECT_EQ(browser.evaluate("[buildTwinsGraph.colors.node(1, 8), buildTwinsGraph.colors.node(8, 8),"
                                " buildTwinsGraph.colors.node(0, 8)]"),
               json::array({"#86bc33", "#dc2626", "#22c55e"}));
+
+    EXPECT_EQ(browser.evaluate("[buildCrowdsGraph.colors.severity(10), buildCrowdsGraph.colors.severity(4),"
+                               " buildCrowdsGraph.colors.severity(7)]"),
+              json::array({"#8b0000", "#e67e22", "#c0392b"}));
+
+    // The crowds graph on hand-made data with a hostile name: the severity
+    // filter hides low crowds with their edges, Reset restores them, a
+    // rebuild leaves one toolbar, and the name runs nothing.
+    const json crowds = browser.evaluate(
+        "new Promise((resolve) => { const box = document.createElement('div');"
+        " box.id = 'crowds-probe'; box.style.cssText = 'width: 600px; height: 400px;';"
+        " document.body.appendChild(box);"
+        " const hostile = '</script><img src=x onerror=alert(1)>';"
+        " const member = (file, other) => ({ file: file, match_reason: { type: 'name_match', matched: hostile },"
+        "   importer_count: 1, similarity_scores: [[other, 0.5]], is_test: false });"
+        " const data = [{ pattern: hostile, score: 8, issues: [], members: [member('a/x.ts', 'a/y.ts'), member('a/y.ts', 'a/x.ts')] },"
+        "   { pattern: 'low', score: 2, issues: [], members: [member('b/x.ts', 'b/y.ts'), member('b/y.ts', 'b/x.ts')] }];"
+        " buildCrowdsGraph(data, 'crowds-probe'); const cy = buildCrowdsGraph(data, 'crowds-probe');"
+        " const select = box.querySelector('.crowds-graph-toolbar select');"
+        " select.value = '7'; select.dispatchEvent(new Event('change'));"
+        " const visible = () => [cy.nodes(':visible').length, cy.edges(':visible').length];"
+        " const high = visible();"
+        " Array.from(box.querySelectorAll('.crowds-graph-toolbar button')).find((b) => b.textContent === 'Reset').click();"
+        " setTimeout(() => resolve([box.querySelectorAll('.crowds-graph-toolbar').length,"
+        "   document.querySelectorAll('.crowds-graph-tooltip').length, high, visible(), select.value,"
+        "   document.querySelectorAll('img[src=\"x\"]').length]), 300); })",
+        seconds(10));
+    EXPECT_EQ(crowds, json::array({1, 1, json::array({3, 3}), json::array({6, 6}), "0", 0}));
 
     // Exact Twins opens and draws; opening it again leaves one toolbar and one tooltip.
     const json twins = browser.evaluate(
