@@ -265,5 +265,58 @@ TEST(ReportBrowser, FindingTabsWorkInChromium) {
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
 
+// A Tauri app: one command with its handler, one without.
+const std::vector<FixtureFile> kTauri = {
+    {"package.json", "{\"name\":\"app\",\"dependencies\":{\"@tauri-apps/api\":\"1.0.0\"}}\n"},
+    {"src-tauri/Cargo.toml", "[package]\nname = \"app\"\nversion = \"0.1.0\"\n[dependencies]\ntauri = \"1\"\n"},
+    {"src/main.ts", "import { invoke } from '@tauri-apps/api/tauri';\nexport async function go() {\n"
+                    "  await invoke('open_file', { path: 'x' });\n  await invoke('missing_cmd');\n}\n"},
+    {"src-tauri/src/main.rs", "#[tauri::command]\nfn open_file(path: String) -> String { path }\n\nfn main() {\n"
+                              "    tauri::Builder::default()\n"
+                              "        .invoke_handler(tauri::generate_handler![open_file])\n"
+                              "        .run(tauri::generate_context!())\n        .expect(\"error\");\n}\n"},
+};
+
+TEST(ReportBrowser, PipelinesWorkInChromium) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kTauri, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    // Both Tauri tabs appear; the coverage tab names the missing command.
+    EXPECT_EQ(browser.evaluate("['commands', 'pipelines'].map((t) => !!document.querySelector('.nav-item[data-tab=\"' + t + '\"]'))"),
+              json::array({true, true}));
+    EXPECT_EQ(browser.evaluate("document.querySelector('.tab-panel[data-tab-name=\"commands\"]').textContent"
+                               ".includes('missing_cmd')"),
+              true);
+
+    // Filter, search, and the split view's lines.
+    const json pipelines = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"pipelines\"]').click();"
+        " const shown = () => Array.from(document.querySelectorAll('.pipeline-card'))"
+        "   .filter((c) => c.style.display !== 'none').map((c) => c.dataset.pipelineStatus);"
+        " document.querySelector('[data-pipeline-filter=\"ok\"]').click(); const ok = shown();"
+        " document.querySelector('[data-pipeline-filter=\"all\"]').click();"
+        " const search = document.querySelector('[data-pipeline-search]');"
+        " search.value = 'FILE'; search.dispatchEvent(new Event('input'));"
+        " const found = Array.from(document.querySelectorAll('.pipeline-card'))"
+        "   .filter((c) => c.style.display !== 'none').map((c) => c.dataset.pipelineName);"
+        " document.querySelector('[data-pipeline-view=\"split\"]').click();"
+        " setTimeout(() => resolve([ok, found,"
+        "   document.querySelectorAll('path.connection-line:not(.missing)').length,"
+        "   document.querySelectorAll('path.connection-line.missing').length]), 400); })",
+        seconds(10));
+    EXPECT_EQ(pipelines, json::array({json::array({"ok"}), json::array({"open_file"}), 1, 1}));
+
+    browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace corv::testing

@@ -138,7 +138,8 @@
     if (!svg) return;
     while (svg.firstChild) svg.removeChild(svg.firstChild);
     var box = svg.getBoundingClientRect();
-    var backends = document.querySelectorAll("[data-split-be]");
+    // A missing handler's placeholder is no handler: its call gets a stub.
+    var backends = document.querySelectorAll("[data-split-be]:not(.split-item-placeholder)");
     each("[data-split-fe]", function (fe) {
       var name = fe.getAttribute("data-split-fe");
       var be = null;
