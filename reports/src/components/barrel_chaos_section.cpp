@@ -9,12 +9,6 @@ namespace corv::reports::components {
 
 namespace {
 
-html::Element code_cell(const char* class_name, std::string text) {
-    html::Element cell = html::element("td", class_name);
-    cell.add(text_element("code", "", std::move(text)));
-    return cell;
-}
-
 // `title` is filled with the number of rows.
 html::Element group(std::string_view title, html::Fixed head, std::vector<html::Element> rows) {
     const std::string heading = std::string(title) + " (" + std::to_string(rows.size()) + ")";
@@ -25,12 +19,6 @@ html::Element group(std::string_view title, html::Fixed head, std::vector<html::
     html::Element made = html::element("div", "barrel-issue-group");
     made.add(text_element("h4", "", heading)).add(std::move(table));
     return made;
-}
-
-std::string chain_text(const std::vector<std::string>& chain) {
-    std::string text;
-    for (const std::string& step : chain) text += (text.empty() ? "" : " \u2192 ") + step;
-    return text;
 }
 
 std::string alternatives_text(const std::vector<std::pair<std::string, std::uint64_t>>& alternatives) {
@@ -48,7 +36,7 @@ html::Element details(const BarrelChaos& barrels) {
         std::vector<html::Element> rows;
         for (const MissingBarrel& missing : barrels.missing_barrels) {
             html::Element row = html::element("tr");
-            row.add(code_cell("file-cell", missing.directory))
+            row.add(code_cell(missing.directory, "file-cell"))
                 .add(text_element("td", "count-cell", std::to_string(missing.file_count)))
                 .add(text_element("td", "count-cell", std::to_string(missing.external_import_count)));
             rows.push_back(std::move(row));
@@ -61,8 +49,8 @@ html::Element details(const BarrelChaos& barrels) {
         std::vector<html::Element> rows;
         for (const ReexportChain& chain : barrels.deep_chains) {
             html::Element row = html::element("tr");
-            row.add(code_cell("symbol-cell", chain.symbol))
-                .add(code_cell("chain-cell", chain_text(chain.chain)))
+            row.add(code_cell(chain.symbol, "symbol-cell"))
+                .add(code_cell(joined(chain.chain, " \u2192 "), "chain-cell"))
                 .add(text_element("td", "count-cell", std::to_string(chain.depth)));
             rows.push_back(std::move(row));
         }
@@ -73,9 +61,9 @@ html::Element details(const BarrelChaos& barrels) {
         std::vector<html::Element> rows;
         for (const InconsistentImport& import : barrels.inconsistent_paths) {
             html::Element row = html::element("tr");
-            row.add(code_cell("symbol-cell", import.symbol))
-                .add(code_cell("file-cell", import.canonical_path))
-                .add(code_cell("alternatives-cell", alternatives_text(import.alternative_paths)));
+            row.add(code_cell(import.symbol, "symbol-cell"))
+                .add(code_cell(import.canonical_path, "file-cell"))
+                .add(code_cell(alternatives_text(import.alternative_paths), "alternatives-cell"));
             rows.push_back(std::move(row));
         }
         made.add(group("Inconsistent Import Paths",

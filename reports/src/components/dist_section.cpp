@@ -14,19 +14,7 @@ namespace {
 constexpr std::size_t rows_shown = 25;
 
 std::string joined_or_dash(const std::vector<std::string>& texts, std::string_view separator) {
-    if (texts.empty()) return "-";
-    std::string out;
-    for (const std::string& text : texts) {
-        if (!out.empty()) out += separator;
-        out += text;
-    }
-    return out;
-}
-
-html::Element code_cell(std::string text) {
-    html::Element cell = html::element("td");
-    cell.add(text_element("code", "", std::move(text)));
-    return cell;
+    return texts.empty() ? "-" : joined(texts, separator);
 }
 
 html::Element titled_block(html::Fixed heading, html::Element body) {

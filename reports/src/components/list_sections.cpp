@@ -6,21 +6,6 @@ namespace corv::reports::components {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const std::string& text : texts) {
-        if (!out.empty()) out += ", ";
-        out += text;
-    }
-    return out;
-}
-
-html::Element code_cell(std::string text) {
-    html::Element cell = html::element("td");
-    cell.add(text_element("code", "", std::move(text)));
-    return cell;
-}
-
 html::Element none() { return text_element("p", "muted", "None"); }
 
 void add_dups(html::Element& frame, const std::vector<RankedDup>& ranked_dups) {
@@ -38,7 +23,7 @@ void add_dups(html::Element& frame, const std::vector<RankedDup>& ranked_dups) {
             .add(text_element("td", "", std::to_string(dup.prod_count)))
             .add(text_element("td", "", std::to_string(dup.dev_count)))
             .add(code_cell(dup.canonical))
-            .add(text_element("td", "", joined(dup.refactors)));
+            .add(text_element("td", "", joined(dup.refactors, ", ")));
         table.add(std::move(row));
     }
     frame.add(text_element("p", "muted", std::to_string(ranked_dups.size()) + " duplicate export groups found"))
@@ -82,7 +67,7 @@ html::Element render_dynamic_imports_section(const DynamicImports& dynamic) {
     table.fixed("<tr><th>File</th><th>Sources</th></tr>");
     for (const auto& [file, sources] : dynamic) {
         html::Element row = html::element("tr");
-        row.add(code_cell(file)).add(text_element("td", "", joined(sources)));
+        row.add(code_cell(file)).add(text_element("td", "", joined(sources, ", ")));
         table.add(std::move(row));
     }
     frame.add(text_element("p", "muted", std::to_string(dynamic.size()) + " files with dynamic imports"))

@@ -116,11 +116,9 @@ html::Element card(const CommandBridge& bridge, const std::optional<std::string>
     html::Element title = html::element("div", "card-title");
     title.add(text_element("code", "command-name", bridge.name)).add(std::move(badge));
     if (!bridge.emits_events.empty()) {
-        std::string names;
-        for (const std::string& event : bridge.emits_events) names += (names.empty() ? "" : ", ") + event;
         const std::size_t events = bridge.emits_events.size();
         html::Element emits = html::element("span", "comm-badge comm-emit");
-        emits.attr("title", "Emits: " + names)
+        emits.attr("title", "Emits: " + joined(bridge.emits_events, ", "))
             .add(icon(Icon::lightning, {.size = 12}))
             .text(" " + std::to_string(events) + (events == 1 ? " event" : " events"));
         title.add(std::move(emits));

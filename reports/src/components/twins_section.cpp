@@ -11,12 +11,6 @@ namespace corv::reports::components {
 
 namespace {
 
-html::Element code_cell(const char* class_name, std::string text) {
-    html::Element cell = html::element("td", class_name);
-    cell.add(text_element("code", "", std::move(text)));
-    return cell;
-}
-
 html::Element dead_parrots_table(const std::vector<DeadParrot>& parrots) {
     // std::map keeps the paths in byte order.
     std::map<std::string, std::vector<const DeadParrot*>> by_file;
@@ -26,8 +20,8 @@ html::Element dead_parrots_table(const std::vector<DeadParrot>& parrots) {
         for (const DeadParrot* parrot : members) {
             html::Element row = html::element("tr");
             row.attr("data-is-test", parrot->is_test ? "true" : "false")
-                .add(code_cell("file-cell", parrot->file_path))
-                .add(code_cell("symbol-cell", parrot->name))
+                .add(code_cell(parrot->file_path, "file-cell"))
+                .add(code_cell(parrot->name, "symbol-cell"))
                 .add(text_element("td", "kind-cell", parrot->kind))
                 .add(text_element("td", "line-cell", std::to_string(parrot->line)));
             body.add(std::move(row));
@@ -78,9 +72,9 @@ std::vector<html::Element> exact_twins_body(const std::vector<ExactTwin>& twins,
         html::Element locations = html::element("td", "locations-cell");
         locations.add(std::move(list));
         html::Element row = html::element("tr");
-        row.add(code_cell("symbol-cell", twin.name))
+        row.add(code_cell(twin.name, "symbol-cell"))
             .add(std::move(locations))
-            .add(code_cell("canonical-cell", canonical_text(twin)));
+            .add(code_cell(canonical_text(twin), "canonical-cell"));
         body.add(std::move(row));
     }
     html::Element table = html::element("table", "data-table twins-table");
