@@ -314,6 +314,21 @@ TEST(ReportBrowser, PipelinesWorkInChromium) {
         seconds(10));
     EXPECT_EQ(pipelines, json::array({json::array({"ok"}), json::array({"open_file"}), 1, 1}));
 
+    // Coverage: a severity button takes "active" and hides the other severities; All shows them again.
+    const json coverage = browser.evaluate(
+        "(() => { document.querySelector('.nav-item[data-tab=\"coverage\"]').click();"
+        " const body = document.querySelector('.coverage-table tbody');"
+        " const low = body.rows[0].cloneNode(true); low.className = 'severity-low'; body.appendChild(low);"
+        " const shown = () => Array.from(body.rows).filter((r) => getComputedStyle(r).display !== 'none')"
+        "   .map((r) => r.className);"
+        " const active = () => document.querySelector('.coverage-summary .filter-btn.active').textContent;"
+        " document.querySelector('.coverage-summary .filter-btn.severity-critical').click();"
+        " const critical = [active(), shown()];"
+        " document.querySelector('.coverage-summary .filter-btn:not([class*=\"severity-\"])').click();"
+        " return [critical, [active(), shown()]]; })()");
+    EXPECT_EQ(coverage, json::array({json::array({"Critical (1)", json::array({"severity-critical"})}),
+                                     json::array({"All (1)", json::array({"severity-critical", "severity-low"})})}));
+
     browser.evaluate("new Promise(r => setTimeout(r, 300))");
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
