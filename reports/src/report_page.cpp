@@ -148,7 +148,8 @@ html::Element main_area(const std::vector<ReportSection>& sections) {
         std::string graph_id = "graph-" + components::scope_slug(sections[i].root);
         if (!graph_ids.insert(graph_id).second) graph_id += "-" + std::to_string(i);
         graph_ids.insert(graph_id);
-        main.add(components::render_section_view(sections[i], i == 0, "section-view-" + std::to_string(i), graph_id));
+        main.add(components::render_section_view(sections[i], i == 0, "section-view-" + std::to_string(i), graph_id,
+                                                  i == 0 ? "" : "-" + std::to_string(i)));
     }
     main.add(provenance_footer(sections));
     return main;
@@ -193,7 +194,7 @@ html::Element report_page_tree(const ReportPageInput& input) {
     for (const std::string_view name : input.script_names) {
         body.add(html::element("script").attr("src", std::string(name)));
     }
-    body.add(script(assets[graph_viewer_asset].text));
+    body.add(script(assets[graph_viewer_asset].text)).add(script(assets[finding_graphs_asset].text));
 
     html::Element head = html::element("head");
     head.fixed("<meta charset=\"UTF-8\">")

@@ -17,4 +17,19 @@ html::Element text_element(std::string name, std::string class_name, std::string
     return made;
 }
 
+html::Element code_cell(std::string text, std::string class_name) {
+    html::Element cell = class_name.empty() ? html::element("td") : html::element("td", std::move(class_name));
+    cell.add(text_element("code", "", std::move(text)));
+    return cell;
+}
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string out;
+    for (const std::string& text : texts) {
+        if (!out.empty()) out += separator;
+        out += text;
+    }
+    return out;
+}
+
 }  // namespace corv::reports::components

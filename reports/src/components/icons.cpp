@@ -40,6 +40,9 @@ constexpr std::array icon_paths{
     IconPath{Icon::folder_open, "M24 56h80l24 24h96v32H64l-40 96zm40 72h192l-40 96H24z"},
     IconPath{Icon::file_code, "M56 24h96l56 56v152H56zm40 112l-24 24 24 24 12-12-12-12 12-12zm64 0l-12 12 12 12-12 12 12 12 24-24z"},
     IconPath{Icon::file, "M56 24h96l56 56v152H56zm96 8v48h48z"},
+    IconPath{Icon::check_circle,
+             "M128 24a104 104 0 1 1 0 208 104 104 0 0 1 0-208zm-16 148l72-72-16-16-56 56-24-24-16 16z"},
+    IconPath{Icon::plug, "M88 16h16v48h48V16h16v48h24v56a64 64 0 0 1-56 64v56h-32v-56a64 64 0 0 1-56-64V64h24z"},
 };
 
 std::string_view path_of(Icon which) {

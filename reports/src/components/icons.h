@@ -10,7 +10,7 @@ namespace corv::reports::components {
 enum class Icon {
     grid, book, briefcase, clipboard, copy, lightning, package, stairs, people, cycle, ghost, tree, flask, share,
     sun, moon, warning_circle, siren, terminal, lightbulb, arrows_out, arrows_in, caret_right, folder_open,
-    file_code, file,
+    file_code, file, check_circle, plug,
 };
 
 struct IconOptions {

@@ -18,7 +18,8 @@ struct ReportAsset {
 inline constexpr std::size_t style_sheet_asset = 0;
 inline constexpr std::size_t page_script_asset = 1;
 inline constexpr std::size_t graph_viewer_asset = 2;
+inline constexpr std::size_t finding_graphs_asset = 3;  // the Twin DNA and crowds graphs
 
-const std::array<ReportAsset, 3>& report_assets();
+const std::array<ReportAsset, 4>& report_assets();
 
 }  // namespace corv::reports

@@ -3,14 +3,25 @@
 #include <array>
 #include <string_view>
 
+#include "reports/src/components/atlas_section.h"
+#include "reports/src/components/audit_section.h"
 #include "reports/src/components/controls.h"
+#include "reports/src/components/coverage_section.h"
+#include "reports/src/components/crowds_section.h"
 #include "reports/src/components/cycles_section.h"
+#include "reports/src/components/dead_code_section.h"
+#include "reports/src/components/dist_section.h"
 #include "reports/src/components/graph_section.h"
+#include "reports/src/components/list_sections.h"
 #include "reports/src/components/navigation.h"
 #include "reports/src/components/overview_section.h"
+#include "reports/src/components/pipelines_section.h"
+#include "reports/src/components/refactor_section.h"
 #include "reports/src/components/section_texts.h"
+#include "reports/src/components/tauri_coverage_section.h"
 #include "reports/src/components/tools_section.h"
 #include "reports/src/components/tree_section.h"
+#include "reports/src/components/twins_section.h"
 
 namespace corv::reports::components {
 
@@ -77,6 +88,7 @@ struct PanelInput {
     const ReportSection& section;
     const std::string& scope;
     const std::string& graph_id;
+    const std::string& id_suffix;
 };
 
 struct PanelView {
@@ -84,9 +96,8 @@ struct PanelView {
     html::Element (*render)(const PanelInput&);
 };
 
-// The tabs whose views exist; every other panel holds an empty frame until
-// its view is built.
-constexpr std::array<PanelView, 5> panel_views{{
+// The view of each tab.
+constexpr std::array<PanelView, 17> panel_views{{
     {"overview", [](const PanelInput& in) { return render_overview_section(in.section); }},
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
@@ -95,6 +106,27 @@ constexpr std::array<PanelView, 5> panel_views{{
      }},
     {"graph", [](const PanelInput& in) { return render_graph_section(in.section, in.graph_id); }},
     {"tree", [](const PanelInput& in) { return render_file_tree(in.scope, in.section.tree); }},
+    {"dead", [](const PanelInput& in) { return render_dead_code_section(in.section.dead_exports); }},
+    {"dups",
+     [](const PanelInput& in) { return render_dups_section(in.section.ranked_dups, in.section.cascades); }},
+    {"dynamic", [](const PanelInput& in) { return render_dynamic_imports_section(in.section.dynamic); }},
+    {"audit", [](const PanelInput& in) { return render_audit_section(in.section); }},
+    {"dist", [](const PanelInput& in) { return render_dist_section(in.section.dist); }},
+    {"refactor", [](const PanelInput& in) { return render_refactor_section(in.section.refactor_plan); }},
+    {"coverage", [](const PanelInput& in) { return render_coverage_section(in.section.coverage_gaps); }},
+    {"atlas", [](const PanelInput& in) { return render_atlas_section(in.section.context_atlas); }},
+    {"crowds", [](const PanelInput& in) { return render_crowds_section(in.section.crowds, in.id_suffix); }},
+    {"twins", [](const PanelInput& in) { return render_twins_section(in.section.twins, in.id_suffix); }},
+    {"pipelines",
+     [](const PanelInput& in) {
+         return render_pipelines_section(in.section.command_bridges, in.section.open_base);
+     }},
+    {"commands",
+     [](const PanelInput& in) {
+         const ReportSection& s = in.section;
+         return render_tauri_coverage_section(s.missing_handlers, s.unregistered_handlers, s.unused_handlers,
+                                              s.open_base, s.command_counts);
+     }},
 }};
 
 html::Element panel_content(std::string_view tab, const PanelInput& input) {
@@ -114,9 +146,9 @@ html::Element render_tab_panel(const std::string& scope, const std::string& name
 }
 
 html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
-                                  const std::string& graph_id) {
+                                  const std::string& graph_id, const std::string& id_suffix) {
     const std::string scope = scope_slug(section.root);
-    const PanelInput input{section, scope, graph_id};
+    const PanelInput input{section, scope, graph_id, id_suffix};
     html::Element content = html::element("div", "app-content");
     for (const NavigationTab& tab : navigation_tabs()) {
         content.add(render_tab_panel(scope, std::string(tab.id), [&] { return panel_content(tab.id, input); },

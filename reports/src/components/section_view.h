@@ -16,8 +16,10 @@ namespace corv::reports::components {
 html::Element render_tab_panel(const std::string& scope, const std::string& name,
                                const std::function<html::Element()>& content, bool active);
 
-// `graph_id` names the Graph tab's container (unique on the page).
+// `graph_id` names the Graph tab's container (unique on the page);
+// `id_suffix` ("" for the first view, "-k" for view k) keeps the Twins and
+// Crowds ids and data globals of each view apart.
 html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
-                                  const std::string& graph_id);
+                                  const std::string& graph_id, const std::string& id_suffix);
 
 }  // namespace corv::reports::components

@@ -40,24 +40,25 @@ std::vector<std::string> page_errors(const std::vector<json>& events) {
     return errors;
 }
 
-TEST(ReportBrowser, TheReportWorksInChromium) {
-    const std::optional<std::string> chromium = cdp::find_chromium();
-    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
-
-    TempDir cache;
-    FixtureRepo repo(kFixture, FixtureRepo::Git::None);
+// Runs `corv auto` on a fixture and gives the report it wrote ("" on failure).
+fs::path auto_report(const FixtureRepo& repo, const TempDir& cache) {
     const CliOutput run =
         run_cli({.args = {"auto"}, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
-    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
     const std::string marker = "Artifacts saved under ";
     const std::size_t at = run.stderr_text.find(marker);
-    ASSERT_NE(at, std::string::npos) << run.stderr_text;
+    if (at == std::string::npos) {
+        ADD_FAILURE() << run.stderr_text;
+        return {};
+    }
     const std::size_t start = at + marker.size();
-    const fs::path report = fs::path(run.stderr_text.substr(start, run.stderr_text.find(":\n", start) - start)) / "report.html";
-    ASSERT_TRUE(fs::exists(report));
+    const fs::path report =
+        fs::path(run.stderr_text.substr(start, run.stderr_text.find(":\n", start) - start)) / "report.html";
+    EXPECT_TRUE(fs::exists(report));
+    return report;
+}
 
-    TempDir profile;
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+void open_report(cdp::Browser& browser, const fs::path& report) {
     browser.open_page();
     browser.call("Runtime.enable");
     browser.call("Log.enable");
@@ -65,6 +66,19 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     browser.call("Network.enable");
     browser.call("Page.navigate", {{"url", "file://" + report.string()}});
     browser.wait_event("Page.loadEventFired", seconds(30));
+}
+
+TEST(ReportBrowser, TheReportWorksInChromium) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kFixture, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
 
     // The document as written: title, one section view of seventeen panels,
     // the six library scripts and no other loaded address, the footer.
@@ -95,9 +109,7 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
             " const p = document.querySelector('.section-view.active .tab-panel.active');"
             " const r = p.getBoundingClientRect();"
             " return [p.dataset.tabName, r.width > 0, r.height > 0]; })()");
-        // Panels whose views are not built yet hold an empty frame: no height.
-        const bool built = name == "overview" || name == "tools" || name == "cycles" || name == "graph" || name == "tree";
-        EXPECT_EQ(shown, json::array({name, true, built}));
+        EXPECT_EQ(shown, json::array({name, true, true}));
     }
 
     // The Graph: enhanced, with component rows, and drawn (not one colour).
@@ -149,6 +161,173 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     // The hostile name is shown as text and ran nothing.
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('img[src=\"x\"]').length"), 0);
     EXPECT_EQ(browser.evaluate("document.body.textContent.includes('q\"\\'><img src=x onerror=alert(1)>.ts')"), true);
+
+    browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
+// A dead export (one of them in a test file), a cycle, one name exported
+// by two files and a dynamic import.
+const std::vector<FixtureFile> kFindings = {
+    {"src/a.ts", "import { b } from './b';\nexport function a() { return b(); }\nexport function unusedThing() {}\n"},
+    {"src/b.ts", "import { a } from './a';\nexport function b() { return a(); }\nexport function computeTotals() {}\n"},
+    {"src/c.ts", "export function computeTotals() {}\nexport async function load() { return import('./lazy'); }\n"},
+    {"src/lazy.ts", "export const lazy = 1;\n"},
+    {"src/main.ts", "import { computeTotals } from './b';\nimport { computeTotals as t2, load } from './c';\n"
+                    "computeTotals(); t2(); load();\n"},
+    {"src/d.test.ts", "export function helperNobodyUses() {}\n"},
+};
+
+TEST(ReportBrowser, FindingTabsWorkInChromium) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kFindings, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    // The tabs show the fixture's findings.
+    const json texts = browser.evaluate(
+        "['dead', 'twins', 'audit', 'dups', 'dynamic'].map((t) =>"
+        " document.querySelector('.tab-panel[data-tab-name=\"' + t + '\"]').textContent)");
+    EXPECT_NE(texts[0].get<std::string>().find("unusedThing"), std::string::npos);
+    EXPECT_NE(texts[1].get<std::string>().find("computeTotals"), std::string::npos);
+    EXPECT_NE(texts[2].get<std::string>().find("src/a.ts -> src/b.ts"), std::string::npos) << texts[2];
+    EXPECT_NE(texts[3].get<std::string>().find("computeTotals"), std::string::npos);
+    EXPECT_NE(texts[4].get<std::string>().find("./lazy"), std::string::npos);
+
+    // Colour blends of the graph scripts.
+    EXPECT_EQ(browser.evaluate("[buildTwinsGraph.colors.node(1, 8), buildTwinsGraph.colors.node(8, 8),"
+                               " buildTwinsGraph.colors.node(0, 8)]"),
+              json::array({"#86bc33", "#dc2626", "#22c55e"}));
+
+    EXPECT_EQ(browser.evaluate("[buildCrowdsGraph.colors.severity(10), buildCrowdsGraph.colors.severity(4),"
+                               " buildCrowdsGraph.colors.severity(7)]"),
+              json::array({"#8b0000", "#e67e22", "#c0392b"}));
+
+    // The crowds graph on hand-made data with a hostile name: the severity
+    // filter hides low crowds with their edges, Reset restores them, a
+    // rebuild leaves one toolbar, and the name runs nothing.
+    const json crowds = browser.evaluate(
+        "new Promise((resolve) => { const box = document.createElement('div');"
+        " box.id = 'crowds-probe'; box.style.cssText = 'width: 600px; height: 400px;';"
+        " document.body.appendChild(box);"
+        " const hostile = '</script><img src=x onerror=alert(1)>';"
+        " const member = (file, other) => ({ file: file, match_reason: { type: 'name_match', matched: hostile },"
+        "   importer_count: 1, similarity_scores: [[other, 0.5]], is_test: false });"
+        " const data = [{ pattern: hostile, score: 8, issues: [], members: [member('a/x.ts', 'a/y.ts'), member('a/y.ts', 'a/x.ts')] },"
+        "   { pattern: 'low', score: 2, issues: [], members: [member('b/x.ts', 'b/y.ts'), member('b/y.ts', 'b/x.ts')] }];"
+        " buildCrowdsGraph(data, 'crowds-probe'); const cy = buildCrowdsGraph(data, 'crowds-probe');"
+        " const select = box.querySelector('.crowds-graph-toolbar select');"
+        " select.value = '7'; select.dispatchEvent(new Event('change'));"
+        " const visible = () => [cy.nodes(':visible').length, cy.edges(':visible').length];"
+        " const high = visible();"
+        " Array.from(box.querySelectorAll('.crowds-graph-toolbar button')).find((b) => b.textContent === 'Reset').click();"
+        " setTimeout(() => resolve([box.querySelectorAll('.crowds-graph-toolbar').length,"
+        "   document.querySelectorAll('.crowds-graph-tooltip').length, high, visible(), select.value,"
+        "   document.querySelectorAll('img[src=\"x\"]').length]), 300); })",
+        seconds(10));
+    EXPECT_EQ(crowds, json::array({1, 1, json::array({3, 3}), json::array({6, 6}), "0", 0}));
+
+    // Exact Twins opens and draws; opening it again leaves one toolbar and one tooltip.
+    const json twins = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"twins\"]').click();"
+        " const header = document.querySelector('[data-toggle=\"twins-exact-content\"]');"
+        " header.click(); header.click(); header.click();"
+        " setTimeout(() => { const c = document.getElementById('twins-graph-container');"
+        " resolve([c.querySelectorAll('.twins-graph-toolbar').length,"
+        " document.querySelectorAll('.twins-graph-tooltip').length, c.querySelectorAll('canvas').length > 0]); }, 1500); })",
+        seconds(10));
+    EXPECT_EQ(twins, json::array({1, 1, true}));
+
+    // Dead Code: the box leaves only very-high rows, and never shows a row Hide Tests hid.
+    const json dead = browser.evaluate(
+        "(() => { document.querySelector('.nav-item[data-tab=\"dead\"]').click();"
+        " const rows = Array.from(document.querySelectorAll('.section-view.active .dead-exports-table tbody tr'));"
+        " const medium = rows[0].cloneNode(true); medium.className = 'confidence-medium';"
+        " rows[0].parentNode.appendChild(medium);"
+        " const shown = () => Array.from(rows[0].parentNode.children)"
+        "   .filter((r) => getComputedStyle(r).display !== 'none').map((r) => r.className);"
+        " const box = document.querySelector('input[data-role=\"dead-very-high-only\"]');"
+        " box.click(); const narrowed = shown();"
+        " rows[0].dataset.isTest = 'true'; document.getElementById('toggle-tests-btn').click();"
+        " box.click(); box.click(); box.click();"
+        " const stillHidden = getComputedStyle(rows[0]).display === 'none';"
+        " document.getElementById('toggle-tests-btn').click();"
+        " return [narrowed, stillHidden, shown().length]; })()");
+    EXPECT_EQ(dead, json::array({json::array({"confidence-very-high"}), true, 2}));
+
+    browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
+// A Tauri app: one command with its handler, one without.
+const std::vector<FixtureFile> kTauri = {
+    {"package.json", "{\"name\":\"app\",\"dependencies\":{\"@tauri-apps/api\":\"1.0.0\"}}\n"},
+    {"src-tauri/Cargo.toml", "[package]\nname = \"app\"\nversion = \"0.1.0\"\n[dependencies]\ntauri = \"1\"\n"},
+    {"src/main.ts", "import { invoke } from '@tauri-apps/api/tauri';\nexport async function go() {\n"
+                    "  await invoke('open_file', { path: 'x' });\n  await invoke('missing_cmd');\n}\n"},
+    {"src-tauri/src/main.rs", "#[tauri::command]\nfn open_file(path: String) -> String { path }\n\nfn main() {\n"
+                              "    tauri::Builder::default()\n"
+                              "        .invoke_handler(tauri::generate_handler![open_file])\n"
+                              "        .run(tauri::generate_context!())\n        .expect(\"error\");\n}\n"},
+};
+
+TEST(ReportBrowser, PipelinesWorkInChromium) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kTauri, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    // Both Tauri tabs appear; the coverage tab names the missing command.
+    EXPECT_EQ(browser.evaluate("['commands', 'pipelines'].map((t) => !!document.querySelector('.nav-item[data-tab=\"' + t + '\"]'))"),
+              json::array({true, true}));
+    EXPECT_EQ(browser.evaluate("document.querySelector('.tab-panel[data-tab-name=\"commands\"]').textContent"
+                               ".includes('missing_cmd')"),
+              true);
+
+    // Filter, search, and the split view's lines.
+    const json pipelines = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"pipelines\"]').click();"
+        " const shown = () => Array.from(document.querySelectorAll('.pipeline-card'))"
+        "   .filter((c) => c.style.display !== 'none').map((c) => c.dataset.pipelineStatus);"
+        " document.querySelector('[data-pipeline-filter=\"ok\"]').click(); const ok = shown();"
+        " document.querySelector('[data-pipeline-filter=\"all\"]').click();"
+        " const search = document.querySelector('[data-pipeline-search]');"
+        " search.value = 'FILE'; search.dispatchEvent(new Event('input'));"
+        " const found = Array.from(document.querySelectorAll('.pipeline-card'))"
+        "   .filter((c) => c.style.display !== 'none').map((c) => c.dataset.pipelineName);"
+        " document.querySelector('[data-pipeline-view=\"split\"]').click();"
+        " setTimeout(() => resolve([ok, found,"
+        "   document.querySelectorAll('path.connection-line:not(.missing)').length,"
+        "   document.querySelectorAll('path.connection-line.missing').length]), 400); })",
+        seconds(10));
+    EXPECT_EQ(pipelines, json::array({json::array({"ok"}), json::array({"open_file"}), 1, 1}));
+
+    // Coverage: a severity button takes "active" and hides the other severities; All shows them again.
+    const json coverage = browser.evaluate(
+        "(() => { document.querySelector('.nav-item[data-tab=\"coverage\"]').click();"
+        " const body = document.querySelector('.coverage-table tbody');"
+        " const low = body.rows[0].cloneNode(true); low.className = 'severity-low'; body.appendChild(low);"
+        " const shown = () => Array.from(body.rows).filter((r) => getComputedStyle(r).display !== 'none')"
+        "   .map((r) => r.className);"
+        " const active = () => document.querySelector('.coverage-summary .filter-btn.active').textContent;"
+        " document.querySelector('.coverage-summary .filter-btn.severity-critical').click();"
+        " const critical = [active(), shown()];"
+        " document.querySelector('.coverage-summary .filter-btn:not([class*=\"severity-\"])').click();"
+        " return [critical, [active(), shown()]]; })()");
+    EXPECT_EQ(coverage, json::array({json::array({"Critical (1)", json::array({"severity-critical"})}),
+                                     json::array({"All (1)", json::array({"severity-critical", "severity-low"})})}));
 
     browser.evaluate("new Promise(r => setTimeout(r, 300))");
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});

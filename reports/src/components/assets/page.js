@@ -73,18 +73,24 @@
     });
   });
 
+  // Section view k >= 1 suffixes its ids and data global with "-k"; the
+  // header's data-toggle carries the suffix.
   function wireToggle(headerSelector, markerSelector, contentId, dataName, containerId, builderName) {
     each(headerSelector, function (header) {
       header.addEventListener("click", function () {
-        var target = document.getElementById(header.getAttribute("data-toggle"));
+        var toggleId = header.getAttribute("data-toggle");
+        var target = document.getElementById(toggleId);
         if (!target) return;
         var hidden = target.style.display === "none";
         target.style.display = hidden ? "block" : "none";
         var marker = header.querySelector(markerSelector);
         if (marker) marker.textContent = hidden ? "\u25BC" : "\u25B6";
-        if (hidden && target.id === contentId && window[dataName] && document.getElementById(containerId) &&
-            typeof window[builderName] === "function") {
-          window[builderName](window[dataName], containerId);
+        if (!hidden || toggleId.indexOf(contentId) !== 0) return;
+        var suffix = toggleId.slice(contentId.length);
+        if (suffix !== "" && !/^-[0-9]+$/.test(suffix)) return;
+        var data = window[dataName + suffix];
+        if (data && document.getElementById(containerId + suffix) && typeof window[builderName] === "function") {
+          window[builderName](data, containerId + suffix);
         }
       });
     });
@@ -132,7 +138,8 @@
     if (!svg) return;
     while (svg.firstChild) svg.removeChild(svg.firstChild);
     var box = svg.getBoundingClientRect();
-    var backends = document.querySelectorAll("[data-split-be]");
+    // A missing handler's placeholder is no handler: its call gets a stub.
+    var backends = document.querySelectorAll("[data-split-be]:not(.split-item-placeholder)");
     each("[data-split-fe]", function (fe) {
       var name = fe.getAttribute("data-split-fe");
       var be = null;
@@ -179,6 +186,38 @@
     header.addEventListener("click", function () {
       var card = header.closest(".phase-card");
       if (card) card.classList.toggle("collapsed");
+    });
+  });
+
+  // Dead code: the very-high filter hides rows through its own class, so it
+  // never shows a row that Hide Tests hides.
+  each('input[data-role="dead-very-high-only"]', function (box) {
+    box.addEventListener("change", function () {
+      var panel = box.closest(".panel");
+      if (!panel) return;
+      Array.prototype.forEach.call(panel.querySelectorAll(".dead-exports-table tbody tr"), function (row) {
+        row.classList.toggle("filtered-confidence", box.checked && !row.classList.contains("confidence-very-high"));
+      });
+    });
+  });
+
+  // Coverage: one severity or all; rows hide through their own class.
+  var severities = ["severity-critical", "severity-high", "severity-medium", "severity-low"];
+  function severityOf(el) {
+    for (var i = 0; i < severities.length; i++) if (el.classList.contains(severities[i])) return severities[i];
+    return null;
+  }
+  each(".coverage-summary .filter-buttons .filter-btn", function (button) {
+    button.addEventListener("click", function () {
+      var panel = button.closest(".panel");
+      if (!panel || button.classList.contains("active")) return;
+      var wanted = severityOf(button);
+      Array.prototype.forEach.call(button.parentNode.querySelectorAll(".filter-btn"), function (other) {
+        other.classList.toggle("active", other === button);
+      });
+      Array.prototype.forEach.call(panel.querySelectorAll(".coverage-table tbody tr"), function (row) {
+        row.classList.toggle("filtered-severity", wanted !== null && !row.classList.contains(wanted));
+      });
     });
   });
 
