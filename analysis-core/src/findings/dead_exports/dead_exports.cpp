@@ -119,6 +119,80 @@ struct Candidate {
     std::string key;
 };
 
+template <class Set>
+void merge_sets(Set& into, std::vector<Set*> parts) {
+    for (Set* part : parts) into.merge(*part);
+}
+
+template <class T>
+void append_lists(std::unordered_map<std::string, std::vector<T>>& into,
+                  std::unordered_map<std::string, std::vector<T>>& part) {
+    for (auto& [key, list] : part) {
+        std::vector<T>& joined = into[key];
+        std::move(list.begin(), list.end(), std::back_inserter(joined));
+    }
+}
+
+// The candidates (all files but Go's) with their module keys, and the usage
+// index over them. Runs of files are keyed and indexed on every core, each
+// into its own index; the indexes are then joined in file order (lists keep
+// the order a single pass would give), one member per task.
+UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<Candidate>& candidates) {
+    constexpr std::size_t kFilesPerShard = 1024;
+    const std::size_t shard_count = std::max<std::size_t>(1, (files.size() + kFilesPerShard - 1) / kFilesPerShard);
+    std::vector<UsageIndex> shards(shard_count);
+    std::vector<std::vector<Candidate>> shard_candidates(shard_count);
+    concurrency::run_indexed_tasks(shard_count, 0, [&](std::size_t shard) {
+        ModuleKeys keys;
+        const std::size_t end = std::min(files.size(), (shard + 1) * kFilesPerShard);
+        for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
+            const FileAnalysis& file = files[at];
+            if (std::string_view(file.path).ends_with(".go")) continue;
+            shard_candidates[shard].push_back(Candidate{&file, keys.of(file.path)});
+            index_file(shards[shard], file, keys);
+        }
+        memory::leave_to_exit(std::move(keys));
+        return true;
+    });
+    candidates.reserve(files.size());
+    for (std::vector<Candidate>& run : shard_candidates) std::move(run.begin(), run.end(), std::back_inserter(candidates));
+
+    UsageIndex index = std::move(shards.front());
+    const auto rest = [&]<class Set>(Set UsageIndex::*member) {
+        std::vector<Set*> parts;
+        for (std::size_t shard = 1; shard < shard_count; ++shard) parts.push_back(&(shards[shard].*member));
+        return parts;
+    };
+    const std::vector<std::function<void()>> joins = {
+        [&] { merge_sets(index.used_pairs, rest(&UsageIndex::used_pairs)); },
+        [&] { merge_sets(index.imported_names, rest(&UsageIndex::imported_names)); },
+        [&] {
+            for (auto* part : rest(&UsageIndex::import_counts)) {
+                for (const auto& [key, count] : *part) index.import_counts[key] += count;
+            }
+        },
+        [&] {
+            for (std::size_t shard = 1; shard < shard_count; ++shard) {
+                UsageIndex& part = shards[shard];
+                append_lists(index.reexport_sources, part.reexport_sources);
+                append_lists(index.dynamic_importers, part.dynamic_importers);
+                append_lists(index.crate_relative_imports.by_core_name, part.crate_relative_imports.by_core_name);
+                index.tauri_handler_names.merge(part.tauri_handler_names);
+                index.rust_local_uses.merge(part.rust_local_uses);
+                index.shell_local_uses.merge(part.shell_local_uses);
+                std::move(part.shell_import_targets.begin(), part.shell_import_targets.end(),
+                          std::back_inserter(index.shell_import_targets));
+            }
+        },
+    };
+    concurrency::run_indexed_tasks(joins.size(), 0, [&](std::size_t join) {
+        joins[join]();
+        return true;
+    });
+    memory::leave_to_exit(std::move(shards));
+    return index;
+}
+
 // Module keys (and bare package names) that dynamic imports reach, directly
 // or through the static imports of what they reach. A specifier seeds the
 // first candidate it names: by `same_module_path` against the candidate's
@@ -406,21 +480,15 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
     const std::optional<glob::GlobSet> dead_ok = build_dead_ok_globs(config.dead_ok_globs);
     if (config.python_library) context.python_package_found = detect_python_package(files, recorded_roots);
 
-    ModuleKeys keys;
     std::vector<Candidate> candidates;
-    candidates.reserve(files.size());
-    for (const FileAnalysis& file : files) {
-        if (std::string_view(file.path).ends_with(".go")) continue;
-        candidates.push_back(Candidate{&file, keys.of(file.path)});
-    }
-    UsageIndex index;
-    for (const Candidate& candidate : candidates) index_file(index, *candidate.file, keys);
+    UsageIndex index = index_candidates(files, candidates);
     {
         std::vector<std::vector<std::string_view>> targets;
         targets.reserve(index.shell_import_targets.size());
         for (const std::string& target : index.shell_import_targets) targets.push_back({target});
         index.shell_targets = std::make_unique<SameModuleIndex>(targets);
     }
+    ModuleKeys keys;
     const std::unordered_set<std::string> reachable = dynamically_reachable(candidates, keys);
 
     // Files are judged on every core, a run of candidates per task; the runs
