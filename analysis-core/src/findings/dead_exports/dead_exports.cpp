@@ -521,20 +521,25 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
     });
     memory::leave_to_exit(std::move(index));
     memory::leave_to_exit(std::move(keys));
-    std::vector<DeadExport> dead;
-    for (std::vector<DeadExport>& run : found) std::move(run.begin(), run.end(), std::back_inserter(dead));
+    std::size_t count = 0;
+    for (const std::vector<DeadExport>& run : found) count += run.size();
 
     std::vector<DeadExport> result;
-    result.reserve(dead.size());
+    result.reserve(count);
     std::unordered_set<std::string> seen;
-    for (DeadExport& record : dead) {
-        if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
-        std::string identity = pair_key(record.file, record.symbol);
-        identity.push_back('\0');
-        identity += record.line ? std::to_string(*record.line) : "-";
-        if (!seen.insert(std::move(identity)).second) continue;
-        result.push_back(std::move(record));
+    seen.reserve(count);
+    for (std::vector<DeadExport>& run : found) {
+        for (DeadExport& record : run) {
+            if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
+            std::string identity = pair_key(record.file, record.symbol);
+            identity.push_back('\0');
+            identity += record.line ? std::to_string(*record.line) : "-";
+            if (!seen.insert(std::move(identity)).second) continue;
+            result.push_back(std::move(record));
+        }
     }
+    memory::leave_to_exit(std::move(seen));
+    memory::leave_to_exit(std::move(found));
     return result;
 }
 
