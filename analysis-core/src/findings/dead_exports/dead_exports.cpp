@@ -1,6 +1,7 @@
 #include "findings/dead_exports/dead_exports.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <iterator>
 #include <functional>
@@ -58,10 +59,27 @@ struct ReexportSource {
     std::string exported_name;
 };
 
+// A hash table split by key hash into a fixed number of parts, so that the
+// tables of several runs join part by part on several cores.
+constexpr std::size_t kParts = 32;
+
+template <class Table>
+class Partitioned {
+public:
+    Table& of(const std::string& key) { return parts_[std::hash<std::string>{}(key) % kParts]; }
+    const Table& of(const std::string& key) const { return parts_[std::hash<std::string>{}(key) % kParts]; }
+    bool contains(const std::string& key) const { return of(key).contains(key); }
+    Table& part(std::size_t at) { return parts_[at]; }
+
+private:
+    std::array<Table, kParts> parts_;
+};
+
 struct UsageIndex {
-    std::unordered_set<std::string> used_pairs;
-    std::unordered_set<std::string> imported_names;
-    std::unordered_map<std::string, std::size_t> import_counts;
+    // Every (module key, name) pair that an import or re-export uses, with
+    // the number of import symbols naming it (re-exports count none).
+    Partitioned<std::unordered_map<std::string, std::size_t>> used_pairs;
+    Partitioned<std::unordered_set<std::string>> imported_names;
     std::unordered_map<std::string, std::vector<ReexportSource>> reexport_sources;
     std::unordered_map<std::string, std::vector<std::string>> dynamic_importers;
     CrateRelativeImportIndex crate_relative_imports;
@@ -81,9 +99,8 @@ void index_file(UsageIndex& index, const FileAnalysis& file, ModuleKeys& keys) {
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string name = symbol.is_default ? "default" : symbol.name;
             std::string key = pair_key(target, name);
-            ++index.import_counts[key];
-            index.used_pairs.insert(std::move(key));
-            if (!name.empty()) index.imported_names.insert(name);
+            ++index.used_pairs.of(key)[key];
+            if (!name.empty()) index.imported_names.of(name).insert(name);
             if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, name);
         }
     }
@@ -93,13 +110,14 @@ void index_file(UsageIndex& index, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ReexportEntry& entry : file.reexports) {
         const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            index.used_pairs.insert(pair_key(target, "*"));
+            const std::string key = pair_key(target, "*");
+            index.used_pairs.of(key).try_emplace(key, 0);
             continue;
         }
         for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
             std::string key = pair_key(target, name);
             index.reexport_sources[key].push_back(ReexportSource{file.path, name, exported});
-            index.used_pairs.insert(std::move(key));
+            index.used_pairs.of(key).try_emplace(std::move(key), 0);
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -118,6 +136,77 @@ struct Candidate {
     const FileAnalysis* file;
     std::string key;
 };
+
+template <class T>
+void append_lists(std::unordered_map<std::string, std::vector<T>>& into,
+                  std::unordered_map<std::string, std::vector<T>>& part) {
+    for (auto& [key, list] : part) {
+        std::vector<T>& joined = into[key];
+        std::move(list.begin(), list.end(), std::back_inserter(joined));
+    }
+}
+
+// The candidates (all files but Go's) with their module keys, and the usage
+// index over them. Runs of files are keyed and indexed on every core, each
+// into its own index; the indexes are then joined in file order (lists keep
+// the order a single pass would give), one member per task.
+UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<Candidate>& candidates) {
+    constexpr std::size_t kFilesPerShard = 1024;
+    const std::size_t shard_count = std::max<std::size_t>(1, (files.size() + kFilesPerShard - 1) / kFilesPerShard);
+    std::vector<UsageIndex> shards(shard_count);
+    std::vector<std::vector<Candidate>> shard_candidates(shard_count);
+    concurrency::run_indexed_tasks(shard_count, 0, [&](std::size_t shard) {
+        ModuleKeys keys;
+        const std::size_t end = std::min(files.size(), (shard + 1) * kFilesPerShard);
+        for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
+            const FileAnalysis& file = files[at];
+            if (std::string_view(file.path).ends_with(".go")) continue;
+            shard_candidates[shard].push_back(Candidate{&file, keys.of(file.path)});
+            index_file(shards[shard], file, keys);
+        }
+        memory::leave_to_exit(std::move(keys));
+        return true;
+    });
+    candidates.reserve(files.size());
+    for (std::vector<Candidate>& run : shard_candidates) std::move(run.begin(), run.end(), std::back_inserter(candidates));
+
+    UsageIndex index = std::move(shards.front());
+    std::vector<std::function<void()>> joins;
+    for (std::size_t at = 0; at < kParts; ++at) {
+        joins.push_back([&, at] {
+            std::unordered_map<std::string, std::size_t>& pairs = index.used_pairs.part(at);
+            for (std::size_t shard = 1; shard < shard_count; ++shard) {
+                std::unordered_map<std::string, std::size_t>& part = shards[shard].used_pairs.part(at);
+                pairs.merge(part);
+                for (const auto& [key, count] : part) pairs[key] += count;  // the keys it already had
+            }
+        });
+        joins.push_back([&, at] {
+            for (std::size_t shard = 1; shard < shard_count; ++shard) {
+                index.imported_names.part(at).merge(shards[shard].imported_names.part(at));
+            }
+        });
+    }
+    joins.push_back([&] {
+        for (std::size_t shard = 1; shard < shard_count; ++shard) {
+            UsageIndex& part = shards[shard];
+            append_lists(index.reexport_sources, part.reexport_sources);
+            append_lists(index.dynamic_importers, part.dynamic_importers);
+            append_lists(index.crate_relative_imports.by_core_name, part.crate_relative_imports.by_core_name);
+            index.tauri_handler_names.merge(part.tauri_handler_names);
+            index.rust_local_uses.merge(part.rust_local_uses);
+            index.shell_local_uses.merge(part.shell_local_uses);
+            std::move(part.shell_import_targets.begin(), part.shell_import_targets.end(),
+                      std::back_inserter(index.shell_import_targets));
+        }
+    });
+    concurrency::run_indexed_tasks(joins.size(), 0, [&](std::size_t join) {
+        joins[join]();
+        return true;
+    });
+    memory::leave_to_exit(std::move(shards));
+    return index;
+}
 
 // Module keys (and bare package names) that dynamic imports reach, directly
 // or through the static imports of what they reach. A specifier seeds the
@@ -271,7 +360,7 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
             name);
     }
     const std::string pair = pair_key(key, name);
-    const std::size_t imports = value_or<std::size_t>(index.import_counts, pair, 0);
+    const std::size_t imports = value_or<std::size_t>(index.used_pairs.of(pair), pair, 0);
     if (std::string_view(file.path).ends_with(".rs")) {
         return fmt::format(
             "Exported symbol '{}' has no detected usages. Checked: use statements ({}), path-qualified calls (0), "
@@ -406,21 +495,15 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
     const std::optional<glob::GlobSet> dead_ok = build_dead_ok_globs(config.dead_ok_globs);
     if (config.python_library) context.python_package_found = detect_python_package(files, recorded_roots);
 
-    ModuleKeys keys;
     std::vector<Candidate> candidates;
-    candidates.reserve(files.size());
-    for (const FileAnalysis& file : files) {
-        if (std::string_view(file.path).ends_with(".go")) continue;
-        candidates.push_back(Candidate{&file, keys.of(file.path)});
-    }
-    UsageIndex index;
-    for (const Candidate& candidate : candidates) index_file(index, *candidate.file, keys);
+    UsageIndex index = index_candidates(files, candidates);
     {
         std::vector<std::vector<std::string_view>> targets;
         targets.reserve(index.shell_import_targets.size());
         for (const std::string& target : index.shell_import_targets) targets.push_back({target});
         index.shell_targets = std::make_unique<SameModuleIndex>(targets);
     }
+    ModuleKeys keys;
     const std::unordered_set<std::string> reachable = dynamically_reachable(candidates, keys);
 
     // Files are judged on every core, a run of candidates per task; the runs
@@ -438,20 +521,25 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
     });
     memory::leave_to_exit(std::move(index));
     memory::leave_to_exit(std::move(keys));
-    std::vector<DeadExport> dead;
-    for (std::vector<DeadExport>& run : found) std::move(run.begin(), run.end(), std::back_inserter(dead));
+    std::size_t count = 0;
+    for (const std::vector<DeadExport>& run : found) count += run.size();
 
     std::vector<DeadExport> result;
-    result.reserve(dead.size());
+    result.reserve(count);
     std::unordered_set<std::string> seen;
-    for (DeadExport& record : dead) {
-        if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
-        std::string identity = pair_key(record.file, record.symbol);
-        identity.push_back('\0');
-        identity += record.line ? std::to_string(*record.line) : "-";
-        if (!seen.insert(std::move(identity)).second) continue;
-        result.push_back(std::move(record));
+    seen.reserve(count);
+    for (std::vector<DeadExport>& run : found) {
+        for (DeadExport& record : run) {
+            if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
+            std::string identity = pair_key(record.file, record.symbol);
+            identity.push_back('\0');
+            identity += record.line ? std::to_string(*record.line) : "-";
+            if (!seen.insert(std::move(identity)).second) continue;
+            result.push_back(std::move(record));
+        }
     }
+    memory::leave_to_exit(std::move(seen));
+    memory::leave_to_exit(std::move(found));
     return result;
 }
 

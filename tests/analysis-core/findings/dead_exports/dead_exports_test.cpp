@@ -185,6 +185,21 @@ TEST(DeadExports, RecordCarriesConfidenceReasonAndOpenLink) {
               "externally, it's expected. If internal-only, consider removing or making private.");
 }
 
+// Large inputs are indexed in runs of files on several threads: a use counts
+// whichever run holds it, and findings keep the files' order.
+TEST(DeadExports, UsesReachAcrossALargeRepository) {
+    constexpr std::size_t kFiles = 3000;
+    std::vector<FileAnalysis> files;
+    files.push_back(file("src/target.ts", {"imported", "reexported", "lost"}));
+    for (std::size_t at = 1; at < kFiles; ++at) files.push_back(file("src/f" + std::to_string(at) + ".ts", {}));
+    files[kFiles - 1].imports.push_back(import_of("./target", "src/target.ts", {"imported"}));
+    files[kFiles / 2].reexports.push_back(snapshot::ReexportEntry{
+        .source = "./target", .kind = snapshot::reexport_kind::Named{{{"reexported", "again"}}},
+        .resolved = "src/target.ts"});
+    files[kFiles - 2].exports.push_back(export_symbol("late", "function", 1));
+    EXPECT_EQ(dead_symbols(files), Symbols({"src/target.ts:lost", "src/f2998.ts:late"}));
+}
+
 TEST(DeadExports, EqualRecordsAreReportedOnce) {
     FileAnalysis a = file("src/a.ts", {"twice"});
     a.exports.push_back(a.exports.front());
