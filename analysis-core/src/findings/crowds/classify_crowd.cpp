@@ -216,14 +216,12 @@ Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdP
     for (std::size_t record : found.records) sets.push_back(import_set_of(files[record]));
     const std::vector<Pair> pairs = similar_pairs(sets);
 
-    std::unordered_map<std::string_view, bool> test_flag_by_path;
-    for (const snapshot::FileAnalysis& file : files) test_flag_by_path.try_emplace(file.path, file.is_test);
     std::vector<CrowdMember> members(found.paths.size());
     for (std::size_t m = 0; m < members.size(); ++m) {
         members[m].file = found.paths[m];
         members[m].match_reason = match_reason::NameMatch{pattern.text};
         members[m].importer_count = importer_counts[m];
-        members[m].is_test = test_flag_by_path.at(found.paths[m]);
+        members[m].is_test = files[found.records[m]].is_test;
     }
     for (const Pair& pair : pairs) {
         members[pair.i].similarity_scores.emplace_back(found.paths[pair.j], pair.similarity);
@@ -247,7 +245,7 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     ImporterIndex& importers) {
+                     CrowdImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
@@ -258,7 +256,7 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const Cro
     if (found.paths.empty()) return build_crowd(files, pattern, found, {});
     if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
     // The edge index is built only for a crowd that has members.
-    ImporterIndex importers(*edges);
+    CrowdImporterIndex importers(*edges);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
 
