@@ -53,25 +53,36 @@ CrowdImporterIndex::CrowdImporterIndex(const std::vector<snapshot::GraphEdge>& e
     }
     lookups_.seen_stamp.assign(importer_id_count_, 0);
     reversed_targets_.reserve(targets_.size());
-    // (piece << 32 | id), sorted and made unique, then split per piece.
-    std::vector<std::uint64_t> postings;
+    // (piece << 32 | id), sorted and made unique, then split per piece. The
+    // postings are bucketed by the piece's first byte, which orders the
+    // buckets, so that each bucket sorts on a core of its own.
+    std::vector<std::vector<std::uint64_t>> buckets(256);
     for (std::uint32_t id = 0; id < targets_.size(); ++id) {
         reversed_targets_.emplace_back(reversed(targets_[id]), id);
         const std::string_view target = targets_[id];
         for (std::size_t at = 0; at + 3 <= target.size(); ++at) {
-            postings.push_back(static_cast<std::uint64_t>(trigram_at(target, at)) << 32 | id);
+            const std::uint32_t piece = trigram_at(target, at);
+            buckets[piece >> 16].push_back(static_cast<std::uint64_t>(piece) << 32 | id);
         }
     }
-    std::sort(reversed_targets_.begin(), reversed_targets_.end());
-    std::sort(postings.begin(), postings.end());
-    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
-    trigram_ids_.reserve(postings.size());
-    for (std::uint64_t posting : postings) {
-        const auto piece = static_cast<std::uint32_t>(posting >> 32);
-        const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
-        auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
-        range->second.second = at + 1;
-        trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
+    concurrency::run_indexed_tasks(buckets.size() + 1, 0, [&](std::size_t task) {
+        if (task == buckets.size()) {
+            std::sort(reversed_targets_.begin(), reversed_targets_.end());
+            return true;
+        }
+        std::vector<std::uint64_t>& postings = buckets[task];
+        std::sort(postings.begin(), postings.end());
+        postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+        return true;
+    });
+    for (const std::vector<std::uint64_t>& postings : buckets) {
+        for (std::uint64_t posting : postings) {
+            const auto piece = static_cast<std::uint32_t>(posting >> 32);
+            const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
+            auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
+            range->second.second = at + 1;
+            trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
+        }
     }
 }
 
