@@ -1,5 +1,6 @@
 #include "common/text/unicode.h"
 
+#include <algorithm>
 #include <array>
 
 #include <utf8proc.h>
@@ -96,6 +97,10 @@ std::string_view trim_end(std::string_view text) {
 std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
 
 std::string to_lower(std::string_view text) {
+    // Plain ASCII has no special cases: only A-Z change.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return ascii_lower(text);
+    }
     constexpr char32_t kCapitalSigma = 0x03A3;
     std::string out;
     out.reserve(text.size());

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "common/text/unicode.h"
@@ -69,30 +68,45 @@ struct Pair {
     float similarity;
 };
 
-using ImportSet = std::unordered_set<std::string_view>;
+// Each member's distinct import sources, as numbers shared by all members.
+struct SourceSets {
+    std::vector<std::vector<std::uint32_t>> of_member;
+    std::size_t source_count = 0;
+};
 
-ImportSet import_set_of(const snapshot::FileAnalysis& file) {
-    ImportSet sources;
-    for (const snapshot::ImportEntry& entry : file.imports) sources.insert(entry.source);
-    return sources;
+SourceSets source_sets_of(const std::vector<snapshot::FileAnalysis>& files, const std::vector<std::size_t>& records) {
+    SourceSets sets;
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    sets.of_member.reserve(records.size());
+    for (std::size_t record : records) {
+        std::vector<std::uint32_t>& member = sets.of_member.emplace_back();
+        for (const snapshot::ImportEntry& entry : files[record].imports) {
+            member.push_back(ids.try_emplace(entry.source, static_cast<std::uint32_t>(ids.size())).first->second);
+        }
+        std::sort(member.begin(), member.end());
+        member.erase(std::unique(member.begin(), member.end()), member.end());
+    }
+    sets.source_count = ids.size();
+    return sets;
 }
 
 // Pairs above the listing threshold, most similar first, then in (i, j)
 // order. A pair sharing no source has similarity 0, so candidates come from
 // an inverted index of sources; a pair whose size ratio (an upper bound of
 // the similarity) cannot exceed the threshold is never counted.
-std::vector<Pair> similar_pairs(const std::vector<ImportSet>& sets) {
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> holders;
+std::vector<Pair> similar_pairs(const SourceSets& source_sets) {
+    const std::vector<std::vector<std::uint32_t>>& sets = source_sets.of_member;
+    // Filled in member order, so each list is sorted.
+    std::vector<std::vector<std::uint32_t>> holders(source_sets.source_count);
     for (std::uint32_t m = 0; m < sets.size(); ++m) {
-        for (std::string_view source : sets[m]) holders[source].push_back(m);
+        for (std::uint32_t source : sets[m]) holders[source].push_back(m);
     }
-    for (auto& [source, members] : holders) std::sort(members.begin(), members.end());
     std::vector<Pair> pairs;
     std::vector<std::uint32_t> shared(sets.size(), 0);
     std::vector<std::uint32_t> touched;
     for (std::uint32_t i = 0; i < sets.size(); ++i) {
         const float size_i = static_cast<float>(sets[i].size());
-        for (std::string_view source : sets[i]) {
+        for (std::uint32_t source : sets[i]) {
             const std::vector<std::uint32_t>& members = holders[source];
             for (auto it = std::upper_bound(members.begin(), members.end(), i); it != members.end(); ++it) {
                 const float size_j = static_cast<float>(sets[*it].size());
@@ -211,19 +225,14 @@ Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdP
                   const FoundMembers& found, const std::vector<std::uint64_t>& importer_counts) {
     Crowd crowd{pattern.text, {}, 0.0F, {}, std::nullopt};
     if (found.paths.empty()) return crowd;
-    std::vector<ImportSet> sets;
-    sets.reserve(found.records.size());
-    for (std::size_t record : found.records) sets.push_back(import_set_of(files[record]));
-    const std::vector<Pair> pairs = similar_pairs(sets);
+    const std::vector<Pair> pairs = similar_pairs(source_sets_of(files, found.records));
 
-    std::unordered_map<std::string_view, bool> test_flag_by_path;
-    for (const snapshot::FileAnalysis& file : files) test_flag_by_path.try_emplace(file.path, file.is_test);
     std::vector<CrowdMember> members(found.paths.size());
     for (std::size_t m = 0; m < members.size(); ++m) {
         members[m].file = found.paths[m];
         members[m].match_reason = match_reason::NameMatch{pattern.text};
         members[m].importer_count = importer_counts[m];
-        members[m].is_test = test_flag_by_path.at(found.paths[m]);
+        members[m].is_test = files[found.records[m]].is_test;
     }
     for (const Pair& pair : pairs) {
         members[pair.i].similarity_scores.emplace_back(found.paths[pair.j], pair.similarity);
@@ -247,7 +256,7 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     ImporterIndex& importers) {
+                     CrowdImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
@@ -258,7 +267,7 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const Cro
     if (found.paths.empty()) return build_crowd(files, pattern, found, {});
     if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
     // The edge index is built only for a crowd that has members.
-    ImporterIndex importers(*edges);
+    CrowdImporterIndex importers(*edges);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
 

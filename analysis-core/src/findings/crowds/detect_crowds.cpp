@@ -10,7 +10,7 @@
 #include "common/regex/regex.h"
 #include "common/text/unicode.h"
 #include "findings/crowds/classify_crowd.h"
-#include "findings/crowds/importer_index.h"
+#include "findings/crowds/crowd_importer_index.h"
 
 namespace corv::analyzer::findings {
 
@@ -54,7 +54,7 @@ std::vector<std::string> cluster_by_name_words(const std::vector<snapshot::FileA
 std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& files,
                                  const std::vector<snapshot::GraphEdge>* edges) {
     const std::vector<std::string> words = cluster_by_name_words(files);
-    std::optional<ImporterIndex> importers;
+    std::optional<CrowdImporterIndex> importers;
     if (edges != nullptr) importers.emplace(*edges);
     std::vector<Crowd> crowds;
     // A dropped word still uses up one of the tries.

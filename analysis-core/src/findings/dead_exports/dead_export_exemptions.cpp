@@ -279,8 +279,6 @@ bool is_exempt_export_without_derive(const snapshot::FileAnalysis& file, const s
     if (symbol.kind == "reexport") return true;
     // E5
     if (path.ends_with(".py") && is_python_package_exemption(file, symbol, context)) return true;
-    // E6
-    if (is_python_test_path(path)) return true;
     // E7
     if (name == "default" && ((path.size() > 7 && path.ends_with("page.tsx")) ||
                               (path.size() > 9 && path.ends_with("layout.tsx")))) {

@@ -59,12 +59,15 @@ bool is_dunder_name(std::string_view name);
 bool listed_in_dunder_all(const std::vector<snapshot::ExportSymbol>& exports, std::string_view name);
 bool is_stdlib_public_name(const snapshot::FileAnalysis& file, std::string_view name);
 
-// The export rules other than the Rust derive marker.
+// The export rules other than the Rust derive marker and the Python test
+// path (is_python_test_path), which holds for every export of a file and so
+// is asked once per file.
 bool is_exempt_export_without_derive(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol& symbol,
                                      const ExemptionContext& context);
 bool has_rust_argument_type_name(std::string_view name);
 
-// Export rules E1-E9 for one export of a file that no file rule exempts.
+// Export rules E1-E9 but E6 for one export of a file that no file rule
+// exempts and whose path is no Python test path.
 // `derive_marker()` reads the Rust file's text: it is asked only when the
 // cheaper rules leave the export examined.
 template <class DeriveMarker>

@@ -406,6 +406,8 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
                 const std::unordered_set<std::string>& reachable, std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
     if (is_exempt_file(file, context) || reachable.contains(candidate.key)) return;
+    // A Python test path exempts every export of the file.
+    if (is_python_test_path(file.path)) return;
     const std::unordered_set<std::string> local_uses(file.local_uses.begin(), file.local_uses.end());
     std::optional<bool> derive_marker;
     const auto read_derive_marker = [&] {

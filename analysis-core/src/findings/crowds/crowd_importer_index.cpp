@@ -1,4 +1,4 @@
-#include "findings/crowds/importer_index.h"
+#include "findings/crowds/crowd_importer_index.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +36,7 @@ std::string_view trimmed_index_path(std::string_view path) {
 
 }  // namespace
 
-ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : edges_(edges) {
+CrowdImporterIndex::CrowdImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : edges_(edges) {
     std::unordered_map<std::string_view, std::uint32_t> importer_ids;
     importer_of_edge_.reserve(edges.size());
     for (std::uint32_t i = 0; i < edges.size(); ++i) {
@@ -53,29 +53,40 @@ ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : ed
     }
     lookups_.seen_stamp.assign(importer_id_count_, 0);
     reversed_targets_.reserve(targets_.size());
-    // (piece << 32 | id), sorted and made unique, then split per piece.
-    std::vector<std::uint64_t> postings;
+    // (piece << 32 | id), sorted and made unique, then split per piece. The
+    // postings are bucketed by the piece's first byte, which orders the
+    // buckets, so that each bucket sorts on a core of its own.
+    std::vector<std::vector<std::uint64_t>> buckets(256);
     for (std::uint32_t id = 0; id < targets_.size(); ++id) {
         reversed_targets_.emplace_back(reversed(targets_[id]), id);
         const std::string_view target = targets_[id];
         for (std::size_t at = 0; at + 3 <= target.size(); ++at) {
-            postings.push_back(static_cast<std::uint64_t>(trigram_at(target, at)) << 32 | id);
+            const std::uint32_t piece = trigram_at(target, at);
+            buckets[piece >> 16].push_back(static_cast<std::uint64_t>(piece) << 32 | id);
         }
     }
-    std::sort(reversed_targets_.begin(), reversed_targets_.end());
-    std::sort(postings.begin(), postings.end());
-    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
-    trigram_ids_.reserve(postings.size());
-    for (std::uint64_t posting : postings) {
-        const auto piece = static_cast<std::uint32_t>(posting >> 32);
-        const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
-        auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
-        range->second.second = at + 1;
-        trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
+    concurrency::run_indexed_tasks(buckets.size() + 1, 0, [&](std::size_t task) {
+        if (task == buckets.size()) {
+            std::sort(reversed_targets_.begin(), reversed_targets_.end());
+            return true;
+        }
+        std::vector<std::uint64_t>& postings = buckets[task];
+        std::sort(postings.begin(), postings.end());
+        postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+        return true;
+    });
+    for (const std::vector<std::uint64_t>& postings : buckets) {
+        for (std::uint64_t posting : postings) {
+            const auto piece = static_cast<std::uint32_t>(posting >> 32);
+            const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
+            auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
+            range->second.second = at + 1;
+            trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
+        }
     }
 }
 
-void ImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {
+void CrowdImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {
     const std::string prefix = reversed(suffix);
     auto it = std::lower_bound(reversed_targets_.begin(), reversed_targets_.end(), prefix,
                                [](const auto& entry, const std::string& text) { return entry.first < text; });
@@ -84,7 +95,7 @@ void ImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector
     }
 }
 
-void ImporterIndex::add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const {
+void CrowdImporterIndex::add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const {
     if (text.size() < 3) {
         for (std::uint32_t id = 0; id < targets_.size(); ++id) {
             if (targets_[id].find(text) != std::string_view::npos) out.push_back(id);
@@ -114,7 +125,7 @@ void ImporterIndex::add_targets_containing(std::string_view text, std::vector<st
     }
 }
 
-std::vector<std::uint32_t> ImporterIndex::targets_referring_to(std::string_view key) const {
+std::vector<std::uint32_t> CrowdImporterIndex::targets_referring_to(std::string_view key) const {
     std::vector<std::uint32_t> ids;
     if (auto exact = target_ids_.find(key); exact != target_ids_.end()) ids.push_back(exact->second);
     add_targets_ending_with("/" + std::string(key), ids);
@@ -130,7 +141,7 @@ std::vector<std::uint32_t> ImporterIndex::targets_referring_to(std::string_view 
     return ids;
 }
 
-const ImporterIndex::KeyEdges& ImporterIndex::edges_of(Lookups& lookups, const std::string& key) const {
+const CrowdImporterIndex::KeyEdges& CrowdImporterIndex::edges_of(Lookups& lookups, const std::string& key) const {
     if (auto known = lookups.key_edges.find(key); known != lookups.key_edges.end()) return known->second;
     KeyEdges found;
     for (std::uint32_t target : targets_referring_to(key)) {
@@ -145,9 +156,9 @@ const ImporterIndex::KeyEdges& ImporterIndex::edges_of(Lookups& lookups, const s
     return lookups.key_edges.emplace(key, std::move(found)).first->second;
 }
 
-std::uint64_t ImporterIndex::importer_count(std::string_view path) { return count_with(lookups_, path); }
+std::uint64_t CrowdImporterIndex::importer_count(std::string_view path) { return count_with(lookups_, path); }
 
-std::vector<std::uint64_t> ImporterIndex::importer_counts(const std::vector<std::string>& paths) const {
+std::vector<std::uint64_t> CrowdImporterIndex::importer_counts(const std::vector<std::string>& paths) const {
     constexpr std::size_t kPathsPerTask = 512;
     const std::size_t tasks = (paths.size() + kPathsPerTask - 1) / kPathsPerTask;
     std::vector<std::uint64_t> counts(paths.size());
@@ -161,7 +172,7 @@ std::vector<std::uint64_t> ImporterIndex::importer_counts(const std::vector<std:
     return counts;
 }
 
-std::uint64_t ImporterIndex::count_with(Lookups& lookups, std::string_view path) const {
+std::uint64_t CrowdImporterIndex::count_with(Lookups& lookups, std::string_view path) const {
     if (lookups.stamp == std::numeric_limits<std::uint32_t>::max()) {
         std::fill(lookups.seen_stamp.begin(), lookups.seen_stamp.end(), 0);
         lookups.stamp = 0;
