@@ -248,6 +248,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     std::future<Rendered<>> dead_text = dead_promise.get_future();
     std::future<Rendered<>> sarif_log = sarif_promise.get_future();
     std::future<Rendered<>> findings_text = findings_promise.get_future();
+    const fs::path report_path = dir / "report.html";
+    std::promise<PreparedReportHtmlWrite> report_promise;
+    std::future<PreparedReportHtmlWrite> report_page = report_promise.get_future();
     std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
@@ -346,6 +349,16 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
         });
     };
 
+    // The page is made while the files before it are written.
+    const auto render_report = [&] {
+        try {
+            sections_ready.get();
+            report_promise.set_value(prepare_report_html_file(report_path, sections, project_root));
+        } catch (...) {
+            report_promise.set_exception(std::current_exception());
+        }
+    };
+
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
         out.record("analysis.json");
@@ -401,8 +414,7 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             }
         }
 
-        if (Result<void> report = generate_html_report(dir / "report.html", sections, options.verbose, project_root);
-            !report) {
+        if (Result<void> report = write_prepared_html_report(report_path, report_page.get(), options.verbose); !report) {
             return report.take_error();
         }
         out.record("report.html");
@@ -425,6 +437,7 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     Result<std::vector<std::string>> written = Error::custom(ErrorKind::Other, "the artifacts were not written");
     const std::function<void()> tasks[] = {
         [&] { written = write_in_order(); }, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+        render_report,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
