@@ -254,6 +254,12 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
+        bool published = false;
+        const auto publish_sections = [&] {
+            if (std::exchange(published, true)) return;
+            if (dist) attach_dist_report(sections, *dist);
+            sections_promise.set_value();
+        };
         render_into(analysis_promise, [&]() -> Result<void> {
             // Each root's document is built when its turn comes and released
             // once written, so one root's copy of its files is alive at a time;
@@ -276,6 +282,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                                             inputs, whole_run ? &files : nullptr);
                     first_file += count;
                     if (built.report) sections.push_back(std::move(*built.report));
+                    // The last root's section completes them: the report and agent.json
+                    // are made while the document is still being written.
+                    if (index + 1 == scan.root_results.size()) publish_sections();
                     if (built.documents.empty()) {
                         return Error::custom(ErrorKind::Other,
                                              "no analysis document for root " + root_name);
@@ -292,10 +301,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             Result<void> written = fs_utils::write_file_atomic_pieces(
                 dir / "analysis.json",
                 [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); });
-            if (written && dist) attach_dist_report(sections, *dist);
             return written;
         });
-        sections_promise.set_value();
+        publish_sections();
     };
 
     const bool high_confidence = options.dead_confidence == "high";
