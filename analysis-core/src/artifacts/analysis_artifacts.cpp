@@ -357,6 +357,25 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
         });
     };
 
+    // The atlas's pack of the whole snapshot, with the memory overlay, is
+    // built while the files before it are written; its messages wait for its turn.
+    using AtlasPack = std::variant<findings::ContextPack, std::string>;
+    std::promise<std::pair<AtlasPack, std::string>> atlas_pack_promise;
+    std::future<std::pair<AtlasPack, std::string>> atlas_pack = atlas_pack_promise.get_future();
+    const auto build_atlas_pack = [&] {
+        try {
+            platform::HeldStderr held;
+            findings::ContextOptions request;
+            request.json = true;
+            request.full = true;
+            request.with_sorrel = true;
+            AtlasPack pack = findings::build_context_pack(request, paths::from_native(project_root), run_snapshot);
+            atlas_pack_promise.set_value({std::move(pack), held.take()});
+        } catch (...) {
+            atlas_pack_promise.set_exception(std::current_exception());
+        }
+    };
+
     // The page is made while the files before it are written.
     const auto render_report = [&] {
         try {
@@ -398,16 +417,11 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             agent_kb = text->size() >> 10;
         }
 
-        // The atlas of the whole snapshot, with the memory overlay; its failure
-        // never ends the run.
+        // The atlas of the whole snapshot; its failure never ends the run.
         std::optional<std::pair<std::string, std::size_t>> atlas_shown;
         {
-            findings::ContextOptions request;
-            request.json = true;
-            request.full = true;
-            request.with_sorrel = true;
-            const std::string root_text = paths::from_native(project_root);
-            auto pack = findings::build_context_pack(request, root_text, run_snapshot);
+            auto [pack, messages] = atlas_pack.get();
+            platform::write_stderr(messages);
             Result<ContextAtlasManifest> atlas =
                 std::holds_alternative<std::string>(pack)
                     ? Result<ContextAtlasManifest>(Error::custom(ErrorKind::Other, std::get<std::string>(pack)))
@@ -445,7 +459,7 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     Result<std::vector<std::string>> written = Error::custom(ErrorKind::Other, "the artifacts were not written");
     const std::function<void()> tasks[] = {
         [&] { written = write_in_order(); }, render_analysis, render_dead_and_sarif, render_findings, render_agent,
-        render_report,
+        render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
