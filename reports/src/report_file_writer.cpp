@@ -1,5 +1,6 @@
 #include "reports/src/report_file_writer.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -43,30 +44,60 @@ Result<void> write_report_html(const fs::path& output, const std::vector<ReportS
 
 Result<void> write_report_html_with_page(const fs::path& output, const std::vector<ReportSection>& sections,
                                          const fs::path& project_root, const ReportPageView& page) {
-    // A bare file name has no directory to create or to put scripts in.
-    const std::optional<std::string_view> parent = paths::parent(output.native());
-    if (parent && !parent->empty()) {
-        std::error_code error;
-        fs::create_directories(fs::path(*parent), error);
-        if (error) return Error::from_errno(error.value());
-        if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
-    }
+    return prepare_report_html_with_page(output, sections, project_root, page)();
+}
 
+PreparedReportHtml prepare_report_html(const fs::path& output, const std::vector<ReportSection>& sections,
+                                       const fs::path& project_root) {
+    return prepare_report_html_with_page(output, sections, project_root, render_report_page);
+}
+
+PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const std::vector<ReportSection>& sections,
+                                                 const fs::path& project_root, const ReportPageView& page) {
+    // What the write needs of the rendering: the page, or why there is none.
+    struct Rendered {
+        Result<ReportPageInput> input = Error::custom(ErrorKind::Other, "not rendered");
+        std::optional<ContextAtlasInfo> atlas;
+        std::vector<std::optional<ContextAtlasInfo>> own_atlases;  // each section's, kept when no atlas is found
+        std::string html;
+        void attach(const std::optional<ContextAtlasInfo>& found) {
+            atlas = found;
+            for (std::size_t i = 0; i < input->sections.size(); ++i) {
+                input->sections[i].context_atlas = found ? found : own_atlases[i];
+            }
+        }
+    };
+    auto rendered = std::make_shared<Rendered>();
     auto text = serialize_report_sections(sections);
     if (!text) {
-        return Error::custom(ErrorKind::InvalidData, "Failed to serialize sections: " + text.take_error().message);
-    }
-    auto view_sections = deserialize_report_sections_for_views(*text);
-    if (!view_sections) {
-        return Error::custom(ErrorKind::InvalidData,
-                             "Failed to convert report sections for the views: " + view_sections.take_error().message);
+        rendered->input = Error::custom(ErrorKind::InvalidData, "Failed to serialize sections: " + text.take_error().message);
+    } else if (auto view_sections = deserialize_report_sections_for_views(*text); !view_sections) {
+        rendered->input = Error::custom(ErrorKind::InvalidData, "Failed to convert report sections for the views: " +
+                                                                    view_sections.take_error().message);
+    } else {
+        for (const ReportSection& section : *view_sections) rendered->own_atlases.push_back(section.context_atlas);
+        rendered->input = ReportPageInput{std::move(*view_sections), script_names(), has_tauri_commands(sections)};
+        rendered->attach(find_context_atlas(output, project_root));
+        rendered->html = "<!DOCTYPE html>\n" + page(*rendered->input);
     }
 
-    if (const std::optional<ContextAtlasInfo> atlas = find_context_atlas(output, project_root)) {
-        for (ReportSection& section : *view_sections) section.context_atlas = *atlas;
-    }
-    const ReportPageInput input{std::move(*view_sections), script_names(), has_tauri_commands(sections)};
-    return fs_utils::write_file_atomic(output, "<!DOCTYPE html>\n" + page(input));
+    return [output, project_root, page, rendered]() -> Result<void> {
+        // A bare file name has no directory to create or to put scripts in.
+        const std::optional<std::string_view> parent = paths::parent(output.native());
+        if (parent && !parent->empty()) {
+            std::error_code error;
+            fs::create_directories(fs::path(*parent), error);
+            if (error) return Error::from_errno(error.value());
+            if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
+        }
+        if (!rendered->input) return rendered->input.error();
+        // The run may have written the atlas since the page was rendered.
+        if (std::optional<ContextAtlasInfo> atlas = find_context_atlas(output, project_root); atlas != rendered->atlas) {
+            rendered->attach(atlas);
+            rendered->html = "<!DOCTYPE html>\n" + page(*rendered->input);
+        }
+        return fs_utils::write_file_atomic(output, rendered->html);
+    };
 }
 
 }  // namespace corv::reports

@@ -34,6 +34,21 @@ Result<void> write_report_html_with_page(const std::filesystem::path& output,
                                          const std::vector<ReportSection>& sections,
                                          const std::filesystem::path& project_root, const ReportPageView& page);
 
+// The report rendered now (sections read back, atlas looked up, page made)
+// and the step that writes it later, the directory, the scripts and then the
+// page, with the same outcome as `write_report_html` at that moment: the page
+// is made again when the atlas found then is not the one it was made with,
+// and a rendering failure is returned after the scripts are placed. The
+// sections are not needed after this returns.
+using PreparedReportHtml = std::function<Result<void>()>;
+PreparedReportHtml prepare_report_html(const std::filesystem::path& output,
+                                       const std::vector<ReportSection>& sections,
+                                       const std::filesystem::path& project_root);
+PreparedReportHtml prepare_report_html_with_page(const std::filesystem::path& output,
+                                                 const std::vector<ReportSection>& sections,
+                                                 const std::filesystem::path& project_root,
+                                                 const ReportPageView& page);
+
 // Whether any section has Tauri command coverage to show: a command gap or
 // bridge, or a non-zero command count.
 bool has_tauri_commands(const std::vector<ReportSection>& sections);

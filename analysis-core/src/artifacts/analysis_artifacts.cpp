@@ -248,9 +248,18 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     std::future<Rendered<>> dead_text = dead_promise.get_future();
     std::future<Rendered<>> sarif_log = sarif_promise.get_future();
     std::future<Rendered<>> findings_text = findings_promise.get_future();
+    const fs::path report_path = dir / "report.html";
+    std::promise<PreparedReportHtmlWrite> report_promise;
+    std::future<PreparedReportHtmlWrite> report_page = report_promise.get_future();
     std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
+        bool published = false;
+        const auto publish_sections = [&] {
+            if (std::exchange(published, true)) return;
+            if (dist) attach_dist_report(sections, *dist);
+            sections_promise.set_value();
+        };
         render_into(analysis_promise, [&]() -> Result<void> {
             // Each root's document is built when its turn comes and released
             // once written, so one root's copy of its files is alive at a time;
@@ -273,6 +282,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                                             inputs, whole_run ? &files : nullptr);
                     first_file += count;
                     if (built.report) sections.push_back(std::move(*built.report));
+                    // The last root's section completes them: the report and agent.json
+                    // are made while the document is still being written.
+                    if (index + 1 == scan.root_results.size()) publish_sections();
                     if (built.documents.empty()) {
                         return Error::custom(ErrorKind::Other,
                                              "no analysis document for root " + root_name);
@@ -289,10 +301,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             Result<void> written = fs_utils::write_file_atomic_pieces(
                 dir / "analysis.json",
                 [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); });
-            if (written && dist) attach_dist_report(sections, *dist);
             return written;
         });
-        sections_promise.set_value();
+        publish_sections();
     };
 
     const bool high_confidence = options.dead_confidence == "high";
@@ -346,6 +357,35 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
         });
     };
 
+    // The atlas's pack of the whole snapshot, with the memory overlay, is
+    // built while the files before it are written; its messages wait for its turn.
+    using AtlasPack = std::variant<findings::ContextPack, std::string>;
+    std::promise<std::pair<AtlasPack, std::string>> atlas_pack_promise;
+    std::future<std::pair<AtlasPack, std::string>> atlas_pack = atlas_pack_promise.get_future();
+    const auto build_atlas_pack = [&] {
+        try {
+            platform::HeldStderr held;
+            findings::ContextOptions request;
+            request.json = true;
+            request.full = true;
+            request.with_sorrel = true;
+            AtlasPack pack = findings::build_context_pack(request, paths::from_native(project_root), run_snapshot);
+            atlas_pack_promise.set_value({std::move(pack), held.take()});
+        } catch (...) {
+            atlas_pack_promise.set_exception(std::current_exception());
+        }
+    };
+
+    // The page is made while the files before it are written.
+    const auto render_report = [&] {
+        try {
+            sections_ready.get();
+            report_promise.set_value(prepare_report_html_file(report_path, sections, project_root));
+        } catch (...) {
+            report_promise.set_exception(std::current_exception());
+        }
+    };
+
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
         out.record("analysis.json");
@@ -377,16 +417,11 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             agent_kb = text->size() >> 10;
         }
 
-        // The atlas of the whole snapshot, with the memory overlay; its failure
-        // never ends the run.
+        // The atlas of the whole snapshot; its failure never ends the run.
         std::optional<std::pair<std::string, std::size_t>> atlas_shown;
         {
-            findings::ContextOptions request;
-            request.json = true;
-            request.full = true;
-            request.with_sorrel = true;
-            const std::string root_text = paths::from_native(project_root);
-            auto pack = findings::build_context_pack(request, root_text, run_snapshot);
+            auto [pack, messages] = atlas_pack.get();
+            platform::write_stderr(messages);
             Result<ContextAtlasManifest> atlas =
                 std::holds_alternative<std::string>(pack)
                     ? Result<ContextAtlasManifest>(Error::custom(ErrorKind::Other, std::get<std::string>(pack)))
@@ -401,8 +436,7 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             }
         }
 
-        if (Result<void> report = generate_html_report(dir / "report.html", sections, options.verbose, project_root);
-            !report) {
+        if (Result<void> report = write_prepared_html_report(report_path, report_page.get(), options.verbose); !report) {
             return report.take_error();
         }
         out.record("report.html");
@@ -425,6 +459,7 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     Result<std::vector<std::string>> written = Error::custom(ErrorKind::Other, "the artifacts were not written");
     const std::function<void()> tasks[] = {
         [&] { written = write_in_order(); }, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+        render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/error/result.h"
@@ -20,8 +21,24 @@ using ReportHtmlWriter = Result<void> (*)(const std::filesystem::path& output,
 
 void register_report_html_writer(ReportHtmlWriter writer);
 
+// The writer split in two: the page rendered now, the returned step writing
+// it later with the outcome the writer would have then.
+using PreparedReportHtmlWrite = std::function<Result<void>()>;
+using ReportHtmlPreparer = PreparedReportHtmlWrite (*)(const std::filesystem::path& output,
+                                                       const std::vector<reports::ReportSection>& sections,
+                                                       const std::filesystem::path& project_root);
+
+void register_report_html_preparer(ReportHtmlPreparer preparer);
+
 // The registered writer's answer, or an Unsupported error when the program
 // registered none.
+// The registered preparer's step; without one, a step that calls
+// `write_report_html_file` then, with `output`, `sections` and
+// `project_root`, which must outlive it.
+PreparedReportHtmlWrite prepare_report_html_file(const std::filesystem::path& output,
+                                                 const std::vector<reports::ReportSection>& sections,
+                                                 const std::filesystem::path& project_root);
+
 Result<void> write_report_html_file(const std::filesystem::path& output,
                                     const std::vector<reports::ReportSection>& sections,
                                     const std::filesystem::path& project_root);

@@ -18,6 +18,10 @@ namespace fs = std::filesystem;
 
 Result<void> generate_html_report(const fs::path& output, const std::vector<reports::ReportSection>& sections,
                                   bool verbose, const fs::path& project_root) {
+    return write_prepared_html_report(output, prepare_report_html_file(output, sections, project_root), verbose);
+}
+
+Result<void> write_prepared_html_report(const fs::path& output, const PreparedReportHtmlWrite& write, bool verbose) {
     const fs::path parent = output.parent_path();
     if (!parent.empty()) {
         std::error_code error;
@@ -30,7 +34,7 @@ Result<void> generate_html_report(const fs::path& output, const std::vector<repo
     }
     std::optional<progress::Spinner> spinner;
     if (!verbose) spinner.emplace(progress::start_spinner("Generating HTML report..."));
-    Result<void> written = write_report_html_file(output, sections, project_root);
+    Result<void> written = write();
     if (spinner) spinner->finish_and_clear();
     if (!written) {
         return Error::custom(written.error().kind, fmt::format("Failed to write HTML report to {}: {}",

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "artifacts/report_html_writer.h"
 #include "common/error/result.h"
 #include "reports/model/report_section.h"
 
@@ -21,6 +22,11 @@ namespace corv::analyzer {
 Result<void> generate_html_report(const std::filesystem::path& output,
                                   const std::vector<reports::ReportSection>& sections, bool verbose,
                                   const std::filesystem::path& project_root);
+
+// The second half of `generate_html_report`, for a page rendered ahead by
+// `prepare_report_html_file`: the same directory, spinner and lines.
+Result<void> write_prepared_html_report(const std::filesystem::path& output, const PreparedReportHtmlWrite& write,
+                                        bool verbose);
 
 // "[OK] <message>" on stderr; the mark is bold green when stdout takes colours.
 void print_ok_line(std::string_view message);

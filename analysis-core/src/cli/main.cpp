@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     corv::memory::enable_leave_to_exit();
     corv::syntax::register_tree_sitter_path();
     corv::analyzer::register_report_html_writer(&corv::reports::write_report_html);
+    corv::analyzer::register_report_html_preparer(&corv::reports::prepare_report_html);
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         return corv::cli::finish_run(corv::cli::cli_main(corv::cli::corv_entry_config(), arguments));

@@ -243,13 +243,15 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
 
     if (spinner) spinner->finish_and_clear();
-    if (auto saved = snapshot::save_snapshot(snapshot, project_root); !saved) return saved;
+    auto saved = snapshot::save_snapshot_fence_pending(snapshot, project_root);
+    if (!saved) return saved.take_error();
     // A failed copy only leaves the previous latest artifacts in place.
     (void)refresh_latest_artifacts(project_root);
     if (!quiet) print_summary(snapshot, project_root);
     if (context.config.write_artifacts) {
         write_artifacts(project_root, roots, context.config, scan, std::move(root_file_counts), snapshot);
     }
+    saved->write();
     if (reporting.ends_program) {
         memory::leave_to_exit(std::move(snapshot));
         memory::leave_to_exit(std::move(scan));

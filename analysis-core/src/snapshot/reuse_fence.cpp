@@ -177,7 +177,7 @@ std::optional<hash::Sha256Digest> digest_from_hex(std::string_view hex) {
 // The earlier fence's fingerprint of `file` when the file on disk is, by its
 // size and modification time, the one the snapshot recorded and unmodified
 // since well before that fence was written; nothing means "read it".
-std::optional<FileFingerprint> unchanged_fingerprint(const fs::path& root, const FileAnalysis& file,
+std::optional<FileFingerprint> unchanged_fingerprint(const fs::path& root, const FenceFile& file,
                                                      const PriorFence& prior) {
     if (file.mtime == 0 || !paths::stays_below_base(file.path)) return std::nullopt;
     const auto stored = prior.states.find(file.path);
@@ -197,17 +197,14 @@ std::optional<FileFingerprint> unchanged_fingerprint(const fs::path& root, const
     return FileFingerprint{std::make_pair(static_cast<std::uint64_t>(current.st_size), *digest)};
 }
 
-// The snapshot's files by path (byte order, a repeated path kept in scan
-// order), each with its fingerprint; a file is read once, on a pool, unless
-// the earlier fence still vouches for it. The first read error in that order
-// ends it.
-Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint_files(
-    const Snapshot& snapshot, const fs::path& root, const std::optional<PriorFence>& prior = std::nullopt) {
-    std::vector<std::pair<const FileAnalysis*, FileFingerprint>> files;
-    files.reserve(snapshot.files.size());
-    for (const FileAnalysis& file : snapshot.files) files.emplace_back(&file, FileFingerprint{});
-    std::stable_sort(files.begin(), files.end(),
-                     [](const auto& a, const auto& b) { return a.first->path < b.first->path; });
+// The input's files (by path, see `FenceInput`), each with its fingerprint;
+// a file is read once, on a pool, unless the earlier fence still vouches for
+// it. The first read error in that order ends it.
+Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_files(
+    const FenceInput& input, const fs::path& root, const std::optional<PriorFence>& prior = std::nullopt) {
+    std::vector<std::pair<const FenceFile*, FileFingerprint>> files;
+    files.reserve(input.files.size());
+    for (const FenceFile& file : input.files) files.emplace_back(&file, FileFingerprint{});
     std::vector<std::optional<Error>> errors(files.size());
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         if (prior) {
@@ -230,11 +227,11 @@ Result<std::vector<std::pair<const FileAnalysis*, FileFingerprint>>> fingerprint
     return files;
 }
 
-std::string fence_digest(const Snapshot& snapshot,
-                         const std::vector<std::pair<const FileAnalysis*, FileFingerprint>>& files) {
+std::string fence_digest(const FenceInput& input,
+                         const std::vector<std::pair<const FenceFile*, FileFingerprint>>& files) {
     hash::Sha256Hasher hasher;
     feed_fence_field(hasher, "algorithm", kAlgorithm);
-    feed_fence_field(hasher, "schema_version", snapshot.metadata.schema_version);
+    feed_fence_field(hasher, "schema_version", input.schema_version);
     for (const auto& [file, fingerprint] : files) {
         feed_fence_field(hasher, "file", file->path);
         if (fingerprint.present) {
@@ -264,13 +261,23 @@ Result<std::string> hash_fence_file(const fs::path& root, std::string_view store
     return fence_state(*fingerprint);
 }
 
-Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const fs::path& root) {
-    auto files = fingerprint_files(snapshot, root);
-    if (!files) return files.take_error();
-    return fence_digest(snapshot, *files);
+FenceInput fence_input(const Snapshot& snapshot) {
+    FenceInput input{.schema_version = snapshot.metadata.schema_version, .files = {}};
+    input.files.reserve(snapshot.files.size());
+    for (const FileAnalysis& file : snapshot.files) input.files.push_back({file.path, file.size, file.mtime});
+    std::stable_sort(input.files.begin(), input.files.end(),
+                     [](const FenceFile& a, const FenceFile& b) { return a.path < b.path; });
+    return input;
 }
 
-Result<std::string> render_reuse_fence(const Snapshot& snapshot, const fs::path& root,
+Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const fs::path& root) {
+    const FenceInput input = fence_input(snapshot);
+    auto files = fingerprint_files(input, root);
+    if (!files) return files.take_error();
+    return fence_digest(input, *files);
+}
+
+Result<std::string> render_reuse_fence(const FenceInput& input, const fs::path& root,
                                        const fs::path& snapshot_directory) {
     const fs::path fence_path = snapshot_directory / reuse_fence_file_name;
     std::optional<PriorFence> prior;
@@ -278,10 +285,10 @@ Result<std::string> render_reuse_fence(const Snapshot& snapshot, const fs::path&
         prior = read_prior_fence(fence_path, *earlier);
     }
     // One read of each file serves both the digest and the per-file lines.
-    auto files = fingerprint_files(snapshot, root, prior);
+    auto files = fingerprint_files(input, root, prior);
     if (!files) return files.take_error();
 
-    std::string text = std::string(kHeaderPrefix) + fence_digest(snapshot, *files) + "\n";
+    std::string text = std::string(kHeaderPrefix) + fence_digest(input, *files) + "\n";
     // By path in byte order, a repeated path once.
     for (std::size_t i = 0; i < files->size(); ++i) {
         const auto& [file, fingerprint] = (*files)[i];
@@ -297,7 +304,7 @@ Result<void> write_rendered_reuse_fence(const fs::path& snapshot_directory, std:
 }
 
 Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
-    auto text = render_reuse_fence(snapshot, root, snapshot_directory);
+    auto text = render_reuse_fence(fence_input(snapshot), root, snapshot_directory);
     if (!text) return text.take_error();
     return write_rendered_reuse_fence(snapshot_directory, *text);
 }
@@ -325,9 +332,10 @@ Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
 
     // Without git, the whole content decides; files the fence still vouches
     // for are not read again.
-    auto files = fingerprint_files(snapshot, root, read_prior_fence(fence_path, *fence));
+    const FenceInput input = fence_input(snapshot);
+    auto files = fingerprint_files(input, root, read_prior_fence(fence_path, *fence));
     if (!files) return files.take_error();
-    return *header == std::string(kHeaderPrefix) + fence_digest(snapshot, *files);
+    return *header == std::string(kHeaderPrefix) + fence_digest(input, *files);
 }
 
 }  // namespace corv::snapshot

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error/result.h"
 #include "common/hash/sha256.h"
@@ -29,11 +31,25 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 // and every file's content, by path order.
 Result<std::string> compute_reuse_fence_digest(const Snapshot& snapshot, const std::filesystem::path& root);
 
+// What the fence needs of a snapshot, copied out so that the fence can be
+// rendered while the snapshot itself moves on: each file's path, size and
+// time, by path (byte order, a repeated path kept in scan order).
+struct FenceFile {
+    std::string path;
+    std::uint64_t size = 0;
+    std::uint64_t mtime = 0;
+};
+struct FenceInput {
+    std::string schema_version;
+    std::vector<FenceFile> files;
+};
+FenceInput fence_input(const Snapshot& snapshot);
+
 // The text of the fence for `snapshot_directory`, the directory that holds
 // the snapshot it belongs to. A file unmodified (by size and time) since well
 // before the fence there was written keeps the digest that fence recorded;
 // every other file is read and hashed.
-Result<std::string> render_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
+Result<std::string> render_reuse_fence(const FenceInput& input, const std::filesystem::path& root,
                                        const std::filesystem::path& snapshot_directory);
 
 // Writes a rendered fence into `snapshot_directory` (created when missing).

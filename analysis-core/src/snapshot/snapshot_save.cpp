@@ -1,6 +1,7 @@
 #include "snapshot/snapshot_save.h"
 
 #include <future>
+#include <utility>
 
 #include "common/paths/paths.h"
 
@@ -52,7 +53,19 @@ Result<void> write_into(const fs::path& directory, const Snapshot& snapshot) {
 
 }  // namespace
 
-Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
+PendingReuseFence::PendingReuseFence(ProjectCacheLock lock, fs::path directory,
+                                     std::future<Result<std::string>> text)
+    : text_(std::move(text)), directory_(std::move(directory)), lock_(std::move(lock)) {}
+
+PendingReuseFence::~PendingReuseFence() { write(); }
+
+void PendingReuseFence::write() {
+    if (!text_.valid()) return;
+    if (Result<std::string> text = text_.get()) (void)write_rendered_reuse_fence(directory_, *text);
+    lock_.reset();
+}
+
+Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, const fs::path& root) {
     auto lock = lock_project_cache(root);
     if (!lock) return naming("Failed to lock the project cache at", project_lock_path(root), lock.error());
 
@@ -60,15 +73,21 @@ Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
     // beside the snapshot it describes.
     const fs::path directory = snapshot_dir(root, collect_git_info(root).scan_id);
 
-    // The fence reads the files while the document is rendered and written;
-    // it is written only after the document, so it never describes a
-    // snapshot that failed to land.
+    // The fence reads the files while the document is rendered and written,
+    // and after; it is written only after the document, so it never
+    // describes a snapshot that failed to land.
     std::future<Result<std::string>> fence =
-        std::async(std::launch::async, [&] { return render_reuse_fence(snapshot, root, directory); });
-    if (auto written = write_into(directory, snapshot); !written) return written;
+        std::async(std::launch::async, [input = fence_input(snapshot), root, directory] {
+            return render_reuse_fence(input, root, directory);
+        });
+    if (auto written = write_into(directory, snapshot); !written) return written.take_error();
+    return PendingReuseFence(std::move(*lock), directory, std::move(fence));
+}
 
-    // A missing or stale fence only makes the next reuse check say no.
-    if (Result<std::string> text = fence.get()) (void)write_rendered_reuse_fence(directory, *text);
+Result<void> save_snapshot(const Snapshot& snapshot, const fs::path& root) {
+    auto pending = save_snapshot_fence_pending(snapshot, root);
+    if (!pending) return pending.take_error();
+    pending->write();
     return success();
 }
 

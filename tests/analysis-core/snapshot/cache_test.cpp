@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -136,6 +137,38 @@ TEST_F(StorageCache, SaveWritesSnapshotFenceAndLockUnderTheScanId) {
     auto loaded = load_snapshot(repo.path());
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     EXPECT_EQ(*loaded, snapshot);
+}
+
+// The fence may still be reading the files after the save returns: it works
+// from its own copy (the snapshot may be gone), lands only when written or
+// dropped, and is the fence the blocking save writes.
+TEST_F(StorageCache, PendingFenceLandsWhenWrittenOrDroppedFromItsOwnCopy) {
+    FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    auto snapshot = std::make_unique<Snapshot>(new_snapshot_metadata({repo.path().string()}));
+    snapshot->files.emplace_back().path = "src/a.ts";
+    const fs::path directory =
+        cache_.path() / "projects" / project_key(repo.path()) / snapshot->metadata.git_scan_id.value();
+    const fs::path fence = directory / "snapshot.reuse-fence";
+
+    ASSERT_TRUE(save_snapshot(*snapshot, repo.path()).ok());
+    const std::string blocking = read_text(fence);
+    fs::remove(fence);
+
+    for (const bool dropped : {false, true}) {
+        std::optional<PendingReuseFence> pending;
+        {
+            Snapshot copy = *snapshot;
+            auto saved = save_snapshot_fence_pending(copy, repo.path());
+            ASSERT_TRUE(saved.ok()) << saved.error().message;
+            pending.emplace(std::move(*saved));
+        }
+        EXPECT_TRUE(fs::exists(directory / "snapshot.json"));
+        EXPECT_FALSE(fs::exists(fence));
+        if (dropped) pending.reset();
+        else pending->write();
+        EXPECT_EQ(read_text(fence), blocking) << (dropped ? "dropped" : "written");
+        fs::remove(fence);
+    }
 }
 
 TEST_F(StorageCache, SaveWaitsForAnotherProcessHoldingTheLock) {

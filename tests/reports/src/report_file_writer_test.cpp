@@ -255,6 +255,39 @@ TEST(ReportFileWriter, AnUnusableManifestLeavesTheSectionsTheirOwnAtlas) {
     }
 }
 
+// A page made ahead is written from its own copy of the sections, nothing on
+// disk before the write, and made again when the atlas appeared or went in
+// between (a section then keeps its own atlas).
+TEST(ReportFileWriter, APreparedPageIsWrittenWithTheAtlasFoundAtTheWrite) {
+    ReportSection own = section("x");
+    own.context_atlas = ContextAtlasInfo{"own", "m", "j", "s", "hi", {}};
+    for (const bool appears : {true, false}) {
+        SCOPED_TRACE(appears ? "atlas appears" : "atlas goes");
+        TempDir dir;
+        const fs::path output = dir.path() / "p" / "report.html";
+        if (!appears) put_manifest(dir, "p/.corvane");
+        std::vector<std::string> atlases_rendered;
+        PreparedReportHtml write;
+        {
+            const std::vector<ReportSection> sections{own};
+            write = prepare_report_html_with_page(output, sections, dir.path(), [&](const ReportPageInput& input) {
+                const auto& atlas = input.sections.front().context_atlas;
+                atlases_rendered.push_back(atlas ? atlas->atlas_dir : "none");
+                return "<html>" + atlases_rendered.back() + "</html>";
+            });
+        }
+        EXPECT_FALSE(fs::exists(output));
+        EXPECT_FALSE(fs::exists(dir.path() / "p" / "corvane-dagre.min.js"));
+        if (appears) put_manifest(dir, "p/.corvane");
+        else fs::remove_all(dir.path() / "p" / ".corvane");
+        ASSERT_TRUE(write());
+        const std::string expected = appears ? "p/.corvane" : "own";
+        EXPECT_EQ(read_file(output), "<!DOCTYPE html>\n<html>" + expected + "</html>");
+        EXPECT_EQ(atlases_rendered.size(), 2U);
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / "p" / "corvane-dagre.min.js"));
+    }
+}
+
 TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
     TempDir dir;
     put_manifest(dir, ".corvane");
