@@ -16,6 +16,7 @@
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/git_state.h"
+#include "snapshot/project_root.h"
 #include "snapshot/snapshot_store.h"
 #include "support/fs_utils.h"
 
@@ -264,7 +265,12 @@ PackSnapshot<snapshot::Snapshot> obtain_context_snapshot(const fs::path& root, c
     if (flags.no_scan) return pack_error(TaskPackError::Kind::NoSnapshotNoScanMode, root.string());
     platform::write_stderr("[corv][context] no snapshot found in " + root.string() +
                            ", scanning... (use --no-scan to skip)\n");
-    return scan_and_reload(root, roots, false, TaskPackError::Kind::ScanFailed, rescan);
+    if (Result<void> scanned = context_scan_timing_note(root, roots, false, rescan); !scanned) {
+        return pack_error(TaskPackError::Kind::ScanFailed, render_display(scanned.error()));
+    }
+    // The first scan saves under the project root it picks for the roots,
+    // which may lie above `root` (a directory inside a git work tree).
+    return reload(snapshot::pick_project_root(roots.empty() ? std::vector<fs::path>{root} : roots, false));
 }
 
 }  // namespace corv::session
