@@ -11,6 +11,7 @@
 #include "cli/scan_config_from_options.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/context_pack_markdown.h"
+#include "findings/context/default_targets.h"
 #include "findings/context/context_pill_markdown.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/context/repo_activity.h"
@@ -40,16 +41,6 @@ findings::ContextOptions request_of(const ContextCommand& command, const GlobalF
             .json = command.json || flags.json,
             .markdown = command.markdown,
             .full = command.full};
-}
-
-// With nothing narrowing the request: the first five import hubs.
-std::vector<std::string> default_targets(const findings::RepoActivity& activity) {
-    std::vector<std::string> targets;
-    for (const auto& [path, importers] : activity.hubs) {
-        if (targets.size() == 5) break;
-        targets.push_back(path);
-    }
-    return targets;
 }
 
 findings::MemoryOverlayStatus overlay_status(const findings::ContextOptions& request, const findings::ContextPack& pack) {
@@ -141,7 +132,7 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
         } else if (narrowed) {
             targets = findings::select_unscoped_targets(request, *snapshot);
         } else {
-            targets = default_targets(activity);
+            targets = findings::default_context_targets(activity, *snapshot);
         }
         if (targets.empty() && request.changed && !resolution) {
             platform::write_stderr("Not a git repository or no changed files found in snapshot.\n");
