@@ -7,7 +7,9 @@
 #include <variant>
 #include <algorithm>
 
+#include "artifacts/analysis_artifacts.h"
 #include "artifacts/context_atlas.h"
+#include "cli/commands/context_human_artifacts.h"
 #include "cli/scan_config_from_options.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/context_pack_markdown.h"
@@ -162,6 +164,20 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
         platform::write_stderr("[corv][context] failed to write Vevazar Adara: " + render_display(atlas.error()) + "\n");
     } else {
         progress(interactive, "✓ atlas ready: " + std::to_string(atlas->cards.size()) + " cards\n");
+    }
+    const bool broad = request.full || !(request.file || request.changed || !request.scope.empty() || request.task);
+    if (interactive && snapshot && broad) {
+        progress(interactive, "▸ rendering full HTML report…\n");
+        Result<std::vector<std::string>> report = context_human_artifacts(project_root, *snapshot, true);
+        if (!report) {
+            platform::write_stderr("[corv][context] failed to write human HTML report: " +
+                                   render_display(report.error()) + "\n");
+        } else if (!report->empty()) {
+            progress(interactive,
+                     "✓ human artifacts ready under " + analyzer::artifact_dir_for_root(project_root).string() + ":\n");
+            for (const std::string& file : *report) progress(interactive, "  - " + file + "\n");
+            progress(interactive, "\n");
+        }
     }
 
     const bool markdown = !request.json && (!request.full || request.markdown);
