@@ -174,6 +174,7 @@ std::uint64_t files_changed_since_snapshot(const std::string& generated_at, cons
     settings.ignore.paths.push_back(canonical / ".corvane");
     settings.ignore.paths.push_back(snapshot::project_cache_dir(canonical));
     settings.respect_git_ignore = true;
+    settings.max_files = kChangedProbeFiles;
     std::set<fs::path> visited;
     std::vector<fs::path> files;
     if (!analyzer::walk_source_tree(canonical, canonical, settings, 0, snapshot::discover_git_workdir(canonical), visited,
@@ -181,9 +182,9 @@ std::uint64_t files_changed_since_snapshot(const std::string& generated_at, cons
         return 0;
     }
     std::uint64_t changed = 0;
-    for (std::size_t i = 0; i < files.size() && i < kChangedProbeFiles; ++i) {
+    for (const fs::path& file : files) {
         struct stat info {};
-        if (::stat(files[i].c_str(), &info) != 0) continue;
+        if (::stat(file.c_str(), &info) != 0) continue;
         const std::int64_t seconds = info.st_mtim.tv_sec;
         const auto nanos = static_cast<std::uint32_t>(info.st_mtim.tv_nsec);
         if (seconds > stamp->first || (seconds == stamp->first && nanos > stamp->second)) ++changed;

@@ -56,6 +56,12 @@ TEST(FilesChangedSinceSnapshot, CountsFilesNewerThanTheScan) {
     EXPECT_EQ(files_changed_since_snapshot("unknown", dir.path()), 0u);
 }
 
+TEST(FilesChangedSinceSnapshot, LooksAtTheFirstHundredFilesOnly) {
+    testing::TempDir dir;
+    for (int i = 0; i < 105; ++i) dir.write("f" + std::to_string(i) + ".ts", "x\n");
+    EXPECT_EQ(files_changed_since_snapshot("1970-01-01T00:00:00Z", dir.path()), 100u);
+}
+
 TEST(CheckContextSnapshotStaleness, FailStaleRefusesAnOldSnapshotBeforeAnyScan) {
     testing::TempDir dir;
     testing::write_fixture_files(dir.path(), {{"a.ts", "x\n"}});
