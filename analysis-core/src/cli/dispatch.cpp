@@ -10,6 +10,7 @@
 #include "cli/commands/cache.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/coverage.h"
+#include "cli/commands/context.h"
 #include "cli/commands/crowd.h"
 #include "cli/commands/cycles.h"
 #include "cli/commands/dead.h"
@@ -198,6 +199,9 @@ DispatchOutcome dispatch_one(const AuditCommand& command, const GlobalFlags& glo
 }
 DispatchOutcome dispatch_one(const PlanCommand& command, const GlobalFlags& globals) {
     return run_plan_command(command, globals);
+}
+DispatchOutcome dispatch_one(const ContextCommand& command, const GlobalFlags& globals) {
+    return run_context_command(command, globals);
 }
 DispatchOutcome dispatch_one(const PrismCommand& command, const GlobalFlags& globals) {
     return run_prism_command(command, globals);

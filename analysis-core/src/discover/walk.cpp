@@ -168,7 +168,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
     if (error) return Error::from_errno(error.value());
     if (Result<void> entered = enter(std::move(canonical_dir), depth); !entered) return entered;
 
-    while (!open.empty()) {
+    while (!open.empty() && !(settings.max_files && out.size() >= *settings.max_files)) {
         OpenDirectory& current = open.back();
         if (current.next == current.entries.size()) {
             open.pop_back();

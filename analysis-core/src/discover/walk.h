@@ -24,6 +24,8 @@ struct WalkSettings {
     bool respect_git_ignore = false;
     bool show_hidden = false;
     bool scan_all = false;
+    // The walk ends once this many files are accepted (a sample, not a scan).
+    std::optional<std::size_t> max_files;
 };
 
 // Walks `dir` and appends the canonical paths of accepted files to `out`.

@@ -1,5 +1,6 @@
 #include "scan/snapshot_scan_results.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -62,6 +63,22 @@ ScanResults analyze_duplicate_exports(snapshot::Snapshot snapshot) {
         results.ts_resolver = TsResolverSettings{resolver->ts_base_url, resolver->ts_paths};
     }
     return results;
+}
+
+ArtifactScan artifact_scan_from_snapshot(snapshot::Snapshot snapshot) {
+    ScanResults results = analyze_duplicate_exports(std::move(snapshot));
+    ArtifactScan scan;
+    for (RootScanResult& root : results.contexts) {
+        scan.root_file_counts.push_back(root.files.size());
+        std::move(root.files.begin(), root.files.end(), std::back_inserter(scan.files));
+        root.files.clear();
+    }
+    scan.root_results = std::move(results.contexts);
+    scan.frontend_calls = std::move(results.frontend_commands);
+    scan.backend_handlers = std::move(results.backend_commands);
+    scan.call_payloads = std::move(results.frontend_payloads);
+    scan.handler_payloads = std::move(results.backend_payloads);
+    return scan;
 }
 
 }  // namespace corv::analyzer

@@ -4,6 +4,7 @@
 // own ranking, without globs), and the command maps of all roots together.
 #pragma once
 
+#include "artifacts/analysis_artifacts.h"
 #include "scan/parallel_roots.h"
 #include "snapshot/snapshot.h"
 
@@ -13,5 +14,9 @@ namespace corv::analyzer {
 // path (a plain text prefix; "." holds every file); barrels always take
 // that test. A snapshot without roots gives no contexts.
 ScanResults analyze_duplicate_exports(snapshot::Snapshot snapshot);
+
+// What the artifacts writer needs from a scan, rebuilt from the snapshot, so
+// that artifacts are written again without reading any file.
+ArtifactScan artifact_scan_from_snapshot(snapshot::Snapshot snapshot);
 
 }  // namespace corv::analyzer

@@ -1,6 +1,5 @@
 #include "cli/commands/dist_artifacts.h"
 
-#include <iterator>
 #include <utility>
 
 #include "artifacts/analysis_artifacts.h"
@@ -12,18 +11,7 @@ Result<void> refresh_dist_artifacts(const std::filesystem::path& project_root, s
                                     const reports::DistReport& report, const GlobalFlags& flags) {
     snapshot::Snapshot header;
     header.metadata = snapshot.metadata;
-    analyzer::ScanResults results = analyzer::analyze_duplicate_exports(std::move(snapshot));
-    analyzer::ArtifactScan scan;
-    for (analyzer::RootScanResult& root : results.contexts) {
-        scan.root_file_counts.push_back(root.files.size());
-        std::move(root.files.begin(), root.files.end(), std::back_inserter(scan.files));
-        root.files.clear();
-    }
-    scan.root_results = std::move(results.contexts);
-    scan.frontend_calls = std::move(results.frontend_commands);
-    scan.backend_handlers = std::move(results.backend_commands);
-    scan.call_payloads = std::move(results.frontend_payloads);
-    scan.handler_payloads = std::move(results.backend_payloads);
+    analyzer::ArtifactScan scan = analyzer::artifact_scan_from_snapshot(std::move(snapshot));
 
     analyzer::ArtifactOptions options;
     options.verbose = flags.verbose;

@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/commands/snapshot_frame.h"
-#include "findings/context/request_targets.h"
-#include "findings/context/task_pack_assembly.h"
+#include "cli/scan_config_from_options.h"
 #include "findings/prism/prism_pack_facts.h"
 #include "findings/prism/prism_score.h"
 #include "platform/stdio.h"
+#include "session/task_context_pack.h"
 
 namespace corv::cli {
 
@@ -38,21 +37,18 @@ findings::ContextOptions framing_request(const PrismCommand& command, const std:
 
 Exit run_prism_command(const PrismCommand& command, const GlobalFlags& flags) {
     const std::string root = canonical_root(command.project.value_or("."));
-    // Every framing's pack comes from this one load.
-    Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(root, flags);
-    if (!snapshot) {
-        platform::write_stderr("[corv][prism] failed to compose context for '" + command.tasks.front() +
-                               "': " + render_display(snapshot.error()) + "\n");
-        return Exit{1};
-    }
-    findings::ProjectIdentity identity;
-    identity.canonical_root = root;
-    identity.commit = findings::context_git_head(root);
+    const auto config_for_root = [&flags](const std::string& first) { return scan_config_for_root(first, flags.verbose); };
+    const session::Rescan rescan{config_for_root, {.quiet = true}};
     std::vector<findings::PrismPackFacts> facts;
     for (const std::string& task : command.tasks) {
-        findings::ContextPack pack = findings::new_context_pack(identity);
-        findings::fill_task_pack(pack, framing_request(command, task, root), *snapshot, root, {});
-        facts.push_back(findings::prism_pack_facts(pack));
+        // Each framing finds its snapshot anew: the first may have scanned.
+        auto pack = session::build_task_context_pack(framing_request(command, task, root), root, {}, rescan);
+        if (auto* error = std::get_if<session::TaskPackError>(&pack)) {
+            platform::write_stderr("[corv][prism] failed to compose context for '" + task +
+                                   "': " + session::render_task_pack_error(*error) + "\n");
+            return Exit{1};
+        }
+        facts.push_back(findings::prism_pack_facts(std::get<findings::ContextPack>(pack)));
     }
     const findings::PrismReport report =
         findings::score_prism(root, command.tasks, facts, std::max<std::uint64_t>(command.limit, 1));

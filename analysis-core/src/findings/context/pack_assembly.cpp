@@ -34,15 +34,6 @@ fs::path canonical_or_same(const fs::path& path) {
 
 bool contains(std::string_view text, std::string_view term) { return text.find(term) != std::string_view::npos; }
 
-// Equal, or one ends with the other right after a "/".
-bool same_file_either_suffix(std::string_view a, std::string_view b) {
-    auto suffix_at_separator = [](std::string_view longer, std::string_view shorter) {
-        return longer.size() > shorter.size() && longer.ends_with(shorter) &&
-               longer[longer.size() - shorter.size() - 1] == '/';
-    };
-    return a == b || suffix_at_separator(a, b) || suffix_at_separator(b, a);
-}
-
 // Files by score descending, then path ascending.
 std::vector<std::pair<std::string, std::uint64_t>> by_score(std::unordered_map<std::string, std::uint64_t> scores) {
     std::vector<std::pair<std::string, std::uint64_t>> ranked(scores.begin(), scores.end());
@@ -97,6 +88,15 @@ private:
 };
 
 }  // namespace
+
+bool same_file_either_suffix(std::string_view a, std::string_view b) {
+    auto suffix_at_separator = [](std::string_view longer, std::string_view shorter) {
+        return longer.size() > shorter.size() && longer.ends_with(shorter) &&
+               longer[longer.size() - shorter.size() - 1] == '/';
+    };
+    return a == b || suffix_at_separator(a, b) || suffix_at_separator(b, a);
+}
+
 
 ProjectIdentity context_project_identity(const ContextOptions& options) {
     const fs::path root = canonical_or_same(context_project_root(options));

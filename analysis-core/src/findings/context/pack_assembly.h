@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,8 @@ ProjectIdentity context_project_identity(const ContextOptions& options);
 // The outside tool's bucket: --sorrel-project trimmed, else the project
 // root's last component, else "corvane".
 std::string resolve_context_project_path(const ContextOptions& options);
+// Equal, or one ends with the other right after a "/".
+bool same_file_either_suffix(std::string_view a, std::string_view b);
 ContextPackScope pack_scope_from_resolution(const ScopeResolution& resolution);
 std::optional<TaskHint> build_task_hint(const ContextOptions& options, bool scope_present);
 

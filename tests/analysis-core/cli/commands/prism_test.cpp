@@ -39,6 +39,14 @@ const std::vector<CliCase> kPrism = {
                Matches("(.|\n)*")),
     prism_case("markdown", {"prism", "-t", "auth", "-t", "user", "--no-sorrel", "--limit", "0"},
                Contains("## Axes\n"), Matches("(.|\n)*")),
+    // Without --no-sorrel each framing's pack carries the outside tool's rows.
+    {.name = "memory_rows_from_the_tool",
+     .args = {"--json", "prism", "-t", "auth login", "-t", "user"},
+     .env = {{"CORV_SORREL_MODE", "cli"},
+             {"CORV_SORREL_BINARY", std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"}},
+     .expect_stdout = Matches("(?s)\"authority labels: [^\"]*sorrel_operator.*\"memory_entry_count\": 1,"),
+     .expect_stderr = Matches("(?s).*"),
+     .files = kRepo},
 };
 CORV_CLI_CASES(CorvPrism, kPrism);
 

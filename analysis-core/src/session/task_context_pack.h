@@ -1,0 +1,21 @@
+// The pack of one task framing (what `corv prism` compares): a usable
+// snapshot found or built, the files the task's words point at, their slices
+// merged, and the memory rows of the outside tool when asked for them.
+// Renders nothing; its errors are values for the caller to print.
+#pragma once
+
+#include <filesystem>
+#include <variant>
+
+#include "findings/context/context_pack.h"
+#include "session/context_snapshot.h"
+
+namespace corv::session {
+
+// A request without a project gets `project_path`. `with_sorrel` (and not
+// `no_sorrel`) opens the outside tool for the memory rows.
+std::variant<analyzer::findings::ContextPack, TaskPackError> build_task_context_pack(
+    analyzer::findings::ContextOptions request, const std::filesystem::path& project_path,
+    const ContextSnapshotFlags& flags, const Rescan& rescan);
+
+}  // namespace corv::session
