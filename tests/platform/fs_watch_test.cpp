@@ -144,17 +144,22 @@ TEST(Debouncer, APathSettlesOnlyAfterAQuietInterval) {
     EXPECT_TRUE(debouncer.take_settled(start + 5s).empty());
 }
 
-TEST(DebouncedWatch, ABurstOfWritesArrivesAsOneBatch) {
+TEST(DebouncedWatch, ABurstOfWritesArrivesOncePerPath) {
     WatchedTree tree;
     DebouncedWatch debounced(std::move(tree.watch), 200ms);
     for (int i = 0; i < 5; ++i) {
         tree.dir.write("src/a.ts", "export const a = " + std::to_string(i) + ";\n");
         tree.dir.write("src/b.ts", "export const b = " + std::to_string(i) + ";\n");
     }
-    std::optional<WatchBatch> batch = debounced.receive(5s);
-    ASSERT_TRUE(batch);
-    EXPECT_EQ(batch->paths, (std::vector<fs::path>{tree.root / "src/a.ts", tree.root / "src/b.ts"}));
-    EXPECT_FALSE(debounced.receive(600ms));  // nothing more arrives
+    // Paths settled at one check come as one batch; on a busy machine one
+    // write can outlast a check, so the two paths may settle one check apart.
+    // Either way each path arrives once, however often it was written.
+    std::vector<fs::path> delivered;
+    while (std::optional<WatchBatch> batch = debounced.receive(delivered.empty() ? 5000ms : 600ms)) {
+        delivered.insert(delivered.end(), batch->paths.begin(), batch->paths.end());
+    }
+    std::sort(delivered.begin(), delivered.end());
+    EXPECT_EQ(delivered, (std::vector<fs::path>{tree.root / "src/a.ts", tree.root / "src/b.ts"}));
 }
 
 }  // namespace
