@@ -247,7 +247,7 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     ImporterIndex& importers) {
+                     CrowdImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
@@ -258,7 +258,7 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const Cro
     if (found.paths.empty()) return build_crowd(files, pattern, found, {});
     if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
     // The edge index is built only for a crowd that has members.
-    ImporterIndex importers(*edges);
+    CrowdImporterIndex importers(*edges);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }
 

@@ -54,7 +54,7 @@ std::vector<std::string> cluster_by_name_words(const std::vector<snapshot::FileA
 std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& files,
                                  const std::vector<snapshot::GraphEdge>* edges) {
     const std::vector<std::string> words = cluster_by_name_words(files);
-    std::optional<ImporterIndex> importers;
+    std::optional<CrowdImporterIndex> importers;
     if (edges != nullptr) importers.emplace(*edges);
     std::vector<Crowd> crowds;
     // A dropped word still uses up one of the tries.

@@ -36,7 +36,7 @@ std::string_view trimmed_index_path(std::string_view path) {
 
 }  // namespace
 
-ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : edges_(edges) {
+CrowdImporterIndex::CrowdImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : edges_(edges) {
     std::unordered_map<std::string_view, std::uint32_t> importer_ids;
     importer_of_edge_.reserve(edges.size());
     for (std::uint32_t i = 0; i < edges.size(); ++i) {
@@ -75,7 +75,7 @@ ImporterIndex::ImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : ed
     }
 }
 
-void ImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {
+void CrowdImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {
     const std::string prefix = reversed(suffix);
     auto it = std::lower_bound(reversed_targets_.begin(), reversed_targets_.end(), prefix,
                                [](const auto& entry, const std::string& text) { return entry.first < text; });
@@ -84,7 +84,7 @@ void ImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector
     }
 }
 
-void ImporterIndex::add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const {
+void CrowdImporterIndex::add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const {
     if (text.size() < 3) {
         for (std::uint32_t id = 0; id < targets_.size(); ++id) {
             if (targets_[id].find(text) != std::string_view::npos) out.push_back(id);
@@ -114,7 +114,7 @@ void ImporterIndex::add_targets_containing(std::string_view text, std::vector<st
     }
 }
 
-std::vector<std::uint32_t> ImporterIndex::targets_referring_to(std::string_view key) const {
+std::vector<std::uint32_t> CrowdImporterIndex::targets_referring_to(std::string_view key) const {
     std::vector<std::uint32_t> ids;
     if (auto exact = target_ids_.find(key); exact != target_ids_.end()) ids.push_back(exact->second);
     add_targets_ending_with("/" + std::string(key), ids);
@@ -130,7 +130,7 @@ std::vector<std::uint32_t> ImporterIndex::targets_referring_to(std::string_view 
     return ids;
 }
 
-const ImporterIndex::KeyEdges& ImporterIndex::edges_of(Lookups& lookups, const std::string& key) const {
+const CrowdImporterIndex::KeyEdges& CrowdImporterIndex::edges_of(Lookups& lookups, const std::string& key) const {
     if (auto known = lookups.key_edges.find(key); known != lookups.key_edges.end()) return known->second;
     KeyEdges found;
     for (std::uint32_t target : targets_referring_to(key)) {
@@ -145,9 +145,9 @@ const ImporterIndex::KeyEdges& ImporterIndex::edges_of(Lookups& lookups, const s
     return lookups.key_edges.emplace(key, std::move(found)).first->second;
 }
 
-std::uint64_t ImporterIndex::importer_count(std::string_view path) { return count_with(lookups_, path); }
+std::uint64_t CrowdImporterIndex::importer_count(std::string_view path) { return count_with(lookups_, path); }
 
-std::vector<std::uint64_t> ImporterIndex::importer_counts(const std::vector<std::string>& paths) const {
+std::vector<std::uint64_t> CrowdImporterIndex::importer_counts(const std::vector<std::string>& paths) const {
     constexpr std::size_t kPathsPerTask = 512;
     const std::size_t tasks = (paths.size() + kPathsPerTask - 1) / kPathsPerTask;
     std::vector<std::uint64_t> counts(paths.size());
@@ -161,7 +161,7 @@ std::vector<std::uint64_t> ImporterIndex::importer_counts(const std::vector<std:
     return counts;
 }
 
-std::uint64_t ImporterIndex::count_with(Lookups& lookups, std::string_view path) const {
+std::uint64_t CrowdImporterIndex::count_with(Lookups& lookups, std::string_view path) const {
     if (lookups.stamp == std::numeric_limits<std::uint32_t>::max()) {
         std::fill(lookups.seen_stamp.begin(), lookups.seen_stamp.end(), 0);
         lookups.stamp = 0;

@@ -23,9 +23,9 @@
 
 namespace corv::analyzer::findings {
 
-class ImporterIndex {
+class CrowdImporterIndex {
 public:
-    explicit ImporterIndex(const std::vector<snapshot::GraphEdge>& edges);
+    explicit CrowdImporterIndex(const std::vector<snapshot::GraphEdge>& edges);
 
     // The number of distinct importers of `path` (the file itself is not
     // excluded; a re-exporting file counts only through its own importers).

@@ -96,7 +96,7 @@ TEST(CrowdBuilder, ImporterCountsFollowTrimmedKeysAndBarrels) {
         edge("e.ts", "x/main.ts"),
         edge("f.ts", "x/main.ts"),
     };
-    ImporterIndex index(edges);
+    CrowdImporterIndex index(edges);
     EXPECT_EQ(index.importer_count("src/ui/Button/index.tsx"), 1U);
     EXPECT_EQ(index.importer_count("src/ui/Card.tsx"), 3U);  // b, c, d; not the barrel
     EXPECT_EQ(index.importer_count("main.ts"), 2U);
@@ -338,7 +338,7 @@ std::uint64_t plain_importer_count(const std::vector<GraphEdge>& edges, const st
     return importers.size();
 }
 
-TEST(ImporterIndex, EqualsThePlainWalkOnRandomGraphs) {
+TEST(CrowdImporterIndex, EqualsThePlainWalkOnRandomGraphs) {
     std::mt19937 random(20240611);
     const std::vector<std::string> parts = {"src", "ui", "a", "b", "lib", "index.ts", "index.tsx", "index.js",
                                             "c.ts", "d.tsx", "e.js", "ui.ts", "s"};
@@ -358,7 +358,7 @@ TEST(ImporterIndex, EqualsThePlainWalkOnRandomGraphs) {
         for (int e = 0; e < edge_count; ++e) {
             edges.push_back(edge(random_path(), random_path(), random() % 3 == 0 ? "reexport" : "import"));
         }
-        ImporterIndex index(edges);
+        CrowdImporterIndex index(edges);
         for (int probe = 0; probe < 30; ++probe) {
             const std::string path = random() % 2 == 0 ? edges[random() % edges.size()].to : random_path();
             ASSERT_EQ(index.importer_count(path), plain_importer_count(edges, path)) << "path " << path;
