@@ -273,7 +273,8 @@ const std::vector<FixtureFile> kCrowd = {
 };
 
 // A crowds graph too large to draw at once: opening Graph View answers at
-// once with a notice; "Draw anyway" draws it; reopening asks again.
+// once with a notice; "Draw anyway" draws it; reopening asks again; the
+// crowd's member list still shows.
 TEST(ReportBrowser, ALargeGraphWaitsForTheReader) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
@@ -302,11 +303,13 @@ TEST(ReportBrowser, ALargeGraphWaitsForTheReader) {
         "   const drawn = [box.querySelectorAll('.graph-too-large').length,"
         "     box.querySelectorAll('.crowds-graph-toolbar').length, box.__graph.nodes().length];"
         "   header.click(); header.click();"
+        "   const member = document.querySelector('.crowd-members tbody tr');"
+        "   member.scrollIntoView();"
         "   resolve([answered, text, drawn, box.querySelectorAll('.graph-too-large').length,"
-        "     box.querySelectorAll('.crowds-graph-toolbar').length]); })); })",
+        "     box.querySelectorAll('.crowds-graph-toolbar').length, member.getBoundingClientRect().height > 0]); })); })",
         seconds(60));
     EXPECT_EQ(large, json::array({true, "Graph too large to draw at once (6001 nodes). Draw anyway",
-                                  json::array({0, 1, 6001}), 1, 0}));
+                                  json::array({0, 1, 6001}), 1, 0, true}));
 
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
