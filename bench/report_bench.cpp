@@ -1,15 +1,19 @@
 // The report page at the size of a 20,000-file repository (the tree of
 // every file, the graph at its 8,000-node and 12,000-edge caps): building
 // the element tree and writing it as text. Counters give the page's size,
-// the shares of the Tree, Graph and Overview tabs, and the peak resident
-// memory. Compare the time with `bench/run --files 20000 -- scan`.
+// the shares of the Tree, Graph and Overview tabs, the bytes of the Twins,
+// Crowds and Dead Code panels and of the two graph data scripts, and the
+// peak resident memory. Compare the time with `bench/run --files 20000 -- scan`.
 #include <benchmark/benchmark.h>
 
 #include "bench/report_corpus.h"
+#include "reports/src/components/crowds_section.h"
+#include "reports/src/components/dead_code_section.h"
 #include "reports/src/components/graph_section.h"
 #include "reports/src/components/overview_section.h"
 #include "reports/src/components/section_texts.h"
 #include "reports/src/components/tree_section.h"
+#include "reports/src/components/twins_section.h"
 #include "reports/src/report_page.h"
 #include "reports/viewer_scripts.h"
 
@@ -42,6 +46,21 @@ void BM_RenderReportPage(benchmark::State& state) {
     state.counters["tree_share"] = share(components::render_file_tree(slug, section.tree));
     state.counters["graph_share"] = share(components::render_graph_section(section, "graph-" + slug));
     state.counters["overview_share"] = share(components::render_overview_section(section));
+    const auto megabytes = [](const html::Element& view) { return static_cast<double>(html::to_html(view).size()) / 1e6; };
+    // A data script's bytes: from its assignment to its closing tag.
+    const auto script_megabytes = [](const html::Element& view, std::string_view global) {
+        const std::string text = html::to_html(view);
+        const std::size_t start = text.find(global);
+        return start == std::string::npos ? 0.0
+                                          : static_cast<double>(text.find("</script>", start) - start) / 1e6;
+    };
+    const html::Element twins = components::render_twins_section(section.twins, "");
+    const html::Element crowds = components::render_crowds_section(section.crowds, "");
+    state.counters["twins_MB"] = megabytes(twins);
+    state.counters["twins_data_MB"] = script_megabytes(twins, "window.__TWINS_DATA__");
+    state.counters["crowds_MB"] = megabytes(crowds);
+    state.counters["crowds_data_MB"] = script_megabytes(crowds, "window.__CROWDS_DATA__");
+    state.counters["dead_code_MB"] = megabytes(components::render_dead_code_section(section.dead_exports));
     state.counters["peak_MB"] = peak_resident_mb();
 }
 BENCHMARK(BM_RenderReportPage)->Unit(benchmark::kMillisecond);

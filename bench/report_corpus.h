@@ -1,6 +1,7 @@
 // A report section at the size of a 20,000-file repository: the tree of
-// every file (ten per folder) and an import graph cut to 8,000 nodes and
-// 12,000 edges, for the report benchmarks; and the peak memory they report.
+// every file (ten per folder), an import graph cut to 8,000 nodes and 12,000
+// edges, and crowds, twins and dead exports, for the report benchmarks; and
+// the peak memory they report.
 #pragma once
 
 #include <sys/resource.h>
@@ -77,6 +78,69 @@ inline GraphData import_graph() {
     return graph;
 }
 
+// Findings at the generated 20,000-file repository's scale: four crowds
+// holding 62,000 members (the crowds graph's 62,004 nodes), a dead parrot
+// for every third export, exact twins in pairs, and dead exports.
+inline constexpr int kCrowds = 4;
+inline constexpr int kCrowdMembers = 15500;
+inline constexpr int kDeadParrots = 66700;
+inline constexpr int kExactTwins = 2000;
+inline constexpr int kDeadExports = 20000;
+
+inline std::vector<analyzer::findings::Crowd> crowds() {
+    using namespace analyzer::findings;
+    std::vector<Crowd> made;
+    for (int crowd = 0; crowd < kCrowds; ++crowd) {
+        Crowd one{"pattern" + std::to_string(crowd), {}, 10.0F - static_cast<float>(crowd) * 2.5F, {}, std::nullopt};
+        std::vector<std::string> files;
+        for (int member = 0; member < kCrowdMembers; ++member) {
+            const int index = (crowd * kCrowdMembers + member) % kFileCount;
+            one.members.push_back(CrowdMember{file_path(index), match_reason::NameMatch{one.pattern},
+                                              static_cast<std::uint64_t>(kCrowdMembers - member) % 25,
+                                              {{file_path((index + 1) % kFileCount), 0.5F}}, false});
+            files.push_back(file_path(index));
+        }
+        one.issues.push_back(crowd_issue::NameCollision{std::move(files)});
+        made.push_back(std::move(one));
+    }
+    return made;
+}
+
+inline TwinsData twins() {
+    using namespace analyzer::findings;
+    TwinsData made;
+    for (int parrot = 0; parrot < kDeadParrots; ++parrot) {
+        made.dead_parrots.push_back(DeadParrot{"Shape" + std::to_string(parrot), "interface",
+                                               file_path(parrot % kFileCount), 1 + static_cast<std::uint64_t>(parrot / kFileCount), 0,
+                                               false});
+    }
+    for (int twin = 0; twin < kExactTwins; ++twin) {
+        ExactTwin one;
+        one.name = "helper" + std::to_string(twin);
+        for (int side = 0; side < 2; ++side) {
+            TwinLocation location;
+            location.file_path = file_path((2 * twin + side) % kFileCount);
+            location.line = 3;
+            location.kind = "function";
+            location.import_count = static_cast<std::uint64_t>(side);
+            location.is_canonical = side == 1;
+            one.locations.push_back(std::move(location));
+        }
+        made.exact_twins.push_back(std::move(one));
+    }
+    return made;
+}
+
+inline std::vector<analyzer::findings::DeadExport> dead_exports() {
+    std::vector<analyzer::findings::DeadExport> made;
+    for (int dead = 0; dead < kDeadExports; ++dead) {
+        made.push_back({file_path(dead % kFileCount), "unused" + std::to_string(dead),
+                        static_cast<std::uint64_t>(1 + dead % 40), dead % 3 == 0 ? "very-high" : "high",
+                        "No imports found", std::nullopt, false});
+    }
+    return made;
+}
+
 inline const std::vector<ReportSection>& sections() {
     static const std::vector<ReportSection> made = [] {
         ReportSection section;
@@ -84,6 +148,9 @@ inline const std::vector<ReportSection>& sections() {
         section.files_analyzed = kFileCount;
         section.tree = file_tree();
         section.graph = import_graph();
+        section.crowds = crowds();
+        section.twins = twins();
+        section.dead_exports = dead_exports();
         return std::vector<ReportSection>{std::move(section)};
     }();
     return made;

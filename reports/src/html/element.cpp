@@ -9,22 +9,26 @@ bool is_void(std::string_view name) {
     return name == "meta" || name == "img" || name == "br" || name == "input" || name == "link";
 }
 
+// Appends the runs between special bytes whole: pages reach tens of megabytes.
 void escape(std::string& out, std::string_view text, bool in_attribute) {
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view replacement;
+        switch (text[i]) {
+            case '&': replacement = "&amp;"; break;
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = "&gt;"; break;
             case '"':
-                if (in_attribute) {
-                    out += "&quot;";
-                } else {
-                    out += c;
-                }
+                if (!in_attribute) continue;
+                replacement = "&quot;";
                 break;
-            default: out += c;
+            default: continue;
         }
+        out.append(text, run, i - run);
+        out += replacement;
+        run = i + 1;
     }
+    out.append(text, run);
 }
 
 }  // namespace

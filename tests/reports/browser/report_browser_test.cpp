@@ -265,6 +265,55 @@ TEST(ReportBrowser, FindingTabsWorkInChromium) {
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
 
+// Three files that make one crowd ("widget").
+const std::vector<FixtureFile> kCrowd = {
+    {"src/widget-a.ts", "export const a = 1;\n"},
+    {"src/widget-b.ts", "export const b = 1;\n"},
+    {"src/widget-c.ts", "export const c = 1;\n"},
+};
+
+// A crowds graph too large to draw at once: opening Graph View answers at
+// once with a notice; "Draw anyway" draws it; reopening asks again; the
+// crowd's member list still shows.
+TEST(ReportBrowser, ALargeGraphWaitsForTheReader) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(kCrowd, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    const json large = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"crowds\"]').click();"
+        " const members = []; for (let i = 0; i < 6000; i++) members.push({ file: 'big/f' + i + '.ts',"
+        "   match_reason: { type: 'name_match', matched: 'f' }, importer_count: 0, similarity_scores: [], is_test: false });"
+        " window.__CROWDS_DATA__ = [{ pattern: 'f', score: 5, issues: [], members: members }];"
+        " const header = document.querySelector('[data-toggle=\"crowds-graph-content\"]');"
+        " const box = document.getElementById('crowds-graph-container');"
+        " const t0 = performance.now(); header.click();"
+        " requestAnimationFrame(() => requestAnimationFrame(() => {"
+        "   const answered = performance.now() - t0 < 2000;"
+        "   const notice = box.querySelector('.graph-too-large');"
+        "   const text = notice ? notice.textContent : null;"
+        "   notice.querySelector('button').click();"
+        "   const drawn = [box.querySelectorAll('.graph-too-large').length,"
+        "     box.querySelectorAll('.crowds-graph-toolbar').length, box.__graph.nodes().length];"
+        "   header.click(); header.click();"
+        "   const member = document.querySelector('.crowd-members tbody tr');"
+        "   member.scrollIntoView();"
+        "   resolve([answered, text, drawn, box.querySelectorAll('.graph-too-large').length,"
+        "     box.querySelectorAll('.crowds-graph-toolbar').length, member.getBoundingClientRect().height > 0]); })); })",
+        seconds(60));
+    EXPECT_EQ(large, json::array({true, "Graph too large to draw at once (6001 nodes). Draw anyway",
+                                  json::array({0, 1, 6001}), 1, 0, true}));
+
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
 // A Tauri app: one command with its handler, one without.
 const std::vector<FixtureFile> kTauri = {
     {"package.json", "{\"name\":\"app\",\"dependencies\":{\"@tauri-apps/api\":\"1.0.0\"}}\n"},

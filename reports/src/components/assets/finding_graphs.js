@@ -355,6 +355,23 @@
     return cy;
   };
   window.buildTwinsGraph.colors = { node: getNodeColor, edge: getEdgeColor };
+  // The files the graph would draw, counted without building it.
+  window.buildTwinsGraph.nodeCount = function (twinsData) {
+    var data = twinsData || {}, files = new Set();
+    (data.exactTwins || data.exact_twins || []).forEach(function (twin) {
+      (twin.files || (twin.locations || []).map(function (l) { return l.file_path; }))
+        .forEach(function (file) { files.add(file); });
+    });
+    (data.deadParrots || data.dead_parrots || []).forEach(function (parrot) {
+      var file = parrot.file || parrot.file_path;
+      if (file) files.add(file);
+    });
+    return files.size;
+  };
+  window.buildTwinsGraph.clear = function (containerId) {
+    var container = document.getElementById(containerId);
+    if (container) clearEarlier(container, "twins-graph-toolbar");
+  };
 
   // ---- Crowds ----
 
@@ -590,4 +607,12 @@
     return cy;
   };
   window.buildCrowdsGraph.colors = { severity: severityColor, similarity: similarityColor };
+  // One hub per crowd and one node per member.
+  window.buildCrowdsGraph.nodeCount = function (crowdsData) {
+    return (crowdsData || []).reduce(function (sum, crowd) { return sum + 1 + (crowd.members || []).length; }, 0);
+  };
+  window.buildCrowdsGraph.clear = function (containerId) {
+    var container = document.getElementById(containerId);
+    if (container) clearEarlier(container, "crowds-graph-toolbar");
+  };
 })();

@@ -73,6 +73,32 @@
     });
   });
 
+  // A graph above this many nodes is not drawn when its panel opens: its
+  // layout and first paint would hold the page for many seconds. The reader
+  // may still ask for it.
+  var DRAW_AT_ONCE = 5000;
+  function drawGraph(builder, data, containerId) {
+    var container = document.getElementById(containerId);
+    Array.prototype.forEach.call(container.querySelectorAll(".graph-too-large"), function (old) {
+      container.removeChild(old);
+    });
+    var count = typeof builder.nodeCount === "function" ? builder.nodeCount(data) : 0;
+    if (count <= DRAW_AT_ONCE) { builder(data, containerId); return; }
+    if (typeof builder.clear === "function") builder.clear(containerId);
+    var notice = document.createElement("div");
+    notice.className = "graph-too-large";
+    notice.appendChild(document.createTextNode("Graph too large to draw at once (" + count + " nodes). "));
+    var draw = document.createElement("button");
+    draw.type = "button";
+    draw.textContent = "Draw anyway";
+    draw.addEventListener("click", function () {
+      if (notice.parentNode) notice.parentNode.removeChild(notice);
+      builder(data, containerId);
+    });
+    notice.appendChild(draw);
+    container.appendChild(notice);
+  }
+
   // Section view k >= 1 suffixes its ids and data global with "-k"; the
   // header's data-toggle carries the suffix.
   function wireToggle(headerSelector, markerSelector, contentId, dataName, containerId, builderName) {
@@ -90,7 +116,7 @@
         if (suffix !== "" && !/^-[0-9]+$/.test(suffix)) return;
         var data = window[dataName + suffix];
         if (data && document.getElementById(containerId + suffix) && typeof window[builderName] === "function") {
-          window[builderName](data, containerId + suffix);
+          drawGraph(window[builderName], data, containerId + suffix);
         }
       });
     });
