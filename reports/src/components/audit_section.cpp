@@ -125,10 +125,10 @@ std::optional<html::Element> warnings_block(const ReportSection& section) {
                  "<p class=\"audit-section-desc\">Potential issues worth reviewing</p>", std::move(list));
 }
 
-std::optional<html::Element> quick_wins_block(const std::vector<QuickWin>& wins) {
+std::optional<html::Element> quick_wins_block(const std::vector<AuditQuickWin>& wins) {
     if (wins.empty()) return std::nullopt;
     html::Element list = html::element("ul", "audit-list");
-    for (const QuickWin& win : wins) {
+    for (const AuditQuickWin& win : wins) {
         html::Element label = checkbox_label();
         label.add(text_element("span", std::string("audit-category-") + win.category, win.text));
         list.add(checked_item("audit-item", std::move(label)));
@@ -141,8 +141,8 @@ std::optional<html::Element> quick_wins_block(const std::vector<QuickWin>& wins)
 
 }  // namespace
 
-std::vector<QuickWin> audit_quick_wins(const ReportSection& section) {
-    std::vector<QuickWin> wins;
+std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section) {
+    std::vector<AuditQuickWin> wins;
     const auto add = [&wins](std::size_t n, std::string_view before, std::string_view after, const char* category) {
         if (n > 0) wins.push_back({std::string(before) + std::to_string(n) + std::string(after), category});
     };

@@ -11,14 +11,14 @@
 
 namespace corv::reports::components {
 
-struct QuickWin {
+struct AuditQuickWin {
     std::string text;
     const char* category;  // "cleanup", "refactor", "test" or "optimize"
 };
 
 // The low-effort suggestions in their fixed order, at most six (or the one
 // fallback when none applies and the score is 99 or less).
-std::vector<QuickWin> audit_quick_wins(const ReportSection& section);
+std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section);
 
 html::Element render_audit_panel(const ReportSection& section);
 html::Element render_audit_section(const ReportSection& section);

@@ -121,7 +121,7 @@ TEST(AuditSection, QuickWins) {
     }
     for (const Case& c : cases) {
         std::vector<std::string> got;
-        for (const QuickWin& win : audit_quick_wins(c.section)) got.push_back(win.text + "|" + win.category);
+        for (const AuditQuickWin& win : audit_quick_wins(c.section)) got.push_back(win.text + "|" + win.category);
         EXPECT_EQ(got, c.expected);
     }
 }
