@@ -6,6 +6,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -122,9 +123,7 @@ html::Element render_atlas_section(const std::optional<ContextAtlasInfo>& contex
         .fixed("<footer class=\"atlas-footer\"><p class=\"atlas-footer-fineprint\">The atlas is materialized by "
                "<code>corv auto</code> (or via the MCP <code>context</code> tool with <code>format='markdown'</code>)."
                " Cards live under <code>.corvane/context-atlas/</code> inside the project root.</p></footer>");
-    html::Element frame = html::element("div", "content-container");
-    frame.add(std::move(panel));
-    return frame;
+    return content_frame(std::move(panel));
 }
 
 }  // namespace corv::reports::components

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reports/src/components/controls.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -197,9 +198,7 @@ html::Element render_audit_panel(const ReportSection& section) {
 }
 
 html::Element render_audit_section(const ReportSection& section) {
-    html::Element frame = html::element("div", "content-container");
-    frame.add(render_audit_panel(section));
-    return frame;
+    return content_frame(render_audit_panel(section));
 }
 
 }  // namespace corv::reports::components

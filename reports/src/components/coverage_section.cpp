@@ -5,6 +5,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 #include "snapshot/member_traits.h"
 
 namespace corv::reports::components {
@@ -99,9 +100,7 @@ html::Element render_coverage_gaps(const std::vector<CoverageGap>& coverage_gaps
 }
 
 html::Element render_coverage_section(const std::vector<CoverageGap>& coverage_gaps) {
-    html::Element frame = html::element("div", "content-container");
-    frame.add(render_coverage_gaps(coverage_gaps));
-    return frame;
+    return content_frame(render_coverage_gaps(coverage_gaps));
 }
 
 }  // namespace corv::reports::components

@@ -5,6 +5,7 @@
 
 #include "common/json/writer.h"
 #include "reports/src/components/controls.h"
+#include "reports/src/components/content_frame.h"
 #include "reports/src/html/script_json.h"
 #include "snapshot/json_writer.h"
 
@@ -169,9 +170,7 @@ html::Element render_crowds_section(const std::vector<Crowd>& crowds, const std:
             .add(graph_panel(id_suffix))
             .add(std::move(list));
     }
-    html::Element frame = html::element("div", "content-container");
-    frame.add(std::move(panel));
-    return frame;
+    return content_frame(std::move(panel));
 }
 
 }  // namespace corv::reports::components

@@ -2,6 +2,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -68,9 +69,7 @@ html::Element render_cycles_section(const std::vector<Cycle>& strict, const std:
         if (!strict.empty()) panel.add(cycle_group(strict, strict_group));
         if (!lazy.empty()) panel.add(cycle_group(lazy, lazy_group));
     }
-    html::Element frame = html::element("div", "content-container");
-    frame.add(std::move(panel));
-    return frame;
+    return content_frame(std::move(panel));
 }
 
 }  // namespace corv::reports::components

@@ -5,6 +5,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -108,9 +109,7 @@ html::Element render_dead_code_section(const std::vector<DeadExport>& dead_expor
             .add(std::move(body));
         panel.add(std::move(summary)).add(std::move(table));
     }
-    html::Element frame = html::element("div", "content-container");
-    frame.add(std::move(panel));
-    return frame;
+    return content_frame(std::move(panel));
 }
 
 }  // namespace corv::reports::components

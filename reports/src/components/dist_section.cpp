@@ -5,6 +5,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 #include "snapshot/member_traits.h"
 
 namespace corv::reports::components {
@@ -160,9 +161,7 @@ html::Element render_dist_panel(const std::optional<DistReport>& dist) {
 }
 
 html::Element render_dist_section(const std::optional<DistReport>& dist) {
-    html::Element frame = html::element("div", "content-container");
-    frame.add(render_dist_panel(dist));
-    return frame;
+    return content_frame(render_dist_panel(dist));
 }
 
 }  // namespace corv::reports::components

@@ -2,6 +2,7 @@
 
 #include "common/json/writer.h"
 #include "reports/src/components/graph_dot.h"
+#include "reports/src/components/content_frame.h"
 #include "reports/src/html/script_json.h"
 #include "snapshot/json_writer.h"
 
@@ -67,7 +68,7 @@ std::string graph_entry_script(const ReportSection& section, const GraphData& gr
 }
 
 html::Element render_graph_section(const ReportSection& section, const std::string& graph_id) {
-    html::Element frame = html::element("div", "content-container");
+    html::Element frame = content_frame();
     if (section.graph_warning) frame.add(html::element("div", "graph-empty").text(*section.graph_warning));
     if (section.graph) {
         html::Element container = html::element("div", "graph");

@@ -1,6 +1,7 @@
 #include "reports/src/components/list_sections.h"
 
 #include "reports/src/components/controls.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -48,7 +49,7 @@ void add_cascades(html::Element& frame, const std::vector<std::pair<std::string,
 
 html::Element render_dups_section(const std::vector<RankedDup>& ranked_dups,
                                   const std::vector<std::pair<std::string, std::string>>& cascades) {
-    html::Element frame = html::element("div", "content-container");
+    html::Element frame = content_frame();
     frame.fixed("<h3>Top duplicate exports</h3>");
     add_dups(frame, ranked_dups);
     frame.fixed("<h3>Re-export cascades</h3>");
@@ -57,7 +58,7 @@ html::Element render_dups_section(const std::vector<RankedDup>& ranked_dups,
 }
 
 html::Element render_dynamic_imports_section(const DynamicImports& dynamic) {
-    html::Element frame = html::element("div", "content-container");
+    html::Element frame = content_frame();
     frame.fixed("<h3>Dynamic imports</h3>");
     if (dynamic.empty()) {
         frame.add(none());

@@ -6,6 +6,7 @@
 #include "reports/src/components/icons.h"
 #include "reports/src/components/overview_next_steps.h"
 #include "reports/src/components/overview_plan.h"
+#include "reports/src/components/content_frame.h"
 #include "reports/src/html/number_text.h"
 
 namespace corv::reports::components {
@@ -140,7 +141,7 @@ html::Element render_overview_section(const ReportSection& section) {
     html::Element hero = html::element("div", "overview-hero");
     hero.add(health_gauge(section.health_score)).add(analysis_summary(section));
 
-    html::Element frame = html::element("div", "content-container");
+    html::Element frame = content_frame();
     frame.add(std::move(hero));
     if (section.context_atlas) frame.add(atlas_panel(*section.context_atlas));
     if (auto plan = render_action_plan(section.priority_tasks)) frame.add(std::move(*plan));

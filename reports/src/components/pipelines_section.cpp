@@ -7,6 +7,7 @@
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
 #include "reports/src/components/location_link.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -314,9 +315,7 @@ html::Element render_pipelines_panel(const std::vector<CommandBridge>& command_b
 
 html::Element render_pipelines_section(const std::vector<CommandBridge>& command_bridges,
                                        const std::optional<std::string>& open_base) {
-    html::Element frame = html::element("div", "content-container");
-    frame.add(render_pipelines_panel(command_bridges, open_base));
-    return frame;
+    return content_frame(render_pipelines_panel(command_bridges, open_base));
 }
 
 }  // namespace corv::reports::components

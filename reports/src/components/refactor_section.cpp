@@ -5,6 +5,7 @@
 
 #include "common/text/unicode.h"
 #include "reports/src/components/controls.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -177,9 +178,7 @@ html::Element render_refactor_plan(const std::optional<RefactorPlanData>& refact
 }
 
 html::Element render_refactor_section(const std::optional<RefactorPlanData>& refactor_plan) {
-    html::Element frame = html::element("div", "content-container");
-    frame.add(render_refactor_plan(refactor_plan));
-    return frame;
+    return content_frame(render_refactor_plan(refactor_plan));
 }
 
 }  // namespace corv::reports::components

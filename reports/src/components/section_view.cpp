@@ -22,6 +22,7 @@
 #include "reports/src/components/tools_section.h"
 #include "reports/src/components/tree_section.h"
 #include "reports/src/components/twins_section.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -133,7 +134,7 @@ html::Element panel_content(std::string_view tab, const PanelInput& input) {
     for (const PanelView& view : panel_views) {
         if (view.tab == tab) return view.render(input);
     }
-    return html::element("div", "content-container");
+    return content_frame();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/location_link.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -61,7 +62,7 @@ html::Element render_tauri_coverage_section(const std::vector<CommandGap>& missi
                                             const std::vector<CommandGap>& unused_handlers,
                                             const std::optional<std::string>& open_base,
                                             const std::pair<std::uint64_t, std::uint64_t>& command_counts) {
-    html::Element frame = html::element("div", "content-container");
+    html::Element frame = content_frame();
     frame.fixed("<h3>Tauri command coverage</h3>");
     if (command_counts.first == 0 && command_counts.second == 0) {
         frame.add(text_element("p", "muted", "No Tauri commands detected in this root."));

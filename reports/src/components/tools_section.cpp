@@ -4,6 +4,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 
 namespace corv::reports::components {
 
@@ -96,9 +97,7 @@ html::Element render_tools_section() {
         .fixed("<footer class=\"tools-footer\"><p class=\"tools-footer-fineprint\">These descriptions are mirrored from "
                "the MCP server <code>instructions</code> string (<code>CorvaneServer::get_info</code>). If the server "
                "adds a tool, this list is the next thing to update.</p></footer>");
-    html::Element frame = html::element("div", "content-container");
-    frame.add(std::move(view));
-    return frame;
+    return content_frame(std::move(view));
 }
 
 }  // namespace corv::reports::components

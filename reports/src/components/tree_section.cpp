@@ -6,6 +6,7 @@
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
+#include "reports/src/components/content_frame.h"
 #include "reports/src/html/number_text.h"
 
 namespace corv::reports::components {
@@ -127,9 +128,7 @@ html::Element render_file_tree(const std::string& scope_slug, const std::optiona
     html::Element panel = html::element("div", "tree-panel");
     panel.attr("data-tab-scope", scope_slug).attr("data-tab-name", "tree");
     panel.add(std::move(header)).add(std::move(container));
-    html::Element frame = html::element("div", "content-container");
-    frame.add(std::move(panel));
-    return frame;
+    return content_frame(std::move(panel));
 }
 
 }  // namespace corv::reports::components

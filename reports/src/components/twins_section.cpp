@@ -5,6 +5,7 @@
 
 #include "common/json/writer.h"
 #include "reports/src/components/controls.h"
+#include "reports/src/components/content_frame.h"
 #include "reports/src/html/script_json.h"
 
 namespace corv::reports::components {
@@ -223,9 +224,7 @@ html::Element render_twins_panel(const std::optional<TwinsData>& twins, const st
 }
 
 html::Element render_twins_section(const std::optional<TwinsData>& twins, const std::string& id_suffix) {
-    html::Element frame = html::element("div", "content-container");
-    frame.add(render_twins_panel(twins, id_suffix));
-    return frame;
+    return content_frame(render_twins_panel(twins, id_suffix));
 }
 
 }  // namespace corv::reports::components
