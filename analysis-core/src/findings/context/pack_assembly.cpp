@@ -32,8 +32,6 @@ fs::path canonical_or_same(const fs::path& path) {
     return error ? path : canonical;
 }
 
-bool contains(std::string_view text, std::string_view term) { return text.find(term) != std::string_view::npos; }
-
 // Files by score descending, then path ascending.
 std::vector<std::pair<std::string, std::uint64_t>> by_score(std::unordered_map<std::string, std::uint64_t> scores) {
     std::vector<std::pair<std::string, std::uint64_t>> ranked(scores.begin(), scores.end());
@@ -122,19 +120,6 @@ std::optional<TaskHint> build_task_hint(const ContextOptions& options, bool scop
     return TaskHint{*options.task, scope_present ? "ranker_within_scope" : "legacy_set_cutting", "SemanticGuess"};
 }
 
-std::uint64_t term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms) {
-    const std::string path = corv::text::to_lower(file.path);
-    std::uint64_t score = 0;
-    for (const std::string& term : terms) {
-        if (contains(path, term)) score += 5;
-        for (const auto& symbol : file.exports) score += contains(corv::text::to_lower(symbol.name), term) ? 3 : 0;
-        for (const auto& entry : file.imports) {
-            for (const auto& name : entry.symbols) score += contains(corv::text::to_lower(name.name), term) ? 1 : 0;
-        }
-    }
-    return score;
-}
-
 std::vector<std::string> changed_snapshot_files(const ContextOptions& options, const snapshot::Snapshot& snapshot) {
     const RepoActivity activity = gather_repo_activity(context_project_root(options), snapshot);
     std::vector<std::string> kept;
@@ -172,7 +157,7 @@ std::vector<std::string> rank_scoped_targets(const ContextOptions& options, cons
     std::unordered_map<std::string, std::uint64_t> scores;
     for (const std::string& path : files) {
         const snapshot::FileAnalysis* record = pack_file_record(snapshot, path);
-        scores[path] = record == nullptr ? 0 : term_score(*record, terms);
+        scores[path] = record == nullptr ? 0 : file_term_score(*record, terms);
     }
     std::vector<std::string> ranked;
     for (auto& [path, score] : by_score(std::move(scores))) ranked.push_back(std::move(path));

@@ -26,9 +26,6 @@ bool same_file_either_suffix(std::string_view a, std::string_view b);
 ContextPackScope pack_scope_from_resolution(const ScopeResolution& resolution);
 std::optional<TaskHint> build_task_hint(const ContextOptions& options, bool scope_present);
 
-// 5 per term in the path, 3 per export and 1 per imported name holding it.
-std::uint64_t term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms);
-
 // Snapshot files whose path matches a changed path of the worktree (equal,
 // or one a suffix of the other starting after a "/"), sorted.
 std::vector<std::string> changed_snapshot_files(const ContextOptions& options, const snapshot::Snapshot& snapshot);

@@ -91,16 +91,21 @@ std::vector<std::string> task_terms(std::string_view task) {
     return terms;
 }
 
+std::uint64_t file_term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms) {
+    std::uint64_t score = hits(file.path, terms, 5);
+    for (const snapshot::ExportSymbol& symbol : file.exports) score += hits(symbol.name, terms, 3);
+    for (const snapshot::ImportEntry& entry : file.imports) {
+        for (const snapshot::ImportSymbol& symbol : entry.symbols) score += hits(symbol.name, terms, 1);
+    }
+    return score;
+}
+
 std::vector<std::string> rank_task_targets(std::string_view task, const snapshot::Snapshot& snapshot) {
     const std::vector<std::string> terms = task_terms(task);
     if (terms.empty()) return {};
     std::map<std::string, std::uint64_t> scores;
     for (const snapshot::FileAnalysis& file : snapshot.files) {
-        std::uint64_t score = hits(file.path, terms, 5);
-        for (const snapshot::ExportSymbol& symbol : file.exports) score += hits(symbol.name, terms, 3);
-        for (const snapshot::ImportEntry& entry : file.imports) {
-            for (const snapshot::ImportSymbol& symbol : entry.symbols) score += hits(symbol.name, terms, 1);
-        }
+        const std::uint64_t score = file_term_score(file, terms);
         if (score > 0) scores[file.path] += score;
     }
     if (snapshot.semantic_facts) {

@@ -22,6 +22,10 @@ inline constexpr std::uint64_t kTaskTargetMinScore = 2;
 // letter nor a digit; pieces shorter than 3 bytes dropped, repeats kept.
 std::vector<std::string> task_terms(std::string_view task);
 
+// How well one file matches the task's terms: 5 for each term in its path, 3
+// for each in an export's name, 1 for each in an imported name.
+std::uint64_t file_term_score(const snapshot::FileAnalysis& file, const std::vector<std::string>& terms);
+
 // At most five files scoring 2 or more against the task's terms (path 5,
 // export name 3, imported name 1, idiom tag name 2 and reasoning 1), best
 // first, then by path.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "findings/context/task_pack_assembly.h"
 #include "snapshot/new_file_analysis.h"
 #include "tests/support/fixture_repo.h"
 
@@ -22,8 +23,8 @@ snapshot::FileAnalysis file_with(const std::string& path, std::vector<std::strin
 
 TEST(PackAssembly, TermScores) {
     const snapshot::FileAnalysis file = file_with("src/login.ts", {"LoginForm", "logout"}, {"useLogin", "x"});
-    EXPECT_EQ(term_score(file, {"login"}), 5u + 3u + 1u);
-    EXPECT_EQ(term_score(file, {"nothing"}), 0u);
+    EXPECT_EQ(file_term_score(file, {"login"}), 5u + 3u + 1u);
+    EXPECT_EQ(file_term_score(file, {"nothing"}), 0u);
 }
 
 TEST(PackAssembly, TaskTargets) {
