@@ -1,10 +1,17 @@
 // The report page at the size of a 20,000-file repository (the tree of
-// every file, the graph at its 8,000-node and 12,000-edge caps): building
-// the element tree and writing it as text. Counters give the page's size,
-// the shares of the Tree, Graph and Overview tabs, the bytes of the Twins,
-// Crowds and Dead Code panels and of the two graph data scripts, and the
-// peak resident memory. Compare the time with `bench/run --files 20000 -- scan`.
+// every file, the graph at its 8,000-node and 12,000-edge caps): rendering
+// it (the panels side by side) and writing it as text. Counters give the
+// page's size, the shares of the Tree, Graph and Overview tabs, the bytes of
+// the Twins, Crowds and Dead Code panels and of their two data scripts, and
+// the peak resident memory after the renders (`peak_MB`) and before the
+// first one (`corpus_MB`: the records and the page input's copy of them).
+// Compare the time with `bench/run --files 20000 -- scan`. With
+// CORV_REPORT_BENCH_PAGE set, the page is also written to that file, to
+// compare two builds byte for byte.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "bench/report_corpus.h"
 #include "reports/src/components/crowds_section.h"
@@ -31,11 +38,19 @@ ReportPageInput page_input() {
 
 void BM_RenderReportPage(benchmark::State& state) {
     const ReportPageInput input = page_input();
+    // The records alone, as the first run finds them (the page input holds a copy).
+    static const double corpus_mb = peak_resident_mb();
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string page = render_report_page(input);
         size = page.size();
         benchmark::DoNotOptimize(page.data());
+    }
+    // Before the panels below are made again for their sizes.
+    state.counters["peak_MB"] = peak_resident_mb();
+    state.counters["corpus_MB"] = corpus_mb;
+    if (const char* keep = std::getenv("CORV_REPORT_BENCH_PAGE")) {
+        std::ofstream(keep, std::ios::binary) << render_report_page(input);
     }
     const ReportSection& section = input.sections.front();
     const std::string slug = components::scope_slug(section.root);
@@ -61,7 +76,6 @@ void BM_RenderReportPage(benchmark::State& state) {
     state.counters["crowds_MB"] = megabytes(crowds);
     state.counters["crowds_data_MB"] = script_megabytes(crowds, "window.__CROWDS_DATA__");
     state.counters["dead_code_MB"] = megabytes(components::render_dead_code_section(section.dead_exports));
-    state.counters["peak_MB"] = peak_resident_mb();
 }
 BENCHMARK(BM_RenderReportPage)->Unit(benchmark::kMillisecond);
 

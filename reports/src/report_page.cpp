@@ -3,13 +3,13 @@
 #include <set>
 
 #include "common/hash/base64.h"
-#include "common/hash/sha256.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
 #include "reports/src/components/navigation.h"
 #include "reports/src/components/report_assets.h"
 #include "reports/src/components/section_texts.h"
 #include "reports/src/components/section_view.h"
+#include "reports/src/html/markup_writer.h"
 
 namespace corv::reports {
 
@@ -159,20 +159,10 @@ html::Element script(std::string_view program_text) {
     return html::element("script").add(html::program_text(program_text));
 }
 
-// Every inline script's hash, so that the policy admits exactly the page's own scripts.
-void collect_script_hashes(const html::Element& root, std::string& sources) {
-    std::vector<const html::Element*> scripts;
-    html::collect(root, [](const html::Element& element) { return element.name == "script"; }, scripts);
-    for (const html::Element* found : scripts) {
-        if (found->attribute("src") != nullptr) continue;
-        const hash::Sha256Digest digest = hash::sha256(html::text_content(*found));
-        sources += " 'sha256-" + hash::base64_encode(hash::digest_bytes(digest)) + "'";
-    }
-}
-
+// The policy admits exactly the page's own inline scripts, by their digests.
 std::string security_policy(const html::Element& body) {
     std::string scripts;
-    collect_script_hashes(body, scripts);
+    for (const std::string& digest : html::inline_script_digests(body)) scripts += " 'sha256-" + digest + "'";
     return "default-src 'none'; script-src 'self' file:" + scripts +
            "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self' data:; "
            "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";

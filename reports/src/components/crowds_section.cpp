@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cstdio>
 
-#include "common/json/writer.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/content_frame.h"
-#include "reports/src/html/script_json.h"
-#include "snapshot/json_writer.h"
+#include "reports/src/components/described_json.h"
+#include "reports/src/html/markup_writer.h"
 
 namespace corv::reports::components {
 
@@ -26,13 +25,6 @@ std::string shortest_f32(float value) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
-}
-
-std::string crowds_json(const std::vector<Crowd>& crowds) {
-    std::string text;
-    json::Writer out(text, json::Style::compact);
-    if (!snapshot::write_json(crowds, out)) return "[]";
-    return html::script_safe_json(text);
 }
 
 struct IssueView {
@@ -57,19 +49,33 @@ IssueView issue_view(const findings::CrowdIssue& issue) {
         issue);
 }
 
-std::string match_text(const findings::MatchReason& reason) {
-    return std::visit(
-        [](const auto& kind) -> std::string {
+void write_match_text(html::Writer& out, const findings::MatchReason& reason) {
+    std::visit(
+        [&](const auto& kind) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, findings::match_reason::NameMatch>) {
-                return "Name: " + kind.matched;
+                out.text("Name: ").text(kind.matched);
             } else if constexpr (std::is_same_v<Kind, findings::match_reason::ImportSimilarity>) {
-                return "Import similarity (" + shortest_f32(kind.similarity * 100.0F) + "%)";
+                out.text("Import similarity (" + shortest_f32(kind.similarity * 100.0F) + "%)");
             } else {
-                return "Similar exports to " + kind.similar_to;
+                out.text("Similar exports to ").text(kind.similar_to);
             }
         },
         reason);
+}
+
+// One row per member: a crowd holds thousands.
+html::Markup member_rows(const std::vector<findings::CrowdMember>& members) {
+    return html::markup([&](html::Writer& out) {
+        for (const findings::CrowdMember& member : members) {
+            out.open("tr").attr("data-is-test", member.is_test ? "true" : "false");
+            out.open("td").text_element("code", "file-path", member.file).close();
+            out.open("td", "muted");
+            write_match_text(out, member.match_reason);
+            out.close().open("td").number(member.importer_count).close();
+            out.close();
+        }
+    });
 }
 
 html::Element card(const Crowd& crowd) {
@@ -94,22 +100,25 @@ html::Element card(const Crowd& crowd) {
         made.add(std::move(issues));
     }
     html::Element body = html::element("tbody");
-    for (const findings::CrowdMember& member : crowd.members) {
-        html::Element file = html::element("td");
-        file.add(text_element("code", "file-path", member.file));
-        html::Element row = html::element("tr");
-        row.attr("data-is-test", member.is_test ? "true" : "false")
-            .add(std::move(file))
-            .add(text_element("td", "muted", match_text(member.match_reason)))
-            .add(text_element("td", "", std::to_string(member.importer_count)));
-        body.add(std::move(row));
-    }
+    body.add(member_rows(crowd.members));
     html::Element table = html::element("table", "data-table");
     table.fixed("<thead><tr><th>File</th><th>Match Reason</th><th>Importers</th></tr></thead>").add(std::move(body));
     html::Element members = html::element("div", "crowd-members");
     members.add(std::move(table));
     made.add(std::move(members));
     return made;
+}
+
+// The crowds as JSON for the graph view, written where they go: they reach
+// megabytes.
+html::Markup crowds_script(const std::vector<Crowd>& crowds, const std::string& id_suffix) {
+    const std::string target =
+        id_suffix.empty() ? "window.__CROWDS_DATA__" : "window[\"__CROWDS_DATA__" + id_suffix + "\"]";
+    return html::markup([&](html::Writer& out) {
+        out.open("script").script_text(target).script_text(" = ");
+        out.script_json([&](std::string& text) { append_described_json(text, crowds, "[]"); });
+        out.script_text(";").close();
+    });
 }
 
 html::Element graph_panel(const std::string& id_suffix) {
@@ -157,8 +166,6 @@ html::Element render_crowds_section(const std::vector<Crowd>& crowds, const std:
         panel.add(text_element("p", "muted",
                                "No crowds detected. Your codebase has well-distributed naming patterns."));
     } else {
-        const std::string target =
-            id_suffix.empty() ? "window.__CROWDS_DATA__" : "window[\"__CROWDS_DATA__" + id_suffix + "\"]";
         html::Element list = html::element("div", "crowds-list");
         for (const Crowd& crowd : crowds) list.add(card(crowd));
         panel
@@ -166,7 +173,7 @@ html::Element render_crowds_section(const std::vector<Crowd>& crowds, const std:
                               std::to_string(crowds.size()) +
                                   " crowd patterns found - files with similar names that may indicate fragmentation "
                                   "or duplication"))
-            .add(html::element("script").add(html::script_contents(target + " = " + crowds_json(crowds) + ";")))
+            .add(crowds_script(crowds, id_suffix))
             .add(graph_panel(id_suffix))
             .add(std::move(list));
     }

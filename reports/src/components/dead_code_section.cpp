@@ -6,6 +6,7 @@
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
 #include "reports/src/components/content_frame.h"
+#include "reports/src/html/markup_writer.h"
 
 namespace corv::reports::components {
 
@@ -15,45 +16,44 @@ constexpr std::string_view very_high = "very-high";
 
 struct Band {
     const char* class_name;
+    const char* badge_class;
     const char* badge;
 };
 
 Band band_of(const std::string& confidence) {
-    if (confidence == very_high) return {"confidence-very-high", "Very High"};
-    if (confidence == "high") return {"confidence-high", "High"};
-    return {"confidence-medium", "Medium"};
+    if (confidence == very_high) return {"confidence-very-high", "confidence-badge confidence-very-high", "Very High"};
+    if (confidence == "high") return {"confidence-high", "confidence-badge confidence-high", "High"};
+    return {"confidence-medium", "confidence-badge confidence-medium", "Medium"};
 }
 
 // A ready-made address becomes a link only when it is a web address, so a
 // recorded "javascript:" text can never run from the page.
 bool linkable(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-html::Element file_cell(const DeadExport& entry) {
-    html::Element cell = html::element("td", "file-cell");
-    html::Element path = text_element("code", "", entry.file);
-    if (entry.open_url && linkable(*entry.open_url)) {
-        html::Element link = html::element("a");
-        link.attr("href", *entry.open_url).attr("title", "Open in editor").add(std::move(path));
-        cell.add(std::move(link));
-    } else {
-        cell.add(std::move(path));
-    }
-    return cell;
+void write_file_cell(html::Writer& out, const DeadExport& entry) {
+    out.open("td", "file-cell");
+    const bool link = entry.open_url && linkable(*entry.open_url);
+    if (link) out.open("a").attr("href", *entry.open_url).attr("title", "Open in editor");
+    out.text_element("code", "", entry.file);
+    if (link) out.close();
+    out.close();
 }
 
-html::Element row(const DeadExport& entry) {
+void write_row(html::Writer& out, const DeadExport& entry) {
     const Band band = band_of(entry.confidence);
-    html::Element tr = html::element("tr", band.class_name);
-    tr.attr("data-is-test", entry.is_test ? "true" : "false").add(file_cell(entry));
-    html::Element symbol = html::element("td", "symbol-cell");
-    symbol.add(text_element("code", "", entry.symbol));
-    html::Element confidence = html::element("td", "confidence-cell");
-    confidence.add(text_element("span", std::string("confidence-badge ") + band.class_name, band.badge));
-    tr.add(std::move(symbol))
-        .add(text_element("td", "line-cell", entry.line ? std::to_string(*entry.line) : "-"))
-        .add(std::move(confidence))
-        .add(text_element("td", "reason-cell", entry.reason));
-    return tr;
+    out.open("tr", band.class_name).attr("data-is-test", entry.is_test ? "true" : "false");
+    write_file_cell(out, entry);
+    out.open("td", "symbol-cell").text_element("code", "", entry.symbol).close();
+    out.open("td", "line-cell");
+    if (entry.line) {
+        out.number(*entry.line);
+    } else {
+        out.text("-");
+    }
+    out.close();
+    out.open("td", "confidence-cell").text_element("span", band.badge_class, band.badge).close();
+    out.text_element("td", "reason-cell", entry.reason);
+    out.close();
 }
 
 html::Element empty_body() {
@@ -78,14 +78,13 @@ std::string summary_text(const std::vector<DeadExport>& dead_exports) {
 
 }  // namespace
 
-std::vector<html::Element> render_dead_export_rows(const std::vector<DeadExport>& dead_exports,
-                                                   bool very_high_only) {
-    std::vector<html::Element> rows;
-    for (const DeadExport& entry : dead_exports) {
-        if (very_high_only && entry.confidence != very_high) continue;
-        rows.push_back(row(entry));
-    }
-    return rows;
+html::Markup render_dead_export_rows(const std::vector<DeadExport>& dead_exports, bool very_high_only) {
+    return html::markup([&](html::Writer& out) {
+        for (const DeadExport& entry : dead_exports) {
+            if (very_high_only && entry.confidence != very_high) continue;
+            write_row(out, entry);
+        }
+    });
 }
 
 html::Element render_dead_code_section(const std::vector<DeadExport>& dead_exports) {
@@ -102,7 +101,7 @@ html::Element render_dead_code_section(const std::vector<DeadExport>& dead_expor
         html::Element summary = html::element("div", "dead-code-summary");
         summary.add(text_element("p", "muted", summary_text(dead_exports))).add(std::move(toggle));
         html::Element body = html::element("tbody");
-        for (html::Element& tr : render_dead_export_rows(dead_exports, false)) body.add(std::move(tr));
+        body.add(render_dead_export_rows(dead_exports, false));
         html::Element table = html::element("table", "data-table dead-exports-table");
         table.fixed("<thead><tr><th>File</th><th>Symbol</th><th>Line</th><th>Confidence</th><th>Reason</th></tr>"
                     "</thead>")

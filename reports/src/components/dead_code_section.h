@@ -14,8 +14,8 @@ using analyzer::findings::DeadExport;
 html::Element render_dead_code_section(const std::vector<DeadExport>& dead_exports);
 
 // One row per entry in the given order; with `very_high_only`, only the
-// entries whose confidence is exactly "very-high".
-std::vector<html::Element> render_dead_export_rows(const std::vector<DeadExport>& dead_exports,
-                                                   bool very_high_only);
+// entries whose confidence is exactly "very-high". Written as markup: a
+// repository has thousands.
+html::Markup render_dead_export_rows(const std::vector<DeadExport>& dead_exports, bool very_high_only);
 
 }  // namespace corv::reports::components

@@ -3,6 +3,7 @@
 #include "common/json/writer.h"
 #include "reports/src/components/graph_dot.h"
 #include "reports/src/components/content_frame.h"
+#include "reports/src/components/described_json.h"
 #include "reports/src/html/script_json.h"
 #include "snapshot/json_writer.h"
 
@@ -10,41 +11,55 @@ namespace corv::reports::components {
 
 namespace {
 
-// Compact JSON of a described value, made script-safe; `fallback` when the
-// writer fails.
+// Each piece is appended to the script's text and made script-safe where it
+// stands: a capped graph's script still reaches megabytes.
+
+// A quoted JSON string of `text`.
+void append_string(std::string& script, std::string_view text) {
+    const std::size_t start = script.size();
+    json::escape_string(script, text);
+    html::make_script_safe(script, start);
+}
+
 template <class M>
-std::string json_value(const M& value, std::string_view fallback) {
-    std::string text;
-    json::Writer out(text, json::Style::compact);
-    if (!snapshot::write_json(value, out)) return std::string(fallback);
-    return html::script_safe_json(text);
+void append_value(std::string& script, const M& value, std::string_view fallback) {
+    const std::size_t start = script.size();
+    append_described_json(script, value, fallback);
+    html::make_script_safe(script, start);
 }
 
 // The whole record; the reason's key is left out when there is none.
-std::string graph_json(const GraphData& graph) {
-    std::string text;
-    json::Writer out(text, json::Style::compact);
-    out.begin_object();
-    out.key("nodes");
-    if (!snapshot::write_json(graph.nodes, out)) return "{}";
-    out.key("edges");
-    if (!snapshot::write_json(graph.edges, out)) return "{}";
-    out.key("components");
-    if (!snapshot::write_json(graph.components, out)) return "{}";
-    out.key("main_component_id");
-    out.u64(graph.main_component_id);
-    out.key("truncated");
-    out.boolean(graph.truncated);
-    out.key("total_nodes");
-    out.u64(graph.total_nodes);
-    out.key("total_edges");
-    out.u64(graph.total_edges);
-    if (graph.truncation_reason) {
-        out.key("truncation_reason");
-        out.string(*graph.truncation_reason);
+void append_graph(std::string& script, const GraphData& graph) {
+    const std::size_t start = script.size();
+    json::Writer out(script, json::Style::compact);
+    const bool written = [&] {
+        out.begin_object();
+        out.key("nodes");
+        if (!snapshot::write_json(graph.nodes, out)) return false;
+        out.key("edges");
+        if (!snapshot::write_json(graph.edges, out)) return false;
+        out.key("components");
+        if (!snapshot::write_json(graph.components, out)) return false;
+        out.key("main_component_id");
+        out.u64(graph.main_component_id);
+        out.key("truncated");
+        out.boolean(graph.truncated);
+        out.key("total_nodes");
+        out.u64(graph.total_nodes);
+        out.key("total_edges");
+        out.u64(graph.total_edges);
+        if (graph.truncation_reason) {
+            out.key("truncation_reason");
+            out.string(*graph.truncation_reason);
+        }
+        out.end_object();
+        return true;
+    }();
+    if (!written) {
+        script.resize(start);
+        script += "{}";
     }
-    out.end_object();
-    return html::script_safe_json(text);
+    html::make_script_safe(script, start);
 }
 
 }  // namespace
@@ -53,17 +68,29 @@ std::string graph_entry_script(const ReportSection& section, const GraphData& gr
     std::string text =
         "window.__CORVANE_GRAPHS = window.__CORVANE_GRAPHS || [];\n"
         "window.__CORVANE_GRAPHS.push({\n";
-    text += "  id: " + html::script_safe_string(graph_id) + ",\n";
-    text += "  label: " + html::script_safe_string(section.root) + ",\n";
-    text += "  nodes: " + json_value(graph.nodes, "[]") + ",\n";
-    text += "  edges: " + json_value(graph.edges, "[]") + ",\n";
-    text += "  components: " + json_value(graph.components, "[]") + ",\n";
-    text += "  mainComponent: " + std::to_string(graph.main_component_id) + ",\n";
-    text += "  openBase: " + (section.open_base ? html::script_safe_string(*section.open_base) : "null") + ",\n";
-    text += "  dot: " + html::script_safe_string(light_dot(graph)) + ",\n";
-    text += "  dotDark: " + html::script_safe_string(dark_dot(graph)) + ",\n";
-    text += "  graphJson: " + graph_json(graph) + "\n";
-    text += "});";
+    text += "  id: ";
+    append_string(text, graph_id);
+    text += ",\n  label: ";
+    append_string(text, section.root);
+    text += ",\n  nodes: ";
+    append_value(text, graph.nodes, "[]");
+    text += ",\n  edges: ";
+    append_value(text, graph.edges, "[]");
+    text += ",\n  components: ";
+    append_value(text, graph.components, "[]");
+    text += ",\n  mainComponent: " + std::to_string(graph.main_component_id) + ",\n  openBase: ";
+    if (section.open_base) {
+        append_string(text, *section.open_base);
+    } else {
+        text += "null";
+    }
+    text += ",\n  dot: ";
+    append_string(text, light_dot(graph));
+    text += ",\n  dotDark: ";
+    append_string(text, dark_dot(graph));
+    text += ",\n  graphJson: ";
+    append_graph(text, graph);
+    text += "\n});";
     return text;
 }
 

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
+
+#include "common/concurrency/indexed_tasks.h"
 
 #include "reports/src/components/atlas_section.h"
 #include "reports/src/components/audit_section.h"
@@ -23,6 +26,7 @@
 #include "reports/src/components/tree_section.h"
 #include "reports/src/components/twins_section.h"
 #include "reports/src/components/content_frame.h"
+#include "reports/src/html/markup_writer.h"
 
 namespace corv::reports::components {
 
@@ -139,10 +143,9 @@ html::Element panel_content(std::string_view tab, const PanelInput& input) {
 
 }  // namespace
 
-html::Element render_tab_panel(const std::string& scope, const std::string& name,
-                               const std::function<html::Element()>& content, bool active) {
+html::Element render_tab_panel(const std::string& scope, const std::string& name, html::Node content, bool active) {
     html::Element panel = html::element("div", active ? "tab-panel active" : "tab-panel");
-    panel.attr("data-tab-scope", scope).attr("data-tab-name", name).add(content());
+    panel.attr("data-tab-scope", scope).attr("data-tab-name", name).add(std::move(content));
     return panel;
 }
 
@@ -150,10 +153,17 @@ html::Element render_section_view(const ReportSection& section, bool active, con
                                   const std::string& graph_id, const std::string& id_suffix) {
     const std::string scope = scope_slug(section.root);
     const PanelInput input{section, scope, graph_id, id_suffix};
+    // The panels share nothing but the section they read: each is written on
+    // a thread of its own, and they are placed in tab order.
+    const auto& tabs = navigation_tabs();
+    std::vector<html::Markup> panels(tabs.size());
+    concurrency::run_indexed_tasks(tabs.size(), 0, [&](std::size_t i) {
+        panels[i] = html::to_markup(panel_content(tabs[i].id, input));
+        return true;
+    });
     html::Element content = html::element("div", "app-content");
-    for (const NavigationTab& tab : navigation_tabs()) {
-        content.add(render_tab_panel(scope, std::string(tab.id), [&] { return panel_content(tab.id, input); },
-                                     tab.id == "overview"));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        content.add(render_tab_panel(scope, std::string(tabs[i].id), std::move(panels[i]), tabs[i].id == "overview"));
     }
 
     html::Element made = html::element("div", active ? "section-view active" : "section-view");

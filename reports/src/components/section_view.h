@@ -1,9 +1,8 @@
 // One analysed root's view: the sticky header (project, provenance, three
 // headline counts) and the seventeen tab panels, each filled by its
-// section's view.
+// section's view (side by side: the views only read the section).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "reports/model/report_section.h"
@@ -12,9 +11,8 @@
 namespace corv::reports::components {
 
 // A div "tab-panel" ("tab-panel active") marked with the scope and name,
-// holding what `content` makes (called once, at once).
-html::Element render_tab_panel(const std::string& scope, const std::string& name,
-                               const std::function<html::Element()>& content, bool active);
+// holding `content`.
+html::Element render_tab_panel(const std::string& scope, const std::string& name, html::Node content, bool active);
 
 // `graph_id` names the Graph tab's container (unique on the page);
 // `id_suffix` ("" for the first view, "-k" for view k) keeps the Twins and

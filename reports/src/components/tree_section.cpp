@@ -7,6 +7,7 @@
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
 #include "reports/src/components/content_frame.h"
+#include "reports/src/html/markup_writer.h"
 #include "reports/src/html/number_text.h"
 
 namespace corv::reports::components {
@@ -38,59 +39,54 @@ void add_file_totals(const TreeNode& node, Totals& totals) {
     for (const TreeNode& child : node.children) add_file_totals(child, totals);
 }
 
-html::Element icon_span(std::string class_name, Icon which, int size) {
-    html::Element span = html::element("span", std::move(class_name));
-    span.add(icon(which, {.size = size}));
-    return span;
+html::Markup icon_span(Icon which, int size, const char* class_name) {
+    return html::markup(
+        [&](html::Writer& out) { out.open("span", class_name).element(icon(which, {.size = size})).close(); });
 }
 
-struct RowContext {
-    std::size_t depth;
-    bool last;
-    std::string prefix;
+// Writes the rows of a tree walk: a repository has tens of thousands. The
+// icons are written once and copied into each row.
+struct TreeRows {
+    html::Writer& out;
     std::uint64_t largest_top;
+    std::string prefix;  // the connector columns of the rows above, grown and cut back during the walk
+    html::Markup chevron = icon_span(Icon::caret_right, 14, "tree-chevron");
+    html::Markup folder = icon_span(Icon::folder_open, 16, "tree-icon");
+    html::Markup code_file = icon_span(Icon::file_code, 16, "tree-icon");
+    html::Markup plain_file = icon_span(Icon::file, 16, "tree-icon");
 };
 
-html::Element render_tree_node(const TreeNode& node, const RowContext& context) {
+void write_tree_node(TreeRows& rows, const TreeNode& node, std::size_t depth, bool last) {
     const bool directory = !node.children.empty();
-    std::string connector;
-    std::string child_prefix;
-    if (context.depth > 0) {
-        connector = context.prefix + (context.last ? "\u2514\u2500 " : "\u251C\u2500 ");
-        child_prefix = context.prefix + (context.last ? "   " : "\u2502  ");
-    }
-
-    html::Element left = html::element("div", "tree-left");
-    left.add(text_element("span", "tree-connector", connector));
+    html::Writer& out = rows.out;
+    out.open("div", "tree-node").open("div", directory ? "tree-row tree-row-dir" : "tree-row");
+    out.open("div", "tree-left").open("span", "tree-connector");
+    if (depth > 0) out.text(rows.prefix).text(last ? "\u2514\u2500 " : "\u251C\u2500 ");
+    out.close();
     if (directory) {
-        left.add(icon_span("tree-chevron", Icon::caret_right, 14)).add(icon_span("tree-icon", Icon::folder_open, 16));
+        out.markup(rows.chevron).markup(rows.folder);
     } else {
-        left.add(icon_span("tree-icon", is_code_file(node.path) ? Icon::file_code : Icon::file, 16));
+        out.markup(is_code_file(node.path) ? rows.code_file : rows.plain_file);
     }
-    left.add(text_element("span", "tree-path", node.path));
+    out.text_element("span", "tree-path", node.path).close();
 
-    const double share = std::min(
-        100.0, static_cast<double>(node.loc) / static_cast<double>(context.largest_top) * 100.0);
-    html::Element fill = html::element("div", "tree-loc-fill");
-    fill.attr("style", "width: " + html::shortest_fixed(share) + "%");
-    html::Element bar = html::element("div", "tree-loc-bar");
-    bar.add(std::move(fill));
-    html::Element right = html::element("div", "tree-right");
-    right.add(std::move(bar)).add(text_element("span", "tree-loc", std::to_string(node.loc) + " LOC"));
-
-    html::Element row = html::element("div", directory ? "tree-row tree-row-dir" : "tree-row");
-    row.add(std::move(left)).add(std::move(right));
-    html::Element made = html::element("div", "tree-node");
-    made.add(std::move(row));
+    const double share =
+        std::min(100.0, static_cast<double>(node.loc) / static_cast<double>(rows.largest_top) * 100.0);
+    out.open("div", "tree-right").open("div", "tree-loc-bar");
+    out.open("div", "tree-loc-fill").attr("style", "width: " + html::shortest_fixed(share) + "%").close().close();
+    out.open("span", "tree-loc").number(node.loc).text(" LOC").close();
+    out.close().close();
     if (directory) {
-        html::Element children = html::element("div", "tree-children");
+        out.open("div", "tree-children");
+        const std::size_t kept = rows.prefix.size();
+        if (depth > 0) rows.prefix += last ? "   " : "\u2502  ";
         for (std::size_t i = 0; i < node.children.size(); ++i) {
-            children.add(render_tree_node(
-                node.children[i], {context.depth + 1, i + 1 == node.children.size(), child_prefix, context.largest_top}));
+            write_tree_node(rows, node.children[i], depth + 1, i + 1 == node.children.size());
         }
-        made.add(std::move(children));
+        rows.prefix.resize(kept);
+        out.close();
     }
-    return made;
+    out.close();
 }
 
 html::Element tree_button(const char* title, Icon which) {
@@ -122,9 +118,10 @@ html::Element render_file_tree(const std::string& scope_slug, const std::optiona
         .add(html::element("input", "tree-filter").attr("type", "text").attr("placeholder", "Filter by path..."));
 
     html::Element container = html::element("div", "tree-container");
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        container.add(render_tree_node(nodes[i], {0, i + 1 == nodes.size(), "", largest_top}));
-    }
+    container.add(html::markup([&](html::Writer& out) {
+        TreeRows rows{out, largest_top, ""};
+        for (std::size_t i = 0; i < nodes.size(); ++i) write_tree_node(rows, nodes[i], 0, i + 1 == nodes.size());
+    }));
     html::Element panel = html::element("div", "tree-panel");
     panel.attr("data-tab-scope", scope_slug).attr("data-tab-name", "tree");
     panel.add(std::move(header)).add(std::move(container));

@@ -1,33 +1,37 @@
 #include "reports/src/components/twins_section.h"
 
-#include <map>
+#include <algorithm>
 #include <vector>
 
 #include "common/json/writer.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/content_frame.h"
+#include "reports/src/html/markup_writer.h"
 #include "reports/src/html/script_json.h"
 
 namespace corv::reports::components {
 
 namespace {
 
+// Rows grouped by file in byte order, each file's in list order; a report
+// holds tens of thousands.
 html::Element dead_parrots_table(const std::vector<DeadParrot>& parrots) {
-    // std::map keeps the paths in byte order.
-    std::map<std::string, std::vector<const DeadParrot*>> by_file;
-    for (const DeadParrot& parrot : parrots) by_file[parrot.file_path].push_back(&parrot);
+    std::vector<const DeadParrot*> by_file;
+    by_file.reserve(parrots.size());
+    for (const DeadParrot& parrot : parrots) by_file.push_back(&parrot);
+    std::stable_sort(by_file.begin(), by_file.end(),
+                     [](const DeadParrot* a, const DeadParrot* b) { return a->file_path < b->file_path; });
     html::Element body = html::element("tbody");
-    for (const auto& [file, members] : by_file) {
-        for (const DeadParrot* parrot : members) {
-            html::Element row = html::element("tr");
-            row.attr("data-is-test", parrot->is_test ? "true" : "false")
-                .add(code_cell(parrot->file_path, "file-cell"))
-                .add(code_cell(parrot->name, "symbol-cell"))
-                .add(text_element("td", "kind-cell", parrot->kind))
-                .add(text_element("td", "line-cell", std::to_string(parrot->line)));
-            body.add(std::move(row));
+    body.add(html::markup([&](html::Writer& out) {
+        for (const DeadParrot* parrot : by_file) {
+            out.open("tr").attr("data-is-test", parrot->is_test ? "true" : "false");
+            out.open("td", "file-cell").text_element("code", "", parrot->file_path).close();
+            out.open("td", "symbol-cell").text_element("code", "", parrot->name).close();
+            out.text_element("td", "kind-cell", parrot->kind);
+            out.open("td", "line-cell").number(parrot->line).close();
+            out.close();
         }
-    }
+    }));
     html::Element table = html::element("table", "data-table twins-table");
     table.fixed("<thead><tr><th>File</th><th>Symbol</th><th>Kind</th><th>Line</th></tr></thead>").add(std::move(body));
     return table;
@@ -61,23 +65,23 @@ html::Element graph_block(const std::string& id_suffix) {
 
 std::vector<html::Element> exact_twins_body(const std::vector<ExactTwin>& twins, const std::string& id_suffix) {
     html::Element body = html::element("tbody");
-    for (const ExactTwin& twin : twins) {
-        html::Element list = html::element("ul", "location-list");
-        for (const TwinLocation& location : twin.locations) {
-            html::Element item = html::element("li");
-            item.add(text_element("code", "", location.file_path + ":" + std::to_string(location.line)))
-                .text(" (" + location.kind + ") - " + std::to_string(location.import_count) + " imports" +
-                      (location.is_canonical ? " \u2b50" : ""));
-            list.add(std::move(item));
+    body.add(html::markup([&](html::Writer& out) {
+        for (const ExactTwin& twin : twins) {
+            out.open("tr");
+            out.open("td", "symbol-cell").text_element("code", "", twin.name).close();
+            out.open("td", "locations-cell").open("ul", "location-list");
+            for (const TwinLocation& location : twin.locations) {
+                out.open("li");
+                out.open("code").text(location.file_path).text(":").number(location.line).close();
+                out.text(" (").text(location.kind).text(") - ").number(location.import_count).text(" imports");
+                if (location.is_canonical) out.text(" \u2b50");
+                out.close();
+            }
+            out.close().close();
+            out.open("td", "canonical-cell").text_element("code", "", canonical_text(twin)).close();
+            out.close();
         }
-        html::Element locations = html::element("td", "locations-cell");
-        locations.add(std::move(list));
-        html::Element row = html::element("tr");
-        row.add(code_cell(twin.name, "symbol-cell"))
-            .add(std::move(locations))
-            .add(code_cell(canonical_text(twin), "canonical-cell"));
-        body.add(std::move(row));
-    }
+    }));
     html::Element table = html::element("table", "data-table twins-table");
     table.fixed("<thead><tr><th>Symbol</th><th>Locations</th><th>Canonical</th></tr></thead>").add(std::move(body));
     std::vector<html::Element> parts;
@@ -86,8 +90,7 @@ std::vector<html::Element> exact_twins_body(const std::vector<ExactTwin>& twins,
     return parts;
 }
 
-std::string twins_json(const std::vector<ExactTwin>& twins) {
-    std::string text;
+void append_twins_json(std::string& text, const std::vector<ExactTwin>& twins) {
     json::Writer out(text, json::Style::compact);
     out.begin_array();
     for (const ExactTwin& twin : twins) {
@@ -114,11 +117,9 @@ std::string twins_json(const std::vector<ExactTwin>& twins) {
         out.end_object();
     }
     out.end_array();
-    return html::script_safe_json(text);
 }
 
-std::string parrots_json(const std::vector<DeadParrot>& parrots) {
-    std::string text;
+void append_parrots_json(std::string& text, const std::vector<DeadParrot>& parrots) {
     json::Writer out(text, json::Style::compact);
     out.begin_array();
     for (const DeadParrot& parrot : parrots) {
@@ -136,7 +137,6 @@ std::string parrots_json(const std::vector<DeadParrot>& parrots) {
         out.end_object();
     }
     out.end_array();
-    return html::script_safe_json(text);
 }
 
 std::vector<html::Element> one(html::Element element) {
@@ -173,11 +173,20 @@ html::Element twins_subsection(const TwinsSubsection& frame, std::optional<html:
     return section;
 }
 
+// Written in one text, the JSON made script-safe where it stands: the data
+// reaches megabytes.
 std::string twins_data_script(const TwinsData& twins, const std::string& id_suffix) {
-    const std::string target =
-        id_suffix.empty() ? "window.__TWINS_DATA__" : "window[\"__TWINS_DATA__" + id_suffix + "\"]";
-    return target + " = { exactTwins: " + twins_json(twins.exact_twins) +
-           ", deadParrots: " + parrots_json(twins.dead_parrots) + " };";
+    std::string text = id_suffix.empty() ? "window.__TWINS_DATA__" : "window[\"__TWINS_DATA__" + id_suffix + "\"]";
+    text += " = { exactTwins: ";
+    std::size_t json_start = text.size();
+    append_twins_json(text, twins.exact_twins);
+    html::make_script_safe(text, json_start);
+    text += ", deadParrots: ";
+    json_start = text.size();
+    append_parrots_json(text, twins.dead_parrots);
+    html::make_script_safe(text, json_start);
+    text += " };";
+    return text;
 }
 
 html::Element render_twins_panel(const std::optional<TwinsData>& twins, const std::string& id_suffix) {

@@ -1,37 +1,8 @@
 #include "reports/src/html/element.h"
 
+#include "reports/src/html/markup_writer.h"
+
 namespace corv::reports::html {
-
-namespace {
-
-// Elements that have no end tag.
-bool is_void(std::string_view name) {
-    return name == "meta" || name == "img" || name == "br" || name == "input" || name == "link";
-}
-
-// Appends the runs between special bytes whole: pages reach tens of megabytes.
-void escape(std::string& out, std::string_view text, bool in_attribute) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string_view replacement;
-        switch (text[i]) {
-            case '&': replacement = "&amp;"; break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = "&gt;"; break;
-            case '"':
-                if (!in_attribute) continue;
-                replacement = "&quot;";
-                break;
-            default: continue;
-        }
-        out.append(text, run, i - run);
-        out += replacement;
-        run = i + 1;
-    }
-    out.append(text, run);
-}
-
-}  // namespace
 
 Element& Element::attr(std::string attribute_name, std::string value) {
     attributes.emplace_back(std::move(attribute_name), std::move(value));
@@ -64,46 +35,38 @@ Element element(std::string name, std::string class_name) {
 
 RawContent program_text(std::string_view text) { return RawContent{std::string(text)}; }
 
-void write_html(std::string& out, const Node& node) {
-    if (const auto* text = std::get_if<std::string>(&node)) {
-        escape(out, *text, false);
-    } else if (const auto* fixed = std::get_if<Fixed>(&node)) {
-        out += fixed->markup;
-    } else if (const auto* raw = std::get_if<RawContent>(&node)) {
-        out += raw->text;
-    } else {
-        write_html(out, std::get<Element>(node));
-    }
-}
+void write_html(std::string& out, const Node& node) { Writer(out).node(node); }
 
-void write_html(std::string& out, const Element& element) {
-    out += '<';
-    out += element.name;
-    for (const auto& [key, value] : element.attributes) {
-        out += ' ';
-        out += key;
-        out += "=\"";
-        escape(out, value, true);
-        out += '"';
-    }
-    out += '>';
-    if (is_void(element.name)) return;
-    for (const Node& child : element.children) write_html(out, child);
-    out += "</";
-    out += element.name;
-    out += '>';
-}
+void write_html(std::string& out, const Element& element) { Writer(out).element(element); }
 
 std::string to_html(const Element& element) {
     std::string out;
-    write_html(out, element);
+    const std::size_t hint = size_hint(element);
+    out.reserve(hint + hint / 64);  // room for escapes, and for a doctype put in front
+    Writer(out).element(element);
     return out;
+}
+
+std::size_t size_hint(const Node& node) {
+    if (const auto* text = std::get_if<std::string>(&node)) return text->size();
+    if (const auto* fixed = std::get_if<Fixed>(&node)) return fixed->markup.size();
+    if (const auto* raw = std::get_if<RawContent>(&node)) return raw->text.size();
+    if (const auto* ready = std::get_if<Markup>(&node)) return ready->text().size();
+    return size_hint(std::get<Element>(node));
+}
+
+std::size_t size_hint(const Element& element) {
+    std::size_t bytes = 2 * element.name.size() + 5;  // <name></name>
+    for (const auto& [key, value] : element.attributes) bytes += key.size() + value.size() + 4;  // ' key="value"'
+    for (const Node& child : element.children) bytes += size_hint(child);
+    return bytes;
 }
 
 std::string text_content(const Node& node) {
     if (const auto* text = std::get_if<std::string>(&node)) return *text;
     if (const auto* fixed = std::get_if<Fixed>(&node)) return std::string(fixed->markup);
     if (const auto* raw = std::get_if<RawContent>(&node)) return raw->text;
+    if (const auto* ready = std::get_if<Markup>(&node)) return ready->text();
     return text_content(std::get<Element>(node));
 }
 

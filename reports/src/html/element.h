@@ -1,9 +1,10 @@
 // A small HTML element tree for the report page. Texts and attribute values
 // are escaped when the tree is written; a fixed fragment (markup written as
-// it stands) can only be made from a string literal, and script or style
+// it stands) can only be made from a string literal, script or style
 // contents only from the program's own texts or from JSON made safe for a
-// script (script_json.h), so no repository text reaches the markup
-// unescaped. Nothing here knows the report's layout.
+// script (script_json.h), and ready markup only by the markup writer
+// (markup_writer.h), so no repository text reaches the markup unescaped.
+// Nothing here knows the report's layout.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,21 @@ struct RawContent {
     std::string text;
 };
 
+// Markup that the markup writer made, placed in a tree as it stands, with
+// the digests of the inline scripts it holds (in document order).
+class Markup {
+public:
+    const std::string& text() const { return text_; }
+    const std::vector<std::string>& script_digests() const { return script_digests_; }
+
+private:
+    friend class Writer;
+    std::string text_;
+    std::vector<std::string> script_digests_;
+};
+
 struct Element;
-using Node = std::variant<Element, std::string, Fixed, RawContent>;
+using Node = std::variant<Element, std::string, Fixed, RawContent, Markup>;
 
 struct Element {
     std::string name;
@@ -56,13 +70,18 @@ void write_html(std::string& out, const Node& node);
 void write_html(std::string& out, const Element& element);
 std::string to_html(const Element& element);
 
+// About the bytes of the node's HTML (escapes not counted), so that a large
+// page's text is reserved at once.
+std::size_t size_hint(const Node& node);
+std::size_t size_hint(const Element& element);
+
 // Every text under `node` joined, as a browser's textContent would give it
-// (fixed fragments and raw contents included as written).
+// (fixed fragments, raw contents and ready markup included as written).
 std::string text_content(const Node& node);
 std::string text_content(const Element& element);
 
 // Every element under `root` (itself included), in document order, for
-// which `matches` is true.
+// which `matches` is true; ready markup is not searched.
 template <class Predicate>
 void collect(const Element& root, const Predicate& matches, std::vector<const Element*>& found) {
     if (matches(root)) found.push_back(&root);

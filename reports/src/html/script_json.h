@@ -4,6 +4,7 @@
 // script reading the value sees the same string.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace corv::reports::html {
 // `json` (valid JSON text) with the escapes above; these characters occur
 // only inside strings, so nothing else changes.
 std::string script_safe_json(std::string_view json);
+// The same appended to `out`.
+void append_script_safe_json(std::string& out, std::string_view json);
+// The same done to the JSON that ends `text` from `start` on, where it stands.
+void make_script_safe(std::string& text, std::size_t start);
 
 // A quoted JSON string of `text`, made script-safe.
 std::string script_safe_string(std::string_view text);

@@ -54,23 +54,50 @@ ReportSection section_at(std::string root) {
     return section;
 }
 
+// Every script of the page's text in order: the `src` of each external one,
+// and the policy's source for each inline one (the digest of its text as
+// written, which is what the browser checks).
+struct PageScripts {
+    std::vector<std::string> sources;
+    std::string hashes;
+    std::size_t inline_count = 0;
+};
+
+PageScripts scripts_of(const std::string& text) {
+    PageScripts found;
+    const std::string external = "<script src=\"";
+    for (std::size_t at = text.find("<script"); at != std::string::npos; at = text.find("<script", at + 1)) {
+        const std::size_t end = text.find("</script>", at);
+        if (text.compare(at, external.size(), external) == 0) {
+            const std::size_t from = at + external.size();
+            found.sources.push_back(text.substr(from, text.find('"', from) - from));
+            EXPECT_EQ(text.compare(text.find('>', at), 10, "></script>"), 0);
+            continue;
+        }
+        const std::size_t from = text.find('>', at) + 1;
+        found.hashes += " 'sha256-" +
+                        hash::base64_encode(hash::digest_bytes(hash::sha256(text.substr(from, end - from)))) + "'";
+        ++found.inline_count;
+    }
+    return found;
+}
+
 TEST(ReportPage, HeadPolicyAndScripts) {
-    const html::Element page = report_page_tree(page_of({section_at("/a/b/c/d/e")}));
+    // The graph, the crowds and the twins bring data scripts of their own.
+    ReportSection section = section_at("/a/b/c/d/e");
+    section.graph = GraphData{};
+    section.crowds.push_back(analyzer::findings::Crowd{"util", {}, 5.0F, {}, std::nullopt});
+    section.twins = TwinsData{};
+    section.twins->exact_twins.push_back(ExactTwin{.name = "x"});
+    const html::Element page = report_page_tree(page_of({section}));
     const std::string text = html::to_html(page);
     EXPECT_TRUE(text.starts_with("<html><head><meta charset=\"UTF-8\"><meta http-equiv=\"Content-Security-Policy\""));
     EXPECT_NE(text.find("<title>Corvane Report</title>"), std::string::npos);
 
-    std::vector<std::string> sources;
-    std::string hashes;
-    for (const html::Element* script : find(page, "script")) {
-        if (const std::string* src = script->attribute("src")) {
-            sources.push_back(*src);
-            EXPECT_TRUE(script->children.empty());
-        } else {
-            hashes += " 'sha256-" +
-                      hash::base64_encode(hash::digest_bytes(hash::sha256(html::text_content(*script)))) + "'";
-        }
-    }
+    const PageScripts scripts = scripts_of(text);
+    const std::vector<std::string>& sources = scripts.sources;
+    const std::string& hashes = scripts.hashes;
+    EXPECT_EQ(scripts.inline_count, 6U);  // three data scripts and the three page scripts
     EXPECT_EQ(sources, (std::vector<std::string>{"corvane-cytoscape.min.js", "corvane-dagre.min.js",
                                                  "corvane-cytoscape-dagre.js", "corvane-layout-base.js",
                                                  "corvane-cose-base.js", "corvane-cytoscape-cose-bilkent.js"}));
@@ -159,9 +186,15 @@ TEST(ReportPage, FooterFallbacksAndProvenance) {
 TEST(ReportPage, SharedSlugsGetTheirOwnGraphContainers) {
     std::vector<ReportSection> sections{section_at("a/b"), section_at("a_b")};
     for (ReportSection& section : sections) section.graph = GraphData{};
-    const html::Element page = report_page_tree(page_of(sections));
-    const auto graphs = find(page, "div", "graph");
-    EXPECT_EQ(attribute_values(graphs, "id"), (std::vector<std::string>{"graph-a_b", "graph-a_b-1"}));
+    const std::string text = render_report_page(page_of(sections));
+    std::vector<std::string> ids;
+    const std::string marker = "<div id=\"";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+        at += marker.size();
+        const std::size_t end = text.find('"', at);
+        if (text.compare(end, 15, "\" class=\"graph\"") == 0) ids.push_back(text.substr(at, end - at));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"graph-a_b", "graph-a_b-1"}));
 }
 
 TEST(ReportPage, HostileTextsOnlyEscaped) {

@@ -44,11 +44,19 @@ TEST(DeadCodeSection, SummaryBandsAndLinks) {
 TEST(DeadCodeSection, VeryHighOnlyKeepsOrderAndExactText) {
     std::vector<DeadExport> entries{entry("very-high"), entry("VERY-HIGH"), entry("high"), entry("very-high")};
     entries[3].symbol = "second";
-    EXPECT_EQ(render_dead_export_rows(entries, false).size(), 4U);
-    const auto rows = render_dead_export_rows(entries, true);
-    ASSERT_EQ(rows.size(), 2U);
-    EXPECT_TRUE(has(html::to_html(rows[1]), "second"));
-    EXPECT_TRUE(render_dead_export_rows({entry("high")}, true).empty());
+    const auto symbols = [](const html::Markup& rows) {
+        std::vector<std::string> found;
+        const std::string open = "<td class=\"symbol-cell\"><code>";
+        for (std::size_t at = rows.text().find(open); at != std::string::npos; at = rows.text().find(open, at)) {
+            at += open.size();
+            found.push_back(rows.text().substr(at, rows.text().find('<', at) - at));
+        }
+        return found;
+    };
+    EXPECT_EQ(symbols(render_dead_export_rows(entries, false)),
+              (std::vector<std::string>{"unused", "unused", "unused", "second"}));
+    EXPECT_EQ(symbols(render_dead_export_rows(entries, true)), (std::vector<std::string>{"unused", "second"}));
+    EXPECT_EQ(render_dead_export_rows({entry("high")}, true).text(), "");
 }
 
 TEST(DeadCodeSection, Golden) {

@@ -13,29 +13,32 @@ TreeNode dir(std::string path, std::uint64_t loc, std::vector<TreeNode> children
     return TreeNode{std::move(path), loc, std::move(children)};
 }
 
-std::vector<std::string> texts_of_class(const html::Element& root, const std::string& class_name) {
-    std::vector<const html::Element*> found;
-    html::collect(root, [&](const html::Element& e) {
-        const std::string* value = e.attribute("class");
-        return value != nullptr && *value == class_name;
-    }, found);
+// The text after each start tag of the class, up to the next tag; the
+// rows are written as markup, so they are read back from the text.
+std::vector<std::string> texts_of_class(const std::string& html, const std::string& class_name) {
     std::vector<std::string> texts;
-    for (const html::Element* element : found) texts.push_back(html::text_content(*element));
+    const std::string marker = "class=\"" + class_name + "\"";
+    for (std::size_t at = html.find(marker); at != std::string::npos; at = html.find(marker, at)) {
+        at = html.find('>', at) + 1;
+        texts.push_back(html.substr(at, html.find('<', at) - at));
+    }
     return texts;
 }
 
-std::vector<std::string> widths(const html::Element& root) {
-    std::vector<const html::Element*> found;
-    html::collect(root, [](const html::Element& e) { return e.attribute("class") && *e.attribute("class") == "tree-loc-fill"; }, found);
+std::vector<std::string> widths(const std::string& html) {
     std::vector<std::string> made;
-    for (const html::Element* element : found) made.push_back(*element->attribute("style"));
+    const std::string marker = "class=\"tree-loc-fill\" style=\"";
+    for (std::size_t at = html.find(marker); at != std::string::npos; at = html.find(marker, at)) {
+        at += marker.size();
+        made.push_back(html.substr(at, html.find('"', at) - at));
+    }
     return made;
 }
 
 TEST(FileTree, EmptyTree) {
-    const html::Element view = render_file_tree("s", std::nullopt);
+    const std::string view = html::to_html(render_file_tree("s", std::nullopt));
     EXPECT_EQ(texts_of_class(view, "tree-stats"), std::vector<std::string>{"0 files \u00B7 0 LOC"});
-    EXPECT_EQ(texts_of_class(view, "tree-container"), std::vector<std::string>{""});
+    EXPECT_NE(view.find("<div class=\"tree-container\"></div>"), std::string::npos);
 }
 
 TEST(FileTree, WidthsConnectorsAndTotals) {
@@ -43,7 +46,7 @@ TEST(FileTree, WidthsConnectorsAndTotals) {
         dir("src", 300, {file("src/a.ts", 200), dir("src/lib", 100, {file("src/lib/x.ts", 60), file("src/lib/y.ts", 40)})}),
         dir("tools", 0, {}),
     };
-    const html::Element view = render_file_tree("s", tree);
+    const std::string view = html::to_html(render_file_tree("s", tree));
     EXPECT_EQ(texts_of_class(view, "tree-stats"), std::vector<std::string>{"4 files \u00B7 300 LOC"});
     EXPECT_EQ(widths(view), (std::vector<std::string>{"width: 100%", "width: 66.66666666666666%",
                                                      "width: 33.33333333333333%", "width: 20%",
@@ -58,7 +61,7 @@ TEST(FileTree, NestedBarsCapAtAHundredAndDeepConnectorsCarryTheBar) {
     const std::vector<TreeNode> tree{
         dir("a", 10, {dir("a/b", 10, {file("a/b/big.ts", 500)}), file("a/c.ts", 1)}),
     };
-    const html::Element view = render_file_tree("s", tree);
+    const std::string view = html::to_html(render_file_tree("s", tree));
     EXPECT_EQ(widths(view)[2], "width: 100%");
     EXPECT_EQ(texts_of_class(view, "tree-connector")[2], "\u2502  \u2514\u2500 ");
 }
