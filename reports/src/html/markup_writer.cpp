@@ -1,5 +1,6 @@
 #include "reports/src/html/markup_writer.h"
 
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <exception>
@@ -17,23 +18,29 @@ bool is_void(std::string_view name) {
     return name == "meta" || name == "img" || name == "br" || name == "input" || name == "link";
 }
 
+// The bytes that text escapes, and the ones attribute values escape too.
+enum Escaped : unsigned char { kept, in_text, in_attribute_only };
+
+constexpr auto escaped_bytes = [] {
+    std::array<Escaped, 256> table{};
+    for (const char c : std::string_view("&<>")) table[static_cast<unsigned char>(c)] = in_text;
+    table['"'] = in_attribute_only;
+    return table;
+}();
+
 // Appends the runs between special bytes whole: pages reach tens of megabytes.
 void escape(std::string& out, std::string_view text, bool in_attribute) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string_view replacement;
-        switch (text[i]) {
-            case '&': replacement = "&amp;"; break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = "&gt;"; break;
-            case '"':
-                if (!in_attribute) continue;
-                replacement = "&quot;";
-                break;
-            default: continue;
-        }
+        const Escaped kind = escaped_bytes[static_cast<unsigned char>(text[i])];
+        if (kind == kept || (kind == in_attribute_only && !in_attribute)) continue;
         out.append(text, run, i - run);
-        out += replacement;
+        switch (text[i]) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += "&quot;"; break;
+        }
         run = i + 1;
     }
     out.append(text, run);
