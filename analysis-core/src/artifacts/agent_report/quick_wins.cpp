@@ -234,11 +234,11 @@ QuickWinRecordFacts quick_win_record_facts(const std::vector<snapshot::FileAnaly
 
 std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>& sections,
                                        const std::vector<snapshot::FileAnalysis>& files) {
-    return build_quick_wins(sections, quick_win_record_facts(files));
+    return build_quick_wins_from_facts(sections, quick_win_record_facts(files));
 }
 
-std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>& sections,
-                                       const QuickWinRecordFacts& facts) {
+std::vector<QuickWin> build_quick_wins_from_facts(const std::vector<reports::ReportSection>& sections,
+                                                  const QuickWinRecordFacts& facts) {
     QuickWinList list;
     const auto every = [](const reports::CommandGap&) { return true; };
     if (facts.tauri_project) {

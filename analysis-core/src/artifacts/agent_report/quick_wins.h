@@ -63,7 +63,7 @@ QuickWinRecordFacts quick_win_record_facts(const std::vector<snapshot::FileAnaly
 // (unused handlers of high confidence always).
 std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>& sections,
                                        const std::vector<snapshot::FileAnalysis>& files);
-std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>& sections,
-                                       const QuickWinRecordFacts& facts);
+std::vector<QuickWin> build_quick_wins_from_facts(const std::vector<reports::ReportSection>& sections,
+                                                  const QuickWinRecordFacts& facts);
 
 }  // namespace corv::analyzer

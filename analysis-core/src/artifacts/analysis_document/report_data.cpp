@@ -112,7 +112,7 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;
     alone.push_back(std::move(section));
-    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins(alone, parts.quick_wins));
+    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins_from_facts(alone, parts.quick_wins));
     section = std::move(alone.front());
     section.priority_tasks = std::move(tasks);
     return section;
