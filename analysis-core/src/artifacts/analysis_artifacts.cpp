@@ -293,7 +293,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             // Each root's document is built when its turn comes and released
             // once written, so one root's copy of its files is alive at a time;
             // a run of one root copies none: its document reads the records.
-            // The first is built before its file may be written.
+            // The first is built at once, and the document is written under no
+            // name until the files before it are written.
             std::size_t first_file = 0;
             const auto build_root = [&](std::size_t index) {
                 const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
@@ -310,7 +311,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             };
             std::optional<AnalysisJsonResult> first_root;
             if (!scan.root_results.empty()) first_root = build_root(0);
-            if (!writing_started.wait()) return not_written();
             const AnalysisWrapper wrapper{
                 .schema_name = kSchemaName,
                 .schema_version = kSchemaVersion,
@@ -336,10 +336,14 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .entrypoint_drift = drift_json,
             };
             // Written as it is rendered, so the whole text is never held.
-            Result<void> written = fs_utils::write_file_atomic_pieces(
+            if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created;
+            return fs_utils::write_file_atomic_pieces(
                 dir / "analysis.json",
-                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); });
-            return written;
+                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); },
+                [&]() -> Result<void> {
+                    if (!writing_started.wait()) return not_written();
+                    return success();
+                });
         });
         publish_sections();
     };
