@@ -223,6 +223,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         findings::analyze_event_pipelines(files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
                                           scan.call_payloads, scan.handler_payloads);
 
+    findings::FindingsSources sources = findings_sources(scan.root_results);
+    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
+
     AnalysisOptions root_options = per_root_options(options, roots, dir);
     // The artifacts are filed under the project's bucket and scan id: its own
     // repository's facts, whatever the process's directory.
@@ -237,10 +240,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_name = std::string(kSchemaName),
         .schema_version = std::string(kSchemaVersion),
         .git = git,
+        .only_root_cycles = scan.root_results.size() == 1 ? std::optional(cycles) : std::nullopt,
     };
 
-    findings::FindingsSources sources = findings_sources(scan.root_results);
-    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
 
     std::uint64_t line_total = 0;
     for (const snapshot::FileAnalysis& file : files) line_total += file.loc;
