@@ -207,6 +207,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                                       const ArtifactOptions& options, snapshot::Snapshot& run_snapshot,
                                                       const std::function<Result<void>()>& before_writing,
                                                       std::optional<reports::DistReport> dist) {
+    // What comes before the writing runs from the start, beside all else.
+    std::future<Result<void>> ready_to_write = std::async(std::launch::async, before_writing);
     const fs::path dir = artifact_dir_for_root(project_root);
     ArtifactWriter out(dir);
     const std::vector<snapshot::FileAnalysis>& files = run_snapshot.files;
@@ -242,7 +244,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .git = git,
         .only_root_cycles = scan.root_results.size() == 1 ? std::optional(cycles) : std::nullopt,
     };
-
 
     std::uint64_t line_total = 0;
     for (const snapshot::FileAnalysis& file : files) line_total += file.loc;
@@ -438,7 +439,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     };
 
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
-        if (Result<void> ready = before_writing(); !ready) return ready.take_error();
+        if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         become_run_snapshot(run_snapshot, sources.edges, std::move(semantic_facts));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
