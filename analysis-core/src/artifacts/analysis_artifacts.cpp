@@ -440,10 +440,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
 
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
+        if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
         become_run_snapshot(run_snapshot, sources.edges, std::move(semantic_facts));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
-        if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
         if (Result<void> w = out.write("circular.json", circular_json(cycles)); !w) return w.take_error();
         if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
         writing_started.give(true);
