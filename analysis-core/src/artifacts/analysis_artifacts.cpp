@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -118,9 +119,8 @@ RootScanResult take_root(ArtifactScan& scan, const std::vector<snapshot::FileAna
     return taken;
 }
 
-snapshot::EntrypointDriftSummary run_drift(const snapshot::Snapshot* snapshot, const std::vector<std::string>& roots,
+snapshot::EntrypointDriftSummary run_drift(const std::vector<std::string>& roots,
                                            const std::vector<snapshot::FileAnalysis>& files) {
-    if (snapshot) return snapshot->metadata.entrypoint_drift;
     std::vector<snapshot::ManifestSummary> manifests;
     for (const std::string& root : roots) manifests.push_back(summarize_manifests(root));
     return compute_entrypoint_drift(manifests, collect_entrypoint_summaries(files));
@@ -139,6 +139,23 @@ Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
         return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
     }
 }
+
+// A go-ahead that steps wait for, given once; the writer refuses it when
+// it ends without giving it, so that no step waits for ever.
+class GoAhead {
+public:
+    void give(bool go) {
+        std::call_once(given_, [&] { promise_.set_value(go); });
+    }
+    bool wait() const { return future_.get(); }
+
+private:
+    std::promise<bool> promise_;
+    std::shared_future<bool> future_ = promise_.get_future().share();
+    std::once_flag given_;
+};
+
+Error not_written() { return Error::custom(ErrorKind::Other, "the artifacts were not written"); }
 
 // A text that a task renders for the writing sequence, with the messages
 // the task would have printed meanwhile: the sequence shows them when it
@@ -169,26 +186,47 @@ Result<T> take_rendered(std::future<Rendered<T>>& future) {
     return std::move(rendered.text);
 }
 
-}  // namespace
+// The snapshot's own cross-root members give way to those the artifacts are
+// made from; its header and files stay where they are.
+void become_run_snapshot(snapshot::Snapshot& records, std::vector<snapshot::GraphEdge> edges,
+                         std::optional<snapshot::SemanticFacts> semantic_facts) {
+    memory::leave_to_exit(std::exchange(records.export_index, {}));
+    memory::leave_to_exit(std::exchange(records.command_bridges, {}));
+    memory::leave_to_exit(std::exchange(records.event_bridges, {}));
+    memory::leave_to_exit(std::exchange(records.barrels, {}));
+    memory::leave_to_exit(std::exchange(records.edges, std::move(edges)));
+    records.semantic_facts = std::move(semantic_facts);
+}
 
-Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& project_root,
-                                                          const std::vector<std::string>& roots, ArtifactScan scan,
-                                                          const ArtifactOptions& options,
-                                                          const snapshot::Snapshot* snapshot,
-                                                          std::optional<reports::DistReport> dist) {
+// The writer of both entries: `run_snapshot` holds the run's header and
+// files, read in place from the start; its other members are replaced once
+// `before_writing` has passed, and only the steps that start after that
+// read them.
+Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_root,
+                                                      const std::vector<std::string>& roots, ArtifactScan& scan,
+                                                      const ArtifactOptions& options, snapshot::Snapshot& run_snapshot,
+                                                      const std::function<Result<void>()>& before_writing,
+                                                      std::optional<reports::DistReport> dist) {
+    // What comes before the writing runs from the start, beside all else.
+    std::future<Result<void>> ready_to_write = std::async(std::launch::async, before_writing);
     const fs::path dir = artifact_dir_for_root(project_root);
-    if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
     ArtifactWriter out(dir);
+    const std::vector<snapshot::FileAnalysis>& files = run_snapshot.files;
+    // What the steps before the writing print is shown once it starts.
+    std::optional<platform::HeldStderr> held_prelude(std::in_place);
 
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
     const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
     const std::optional<glob::GlobSet> exclude = compile_glob_list(exclude_list);
 
     HandlerCoverage coverage =
-        pair_run_handlers(scan.files, scan.frontend_calls, scan.backend_handlers, focus, exclude);
+        pair_run_handlers(files, scan.frontend_calls, scan.backend_handlers, focus, exclude);
     findings::PipelineSummary pipelines =
-        findings::analyze_event_pipelines(scan.files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
+        findings::analyze_event_pipelines(files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
                                           scan.call_payloads, scan.handler_payloads);
+
+    findings::FindingsSources sources = findings_sources(scan.root_results);
+    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
 
     AnalysisOptions root_options = per_root_options(options, roots, dir);
     // The artifacts are filed under the project's bucket and scan id: its own
@@ -204,38 +242,32 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
         .schema_name = std::string(kSchemaName),
         .schema_version = std::string(kSchemaVersion),
         .git = git,
+        .only_root_cycles = scan.root_results.size() == 1 ? std::optional(cycles) : std::nullopt,
     };
 
-    findings::FindingsSources sources = findings_sources(scan.root_results);
-    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
-    if (Result<void> w = out.write("circular.json", circular_json(cycles)); !w) return w.take_error();
-    if (Result<void> w = out.write("py_races.json", py_races_json(scan.files)); !w) return w.take_error();
-
     std::uint64_t line_total = 0;
-    for (const snapshot::FileAnalysis& file : scan.files) line_total += file.loc;
+    for (const snapshot::FileAnalysis& file : files) line_total += file.loc;
     const std::vector<std::string> languages = run_languages(scan.root_results);
-    const snapshot::EntrypointDriftSummary drift = run_drift(snapshot, roots, scan.files);
-    const nlohmann::json drift_json = drift_to_json(drift);
+    const nlohmann::json drift_json = drift_to_json(run_snapshot.metadata.entrypoint_drift);
 
     const std::vector<fs::path> root_paths(roots.begin(), roots.end());
-    snapshot::Snapshot run_snapshot;
-    if (snapshot) {
-        run_snapshot.metadata = snapshot->metadata;
-    } else {
-        run_snapshot.metadata.roots = {paths::from_native(project_root)};
-        run_snapshot.metadata.entrypoint_drift = drift;
-    }
-    run_snapshot.files = std::move(scan.files);
-    run_snapshot.edges = sources.edges;
     // Its messages come after those of the dead exports, as in a run of one
     // step after the other.
     std::string semantic_messages;
+    std::optional<snapshot::SemanticFacts> semantic_facts;
     {
         platform::HeldStderr held;
-        run_snapshot.semantic_facts = run_semantic_passes(run_snapshot.files, project_root, root_paths);
+        semantic_facts = run_semantic_passes(files, project_root, root_paths);
         semantic_messages = held.take();
     }
-    const std::vector<snapshot::FileAnalysis>& files = run_snapshot.files;
+    const std::string prelude_messages = held_prelude->take();
+    held_prelude.reset();
+
+    // The steps that read the run snapshot's members beyond its header and
+    // files start once it has them; analysis.json is written once the files
+    // before it are.
+    GoAhead records_ready;
+    GoAhead writing_started;
 
     // The big texts are rendered side by side, each from records no task
     // changes, and written one after the other in the fixed order.
@@ -264,7 +296,24 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             // Each root's document is built when its turn comes and released
             // once written, so one root's copy of its files is alive at a time;
             // a run of one root copies none: its document reads the records.
+            // The first is built at once, and the document is written under no
+            // name until the files before it are written.
             std::size_t first_file = 0;
+            const auto build_root = [&](std::size_t index) {
+                const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
+                const bool whole_run = first_file == 0 && count == files.size();
+                AnalysisJsonResult built =
+                    build_analysis_json(index, take_root(scan, files, index, first_file, count), root_options,
+                                        inputs, whole_run ? &files : nullptr);
+                first_file += count;
+                if (built.report) sections.push_back(std::move(*built.report));
+                // The last root's section completes them: the report and agent.json
+                // are made while the document is still being written.
+                if (index + 1 == scan.root_results.size()) publish_sections();
+                return built;
+            };
+            std::optional<AnalysisJsonResult> first_root;
+            if (!scan.root_results.empty()) first_root = build_root(0);
             const AnalysisWrapper wrapper{
                 .schema_name = kSchemaName,
                 .schema_version = kSchemaVersion,
@@ -274,17 +323,9 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .languages = languages,
                 .root_count = scan.root_results.size(),
                 .write_root_document = [&](json::Writer& writer, std::size_t index) -> Result<void> {
-                    const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
-                    const bool whole_run = first_file == 0 && count == files.size();
                     const std::string root_name = scan.root_results[index].root;
                     AnalysisJsonResult built =
-                        build_analysis_json(index, take_root(scan, files, index, first_file, count), root_options,
-                                            inputs, whole_run ? &files : nullptr);
-                    first_file += count;
-                    if (built.report) sections.push_back(std::move(*built.report));
-                    // The last root's section completes them: the report and agent.json
-                    // are made while the document is still being written.
-                    if (index + 1 == scan.root_results.size()) publish_sections();
+                        index == 0 && first_root ? *std::exchange(first_root, std::nullopt) : build_root(index);
                     if (built.documents.empty()) {
                         return Error::custom(ErrorKind::Other,
                                              "no analysis document for root " + root_name);
@@ -298,10 +339,14 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                 .entrypoint_drift = drift_json,
             };
             // Written as it is rendered, so the whole text is never held.
-            Result<void> written = fs_utils::write_file_atomic_pieces(
+            if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created;
+            return fs_utils::write_file_atomic_pieces(
                 dir / "analysis.json",
-                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); });
-            return written;
+                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); },
+                [&]() -> Result<void> {
+                    if (!writing_started.wait()) return not_written();
+                    return success();
+                });
         });
         publish_sections();
     };
@@ -319,7 +364,8 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             dead = findings::find_dead_exports(files, high_confidence, std::nullopt, dead_config, root_paths);
             return dead_json(dead);
         });
-        render_into(sarif_promise, [&] {
+        render_into(sarif_promise, [&]() -> Result<std::string> {
+            if (!records_ready.wait()) return not_written();
             return sarif_text(findings::SarifInputs{
                 .duplicates = sources.duplicates,
                 .missing_handlers = inputs.missing_handlers,
@@ -334,7 +380,8 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     };
 
     const auto render_findings = [&] {
-        render_into(findings_promise, [&] {
+        render_into(findings_promise, [&]() -> Result<std::string> {
+            if (!records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
                 .library_example_globs = options.library_example_globs,
                 .high_confidence = high_confidence,
@@ -348,7 +395,8 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     };
 
     const auto render_agent = [&] {
-        render_into(agent_promise, [&] {
+        render_into(agent_promise, [&]() -> Result<std::string> {
+            if (!records_ready.wait()) return not_written();
             // What needs only the records is found while the sections are built.
             ForAiRecordFacts facts = for_ai_record_facts(files, run_snapshot);
             sections_ready.get();
@@ -369,6 +417,10 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
             request.json = true;
             request.full = true;
             request.with_sorrel = true;
+            if (!records_ready.wait()) {
+                atlas_pack_promise.set_value({not_written().message, held.take()});
+                return;
+            }
             AtlasPack pack = findings::build_context_pack(request, paths::from_native(project_root), run_snapshot);
             atlas_pack_promise.set_value({std::move(pack), held.take()});
         } catch (...) {
@@ -387,6 +439,14 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
     };
 
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
+        if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
+        if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
+        become_run_snapshot(run_snapshot, sources.edges, std::move(semantic_facts));
+        records_ready.give(true);
+        platform::write_stderr(prelude_messages);
+        if (Result<void> w = out.write("circular.json", circular_json(cycles)); !w) return w.take_error();
+        if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
+        writing_started.give(true);
         if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
         out.record("analysis.json");
         Rendered<> dead = dead_text.get();
@@ -456,9 +516,22 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
         return out.take_entries();
     };
 
-    Result<std::vector<std::string>> written = Error::custom(ErrorKind::Other, "the artifacts were not written");
+    Result<std::vector<std::string>> written = not_written();
+    const auto write_and_release = [&] {
+        const auto refuse_the_rest = [&] {
+            records_ready.give(false);
+            writing_started.give(false);
+        };
+        try {
+            written = write_in_order();
+        } catch (...) {
+            refuse_the_rest();
+            throw;
+        }
+        refuse_the_rest();
+    };
     const std::function<void()> tasks[] = {
-        [&] { written = write_in_order(); }, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+        write_and_release, render_analysis, render_dead_and_sarif, render_findings, render_agent,
         render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
@@ -472,11 +545,38 @@ Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& projec
                                render_display(refreshed.error()) + "\n");
     }
     // Nothing of size runs after the artifacts: the records go with the process.
-    memory::leave_to_exit(std::move(run_snapshot));
     memory::leave_to_exit(std::move(sections));
     memory::leave_to_exit(std::move(sources));
     memory::leave_to_exit(std::move(scan));
     return written;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> write_analysis_artifacts(const fs::path& project_root,
+                                                          const std::vector<std::string>& roots, ArtifactScan scan,
+                                                          const ArtifactOptions& options,
+                                                          const snapshot::Snapshot* snapshot,
+                                                          std::optional<reports::DistReport> dist) {
+    snapshot::Snapshot run_snapshot;
+    if (snapshot) {
+        run_snapshot.metadata = snapshot->metadata;
+    } else {
+        run_snapshot.metadata.roots = {paths::from_native(project_root)};
+        run_snapshot.metadata.entrypoint_drift = run_drift(roots, scan.files);
+    }
+    run_snapshot.files = std::move(scan.files);
+    Result<std::vector<std::string>> written = write_artifacts_from(
+        project_root, roots, scan, options, run_snapshot, [] { return success(); }, std::move(dist));
+    memory::leave_to_exit(std::move(run_snapshot));
+    return written;
+}
+
+Result<std::vector<std::string>> write_scan_artifacts(const fs::path& project_root,
+                                                      const std::vector<std::string>& roots, ArtifactScan scan,
+                                                      const ArtifactOptions& options, snapshot::Snapshot& snapshot,
+                                                      const std::function<Result<void>()>& before_writing) {
+    return write_artifacts_from(project_root, roots, scan, options, snapshot, before_writing, std::nullopt);
 }
 
 fs::path artifact_dir_for_root(const fs::path& project_root) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ Result<std::vector<std::string>> write_analysis_artifacts(const std::filesystem:
                                                           const ArtifactOptions& options,
                                                           const snapshot::Snapshot* snapshot,
                                                           std::optional<reports::DistReport> dist);
+
+// The same for the scan's own run, with its snapshot's records read in
+// place (ArtifactScan::files stays empty) while `before_writing` saves and
+// summarises the snapshot; it is called before any file is written, and its
+// failure ends the run with its error with nothing written. After it the
+// snapshot's members beyond its header and files are the run's own (import
+// edges, semantic facts) and no longer the scan's.
+Result<std::vector<std::string>> write_scan_artifacts(const std::filesystem::path& project_root,
+                                                      const std::vector<std::string>& roots, ArtifactScan scan,
+                                                      const ArtifactOptions& options, snapshot::Snapshot& snapshot,
+                                                      const std::function<Result<void>()>& before_writing);
 
 // The directory that holds the project's artifacts: that of its snapshot.
 std::filesystem::path artifact_dir_for_root(const std::filesystem::path& project_root);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -147,23 +148,31 @@ void print_summary(const snapshot::Snapshot& snapshot, const fs::path& project_r
     platform::write_stderr(text);
 }
 
-// Hands the scan's results and the snapshot's files to the writer: the
-// snapshot is saved and summarised by now.
+// Hands the scan's results to the writer, which reads the snapshot's files in
+// place while `save` saves and summarises the snapshot. Nothing is written
+// or printed when the save fails: the caller reports that.
 void write_artifacts(const fs::path& project_root, const std::vector<std::string>& roots, const ScanConfig& config,
-                     ScanResults& scan, std::vector<std::size_t> root_file_counts, snapshot::Snapshot& snapshot) {
-    progress::Spinner spinner = progress::start_spinner("Generating artifacts...");
+                     ScanResults& scan, std::vector<std::size_t> root_file_counts, snapshot::Snapshot& snapshot,
+                     const std::function<Result<void>()>& save) {
+    std::optional<progress::Spinner> spinner;
+    const auto save_first = [&]() -> Result<void> {
+        if (Result<void> saved = save(); !saved) return saved;
+        spinner.emplace(progress::start_spinner("Generating artifacts..."));
+        return success();
+    };
     ArtifactScan artifacts{
         .root_results = std::move(scan.contexts),
         .root_file_counts = std::move(root_file_counts),
-        .files = std::move(snapshot.files),
+        .files = {},
         .frontend_calls = std::move(scan.frontend_commands),
         .backend_handlers = std::move(scan.backend_commands),
         .call_payloads = std::move(scan.frontend_payloads),
         .handler_payloads = std::move(scan.backend_payloads),
     };
-    Result<std::vector<std::string>> written = write_analysis_artifacts(
-        project_root, roots, std::move(artifacts), artifact_options(config), &snapshot, std::nullopt);
-    spinner.finish_and_clear();
+    Result<std::vector<std::string>> written =
+        write_scan_artifacts(project_root, roots, std::move(artifacts), artifact_options(config), snapshot, save_first);
+    if (!spinner) return;
+    spinner->finish_and_clear();
     if (!written) {
         platform::write_stderr(
             output::render_status_line(output::StatusMark::Error, "Failed to generate artifacts", colored_tags()) +
@@ -243,15 +252,25 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
 
     if (spinner) spinner->finish_and_clear();
-    auto saved = snapshot::save_snapshot_fence_pending(snapshot, project_root);
-    if (!saved) return saved.take_error();
-    // A failed copy only leaves the previous latest artifacts in place.
-    (void)refresh_latest_artifacts(project_root);
-    if (!quiet) print_summary(snapshot, project_root);
+    std::optional<Result<snapshot::PendingReuseFence>> saved;
+    const auto save_and_summarise = [&]() -> Result<void> {
+        saved.emplace(snapshot::save_snapshot_fence_pending(snapshot, project_root));
+        if (!*saved) return saved->error();
+        // A failed copy only leaves the previous latest artifacts in place.
+        (void)refresh_latest_artifacts(project_root);
+        if (!quiet) print_summary(snapshot, project_root);
+        return success();
+    };
+    // The artifacts are made while the snapshot is saved; their files are
+    // written after it.
     if (context.config.write_artifacts) {
-        write_artifacts(project_root, roots, context.config, scan, std::move(root_file_counts), snapshot);
+        write_artifacts(project_root, roots, context.config, scan, std::move(root_file_counts), snapshot,
+                        save_and_summarise);
+    } else {
+        (void)save_and_summarise();
     }
-    saved->write();
+    if (!*saved) return saved->take_error();
+    saved->value().write();
     if (reporting.ends_program) {
         memory::leave_to_exit(std::move(snapshot));
         memory::leave_to_exit(std::move(scan));

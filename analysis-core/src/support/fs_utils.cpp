@@ -147,11 +147,12 @@ Result<void> rename_onto(const std::string& temp, const std::string& target) {
 }
 
 Result<void> write_through_named_file(const std::string& dir, const std::string& target, const PieceProducer& produce,
-                                     mode_t mode) {
+                                     const NamingGate& may_name, mode_t mode) {
     auto temp = create_named_temp_file(dir);
     if (!temp) return temp.take_error();
     Result<void> done = write_and_flush(temp->fd.get(), produce, mode);
     if (done && ::close(temp->fd.release()) != 0) done = Error::from_errno(errno);
+    if (done) done = may_name();
     if (!done) {
         ::unlink(temp->path.c_str());
         return done;
@@ -163,7 +164,8 @@ Result<void> write_through_named_file(const std::string& dir, const std::string&
 // leave behind; it gets a temporary name only for the instant of the rename.
 // Nothing when the file system offers no unnamed files.
 std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, const std::string& target,
-                                                       const PieceProducer& produce, mode_t mode) {
+                                                       const PieceProducer& produce, const NamingGate& may_name,
+                                                       mode_t mode) {
     const std::string opened = dir.empty() ? std::string(".") : dir;
     platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!fd.valid()) {
@@ -171,6 +173,8 @@ std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, c
         return Result<void>(Error::from_errno(errno));
     }
     if (auto written = write_and_flush(fd.get(), produce, mode); !written) return written;
+    // It waits for its turn without a name.
+    if (auto allowed = may_name(); !allowed) return allowed;
     const std::string proc_path = "/proc/self/fd/" + std::to_string(fd.get());
     auto temp = claim_temp_name(dir, [&](const std::string& candidate) {
         return ::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -179,7 +183,8 @@ std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, c
         // Without /proc (or a link it refuses) the data already made goes
         // into a named file.
         return write_through_named_file(
-            dir, target, [&](const PieceSink& sink) { return copy_file_contents(fd.get(), sink); }, mode);
+            dir, target, [&](const PieceSink& sink) { return copy_file_contents(fd.get(), sink); },
+            [] { return success(); }, mode);
     }
     if (!temp) return Result<void>(temp.take_error());
     if (::close(fd.release()) != 0) {
@@ -313,6 +318,11 @@ Result<void> write_file_atomic(const fs::path& path, std::string_view data, mode
 }
 
 Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, mode_t mode) {
+    return write_file_atomic_pieces(path, produce, [] { return success(); }, mode);
+}
+
+Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, const NamingGate& may_name,
+                                      mode_t mode) {
     const std::string& target = path.native();
     if (target.find('\0') != std::string::npos) {
         return Error::custom(ErrorKind::InvalidInput, "file name contained an unexpected NUL byte");
@@ -322,8 +332,8 @@ Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer&
 
     const std::string dir(*parent);
     remove_stale_temp_files(dir);
-    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, produce, mode);
-    if (!done) done = write_through_named_file(dir, target, produce, mode);
+    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, produce, may_name, mode);
+    if (!done) done = write_through_named_file(dir, target, produce, may_name, mode);
     if (!*done) return annotate_disk_full_error(path, done->take_error());
     return success();
 }

@@ -86,6 +86,15 @@ using PieceProducer = std::function<Result<void>(const PieceSink&)>;
 Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
                                       mode_t mode = 0600);
 
+// Says, once the data is flushed, whether the file may take its name now;
+// it may wait for that. Its error ends the write as a failed piece would.
+using NamingGate = std::function<Result<void>()>;
+
+// The same for a document that may be made before its turn to appear: it is
+// written and flushed under no name, and named only once `may_name` allows.
+Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
+                                      const NamingGate& may_name, mode_t mode = 0600);
+
 // Puts a copy of `source`, read confined to `root` as `read_file_within_root`
 // reads (anything but a regular file is refused), at `target` as
 // `write_file_atomic` writes. Where the file system allows it the copy is a

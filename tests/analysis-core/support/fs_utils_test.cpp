@@ -148,6 +148,29 @@ TEST_F(FsUtils, PiecesLandWholeOrNotAtAll) {
     EXPECT_TRUE(temp_files_in(dir_.path()).empty());
 }
 
+// A document made ahead of its turn waits without any name: the gate sees
+// the old file and no temporary one; a refusing gate leaves them so.
+TEST_F(FsUtils, GatedPiecesTakeTheirNameOnlyWhenAllowed) {
+    const fs::path target = dir_.write("doc.json", "old");
+    const PieceProducer produce = [](const PieceSink& sink) { return sink("new"); };
+    int asked = 0;
+    ASSERT_TRUE(write_file_atomic_pieces(target, produce, [&]() -> corv::Result<void> {
+                    ++asked;
+                    EXPECT_EQ(read_text(target), "old");
+                    EXPECT_TRUE(temp_files_in(dir_.path()).empty());
+                    return corv::success();
+                }).ok());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(read_text(target), "new");
+
+    const auto refused = write_file_atomic_pieces(target, [](const PieceSink& sink) { return sink("newer"); },
+                                                  [] { return corv::Error::custom(corv::ErrorKind::Other, "not now"); });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "not now");
+    EXPECT_EQ(read_text(target), "new");
+    EXPECT_TRUE(temp_files_in(dir_.path()).empty());
+}
+
 TEST_F(FsUtils, FailedRenameLeavesNoTemporaryFile) {
     const fs::path target = dir_.path() / "taken";
     fs::create_directory(target);

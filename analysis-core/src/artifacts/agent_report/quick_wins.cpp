@@ -196,11 +196,10 @@ QuickWin opaque_item(const OpaquePassthrough& finding, const std::optional<std::
 }
 
 void add_opaque_items(QuickWinList& list, const std::vector<reports::ReportSection>& sections,
-                      const std::vector<snapshot::FileAnalysis>& files) {
+                      const std::vector<OpaquePassthrough>& findings) {
     const auto with_base = std::find_if(sections.begin(), sections.end(),
                                         [](const reports::ReportSection& section) { return section.open_base; });
     const std::optional<std::string> open_base = with_base != sections.end() ? with_base->open_base : std::nullopt;
-    const std::vector<OpaquePassthrough> findings = find_opaque_passthrough_types(files);
     for (std::size_t i = 0; i < findings.size() && i < kOpaqueFindings; ++i) {
         if (!list.fits(kOpaqueCap)) return;
         list.add(opaque_item(findings[i], open_base));
@@ -228,11 +227,21 @@ bool is_tauri_project(const std::vector<snapshot::FileAnalysis>& files) {
     return std::any_of(files.begin(), files.end(), is_tauri_file);
 }
 
+QuickWinRecordFacts quick_win_record_facts(const std::vector<snapshot::FileAnalysis>& files) {
+    return QuickWinRecordFacts{.tauri_project = is_tauri_project(files),
+                               .opaque_types = find_opaque_passthrough_types(files)};
+}
+
 std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>& sections,
                                        const std::vector<snapshot::FileAnalysis>& files) {
+    return build_quick_wins_from_facts(sections, quick_win_record_facts(files));
+}
+
+std::vector<QuickWin> build_quick_wins_from_facts(const std::vector<reports::ReportSection>& sections,
+                                                  const QuickWinRecordFacts& facts) {
     QuickWinList list;
     const auto every = [](const reports::CommandGap&) { return true; };
-    if (is_tauri_project(files)) {
+    if (facts.tauri_project) {
         add_handler_items(list, sections, &reports::ReportSection::missing_handlers, kMissingTexts, kMissingCap, every);
         add_handler_items(list, sections, &reports::ReportSection::unregistered_handlers, kUnregisteredTexts,
                           kUnregisteredCap, every);
@@ -241,7 +250,7 @@ std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>
                       [](const reports::CommandGap& gap) { return gap.confidence == reports::GapConfidence::High; });
     add_duplicate_items(list, sections);
     add_cycle_items(list, sections);
-    add_opaque_items(list, sections, files);
+    add_opaque_items(list, sections, facts.opaque_types);
     return list.take();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "artifacts/opaque_passthrough.h"
 #include "reports/model/report_section.h"
 #include "snapshot/file_analysis.h"
 
@@ -50,9 +51,19 @@ void describe(V& v, QuickWin& r) {
 // Tauri packages or crate; plain case-sensitive text tests.
 bool is_tauri_project(const std::vector<snapshot::FileAnalysis>& files);
 
+// What the quick wins need of the file records alone, found once so that
+// it can be worked out beside the sections.
+struct QuickWinRecordFacts {
+    bool tauri_project = false;
+    std::vector<OpaquePassthrough> opaque_types{};
+};
+QuickWinRecordFacts quick_win_record_facts(const std::vector<snapshot::FileAnalysis>& files);
+
 // Sections in the given order; handler passes run only for Tauri projects
 // (unused handlers of high confidence always).
 std::vector<QuickWin> build_quick_wins(const std::vector<reports::ReportSection>& sections,
                                        const std::vector<snapshot::FileAnalysis>& files);
+std::vector<QuickWin> build_quick_wins_from_facts(const std::vector<reports::ReportSection>& sections,
+                                                  const QuickWinRecordFacts& facts);
 
 }  // namespace corv::analyzer

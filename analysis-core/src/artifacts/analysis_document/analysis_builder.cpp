@@ -97,11 +97,16 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
         scanned.edges.empty() ? derive_import_edges(files) : std::vector<snapshot::GraphEdge>{};
     const std::vector<snapshot::GraphEdge>& edges = scanned.edges.empty() ? derived : scanned.edges;
 
-    // The views read the root's records and each fills its own member.
+    // The views read the root's records and each fills its own member; the
+    // report's own parts are found beside them.
+    const bool report_wanted = options.html_report || options.report_data;
     ReportStageValues report_values;
-    const std::function<void()> views[] = {
+    std::vector<std::function<void()>> views = {
         [&] { report_values.graph = graph_data(files, scanned, options, inputs); },
-        [&] { report_values.cycles = findings::find_import_cycles(edges); },
+        [&] {
+            report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? *inputs.only_root_cycles
+                                                                                     : findings::find_import_cycles(edges);
+        },
         [&] { report_values.crowds = findings::detect_crowds(files, &edges); },
         [&] {
             const GapNameSets gaps =
@@ -117,6 +122,12 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
                                                options.open_server_base, options.top_dead_symbols);
         },
     };
+    if (report_wanted) {
+        for (std::function<void()>& step :
+             report_record_part_steps(report_values.parts, files, scanned, inputs, options)) {
+            views.push_back(std::move(step));
+        }
+    }
     side_by_side::run_steps(views);
     document.generated_at = rfc3339_stamp(std::chrono::system_clock::now());
 
@@ -130,7 +141,7 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
             break;
         case output::OutputFormat::Json: break;
     }
-    if (options.html_report || options.report_data) {
+    if (report_wanted) {
         result.report = build_report_section(document, options, std::move(report_values));
     }
     if (options.output_mode == output::OutputFormat::Json) result.documents.push_back(std::move(document));

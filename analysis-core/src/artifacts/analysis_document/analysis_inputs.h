@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "findings/command_gaps/command_gap.h"
+#include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
 #include "output/output_format.h"
 #include "snapshot/command_sites.h"
@@ -53,6 +54,9 @@ struct AnalysisInputs {
     std::string schema_name = "corvane-json";
     std::string schema_version;
     std::optional<snapshot::GitInfo> git;
+    // The run's import cycles when the run has one root: found over that
+    // root's recorded edges, so its document takes them as they are.
+    std::optional<findings::ImportCycles> only_root_cycles{};
 };
 
 }  // namespace corv::analyzer

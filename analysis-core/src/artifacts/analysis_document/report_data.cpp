@@ -1,7 +1,6 @@
 #include "artifacts/analysis_document/report_data.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "artifacts/agent_report/ai_insights.h"
 #include "artifacts/agent_report/hub_files.h"
@@ -12,7 +11,6 @@
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/findings_payload/findings_report.h"
 #include "findings/health/health_score.h"
-#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 namespace {
@@ -103,29 +101,43 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     }
     section.crowds = std::move(values.crowds);
     section.dead_exports = document.dead.exports;
-    // The parts read the root's records and each fills its own member.
-    const std::function<void()> parts[] = {
-        [&] { section.tree = build_report_tree(files, root.root); },
-        [&] {
-            if (!options.skip_dead_symbols) section.twins = build_twins_data(files, root.edges);
-        },
-        [&] { section.coverage_gaps = coverage_gaps(files, section.command_bridges); },
-        [&] {
-            section.insights = build_ai_insights(files, section.ranked_dups.size(), section.cascades.size(),
-                                                 section.missing_handlers.size());
-        },
-        [&] { section.hub_files = build_hub_files(files); },
-    };
-    side_by_side::run_steps(parts);
+    ReportRecordParts& parts = values.parts;
+    section.tree = std::move(parts.tree);
+    section.twins = std::move(parts.twins);
+    section.coverage_gaps = coverage_gaps(files, section.command_bridges);
+    section.insights = std::move(parts.insights);
+    section.hub_files = std::move(parts.hub_files);
     section.health_score = health_score(section, values);
     // The quick wins of this one section become its priority tasks; the
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;
     alone.push_back(std::move(section));
-    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins(alone, files));
+    std::vector<reports::PriorityTask> tasks = build_priority_tasks(build_quick_wins_from_facts(alone, parts.quick_wins));
     section = std::move(alone.front());
     section.priority_tasks = std::move(tasks);
     return section;
+}
+
+std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& parts,
+                                                            const std::vector<snapshot::FileAnalysis>& files,
+                                                            const RootScanResult& root, const AnalysisInputs& inputs,
+                                                            const AnalysisOptions& options) {
+    std::vector<std::function<void()>> steps = {
+        [&parts, &files, &root] { parts.tree = build_report_tree(files, root.root); },
+        [&parts, &files, &root, &inputs] {
+            parts.insights = build_ai_insights(files, root.ranked_duplicates.size(), root.reexport_cascades.size(),
+                                               inputs.missing_handlers.size());
+        },
+        [&parts, &files] { parts.hub_files = build_hub_files(files); },
+        [&parts, &files] { parts.quick_wins = quick_win_record_facts(files); },
+    };
+    if (!options.skip_dead_symbols) {
+        parts.twins.emplace();
+        for (std::function<void()>& step : twins_data_steps(*parts.twins, files, root.edges)) {
+            steps.push_back(std::move(step));
+        }
+    }
+    return steps;
 }
 
 }  // namespace corv::analyzer

@@ -5,9 +5,11 @@
 // builders exist; they join at the end of `build_report_section`.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "artifacts/agent_report/quick_wins.h"
 #include "artifacts/analysis_document/analysis_document.h"
 #include "findings/crowds/crowd.h"
 #include "findings/cycles/cycles.h"
@@ -15,12 +17,30 @@
 
 namespace corv::analyzer {
 
+// The report's parts that read nothing but the root's records and lists, so
+// that they are found side by side with the document's views.
+struct ReportRecordParts {
+    std::vector<reports::TreeNode> tree{};
+    std::optional<reports::TwinsData> twins{};
+    std::vector<reports::AiInsight> insights{};
+    std::vector<reports::HubFile> hub_files{};
+    QuickWinRecordFacts quick_wins{};
+};
+
 // What the builder computed for the report only.
 struct ReportStageValues {
     findings::ImportCycles cycles{};
     std::vector<findings::Crowd> crowds{};
     std::optional<reports::GraphData> graph{};
+    ReportRecordParts parts{};
 };
+
+// The steps that fill `parts`, each its own member, from `files` (the
+// root's records) and the root's lists; they run in any order.
+std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& parts,
+                                                            const std::vector<snapshot::FileAnalysis>& files,
+                                                            const RootScanResult& root, const AnalysisInputs& inputs,
+                                                            const AnalysisOptions& options);
 
 // `document.root` lends its lists to the temporary snapshots and gets them
 // back unchanged.

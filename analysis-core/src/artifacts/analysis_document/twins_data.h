@@ -2,6 +2,7 @@
 // barrel findings, from the root's records and import edges.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "reports/model/twins_records.h"
@@ -9,7 +10,11 @@
 
 namespace corv::analyzer {
 
-reports::TwinsData build_twins_data(const std::vector<snapshot::FileAnalysis>& files,
-                                    const std::vector<snapshot::GraphEdge>& edges);
+// The block's finders as steps, each filling its own member of `twins`, for
+// the caller to run side by side with its other steps; the records and
+// edges must outlive them. None prints anything.
+std::vector<std::function<void()>> twins_data_steps(reports::TwinsData& twins,
+                                                    const std::vector<snapshot::FileAnalysis>& files,
+                                                    const std::vector<snapshot::GraphEdge>& edges);
 
 }  // namespace corv::analyzer

@@ -256,7 +256,7 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     CrowdImporterIndex& importers) {
+                     const CrowdImporterIndex& importers) {
     const FoundMembers found = search_members(files, pattern);
     return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
 }

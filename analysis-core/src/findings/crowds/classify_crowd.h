@@ -33,6 +33,6 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::stri
 // The same with an index of the edges built by the caller, for callers that
 // build several crowds over one edge list.
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     CrowdImporterIndex& importers);
+                     const CrowdImporterIndex& importers);
 
 }  // namespace corv::analyzer::findings

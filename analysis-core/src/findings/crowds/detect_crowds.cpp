@@ -7,8 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "common/regex/regex.h"
-#include "common/text/unicode.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "findings/crowds/classify_crowd.h"
 #include "findings/crowds/crowd_importer_index.h"
 
@@ -20,10 +19,27 @@ constexpr std::uint64_t kFrequentCount = 3;
 constexpr std::size_t kWordsTried = 10;
 constexpr std::size_t kSmallestCrowd = 2;
 
+bool ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The words of `[A-Z][a-z]+|[a-z]+`, found leftmost first, as a scan of the
+// bytes (no byte of a multi-byte character is an ASCII letter).
 void count_words(std::string_view text, std::unordered_map<std::string, std::uint64_t>& counts) {
-    const regex::Regex& word = CORV_STATIC_REGEX("[A-Z][a-z]+|[a-z]+");
-    for (const regex::Match& match : word.find_all(text)) {
-        if (match.text.size() > 3) ++counts[text::ascii_lower(match.text)];
+    std::string word;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at;
+        if (ascii_upper(text[at]) && at + 1 < text.size() && ascii_lower(text[at + 1])) end = at + 1;
+        if (!ascii_lower(text[end])) {
+            ++at;
+            continue;
+        }
+        while (end < text.size() && ascii_lower(text[end])) ++end;
+        if (end - at > 3) {
+            word.assign(text.substr(at, end - at));
+            word[0] = static_cast<char>(word[0] | 0x20);
+            ++counts[word];
+        }
+        at = end;
     }
 }
 
@@ -56,11 +72,16 @@ std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& file
     const std::vector<std::string> words = cluster_by_name_words(files);
     std::optional<CrowdImporterIndex> importers;
     if (edges != nullptr) importers.emplace(*edges);
-    std::vector<Crowd> crowds;
-    // A dropped word still uses up one of the tries.
-    for (std::size_t w = 0; w < words.size() && w < kWordsTried; ++w) {
+    // The words are tried side by side; a dropped word still uses up one of
+    // the tries.
+    std::vector<Crowd> tried(std::min(words.size(), kWordsTried));
+    concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
         const CrowdPattern pattern = compile_crowd_pattern(words[w]);
-        Crowd crowd = importers ? classify_crowd(files, pattern, *importers) : classify_crowd(files, pattern, nullptr);
+        tried[w] = importers ? classify_crowd(files, pattern, *importers) : classify_crowd(files, pattern, nullptr);
+        return true;
+    });
+    std::vector<Crowd> crowds;
+    for (Crowd& crowd : tried) {
         if (crowd.members.size() >= kSmallestCrowd) crowds.push_back(std::move(crowd));
     }
     return crowds;

@@ -1,7 +1,7 @@
 // `corv auto` end to end: the artifacts it writes beside the snapshot, in
 // order, with their exact layouts where they have one; the `latest` copies
-// of a committed repository; and a failed artifact write that leaves the
-// scan's result standing.
+// of a committed repository; a failed artifact write that leaves the
+// scan's result standing, and a failed save that leaves no artifact.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -270,6 +270,24 @@ TEST(AutoArtifacts, AFailedWriteIsReportedAndTheScanStillSucceeds) {
                       second.stderr_text));
     EXPECT_TRUE(fs::exists(run.dir / "dead.json" / "kept"));
     EXPECT_TRUE(fs::exists(run.dir / "report.sarif"));
+}
+
+// The artifacts are made while the snapshot is saved, but none is written
+// when the save fails.
+TEST(AutoArtifacts, AFailedSaveWritesNoArtifact) {
+    AutoRun run(kFixture, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+    for (const std::string& name : kArtifacts) fs::remove(run.dir / name);
+    // A directory where the snapshot goes cannot be replaced by a file.
+    fs::remove(run.dir / "snapshot.json");
+    fs::create_directories(run.dir / "snapshot.json" / "kept");
+
+    const CliOutput second = run.run();
+    EXPECT_NE(second.status, 0);
+    EXPECT_NE(second.stderr_text.find("Failed to write snapshot"), std::string::npos) << second.stderr_text;
+    EXPECT_EQ(second.stderr_text.find("rtifacts"), std::string::npos) << second.stderr_text;
+    for (const std::string& name : kArtifacts) EXPECT_FALSE(fs::exists(run.dir / name)) << name;
 }
 
 }  // namespace

@@ -257,7 +257,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NameWords,
                                            WordCase{"settings.json", {"json", "settings"}},
                                            WordCase{"APIClient.ts", {"client"}},
                                            WordCase{"useAuthStore", {"auth", "store"}},
-                                           WordCase{"user_profile2", {"profile", "user"}}));
+                                           WordCase{"user_profile2", {"profile", "user"}},
+                                           WordCase{"XMLHttpRequest.ts", {"http", "request"}},
+                                           WordCase{"\u00c4rgerModule", {"module", "rger"}},
+                                           WordCase{"ABCD-abc-Abc", {}}));
 
 TEST(CrowdDetection, EqualCountsInByteOrderAndTenTries) {
     std::vector<FileAnalysis> files;
