@@ -95,7 +95,10 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
     dead_config.library_mode = options.library_mode;
     dead_config.python_library = options.python_library;
     // The passes read the snapshot and each fills its own members.
+    SnapshotTallies tallies;
     const std::function<void()> passes[] = {
+        [&] { tallies.symbol_dead_parrots = count_symbol_dead_parrots(snapshot); },
+        [&] { tallies.single_language_twin_groups = count_single_language_twin_groups(snapshot); },
         [&] {
             report.dead_parrots =
                 find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
@@ -126,7 +129,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
         report.entrypoint_drift = drift;
     }
     report.quick_wins = quick_wins(report);
-    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades);
+    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades, tallies);
     return report;
 }
 

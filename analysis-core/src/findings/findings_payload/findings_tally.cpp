@@ -49,7 +49,13 @@ bool explained_by_idioms(const ExactTwin& twin, const snapshot::SemanticFacts& f
     return common && !common->empty();
 }
 
-std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot) {
+}  // namespace
+
+std::uint64_t count_symbol_dead_parrots(const snapshot::Snapshot& snapshot) {
+    return find_symbol_dead_parrots(snapshot.files, false).dead_parrots.size();
+}
+
+std::uint64_t count_single_language_twin_groups(const snapshot::Snapshot& snapshot) {
     std::vector<ExactTwin> twins = find_exact_twins(snapshot.files, false, {}, {});
     if (snapshot.semantic_facts && !snapshot.semantic_facts->idiom_tags.empty()) {
         std::erase_if(twins, [&](const ExactTwin& twin) { return explained_by_idioms(twin, *snapshot.semantic_facts); });
@@ -59,6 +65,8 @@ std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot) {
         return language != TwinLanguageClass::CrossLanguage && language != TwinLanguageClass::Namesake;
     }));
 }
+
+namespace {
 
 std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_view type) {
     return static_cast<std::uint64_t>(
@@ -111,7 +119,7 @@ LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings) {
 }
 
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades) {
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies) {
     FindingsSummary summary;
     summary.files = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) summary.loc += file.loc;
@@ -133,9 +141,8 @@ FindingsSummary summarize_findings(const FindingsReport& report, const snapshot:
 
     HealthInput health;
     health.critical_counts = {0, 0, summary.cycles.breaking};
-    health.warning_counts = {0, summary.dead_parrots,
-                             find_symbol_dead_parrots(snapshot.files, false).dead_parrots.size()};
-    health.info_counts = {single_language_twin_groups(snapshot), summary.barrel_chaos, summary.cycles.structural,
+    health.warning_counts = {0, summary.dead_parrots, tallies.symbol_dead_parrots};
+    health.info_counts = {tallies.single_language_twin_groups, summary.barrel_chaos, summary.cycles.structural,
                           reexport_cascades};
     health.minor_count = summary.duplicate_groups;
     health.total_files = summary.files;
