@@ -1,8 +1,10 @@
 #include "scan/snapshot_scan_results.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -57,14 +59,48 @@ std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAna
     return records;
 }
 
+// Export name -> exporting files (file order within a name), re-exports
+// left out; built from one sorted list so the map fills in order.
+void index_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
+                   const std::vector<std::size_t>& members) {
+    std::vector<std::pair<std::string_view, const std::string*>> exports;
+    for (const std::size_t index : members) {
+        for (const snapshot::ExportSymbol& symbol : files[index].exports) {
+            if (symbol.kind != "reexport") exports.emplace_back(symbol.name, &files[index].path);
+        }
+    }
+    std::stable_sort(exports.begin(), exports.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < exports.size();) {
+        std::vector<std::string>& listed =
+            context.export_index.emplace_hint(context.export_index.end(), std::string(exports[i].first),
+                                              std::vector<std::string>{})
+                ->second;
+        std::size_t end = i;
+        while (end < exports.size() && exports[end].first == exports[i].first) ++end;
+        listed.reserve(end - i);
+        for (; i < end; ++i) listed.push_back(*exports[i].second);
+    }
+}
+
+// Path -> lines; a later record of the same path wins.
+void index_line_counts(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
+                       const std::vector<std::size_t>& members) {
+    std::vector<const snapshot::FileAnalysis*> by_path;
+    by_path.reserve(members.size());
+    for (const std::size_t index : members) by_path.push_back(&files[index]);
+    std::stable_sort(by_path.begin(), by_path.end(),
+                     [](const auto* a, const auto* b) { return a->path < b->path; });
+    for (std::size_t i = 0; i < by_path.size(); ++i) {
+        if (i + 1 < by_path.size() && by_path[i + 1]->path == by_path[i]->path) continue;
+        context.line_counts.emplace_hint(context.line_counts.end(), by_path[i]->path, by_path[i]->loc);
+    }
+}
+
 void index_members(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                    const std::vector<std::size_t>& members) {
     for (const std::size_t index : members) {
         const snapshot::FileAnalysis& file = files[index];
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            if (symbol.kind != "reexport") context.export_index[symbol.name].push_back(file.path);
-        }
-        context.line_counts[file.path] = file.loc;
         if (!file.dynamic_imports.empty()) context.dynamic_imports.emplace_back(file.path, file.dynamic_imports);
         context.languages.insert(file.language);
         for (const snapshot::ReexportEntry& reexport : file.reexports) {
@@ -79,8 +115,16 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
     const std::vector<std::size_t> members = root_members(snapshot, root);
     RootScanResult context;
     context.root = root;
+    // A root that holds every record ranks its duplicates on the snapshot's
+    // own records, while they are copied; otherwise on its copies.
+    const bool whole = members.size() == snapshot.files.size();
     // The indexes only read the records, so they are built while the records are copied.
     const std::function<void()> steps[] = {
+        [&] {
+            index_exports(context, snapshot.files, members);
+            if (whole) context.ranked_duplicates = rank_duplicates(context.export_index, snapshot.files);
+        },
+        [&] { index_line_counts(context, snapshot.files, members); },
         [&] { index_members(context, snapshot.files, members); },
         [&] {
             for (const snapshot::GraphEdge& edge : snapshot.edges) {
@@ -97,13 +141,12 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
         context.files = member_records(movable, snapshot.files, members);
     } else {
         const std::function<void()> with_copy[] = {
-            steps[0],
-            steps[1],
+            steps[0], steps[1], steps[2], steps[3],
             [&] { context.files = member_records(nullptr, snapshot.files, members); },
         };
         side_by_side::run_steps(with_copy);
     }
-    context.ranked_duplicates = rank_duplicates(context.export_index, context.files);
+    if (!whole) context.ranked_duplicates = rank_duplicates(context.export_index, context.files);
     return context;
 }
 

@@ -35,14 +35,10 @@ std::string cycle_type(CyclePattern pattern) {
     }
 }
 
-std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>& edges) {
-    // Classified against one edge index for all cycles.
-    ClassifiedCycles cycles = find_classified_cycles(edges);
+std::vector<CycleFinding> cycle_findings(const ClassifiedCycles& cycles) {
     std::vector<CycleFinding> findings;
-    for (CycleClassification& cycle : cycles.strict) {
-        CycleFinding finding{.type = cycle_type(cycle.classification),
-                             .files = std::move(cycle.nodes),
-                             .suggestion = std::nullopt};
+    for (const CycleClassification& cycle : cycles.strict) {
+        CycleFinding finding{.type = cycle_type(cycle.classification), .files = cycle.nodes, .suggestion = std::nullopt};
         const std::size_t n = finding.files.size();
         if (finding.type == "breaking" && n >= 2) {
             const std::size_t a = n / 2;
@@ -51,8 +47,8 @@ std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>&
         }
         findings.push_back(std::move(finding));
     }
-    for (CycleClassification& cycle : cycles.lazy) {
-        findings.push_back({.type = "lazy", .files = std::move(cycle.nodes), .suggestion = std::nullopt});
+    for (const CycleClassification& cycle : cycles.lazy) {
+        findings.push_back({.type = "lazy", .files = cycle.nodes, .suggestion = std::nullopt});
     }
     return findings;
 }
@@ -97,8 +93,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
     // The passes read the snapshot and each fills its own members.
     SnapshotTallies tallies;
     const std::function<void()> passes[] = {
-        [&] { tallies.symbol_dead_parrots = count_symbol_dead_parrots(snapshot); },
-        [&] { tallies.single_language_twin_groups = count_single_language_twin_groups(snapshot); },
+        [&] { tallies = tally_snapshot(snapshot); },
         [&] {
             report.dead_parrots =
                 find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
@@ -109,7 +104,11 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
             report.make_metadata_suppressed = counts.make_metadata_suppressed;
             report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
         },
-        [&] { report.cycles = cycle_findings(sources.edges); },
+        [&] {
+            std::optional<ClassifiedCycles> found;
+            if (!sources.cycles) found = find_classified_cycles(sources.edges);
+            report.cycles = cycle_findings(sources.cycles ? *sources.cycles : *found);
+        },
         [&] { report.barrel_chaos = barrel_findings(snapshot); },
         [&] {
             if (roots.empty()) return;

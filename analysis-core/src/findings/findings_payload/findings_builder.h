@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/cycles/cycle_classification.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
 
@@ -28,6 +29,9 @@ struct FindingsSources {
     std::vector<snapshot::GraphEdge> edges;
     std::vector<DuplicateFinding> duplicates;
     std::uint64_t reexport_cascades = 0;
+    // The cycles of `edges` when the caller has found them already (for its
+    // SARIF log, say); found here otherwise.
+    const ClassifiedCycles* cycles = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.

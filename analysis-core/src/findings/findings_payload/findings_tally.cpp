@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "findings/health/health_score.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
+#include "findings/twins/export_index.h"
 #include "findings/twins/twin_language.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
 
@@ -49,14 +52,9 @@ bool explained_by_idioms(const ExactTwin& twin, const snapshot::SemanticFacts& f
     return common && !common->empty();
 }
 
-}  // namespace
-
-std::uint64_t count_symbol_dead_parrots(const snapshot::Snapshot& snapshot) {
-    return find_symbol_dead_parrots(snapshot.files, false).dead_parrots.size();
-}
-
-std::uint64_t count_single_language_twin_groups(const snapshot::Snapshot& snapshot) {
-    std::vector<ExactTwin> twins = find_exact_twins(snapshot.files, false, {}, {});
+std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot,
+                                          const std::vector<ExportIndexEntry>& index) {
+    std::vector<ExactTwin> twins = find_exact_twins(snapshot.files, index, {}, {});
     if (snapshot.semantic_facts && !snapshot.semantic_facts->idiom_tags.empty()) {
         std::erase_if(twins, [&](const ExactTwin& twin) { return explained_by_idioms(twin, *snapshot.semantic_facts); });
     }
@@ -66,14 +64,23 @@ std::uint64_t count_single_language_twin_groups(const snapshot::Snapshot& snapsh
     }));
 }
 
-namespace {
-
 std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_view type) {
     return static_cast<std::uint64_t>(
         std::count_if(cycles.begin(), cycles.end(), [&](const CycleFinding& cycle) { return cycle.type == type; }));
 }
 
 }  // namespace
+
+SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
+    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(snapshot.files, false);
+    SnapshotTallies tallies;
+    const std::function<void()> counts[] = {
+        [&] { tallies.symbol_dead_parrots = find_symbol_dead_parrots(snapshot.files, index).dead_parrots.size(); },
+        [&] { tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index); },
+    };
+    side_by_side::run_steps(counts);
+    return tallies;
+}
 
 std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report) {
     std::vector<FindingsQuickWin> wins;

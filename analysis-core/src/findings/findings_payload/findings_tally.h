@@ -25,8 +25,9 @@ struct SnapshotTallies {
     std::uint64_t symbol_dead_parrots = 0;
     std::uint64_t single_language_twin_groups = 0;
 };
-std::uint64_t count_symbol_dead_parrots(const snapshot::Snapshot& snapshot);
-std::uint64_t count_single_language_twin_groups(const snapshot::Snapshot& snapshot);
+// The symbol dead parrots and the exact twin groups of one language, found
+// side by side on one export index.
+SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot);
 
 // `report` holds every finding list; the scan's files are the snapshot's.
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
