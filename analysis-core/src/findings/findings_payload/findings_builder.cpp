@@ -35,10 +35,14 @@ std::string cycle_type(CyclePattern pattern) {
     }
 }
 
-std::vector<CycleFinding> cycle_findings(const ClassifiedCycles& cycles) {
+std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>& edges) {
+    // Classified against one edge index for all cycles.
+    ClassifiedCycles cycles = find_classified_cycles(edges);
     std::vector<CycleFinding> findings;
-    for (const CycleClassification& cycle : cycles.strict) {
-        CycleFinding finding{.type = cycle_type(cycle.classification), .files = cycle.nodes, .suggestion = std::nullopt};
+    for (CycleClassification& cycle : cycles.strict) {
+        CycleFinding finding{.type = cycle_type(cycle.classification),
+                             .files = std::move(cycle.nodes),
+                             .suggestion = std::nullopt};
         const std::size_t n = finding.files.size();
         if (finding.type == "breaking" && n >= 2) {
             const std::size_t a = n / 2;
@@ -47,8 +51,8 @@ std::vector<CycleFinding> cycle_findings(const ClassifiedCycles& cycles) {
         }
         findings.push_back(std::move(finding));
     }
-    for (const CycleClassification& cycle : cycles.lazy) {
-        findings.push_back({.type = "lazy", .files = cycle.nodes, .suggestion = std::nullopt});
+    for (CycleClassification& cycle : cycles.lazy) {
+        findings.push_back({.type = "lazy", .files = std::move(cycle.nodes), .suggestion = std::nullopt});
     }
     return findings;
 }
@@ -104,11 +108,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
             report.make_metadata_suppressed = counts.make_metadata_suppressed;
             report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
         },
-        [&] {
-            std::optional<ClassifiedCycles> found;
-            if (!sources.cycles) found = find_classified_cycles(sources.edges);
-            report.cycles = cycle_findings(sources.cycles ? *sources.cycles : *found);
-        },
+        [&] { report.cycles = cycle_findings(sources.edges); },
         [&] { report.barrel_chaos = barrel_findings(snapshot); },
         [&] {
             if (roots.empty()) return;

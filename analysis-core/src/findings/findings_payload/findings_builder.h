@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "findings/cycles/cycle_classification.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
 
@@ -29,9 +28,6 @@ struct FindingsSources {
     std::vector<snapshot::GraphEdge> edges;
     std::vector<DuplicateFinding> duplicates;
     std::uint64_t reexport_cascades = 0;
-    // The cycles of `edges` when the caller has found them already (for its
-    // SARIF log, say); found here otherwise.
-    const ClassifiedCycles* cycles = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.
