@@ -41,14 +41,18 @@ std::vector<std::size_t> root_members(const snapshot::Snapshot& snapshot, const 
     return members;
 }
 
-// The member files' own records, copied on every core (the records are many
-// and each holds many small allocations), or moved out of a snapshot that is
-// the caller's to give up.
+// The copy runs beside the index steps, all of them allocating: a few
+// threads copy about as fast as every core would, with less contention.
+constexpr std::size_t kCopyThreads = 4;
+
+// The member files' own records, copied on a few threads (the records are
+// many and each holds many small allocations), or moved out of a snapshot
+// that is the caller's to give up.
 std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAnalysis>* movable,
                                                    const std::vector<snapshot::FileAnalysis>& files,
                                                    const std::vector<std::size_t>& members) {
     std::vector<snapshot::FileAnalysis> records(members.size());
-    concurrency::run_indexed_tasks(members.size(), 0, [&](std::size_t i) {
+    concurrency::run_indexed_tasks(members.size(), kCopyThreads, [&](std::size_t i) {
         if (movable) {
             records[i] = std::move((*movable)[members[i]]);
         } else {
