@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -50,9 +50,23 @@ std::vector<std::vector<std::string>> components_of(
     return components;
 }
 
-std::uint64_t sites_in(const std::vector<std::string>& sites, const std::set<std::string>& members) {
-    return static_cast<std::uint64_t>(
-        std::count_if(sites.begin(), sites.end(), [&](const std::string& file) { return members.contains(file); }));
+// Every file named by the records or by an edge end, sorted, once each.
+std::vector<std::string> graph_nodes(const std::vector<snapshot::FileAnalysis>& files,
+                                     const std::vector<snapshot::GraphEdge>& edges) {
+    // Edge ends repeat the same few names: only the distinct ones are sorted.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(files.size() + 1);
+    std::vector<std::string_view> names;
+    const auto add = [&](std::string_view name) {
+        if (seen.insert(name).second) names.push_back(name);
+    };
+    for (const snapshot::FileAnalysis& file : files) add(file.path);
+    for (const snapshot::GraphEdge& edge : edges) {
+        if (!edge.from.empty()) add(edge.from);
+        if (!edge.to.empty()) add(edge.to);
+    }
+    std::sort(names.begin(), names.end());
+    return {names.begin(), names.end()};
 }
 
 }  // namespace
@@ -63,16 +77,11 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
                                                    std::uint64_t max_nodes, std::uint64_t max_edges) {
-    std::set<std::string> all_nodes;
-    for (const snapshot::FileAnalysis& file : files) all_nodes.insert(file.path);
-    for (const snapshot::GraphEdge& edge : edges) {
-        if (!edge.from.empty()) all_nodes.insert(edge.from);
-        if (!edge.to.empty()) all_nodes.insert(edge.to);
-    }
-    if (all_nodes.empty()) return std::nullopt;
+    std::vector<std::string> kept = graph_nodes(files, edges);
+    if (kept.empty()) return std::nullopt;
 
     reports::GraphData graph;
-    graph.total_nodes = all_nodes.size();
+    graph.total_nodes = kept.size();
     graph.total_edges = edges.size();
     graph.truncated = graph.total_nodes > max_nodes || graph.total_edges > max_edges;
     if (graph.truncated) {
@@ -83,7 +92,6 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                            std::min(graph.total_edges, max_edges), graph.total_edges));
     }
 
-    std::vector<std::string> kept(all_nodes.begin(), all_nodes.end());
     if (kept.size() > max_nodes) kept.resize(max_nodes);
     const std::unordered_set<std::string> kept_set(kept.begin(), kept.end());
     for (const snapshot::GraphEdge& edge : edges) {
@@ -138,23 +146,38 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                .y = position.second, .component = component, .degree = neighbours.at(id).size(),
                                .detached = detached(component)});
     }
+    // Edges and command sites counted per component in one pass each.
+    const auto component_of = [&](const std::string& id) {
+        const auto found = placed.find(id);
+        return found == placed.end() ? std::uint64_t{0} : found->second.first;
+    };
+    std::vector<std::uint64_t> inner_edges(components.size() + 1, 0);
+    for (const auto& [from, to, label] : graph.edges) {
+        const std::uint64_t component = component_of(from);
+        if (component != 0 && component == component_of(to)) ++inner_edges[component];
+    }
+    const auto sites_per_component = [&](const std::vector<std::string>& sites) {
+        std::vector<std::uint64_t> counts(components.size() + 1, 0);
+        for (const std::string& file : sites) ++counts[component_of(file)];
+        return counts;
+    };
+    const std::vector<std::uint64_t> frontend = sites_per_component(frontend_sites);
+    const std::vector<std::uint64_t> backend = sites_per_component(backend_sites);
     for (std::size_t i = 0; i < components.size(); ++i) {
-        const std::set<std::string> members(components[i].begin(), components[i].end());
         reports::GraphComponent record;
         record.id = i + 1;
-        record.size = members.size();
-        for (const auto& [from, to, label] : graph.edges) {
-            if (members.contains(from) && members.contains(to)) ++record.edges;
-        }
-        record.nodes.assign(members.begin(), members.end());
+        record.nodes = components[i];
+        std::sort(record.nodes.begin(), record.nodes.end());
+        record.size = record.nodes.size();
+        record.edges = inner_edges[record.id];
         for (const std::string& id : record.nodes) {
             if (neighbours.at(id).empty()) ++record.isolated_count;
             record.loc_sum += loc_of(id);
         }
         record.sample = record.nodes.front();
         record.detached = detached(record.id);
-        record.tauri_frontend = sites_in(frontend_sites, members);
-        record.tauri_backend = sites_in(backend_sites, members);
+        record.tauri_frontend = frontend[record.id];
+        record.tauri_backend = backend[record.id];
         graph.components.push_back(std::move(record));
     }
     return graph;

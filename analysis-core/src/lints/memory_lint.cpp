@@ -46,6 +46,10 @@ constexpr Rule listener_rule{"mem/global-event-listener", "medium",
                              "Ensure removeEventListener is called when listener is no longer needed",
                              ".addEventListener"};
 
+// Each pattern below holds a literal that a text without it cannot match:
+// "new" for the Map/Set creation, the rules' `column_of` for the openings.
+constexpr std::string_view subscribe_literal = ".subscribe";
+
 const regex::Regex& map_set_creation() {
     return CORV_STATIC_REGEX(R"((?:const|let|var)\s+\w+\s*=\s*new\s+(?:Map|Set)\s*\(\s*\))");
 }
@@ -83,14 +87,15 @@ struct Linter {
     }
 
     void module_caches(std::string_view text) {
-        if (has_cache_bound_words(text)) return;
+        if (!contains(text, "new") || has_cache_bound_words(text)) return;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::size_t indent = lines[i].size() - text::trim_start(lines[i]).size();
-            if (indent <= max_module_indent && map_set_creation().is_match(lines[i])) report(module_cache_rule, i);
+            if (indent <= max_module_indent && contains(lines[i], "new") && map_set_creation().is_match(lines[i])) report(module_cache_rule, i);
         }
     }
 
     void subscriptions(std::string_view text) {
+        if (!contains(text, subscribe_literal)) return;  // nothing subscribed
         const std::string lowered = text::to_lower(text);
         if (contains_any(lowered, {"unsubscribe()", "unsub()", "unsubscribe?.()"}) ||
             contains(text, "useSyncExternalStore")) {
@@ -117,6 +122,7 @@ struct Linter {
     // Lines matching `opened` with no `closed` in their window, when the text
     // opens more than it closes.
     void unbalanced(std::string_view text, const regex::Regex& opened, const regex::Regex& closed, const Rule& rule) {
+        if (!contains(text, rule.column_of)) return;  // nothing opened
         if (closed.find_all(text).size() >= opened.find_all(text).size()) return;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (!opened.is_match(lines[i])) continue;
@@ -142,7 +148,8 @@ bool is_service_worker_path(std::string_view path) {
 std::vector<MemoryLintFinding> lint_memory_leaks(std::string_view path, std::string_view text) {
     if (findings::is_test_support_file(path) || is_service_worker_path(path)) return {};
     const bool is_react = path.ends_with(".tsx") || path.ends_with(".jsx");
-    const bool has_effect = effect_hook_call().is_match(text);
+    if (!contains_any(text, {"new", subscribe_literal, interval_rule.column_of, listener_rule.column_of})) return {};
+    const bool has_effect = contains(text, "useEffect") && effect_hook_call().is_match(text);
 
     Linter linter{text::from_utf8_lossy(path), text::split_lines(text), {}};
     linter.module_caches(text);

@@ -15,6 +15,10 @@ namespace {
 const regex::Regex& explicit_any() {
     return CORV_STATIC_REGEX(R"((?::\s*any\s*[;,)\]\s>]|:\s*any$|as\s+any\b|<any[,>]|\bany\[\]))");
 }
+// What every match of `explicit_any` and of each directive contains.
+constexpr std::string_view kAnyLiteral = "any";
+constexpr std::string_view kDirectiveLiteral = "@ts-";
+
 const regex::Regex& ts_ignore() { return CORV_STATIC_REGEX(R"(@ts-ignore\b)"); }
 const regex::Regex& ts_expect_error() { return CORV_STATIC_REGEX(R"(@ts-expect-error\b)"); }
 const regex::Regex& ts_nocheck() { return CORV_STATIC_REGEX(R"(@ts-nocheck\b)"); }
@@ -38,20 +42,30 @@ const DirectiveRule directive_rules[] = {
 std::string_view lint_severity_for_path(bool is_test) { return is_test ? "low" : "high"; }
 
 std::vector<TsLintFinding> lint_typescript_suppressions(std::string_view path, std::string_view text) {
+    // Every pattern holds its literal, so a line without it is not searched.
+    const bool any_possible = text.find(kAnyLiteral) != std::string_view::npos;
+    const bool directive_possible = text.find(kDirectiveLiteral) != std::string_view::npos;
+    if (!any_possible && !directive_possible) return {};
     const std::string_view path_severity = lint_severity_for_path(findings::is_test_support_file(path));
     const std::string file = text::from_utf8_lossy(path);
     std::vector<TsLintFinding> result;
     const std::vector<std::string_view> lines = text::split_lines(text);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
+        const bool any_here = any_possible && line.find(kAnyLiteral) != std::string_view::npos;
+        const bool directive_here = directive_possible && line.find(kDirectiveLiteral) != std::string_view::npos;
+        if (!any_here && !directive_here) continue;
         auto report = [&](std::size_t start, std::string_view rule, std::string_view severity,
                           std::string_view message) {
             result.push_back({file, index + 1, start + 1, std::string(rule), std::string(severity),
                               std::string(message), std::nullopt, std::string(text::trim(line))});
         };
-        for (const regex::Match& match : explicit_any().find_all(line)) {
-            report(match.start, "ts/explicit-any", path_severity, "Explicit `any` type weakens type safety");
+        if (any_here) {
+            for (const regex::Match& match : explicit_any().find_all(line)) {
+                report(match.start, "ts/explicit-any", path_severity, "Explicit `any` type weakens type safety");
+            }
         }
+        if (!directive_here) continue;
         for (const DirectiveRule& rule : directive_rules) {
             if (std::optional<regex::Match> match = rule.pattern().find(line)) {
                 report(match->start, rule.id, rule.path_severity ? path_severity : "medium", rule.message);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "artifacts/findings_sources.h"
+#include "common/memory/leave_to_exit.h"
 #include "discover/name_presets.h"
 #include "findings/findings_payload/findings_builder.h"
 #include "passes/later_passes.h"
@@ -30,7 +31,12 @@ Result<findings::FindingsReport> findings_of_fresh_scan(const std::vector<std::s
 
     options.library_mode = options.library_mode || context.config.library_mode;
     if (options.library_example_globs.empty()) options.library_example_globs = context.config.library_example_globs;
-    return findings::build_findings_report(findings_sources(scanned->contexts), snapshot, options);
+    findings::FindingsReport report =
+        findings::build_findings_report(findings_sources(scanned->contexts), snapshot, options);
+    // The scan's records are not needed past the payload.
+    memory::leave_to_exit(std::move(*scanned));
+    memory::leave_to_exit(std::move(snapshot));
+    return report;
 }
 
 }  // namespace corv::analyzer

@@ -1,10 +1,15 @@
 #include "scan/snapshot_scan_results.h"
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "scan/duplicate_ranking.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -25,39 +30,138 @@ void collect_commands(const snapshot::FileAnalysis& file, ScanResults& results) 
     }
 }
 
-RootScanResult root_context(const snapshot::Snapshot& snapshot, const std::string& root) {
+// The indexes of the snapshot's files that belong to the root.
+std::vector<std::size_t> root_members(const snapshot::Snapshot& snapshot, const std::string& root) {
     const bool single = snapshot.metadata.roots.size() == 1;
-    RootScanResult context;
-    context.root = root;
-    for (const snapshot::FileAnalysis& file : snapshot.files) {
-        if (!single && !under_root(file.path, root)) continue;
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            if (symbol.kind != "reexport") context.export_index[symbol.name].push_back(file.path);
+    std::vector<std::size_t> members;
+    members.reserve(snapshot.files.size());
+    for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
+        if (single || under_root(snapshot.files[i].path, root)) members.push_back(i);
+    }
+    return members;
+}
+
+// The copy runs beside the index steps, all of them allocating: a few
+// threads copy about as fast as every core would, with less contention.
+constexpr std::size_t kCopyThreads = 4;
+
+// The member files' own records, copied on a few threads (the records are
+// many and each holds many small allocations), or moved out of a snapshot
+// that is the caller's to give up.
+std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAnalysis>* movable,
+                                                   const std::vector<snapshot::FileAnalysis>& files,
+                                                   const std::vector<std::size_t>& members) {
+    std::vector<snapshot::FileAnalysis> records(members.size());
+    concurrency::run_indexed_tasks(members.size(), kCopyThreads, [&](std::size_t i) {
+        if (movable) {
+            records[i] = std::move((*movable)[members[i]]);
+        } else {
+            records[i] = files[members[i]];
         }
-        context.line_counts[file.path] = file.loc;
+        return true;
+    });
+    return records;
+}
+
+// Export name -> exporting files (file order within a name), re-exports
+// left out; built from one sorted list so the map fills in order.
+void index_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
+                   const std::vector<std::size_t>& members) {
+    std::vector<std::pair<std::string_view, const std::string*>> exports;
+    for (const std::size_t index : members) {
+        for (const snapshot::ExportSymbol& symbol : files[index].exports) {
+            if (symbol.kind != "reexport") exports.emplace_back(symbol.name, &files[index].path);
+        }
+    }
+    std::stable_sort(exports.begin(), exports.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < exports.size();) {
+        std::vector<std::string>& listed =
+            context.export_index.emplace_hint(context.export_index.end(), std::string(exports[i].first),
+                                              std::vector<std::string>{})
+                ->second;
+        std::size_t end = i;
+        while (end < exports.size() && exports[end].first == exports[i].first) ++end;
+        listed.reserve(end - i);
+        for (; i < end; ++i) listed.push_back(*exports[i].second);
+    }
+}
+
+// Path -> lines; a later record of the same path wins.
+void index_line_counts(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
+                       const std::vector<std::size_t>& members) {
+    std::vector<const snapshot::FileAnalysis*> by_path;
+    by_path.reserve(members.size());
+    for (const std::size_t index : members) by_path.push_back(&files[index]);
+    std::stable_sort(by_path.begin(), by_path.end(),
+                     [](const auto* a, const auto* b) { return a->path < b->path; });
+    for (std::size_t i = 0; i < by_path.size(); ++i) {
+        if (i + 1 < by_path.size() && by_path[i + 1]->path == by_path[i]->path) continue;
+        context.line_counts.emplace_hint(context.line_counts.end(), by_path[i]->path, by_path[i]->loc);
+    }
+}
+
+void index_members(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
+                   const std::vector<std::size_t>& members) {
+    for (const std::size_t index : members) {
+        const snapshot::FileAnalysis& file = files[index];
         if (!file.dynamic_imports.empty()) context.dynamic_imports.emplace_back(file.path, file.dynamic_imports);
         context.languages.insert(file.language);
         for (const snapshot::ReexportEntry& reexport : file.reexports) {
             if (!reexport.source.empty()) context.reexport_cascades.emplace_back(file.path, reexport.source);
         }
-        context.files.push_back(file);
     }
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        if (single || under_root(edge.from, root)) context.edges.push_back(edge);
+}
+
+RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable,
+                            const std::string& root) {
+    const bool single = snapshot.metadata.roots.size() == 1;
+    const std::vector<std::size_t> members = root_members(snapshot, root);
+    RootScanResult context;
+    context.root = root;
+    // A root that holds every record ranks its duplicates on the snapshot's
+    // own records, while they are copied; otherwise on its copies.
+    const bool whole = members.size() == snapshot.files.size();
+    // The indexes only read the records, so they are built while the records are copied.
+    const std::function<void()> steps[] = {
+        [&] {
+            index_exports(context, snapshot.files, members);
+            if (whole) context.ranked_duplicates = rank_duplicates(context.export_index, snapshot.files);
+        },
+        [&] { index_line_counts(context, snapshot.files, members); },
+        [&] { index_members(context, snapshot.files, members); },
+        [&] {
+            for (const snapshot::GraphEdge& edge : snapshot.edges) {
+                if (single || under_root(edge.from, root)) context.edges.push_back(edge);
+            }
+            for (const snapshot::BarrelFile& barrel : snapshot.barrels) {
+                if (under_root(barrel.path, root)) context.barrels.push_back(barrel);
+            }
+        },
+    };
+    if (movable) {
+        // Moving empties the snapshot's records: index them first.
+        side_by_side::run_steps(steps);
+        context.files = member_records(movable, snapshot.files, members);
+    } else {
+        const std::function<void()> with_copy[] = {
+            steps[0], steps[1], steps[2], steps[3],
+            [&] { context.files = member_records(nullptr, snapshot.files, members); },
+        };
+        side_by_side::run_steps(with_copy);
     }
-    for (const snapshot::BarrelFile& barrel : snapshot.barrels) {
-        if (under_root(barrel.path, root)) context.barrels.push_back(barrel);
-    }
-    context.ranked_duplicates = rank_duplicates(context.export_index, context.files);
+    if (!whole) context.ranked_duplicates = rank_duplicates(context.export_index, context.files);
     return context;
 }
 
-}  // namespace
-
-ScanResults analyze_duplicate_exports(snapshot::Snapshot snapshot) {
+ScanResults scan_results_of(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable) {
     ScanResults results;
     for (const snapshot::FileAnalysis& file : snapshot.files) collect_commands(file, results);
-    for (const std::string& root : snapshot.metadata.roots) results.contexts.push_back(root_context(snapshot, root));
+    // Only a single root may take the records over: with several, a file can belong to more than one.
+    if (snapshot.metadata.roots.size() != 1) movable = nullptr;
+    for (const std::string& root : snapshot.metadata.roots) {
+        results.contexts.push_back(root_context(snapshot, movable, root));
+    }
     if (const auto& resolver = snapshot.metadata.resolver_config) {
         results.py_roots = resolver->py_roots;
         results.ts_resolver = TsResolverSettings{resolver->ts_base_url, resolver->ts_paths};
@@ -65,8 +169,12 @@ ScanResults analyze_duplicate_exports(snapshot::Snapshot snapshot) {
     return results;
 }
 
+}  // namespace
+
+ScanResults analyze_duplicate_exports(const snapshot::Snapshot& snapshot) { return scan_results_of(snapshot, nullptr); }
+
 ArtifactScan artifact_scan_from_snapshot(snapshot::Snapshot snapshot) {
-    ScanResults results = analyze_duplicate_exports(std::move(snapshot));
+    ScanResults results = scan_results_of(snapshot, &snapshot.files);
     ArtifactScan scan;
     for (RootScanResult& root : results.contexts) {
         scan.root_file_counts.push_back(root.files.size());

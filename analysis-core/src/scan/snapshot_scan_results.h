@@ -13,7 +13,7 @@ namespace corv::analyzer {
 // With several roots a file belongs to every root whose text prefixes its
 // path (a plain text prefix; "." holds every file); barrels always take
 // that test. A snapshot without roots gives no contexts.
-ScanResults analyze_duplicate_exports(snapshot::Snapshot snapshot);
+ScanResults analyze_duplicate_exports(const snapshot::Snapshot& snapshot);
 
 // What the artifacts writer needs from a scan, rebuilt from the snapshot, so
 // that artifacts are written again without reading any file.

@@ -1,6 +1,7 @@
 #include "cli/commands/findings.h"
 
 #include "cli/scan_config_from_options.h"
+#include "common/memory/leave_to_exit.h"
 #include "findings/findings_payload/findings_json.h"
 #include "platform/stdio.h"
 #include "scan/findings_run.h"
@@ -18,6 +19,7 @@ CliEnd run_findings_command(const std::vector<std::string>& roots, const CliOpti
                                        : analyzer::findings::findings_to_json(*report);
     if (!text) return Result<void>(Error::custom(ErrorKind::InvalidData, render_display(text.error())));
     platform::write_stdout(*text + "\n");
+    memory::leave_to_exit(std::move(*report));
     return Result<void>(success());
 }
 

@@ -95,7 +95,9 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
     dead_config.library_mode = options.library_mode;
     dead_config.python_library = options.python_library;
     // The passes read the snapshot and each fills its own members.
+    SnapshotTallies tallies;
     const std::function<void()> passes[] = {
+        [&] { tallies = tally_snapshot(snapshot); },
         [&] {
             report.dead_parrots =
                 find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
@@ -126,7 +128,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
         report.entrypoint_drift = drift;
     }
     report.quick_wins = quick_wins(report);
-    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades);
+    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades, tallies);
     return report;
 }
 

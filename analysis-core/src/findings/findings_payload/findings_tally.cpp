@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "findings/health/health_score.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
+#include "findings/twins/export_index.h"
 #include "findings/twins/twin_language.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
 
@@ -49,8 +52,9 @@ bool explained_by_idioms(const ExactTwin& twin, const snapshot::SemanticFacts& f
     return common && !common->empty();
 }
 
-std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot) {
-    std::vector<ExactTwin> twins = find_exact_twins(snapshot.files, false, {}, {});
+std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot,
+                                          const std::vector<ExportIndexEntry>& index) {
+    std::vector<ExactTwin> twins = find_exact_twins(snapshot.files, index, {}, {});
     if (snapshot.semantic_facts && !snapshot.semantic_facts->idiom_tags.empty()) {
         std::erase_if(twins, [&](const ExactTwin& twin) { return explained_by_idioms(twin, *snapshot.semantic_facts); });
     }
@@ -66,6 +70,17 @@ std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_vi
 }
 
 }  // namespace
+
+SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
+    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(snapshot.files, false);
+    SnapshotTallies tallies;
+    const std::function<void()> counts[] = {
+        [&] { tallies.symbol_dead_parrots = find_symbol_dead_parrots(snapshot.files, index).dead_parrots.size(); },
+        [&] { tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index); },
+    };
+    side_by_side::run_steps(counts);
+    return tallies;
+}
 
 std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report) {
     std::vector<FindingsQuickWin> wins;
@@ -111,7 +126,7 @@ LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings) {
 }
 
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades) {
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies) {
     FindingsSummary summary;
     summary.files = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) summary.loc += file.loc;
@@ -133,9 +148,8 @@ FindingsSummary summarize_findings(const FindingsReport& report, const snapshot:
 
     HealthInput health;
     health.critical_counts = {0, 0, summary.cycles.breaking};
-    health.warning_counts = {0, summary.dead_parrots,
-                             find_symbol_dead_parrots(snapshot.files, false).dead_parrots.size()};
-    health.info_counts = {single_language_twin_groups(snapshot), summary.barrel_chaos, summary.cycles.structural,
+    health.warning_counts = {0, summary.dead_parrots, tallies.symbol_dead_parrots};
+    health.info_counts = {tallies.single_language_twin_groups, summary.barrel_chaos, summary.cycles.structural,
                           reexport_cascades};
     health.minor_count = summary.duplicate_groups;
     health.total_files = summary.files;

@@ -19,8 +19,18 @@ std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report);
 // The lint list's counts; by severity and by rule with sorted keys.
 LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings);
 
+// What the health score takes from the snapshot alone besides the finding
+// lists: counted apart so that it can run beside the finders.
+struct SnapshotTallies {
+    std::uint64_t symbol_dead_parrots = 0;
+    std::uint64_t single_language_twin_groups = 0;
+};
+// The symbol dead parrots and the exact twin groups of one language, found
+// side by side on one export index.
+SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot);
+
 // `report` holds every finding list; the scan's files are the snapshot's.
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades);
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies);
 
 }  // namespace corv::analyzer::findings

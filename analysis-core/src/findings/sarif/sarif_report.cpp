@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 #include <unordered_map>
 
-#include "common/json/value_writer.h"
+#include "common/json/value_builder.h"
+#include "common/json/writer.h"
 #include "common/text/substring_counts.h"
 #include "common/text/unicode.h"
 
@@ -28,28 +29,6 @@ constexpr std::array<Rule, 7> kRules = {{
     {"ghost-event", "Event emitted but not listened to"},
     {"orphan-listener", "Event listener without emitter"},
 }};
-
-json message(std::string text) { return json{{"text", std::move(text)}}; }
-
-json location(std::string_view path, std::optional<std::uint64_t> line) {
-    json physical{{"artifactLocation", {{"uri", sarif_uri(path)}}}};
-    if (line) physical["region"] = {{"startLine", std::max<std::uint64_t>(*line, 1)}};
-    return json::array({json{{"physicalLocation", std::move(physical)}}});
-}
-
-json result(std::string_view rule, std::string_view level, std::string text, json locations) {
-    return json{{"level", level}, {"locations", std::move(locations)}, {"message", message(std::move(text))},
-                {"ruleId", rule}};
-}
-
-void add_gaps(json& results, std::span<const CommandGap> gaps, std::string_view rule, std::string_view level,
-              std::string_view format) {
-    for (const CommandGap& gap : gaps) {
-        for (const auto& [file, line] : gap.locations) {
-            results.push_back(result(rule, level, fmt::format(fmt::runtime(format), gap.name), location(file, line)));
-        }
-    }
-}
 
 // Per file of a dead export: the edges leaving it ("blast_radius") and the
 // edges whose target names it ("consumer_count": equal, a "/"-suffix, or,
@@ -89,18 +68,6 @@ std::unordered_map<std::string_view, EdgeCounts> edge_counts(std::span<const Dea
                           (suffix == last_segments.end() ? 0 : suffix->second);
     }
     return counts;
-}
-
-json dead_export_properties(const DeadExport& dead, const EdgeCounts* counts) {
-    json properties = json::object();
-    if (dead.open_url) properties["openUrl"] = *dead.open_url;
-    if (counts) {
-        properties["corvane"] = {{"blast_radius", counts->blast},
-                                 {"confidence_level", sarif_confidence_level(dead.confidence)},
-                                 {"consumer_count", counts->consumers},
-                                 {"is_dead_code", true}};
-    }
-    return properties;
 }
 
 std::string text_member(const json& element, const char* key, std::string_view fallback) {
@@ -155,69 +122,234 @@ std::string_view sarif_confidence_level(std::string_view confidence) {
     return "SMELL";
 }
 
-json render_sarif(const SarifInputs& inputs) {
-    json results = json::array();
-    for (const DuplicateFinding& duplicate : inputs.duplicates) {
-        for (const DuplicateFileRef& file : duplicate.files) {
-            results.push_back(result("duplicate-export", "warning",
-                                     fmt::format("Duplicate export '{}' (canonical: {})", duplicate.symbol,
-                                                 duplicate.canonical),
-                                     location(file.file, std::nullopt)));
+namespace {
+
+// The log is written once, against the streaming writer's calls: given the
+// writer it is text, given a value builder it is a value. Members are given
+// in byte order of their names, the order a value keeps them in.
+
+template <class Out>
+void text_object(Out& out, std::string_view text) {
+    out.begin_object();
+    out.key("text");
+    out.string(text);
+    out.end_object();
+}
+
+template <class Out>
+void artifact_location(Out& out, std::string_view path) {
+    out.key("artifactLocation");
+    out.begin_object();
+    out.key("uri");
+    out.string(sarif_uri(path));
+    out.end_object();
+}
+
+template <class Out>
+void locations(Out& out, std::string_view path, std::optional<std::uint64_t> line) {
+    out.key("locations");
+    out.begin_array();
+    out.begin_object();
+    out.key("physicalLocation");
+    out.begin_object();
+    artifact_location(out, path);
+    if (line) {
+        out.key("region");
+        out.begin_object();
+        out.key("startLine");
+        out.u64(std::max<std::uint64_t>(*line, 1));
+        out.end_object();
+    }
+    out.end_object();
+    out.end_object();
+    out.end_array();
+}
+
+// A result's members before "properties" and "relatedLocations", which the
+// caller may add before `end_result`.
+template <class Out>
+void begin_result(Out& out, std::string_view level, std::string_view text, std::string_view path,
+                  std::optional<std::uint64_t> line) {
+    out.begin_object();
+    out.key("level");
+    out.string(level);
+    locations(out, path, line);
+    out.key("message");
+    text_object(out, text);
+}
+
+template <class Out>
+void end_result(Out& out, std::string_view rule) {
+    out.key("ruleId");
+    out.string(rule);
+    out.end_object();
+}
+
+template <class Out>
+void plain_result(Out& out, std::string_view rule, std::string_view level, std::string_view text,
+                  std::string_view path, std::optional<std::uint64_t> line) {
+    begin_result(out, level, text, path, line);
+    end_result(out, rule);
+}
+
+template <class Out>
+void gap_results(Out& out, std::span<const CommandGap> gaps, std::string_view rule, std::string_view level,
+                 std::string_view format) {
+    for (const CommandGap& gap : gaps) {
+        for (const auto& [file, line] : gap.locations) {
+            plain_result(out, rule, level, fmt::format(fmt::runtime(format), gap.name), file, line);
         }
     }
-    add_gaps(results, inputs.missing_handlers, "missing-handler", "error", "Missing backend handler for command '{}'");
-    add_gaps(results, inputs.unused_handlers, "unused-handler", "warning", "Unused backend handler '{}'");
+}
+
+template <class Out>
+void dead_export_properties(Out& out, const DeadExport& dead, const EdgeCounts* counts) {
+    if (!counts && !dead.open_url) return;
+    out.key("properties");
+    out.begin_object();
+    if (counts) {
+        out.key("corvane");
+        out.begin_object();
+        out.key("blast_radius");
+        out.u64(counts->blast);
+        out.key("confidence_level");
+        out.string(sarif_confidence_level(dead.confidence));
+        out.key("consumer_count");
+        out.u64(counts->consumers);
+        out.key("is_dead_code");
+        out.boolean(true);
+        out.end_object();
+    }
+    if (dead.open_url) {
+        out.key("openUrl");
+        out.string(*dead.open_url);
+    }
+    out.end_object();
+}
+
+template <class Out>
+void cycle_result(Out& out, const Cycle& cycle) {
+    begin_result(out, "warning", fmt::format("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
+                 cycle.front(), std::nullopt);
+    out.key("relatedLocations");
+    out.begin_array();
+    for (std::size_t i = 1; i < cycle.size(); ++i) {
+        out.begin_object();
+        out.key("id");
+        out.u64(i);
+        out.key("message");
+        text_object(out, fmt::format("Part of cycle at position {}", i + 1));
+        out.key("physicalLocation");
+        out.begin_object();
+        artifact_location(out, cycle[i]);
+        out.end_object();
+        out.end_object();
+    }
+    out.end_array();
+    end_result(out, "circular-import");
+}
+
+template <class Out>
+void results(Out& out, const SarifInputs& inputs) {
+    out.begin_array();
+    for (const DuplicateFinding& duplicate : inputs.duplicates) {
+        const std::string text =
+            fmt::format("Duplicate export '{}' (canonical: {})", duplicate.symbol, duplicate.canonical);
+        for (const DuplicateFileRef& file : duplicate.files) {
+            plain_result(out, "duplicate-export", "warning", text, file.file, std::nullopt);
+        }
+    }
+    gap_results(out, inputs.missing_handlers, "missing-handler", "error", "Missing backend handler for command '{}'");
+    gap_results(out, inputs.unused_handlers, "unused-handler", "warning", "Unused backend handler '{}'");
     const auto counts = inputs.snapshot ? edge_counts(inputs.dead_exports, inputs.snapshot->edges)
                                         : std::unordered_map<std::string_view, EdgeCounts>{};
     for (const DeadExport& dead : inputs.dead_exports) {
-        json entry = result("dead-export", "warning",
-                            fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
-                            location(dead.file, dead.line.value_or(1)));
+        begin_result(out, "warning", fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
+                     dead.file, dead.line.value_or(1));
         const auto found = counts.find(dead.file);
-        json properties = dead_export_properties(dead, found == counts.end() ? nullptr : &found->second);
-        if (!properties.empty()) entry["properties"] = std::move(properties);
-        results.push_back(std::move(entry));
+        dead_export_properties(out, dead, found == counts.end() ? nullptr : &found->second);
+        end_result(out, "dead-export");
     }
     for (const Cycle& cycle : inputs.cycles) {
-        if (cycle.empty()) continue;
-        json entry = result("circular-import", "warning",
-                            fmt::format("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
-                            location(cycle.front(), std::nullopt));
-        json related = json::array();
-        for (std::size_t i = 1; i < cycle.size(); ++i) {
-            related.push_back({{"id", i},
-                               {"message", message(fmt::format("Part of cycle at position {}", i + 1))},
-                               {"physicalLocation", {{"artifactLocation", {{"uri", sarif_uri(cycle[i])}}}}}});
-        }
-        entry["relatedLocations"] = std::move(related);
-        results.push_back(std::move(entry));
+        if (!cycle.empty()) cycle_result(out, cycle);
     }
     if (const json* ghosts = event_list(inputs.pipeline_summary, "ghostEmits")) {
         for (const json& element : *ghosts) {
-            results.push_back(result("ghost-event", "warning",
-                                     fmt::format("Ghost event '{}' (emitted but not listened, confidence: {})",
-                                                 text_member(element, "name", "?"),
-                                                 text_member(element, "confidence", "low")),
-                                     location(text_member(element, "path", "?"), line_member(element))));
+            plain_result(out, "ghost-event", "warning",
+                         fmt::format("Ghost event '{}' (emitted but not listened, confidence: {})",
+                                     text_member(element, "name", "?"), text_member(element, "confidence", "low")),
+                         text_member(element, "path", "?"), line_member(element));
         }
     }
     if (const json* orphans = event_list(inputs.pipeline_summary, "orphanListeners")) {
         for (const json& element : *orphans) {
-            results.push_back(result("orphan-listener", "warning",
-                                     fmt::format("Orphan listener for '{}' (no emitter found)",
-                                                 text_member(element, "name", "?")),
-                                     location(text_member(element, "path", "?"), line_member(element))));
+            plain_result(out, "orphan-listener", "warning",
+                         fmt::format("Orphan listener for '{}' (no emitter found)", text_member(element, "name", "?")),
+                         text_member(element, "path", "?"), line_member(element));
         }
     }
-
-    json rules = json::array();
-    for (const Rule& rule : kRules) rules.push_back({{"id", rule.id}, {"shortDescription", message(std::string(rule.description))}});
-    json driver{{"informationUri", kSarifInformationUri}, {"name", "corvane"}, {"rules", std::move(rules)},
-                {"version", kFindingsVersion}};
-    json run{{"results", std::move(results)}, {"tool", {{"driver", std::move(driver)}}}};
-    return json{{"$schema", kSarifSchema}, {"runs", json::array({std::move(run)})}, {"version", "2.1.0"}};
+    out.end_array();
 }
 
-std::string sarif_to_text(const SarifInputs& inputs) { return corv::json::value_to_text(render_sarif(inputs)) + "\n"; }
+template <class Out>
+void tool(Out& out) {
+    out.begin_object();
+    out.key("driver");
+    out.begin_object();
+    out.key("informationUri");
+    out.string(kSarifInformationUri);
+    out.key("name");
+    out.string("corvane");
+    out.key("rules");
+    out.begin_array();
+    for (const Rule& rule : kRules) {
+        out.begin_object();
+        out.key("id");
+        out.string(rule.id);
+        out.key("shortDescription");
+        text_object(out, rule.description);
+        out.end_object();
+    }
+    out.end_array();
+    out.key("version");
+    out.string(kFindingsVersion);
+    out.end_object();
+    out.end_object();
+}
+
+template <class Out>
+void sarif_log(Out& out, const SarifInputs& inputs) {
+    out.begin_object();
+    out.key("$schema");
+    out.string(kSarifSchema);
+    out.key("runs");
+    out.begin_array();
+    out.begin_object();
+    out.key("results");
+    results(out, inputs);
+    out.key("tool");
+    tool(out);
+    out.end_object();
+    out.end_array();
+    out.key("version");
+    out.string("2.1.0");
+    out.end_object();
+}
+
+}  // namespace
+
+json render_sarif(const SarifInputs& inputs) {
+    corv::json::ValueBuilder builder;
+    sarif_log(builder, inputs);
+    return builder.take();
+}
+
+std::string sarif_to_text(const SarifInputs& inputs) {
+    std::string text;
+    corv::json::Writer writer(text, corv::json::Style::pretty);
+    sarif_log(writer, inputs);
+    text += '\n';
+    return text;
+}
 
 }  // namespace corv::analyzer::findings
