@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <string_view>
+#include <vector>
 
 #include "artifacts/analysis_document/generation_stamp.h"
+#include "common/concurrency/indexed_tasks.h"
 #include "common/json/value_writer.h"
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
@@ -169,8 +171,25 @@ Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
     return fs_utils::write_file_atomic(ignore, kGitignore, kAtlasFileMode);
 }
 
-Result<void> write_json_file(const fs::path& path, const std::string& text) {
-    return fs_utils::write_file_atomic(path, text, kAtlasFileMode);
+struct AtlasFile {
+    fs::path path;
+    std::string_view text;
+};
+
+// Each file is replaced atomically, a wait mostly for its flush to disk;
+// the files are written at the same time, so the waits overlap. The first
+// failure in the given order is returned, and files after it that had not
+// started are not written.
+Result<void> write_atlas_files(const std::vector<AtlasFile>& files) {
+    std::vector<Result<void>> written(files.size());
+    concurrency::run_indexed_tasks(files.size(), files.size(), [&](std::size_t index) {
+        written[index] = fs_utils::write_file_atomic(files[index].path, files[index].text, kAtlasFileMode);
+        return written[index].ok();
+    });
+    for (Result<void>& outcome : written) {
+        if (!outcome) return outcome.take_error();
+    }
+    return success();
 }
 
 std::string manifest_json_text(const ContextAtlasManifest& manifest) {
@@ -284,20 +303,14 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
         texts[index] = render_atlas_card_markdown(pack, kCards[index].title, kCards[index].introduction,
                                                   kCards[index].not_covered, payloads[index]);
     }
+    std::vector<AtlasFile> cards;
+    for (std::size_t index = 0; index < kCards.size(); ++index) cards.push_back({atlas_dir / kCards[index].file, texts[index]});
+    if (Result<void> written = write_atlas_files(cards); !written) return written.take_error();
     for (std::size_t index = 0; index < kCards.size(); ++index) {
         const CardSpec& spec = kCards[index];
-        if (Result<void> w = fs_utils::write_file_atomic(atlas_dir / spec.file, texts[index], kAtlasFileMode); !w) {
-            return w.take_error();
-        }
         manifest.cards.push_back(ContextAtlasCard{std::string(spec.id), std::string(spec.title), std::string(spec.file),
                                                   line_count(texts[index]), texts[index].size(), std::string(spec.why),
                                                   std::string(spec.saves_you_from)});
-    }
-    if (Result<void> w = write_json_file(atlas_dir / "manifest.md", atlas_readme_markdown(manifest)); !w) {
-        return w.take_error();
-    }
-    if (Result<void> w = write_json_file(atlas_dir / "manifest.json", manifest_json_text(manifest)); !w) {
-        return w.take_error();
     }
     Json receipt = Json::object();
     receipt["protocol"] = manifest.protocol;
@@ -307,8 +320,15 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
     Json card_files = Json::array();
     for (const CardSpec& spec : kCards) card_files.push_back(std::string(spec.file));
     receipt["cards"] = std::move(card_files);
-    if (Result<void> w = write_json_file(atlas_dir / "receipt.json", json::value_to_text(receipt)); !w) {
-        return w.take_error();
+    // The manifests name the cards, so they follow them.
+    const std::string readme = atlas_readme_markdown(manifest);
+    const std::string manifest_json = manifest_json_text(manifest);
+    const std::string receipt_json = json::value_to_text(receipt);
+    if (Result<void> written = write_atlas_files({{atlas_dir / "manifest.md", readme},
+                                                  {atlas_dir / "manifest.json", manifest_json},
+                                                  {atlas_dir / "receipt.json", receipt_json}});
+        !written) {
+        return written.take_error();
     }
     return manifest;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "findings/context/repo_git_facts.h"
 #include "findings/context/request_targets.h"
 #include "snapshot/git_state.h"
 
@@ -62,6 +63,10 @@ SnapshotFreshness judge_snapshot_freshness(const snapshot::Snapshot& snapshot, c
 }
 
 SnapshotFreshness snapshot_freshness(const snapshot::Snapshot& snapshot, const fs::path& project_root) {
+    if (const std::optional<RepoGitFacts> shared = shared_repo_git_facts(project_root)) {
+        return judge_snapshot_freshness(snapshot, project_root, shared->head,
+                                        shared->worktree == snapshot::WorktreeState::Dirty);
+    }
     const std::optional<std::string> head = context_git_head(project_root);
     const bool dirty = snapshot::git_worktree_dirty(project_root) == snapshot::WorktreeState::Dirty;
     return judge_snapshot_freshness(snapshot, project_root, head, dirty);
