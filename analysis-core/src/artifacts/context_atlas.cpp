@@ -6,10 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <string_view>
-#include <vector>
 
 #include "artifacts/analysis_document/generation_stamp.h"
-#include "common/concurrency/indexed_tasks.h"
 #include "common/json/value_writer.h"
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
@@ -164,32 +162,18 @@ Result<void> ensure_real_directory(const fs::path& dir) {
     return success();
 }
 
+// Each file is replaced atomically but not flushed to disk: every context
+// run and every scan writes the atlas anew, and waiting for the disk would
+// be most of its cost.
+Result<void> write_atlas_file(const fs::path& path, std::string_view text) {
+    return fs_utils::write_file_atomic(path, text, kAtlasFileMode, fs_utils::Flush::in_cache);
+}
+
 Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
     const fs::path ignore = corvane_dir / ".gitignore";
     struct stat status {};
     if (::lstat(ignore.c_str(), &status) == 0) return success();
     return fs_utils::write_file_atomic(ignore, kGitignore, kAtlasFileMode);
-}
-
-struct AtlasFile {
-    fs::path path;
-    std::string_view text;
-};
-
-// Each file is replaced atomically, a wait mostly for its flush to disk;
-// the files are written at the same time, so the waits overlap. The first
-// failure in the given order is returned, and files after it that had not
-// started are not written.
-Result<void> write_atlas_files(const std::vector<AtlasFile>& files) {
-    std::vector<Result<void>> written(files.size());
-    concurrency::run_indexed_tasks(files.size(), files.size(), [&](std::size_t index) {
-        written[index] = fs_utils::write_file_atomic(files[index].path, files[index].text, kAtlasFileMode);
-        return written[index].ok();
-    });
-    for (Result<void>& outcome : written) {
-        if (!outcome) return outcome.take_error();
-    }
-    return success();
 }
 
 std::string manifest_json_text(const ContextAtlasManifest& manifest) {
@@ -303,14 +287,20 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
         texts[index] = render_atlas_card_markdown(pack, kCards[index].title, kCards[index].introduction,
                                                   kCards[index].not_covered, payloads[index]);
     }
-    std::vector<AtlasFile> cards;
-    for (std::size_t index = 0; index < kCards.size(); ++index) cards.push_back({atlas_dir / kCards[index].file, texts[index]});
-    if (Result<void> written = write_atlas_files(cards); !written) return written.take_error();
     for (std::size_t index = 0; index < kCards.size(); ++index) {
         const CardSpec& spec = kCards[index];
+        if (Result<void> w = write_atlas_file(atlas_dir / spec.file, texts[index]); !w) {
+            return w.take_error();
+        }
         manifest.cards.push_back(ContextAtlasCard{std::string(spec.id), std::string(spec.title), std::string(spec.file),
                                                   line_count(texts[index]), texts[index].size(), std::string(spec.why),
                                                   std::string(spec.saves_you_from)});
+    }
+    if (Result<void> w = write_atlas_file(atlas_dir / "manifest.md", atlas_readme_markdown(manifest)); !w) {
+        return w.take_error();
+    }
+    if (Result<void> w = write_atlas_file(atlas_dir / "manifest.json", manifest_json_text(manifest)); !w) {
+        return w.take_error();
     }
     Json receipt = Json::object();
     receipt["protocol"] = manifest.protocol;
@@ -320,15 +310,8 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
     Json card_files = Json::array();
     for (const CardSpec& spec : kCards) card_files.push_back(std::string(spec.file));
     receipt["cards"] = std::move(card_files);
-    // The manifests name the cards, so they follow them.
-    const std::string readme = atlas_readme_markdown(manifest);
-    const std::string manifest_json = manifest_json_text(manifest);
-    const std::string receipt_json = json::value_to_text(receipt);
-    if (Result<void> written = write_atlas_files({{atlas_dir / "manifest.md", readme},
-                                                  {atlas_dir / "manifest.json", manifest_json},
-                                                  {atlas_dir / "receipt.json", receipt_json}});
-        !written) {
-        return written.take_error();
+    if (Result<void> w = write_atlas_file(atlas_dir / "receipt.json", json::value_to_text(receipt)); !w) {
+        return w.take_error();
     }
     return manifest;
 }

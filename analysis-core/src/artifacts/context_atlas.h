@@ -39,9 +39,9 @@ struct ContextAtlasManifest {
     std::string message;
 };
 
-// Writes the whole atlas: the six cards together, then manifest.md,
-// manifest.json and receipt.json together, each file replaced atomically; a
-// failing card stops it before the manifests. `.corvane` and the atlas directory
+// Writes the whole atlas: the cards, then manifest.md, manifest.json and
+// receipt.json, each replaced atomically (not flushed to disk); a failing
+// file stops the writing. `.corvane` and the atlas directory
 // must be real directories (a link is refused). A missing .corvane/.gitignore
 // is created listing only the generated files.
 Result<ContextAtlasManifest> write_context_atlas(const std::filesystem::path& root, const findings::ContextPack& pack);

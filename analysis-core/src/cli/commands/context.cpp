@@ -89,7 +89,8 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
 
     findings::ContextPack pack = findings::new_context_pack(identity.get());
     std::optional<snapshot::Snapshot> snapshot;
-    // The process ends with the command: freeing the snapshot would only delay that.
+    // The process ends with the command: freeing these would only delay that.
+    const LeftToExit<findings::ContextPack> pack_left{pack};
     const LeftToExit<std::optional<snapshot::Snapshot>> snapshot_left{snapshot};
     // Gathered beside the scope and the pack: only the default targets and
     // the pill wait for it. Without a snapshot it stays empty.
