@@ -55,8 +55,12 @@ std::vector<std::pair<std::string, std::uint64_t>> import_hubs(const snapshot::S
     path_ids.reserve(snapshot.files.size() * 2);
     std::vector<std::uint64_t> imports;  // imported id above importer id
     imports.reserve(snapshot.edges.size());
+    // A file's edges come one after another: its own number is looked up once.
+    const std::string* last_from = nullptr;
+    std::uint32_t from = 0;
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        const std::uint32_t from = id_of(edge.from);
+        if (last_from == nullptr || *last_from != edge.from) from = id_of(edge.from);
+        last_from = &edge.from;
         const std::uint32_t to = id_of(edge.to);
         if (fixtures[from] || fixtures[to]) continue;
         imports.push_back(std::uint64_t{to} << 32 | from);
