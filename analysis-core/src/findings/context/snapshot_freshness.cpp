@@ -1,6 +1,8 @@
 #include "findings/context/snapshot_freshness.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <system_error>
 #include <vector>
 
@@ -67,9 +69,11 @@ SnapshotFreshness snapshot_freshness(const snapshot::Snapshot& snapshot, const f
         return judge_snapshot_freshness(snapshot, project_root, shared->head,
                                         shared->worktree == snapshot::WorktreeState::Dirty);
     }
-    const std::optional<std::string> head = context_git_head(project_root);
+    // Two questions, asked at the same time.
+    std::future<std::optional<std::string>> head =
+        std::async(std::launch::async, context_git_head, std::cref(project_root));
     const bool dirty = snapshot::git_worktree_dirty(project_root) == snapshot::WorktreeState::Dirty;
-    return judge_snapshot_freshness(snapshot, project_root, head, dirty);
+    return judge_snapshot_freshness(snapshot, project_root, head.get(), dirty);
 }
 
 void apply_freshness(const SnapshotFreshness& freshness, RiskSlice& risk) {
