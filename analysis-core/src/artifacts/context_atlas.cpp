@@ -162,15 +162,18 @@ Result<void> ensure_real_directory(const fs::path& dir) {
     return success();
 }
 
+// Each file is replaced atomically but not flushed to disk: every context
+// run and every scan writes the atlas anew, and waiting for the disk would
+// be most of its cost.
+Result<void> write_atlas_file(const fs::path& path, std::string_view text) {
+    return fs_utils::write_file_atomic(path, text, kAtlasFileMode, fs_utils::Flush::in_cache);
+}
+
 Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
     const fs::path ignore = corvane_dir / ".gitignore";
     struct stat status {};
     if (::lstat(ignore.c_str(), &status) == 0) return success();
     return fs_utils::write_file_atomic(ignore, kGitignore, kAtlasFileMode);
-}
-
-Result<void> write_json_file(const fs::path& path, const std::string& text) {
-    return fs_utils::write_file_atomic(path, text, kAtlasFileMode);
 }
 
 std::string manifest_json_text(const ContextAtlasManifest& manifest) {
@@ -286,17 +289,17 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
     }
     for (std::size_t index = 0; index < kCards.size(); ++index) {
         const CardSpec& spec = kCards[index];
-        if (Result<void> w = fs_utils::write_file_atomic(atlas_dir / spec.file, texts[index], kAtlasFileMode); !w) {
+        if (Result<void> w = write_atlas_file(atlas_dir / spec.file, texts[index]); !w) {
             return w.take_error();
         }
         manifest.cards.push_back(ContextAtlasCard{std::string(spec.id), std::string(spec.title), std::string(spec.file),
                                                   line_count(texts[index]), texts[index].size(), std::string(spec.why),
                                                   std::string(spec.saves_you_from)});
     }
-    if (Result<void> w = write_json_file(atlas_dir / "manifest.md", atlas_readme_markdown(manifest)); !w) {
+    if (Result<void> w = write_atlas_file(atlas_dir / "manifest.md", atlas_readme_markdown(manifest)); !w) {
         return w.take_error();
     }
-    if (Result<void> w = write_json_file(atlas_dir / "manifest.json", manifest_json_text(manifest)); !w) {
+    if (Result<void> w = write_atlas_file(atlas_dir / "manifest.json", manifest_json_text(manifest)); !w) {
         return w.take_error();
     }
     Json receipt = Json::object();
@@ -307,7 +310,7 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
     Json card_files = Json::array();
     for (const CardSpec& spec : kCards) card_files.push_back(std::string(spec.file));
     receipt["cards"] = std::move(card_files);
-    if (Result<void> w = write_json_file(atlas_dir / "receipt.json", json::value_to_text(receipt)); !w) {
+    if (Result<void> w = write_atlas_file(atlas_dir / "receipt.json", json::value_to_text(receipt)); !w) {
         return w.take_error();
     }
     return manifest;

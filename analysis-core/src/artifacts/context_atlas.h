@@ -40,7 +40,8 @@ struct ContextAtlasManifest {
 };
 
 // Writes the whole atlas: the cards, then manifest.md, manifest.json and
-// receipt.json, each replaced atomically. `.corvane` and the atlas directory
+// receipt.json, each replaced atomically (not flushed to disk); a failing
+// file stops the writing. `.corvane` and the atlas directory
 // must be real directories (a link is refused). A missing .corvane/.gitignore
 // is created listing only the generated files.
 Result<ContextAtlasManifest> write_context_atlas(const std::filesystem::path& root, const findings::ContextPack& pack);

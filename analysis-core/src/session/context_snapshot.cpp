@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
+#include <functional>
+#include <future>
 #include <limits>
 #include <set>
 
@@ -60,6 +63,41 @@ bool older_than(const std::string& generated_at, std::uint64_t max_age) {
     if (then >= now) return false;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(now - then) >
            std::chrono::nanoseconds(std::chrono::seconds(std::min<std::uint64_t>(max_age, std::numeric_limits<std::int64_t>::max() / 1'000'000'000)));
+}
+
+using ModificationTime = std::pair<std::int64_t, std::uint32_t>;  // seconds, nanoseconds
+
+// The modification times of the first 100 files a scan walk of `root` finds
+// (`.corvane` and the cache left out; unreadable ones skipped); none when
+// the walk fails.
+std::vector<ModificationTime> probe_modification_times(const fs::path& root) {
+    const fs::path canonical = fs_utils::canonical_or_given(root);
+    analyzer::WalkSettings settings;
+    settings.ignore = analyzer::build_ignore_globset(analyzer::load_ignore_patterns(canonical).patterns, canonical);
+    settings.ignore.paths.push_back(canonical / ".corvane");
+    settings.ignore.paths.push_back(snapshot::project_cache_dir(canonical));
+    settings.respect_git_ignore = true;
+    settings.max_files = kChangedProbeFiles;
+    std::set<fs::path> visited;
+    std::vector<fs::path> files;
+    if (!analyzer::walk_source_tree(canonical, canonical, settings, 0, snapshot::discover_git_workdir(canonical), visited,
+                                    files)) {
+        return {};
+    }
+    std::vector<ModificationTime> times;
+    for (const fs::path& file : files) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) continue;
+        times.emplace_back(info.st_mtim.tv_sec, static_cast<std::uint32_t>(info.st_mtim.tv_nsec));
+    }
+    return times;
+}
+
+std::uint64_t count_changed_since(const std::vector<ModificationTime>& times, const std::string& generated_at) {
+    const auto stamp = parse_rfc3339(generated_at);
+    if (!stamp) return 0;
+    return static_cast<std::uint64_t>(
+        std::count_if(times.begin(), times.end(), [&stamp](const ModificationTime& time) { return time > *stamp; }));
 }
 
 }  // namespace
@@ -166,30 +204,8 @@ std::optional<std::pair<std::int64_t, std::uint32_t>> parse_rfc3339(std::string_
 }
 
 std::uint64_t files_changed_since_snapshot(const std::string& generated_at, const fs::path& root) {
-    const auto stamp = parse_rfc3339(generated_at);
-    if (!stamp) return 0;
-    const fs::path canonical = fs_utils::canonical_or_given(root);
-    analyzer::WalkSettings settings;
-    settings.ignore = analyzer::build_ignore_globset(analyzer::load_ignore_patterns(canonical).patterns, canonical);
-    settings.ignore.paths.push_back(canonical / ".corvane");
-    settings.ignore.paths.push_back(snapshot::project_cache_dir(canonical));
-    settings.respect_git_ignore = true;
-    settings.max_files = kChangedProbeFiles;
-    std::set<fs::path> visited;
-    std::vector<fs::path> files;
-    if (!analyzer::walk_source_tree(canonical, canonical, settings, 0, snapshot::discover_git_workdir(canonical), visited,
-                                    files)) {
-        return 0;
-    }
-    std::uint64_t changed = 0;
-    for (const fs::path& file : files) {
-        struct stat info {};
-        if (::stat(file.c_str(), &info) != 0) continue;
-        const std::int64_t seconds = info.st_mtim.tv_sec;
-        const auto nanos = static_cast<std::uint32_t>(info.st_mtim.tv_nsec);
-        if (seconds > stamp->first || (seconds == stamp->first && nanos > stamp->second)) ++changed;
-    }
-    return changed;
+    if (!parse_rfc3339(generated_at)) return 0;
+    return count_changed_since(probe_modification_times(root), generated_at);
 }
 
 Result<void> context_scan_timing_note(const fs::path& root, const std::vector<fs::path>& roots, bool fresh,
@@ -214,9 +230,13 @@ Result<void> context_scan_timing_note(const fs::path& root, const std::vector<fs
     return success();
 }
 
-PackSnapshot<snapshot::Snapshot> check_context_snapshot_staleness(snapshot::Snapshot snapshot, const fs::path& root,
-                                                                  const std::vector<fs::path>& roots, bool no_scan,
-                                                                  bool fail_stale, const Rescan& rescan) {
+namespace {
+
+// The staleness check with the count of files changed since a generation time.
+PackSnapshot<snapshot::Snapshot> check_staleness(snapshot::Snapshot snapshot, const fs::path& root,
+                                                 const std::vector<fs::path>& roots, bool no_scan, bool fail_stale,
+                                                 const Rescan& rescan,
+                                                 const std::function<std::uint64_t(const std::string&)>& changed_since) {
     const std::optional<std::string> head = snapshot::git_head_commit(root.string());
     const std::optional<std::string>& recorded = snapshot.metadata.git_commit;
     if (stale_by_commit(head, recorded)) {
@@ -231,7 +251,7 @@ PackSnapshot<snapshot::Snapshot> check_context_snapshot_staleness(snapshot::Snap
                                "), rescanning... (use --no-scan to keep stale)\n");
         return scan_and_reload(root, roots, true, TaskPackError::Kind::ScanFailed, rescan);
     }
-    const std::uint64_t changed = files_changed_since_snapshot(snapshot.metadata.generated_at, root);
+    const std::uint64_t changed = changed_since(snapshot.metadata.generated_at);
     const std::uint64_t max_age = cache_max_age();
     if (changed == 0 && !older_than(snapshot.metadata.generated_at, max_age)) return snapshot;
     if (fail_stale) {
@@ -249,16 +269,33 @@ PackSnapshot<snapshot::Snapshot> check_context_snapshot_staleness(snapshot::Snap
     return scan_and_reload(root, roots, false, TaskPackError::Kind::IncrementalRescanFailed, rescan);
 }
 
+}  // namespace
+
+PackSnapshot<snapshot::Snapshot> check_context_snapshot_staleness(snapshot::Snapshot snapshot, const fs::path& root,
+                                                                  const std::vector<fs::path>& roots, bool no_scan,
+                                                                  bool fail_stale, const Rescan& rescan) {
+    return check_staleness(std::move(snapshot), root, roots, no_scan, fail_stale, rescan,
+                           [&root](const std::string& generated_at) {
+                               return files_changed_since_snapshot(generated_at, root);
+                           });
+}
+
 PackSnapshot<snapshot::Snapshot> obtain_context_snapshot(const fs::path& root, const std::vector<fs::path>& roots,
                                                          const ContextSnapshotFlags& flags, const Rescan& rescan) {
     if (flags.fresh) {
         platform::write_stderr("[corv][context] --fresh requested for " + root.string() + ", rescanning...\n");
         return scan_and_reload(root, roots, true, TaskPackError::Kind::ScanFailed, rescan);
     }
-    // The load finds the newest cache snapshot and migrates a legacy one.
+    // The files the staleness check looks at are probed while the snapshot
+    // loads; the load finds the newest cache snapshot and migrates a legacy one.
+    std::future<std::vector<ModificationTime>> probed =
+        std::async(std::launch::async, [&root] { return probe_modification_times(root); });
     Result<snapshot::Snapshot> loaded = snapshot::load_snapshot(root);
     if (loaded) {
-        return check_context_snapshot_staleness(std::move(*loaded), root, roots, flags.no_scan, flags.fail_stale, rescan);
+        return check_staleness(std::move(*loaded), root, roots, flags.no_scan, flags.fail_stale, rescan,
+                               [&probed](const std::string& generated_at) {
+                                   return count_changed_since(probed.get(), generated_at);
+                               });
     }
     if (loaded.error().kind != ErrorKind::NotFound) {
         return pack_error(TaskPackError::Kind::LatestSnapshotLoadFailed, render_display(loaded.error()));

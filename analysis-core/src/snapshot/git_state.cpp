@@ -13,8 +13,8 @@ namespace {
 
 // The entries of `git status --porcelain -z`: "XY path", and after a rename
 // or copy entry one more field with the path it came from.
-std::vector<std::string> parse_porcelain_z(std::string_view output) {
-    std::vector<std::string> result;
+std::vector<GitStatusEntry> parse_porcelain_z(std::string_view output) {
+    std::vector<GitStatusEntry> result;
     bool next_is_source = false;
     while (!output.empty()) {
         const std::size_t end = output.find('\0');
@@ -22,14 +22,14 @@ std::vector<std::string> parse_porcelain_z(std::string_view output) {
         output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
         if (next_is_source) {
             next_is_source = false;
-            if (!field.empty()) result.push_back(text::from_utf8_lossy(field));
+            if (!field.empty()) result.back().source = text::from_utf8_lossy(field);
             continue;
         }
         if (field.size() < 4) continue;
         const char index_state = field[0];
         const char tree_state = field[1];
         next_is_source = index_state == 'R' || index_state == 'C' || tree_state == 'R' || tree_state == 'C';
-        result.push_back(text::from_utf8_lossy(field.substr(3)));
+        result.push_back({index_state, tree_state, text::from_utf8_lossy(field.substr(3)), std::nullopt});
     }
     return result;
 }
@@ -64,10 +64,21 @@ std::optional<fs::path> discover_git_workdir(const fs::path& path) {
     return fs::path(text);
 }
 
-std::optional<std::vector<std::string>> git_changed_paths(const fs::path& directory) {
+std::optional<std::vector<GitStatusEntry>> git_status_entries(const fs::path& directory) {
     auto output = run_git(directory, {"status", "--porcelain", "-z", "--untracked-files=all"});
     if (!output) return std::nullopt;
     return parse_porcelain_z(*output);
+}
+
+std::optional<std::vector<std::string>> git_changed_paths(const fs::path& directory) {
+    auto entries = git_status_entries(directory);
+    if (!entries) return std::nullopt;
+    std::vector<std::string> paths;
+    for (GitStatusEntry& entry : *entries) {
+        paths.push_back(std::move(entry.path));
+        if (entry.source) paths.push_back(std::move(*entry.source));
+    }
+    return paths;
 }
 
 bool is_tool_state_path(std::string_view path) {
@@ -77,11 +88,14 @@ bool is_tool_state_path(std::string_view path) {
     return false;
 }
 
-WorktreeState git_worktree_dirty(const fs::path& directory) {
-    auto changed = git_changed_paths(directory);
-    if (!changed) return WorktreeState::Undetermined;
-    for (const std::string& path : *changed) {
-        if (!is_tool_state_path(path)) return WorktreeState::Dirty;
+WorktreeState git_worktree_dirty(const fs::path& directory) { return worktree_state_of(git_status_entries(directory)); }
+
+WorktreeState worktree_state_of(const std::optional<std::vector<GitStatusEntry>>& entries) {
+    if (!entries) return WorktreeState::Undetermined;
+    for (const GitStatusEntry& entry : *entries) {
+        if (!is_tool_state_path(entry.path) || (entry.source && !is_tool_state_path(*entry.source))) {
+            return WorktreeState::Dirty;
+        }
     }
     return WorktreeState::Clean;
 }

@@ -37,9 +37,23 @@ std::optional<std::string> run_git(const std::filesystem::path& directory, const
 // upwards); nothing without a repository or for a bare one.
 std::optional<std::filesystem::path> discover_git_workdir(const std::filesystem::path& path);
 
-// The paths (relative to the repository top, "/"-separated, untracked files
-// listed one by one, both sides of a rename) that `git status` reports for
-// the repository of `directory`; nothing when git cannot answer.
+// One entry of `git status --porcelain -z`: its two state letters ("??" for
+// an untracked file), its path (relative to the repository top,
+// "/"-separated) and, for a rename or a copy, the path it came from.
+struct GitStatusEntry {
+    char index_state = ' ';
+    char tree_state = ' ';
+    std::string path;
+    std::optional<std::string> source;
+    bool untracked() const { return index_state == '?' && tree_state == '?'; }
+    bool operator==(const GitStatusEntry&) const = default;
+};
+
+// What `git status` reports for the repository of `directory`, untracked
+// files listed one by one; nothing when git cannot answer.
+std::optional<std::vector<GitStatusEntry>> git_status_entries(const std::filesystem::path& directory);
+
+// The paths of those entries: each path, then the path it came from.
 std::optional<std::vector<std::string>> git_changed_paths(const std::filesystem::path& directory);
 
 // Whether a repository-relative path lies in a `.corvane` directory: the
@@ -52,6 +66,8 @@ enum class WorktreeState { Clean, Dirty, Undetermined };
 // directories; Undetermined when git cannot answer (callers treat that as
 // clean).
 WorktreeState git_worktree_dirty(const std::filesystem::path& directory);
+// The same verdict from entries already read.
+WorktreeState worktree_state_of(const std::optional<std::vector<GitStatusEntry>>& entries);
 
 // True when the metadata records a commit, the repository of `path` has a
 // HEAD commit, and neither id is a prefix of the other; false whenever that

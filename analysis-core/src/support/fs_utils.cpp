@@ -105,15 +105,16 @@ Result<TempFile> create_named_temp_file(const std::string& dir) {
 // final flush of a large document has little left to wait for.
 constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
 
-// Writes the produced pieces to `fd` and flushes them: flushed before the
-// rename, so that a crash never leaves an empty file in place of the old one.
-Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode) {
+// Writes the produced pieces to `fd` and, when durable, flushes them: flushed
+// before the rename, so that a crash never leaves an empty file in place of
+// the old one.
+Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, Flush flush) {
     off_t started = 0;  // where write-back has not been asked for yet
     off_t written = 0;
     const PieceSink sink = [&](std::string_view piece) -> Result<void> {
         if (auto done = platform::write_all(fd, piece); !done) return done;
         written += static_cast<off_t>(piece.size());
-        if (static_cast<std::size_t>(written - started) >= kWriteBackStep) {
+        if (flush == Flush::durable && static_cast<std::size_t>(written - started) >= kWriteBackStep) {
             // Only a hint: the flush below is what makes the data durable.
             (void)::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
             started = written;
@@ -122,7 +123,7 @@ Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode) 
     };
     if (auto produced = produce(sink); !produced) return produced;
     if (mode != 0600 && ::fchmod(fd, mode) != 0) return Error::from_errno(errno);
-    if (::fsync(fd) != 0) return Error::from_errno(errno);
+    if (flush == Flush::durable && ::fsync(fd) != 0) return Error::from_errno(errno);
     return success();
 }
 
@@ -147,10 +148,10 @@ Result<void> rename_onto(const std::string& temp, const std::string& target) {
 }
 
 Result<void> write_through_named_file(const std::string& dir, const std::string& target, const PieceProducer& produce,
-                                     const NamingGate& may_name, mode_t mode) {
+                                     const NamingGate& may_name, mode_t mode, Flush flush) {
     auto temp = create_named_temp_file(dir);
     if (!temp) return temp.take_error();
-    Result<void> done = write_and_flush(temp->fd.get(), produce, mode);
+    Result<void> done = write_and_flush(temp->fd.get(), produce, mode, flush);
     if (done && ::close(temp->fd.release()) != 0) done = Error::from_errno(errno);
     if (done) done = may_name();
     if (!done) {
@@ -165,14 +166,14 @@ Result<void> write_through_named_file(const std::string& dir, const std::string&
 // Nothing when the file system offers no unnamed files.
 std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, const std::string& target,
                                                        const PieceProducer& produce, const NamingGate& may_name,
-                                                       mode_t mode) {
+                                                       mode_t mode, Flush flush) {
     const std::string opened = dir.empty() ? std::string(".") : dir;
     platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!fd.valid()) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
         return Result<void>(Error::from_errno(errno));
     }
-    if (auto written = write_and_flush(fd.get(), produce, mode); !written) return written;
+    if (auto written = write_and_flush(fd.get(), produce, mode, flush); !written) return written;
     // It waits for its turn without a name.
     if (auto allowed = may_name(); !allowed) return allowed;
     const std::string proc_path = "/proc/self/fd/" + std::to_string(fd.get());
@@ -184,7 +185,7 @@ std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, c
         // into a named file.
         return write_through_named_file(
             dir, target, [&](const PieceSink& sink) { return copy_file_contents(fd.get(), sink); },
-            [] { return success(); }, mode);
+            [] { return success(); }, mode, flush);
     }
     if (!temp) return Result<void>(temp.take_error());
     if (::close(fd.release()) != 0) {
@@ -313,16 +314,16 @@ Result<platform::MappedFile> map_file_within_root(const fs::path& root, const fs
     return platform::map_regular_file(fd.get());
 }
 
-Result<void> write_file_atomic(const fs::path& path, std::string_view data, mode_t mode) {
-    return write_file_atomic_pieces(path, [data](const PieceSink& sink) { return sink(data); }, mode);
+Result<void> write_file_atomic(const fs::path& path, std::string_view data, mode_t mode, Flush flush) {
+    return write_file_atomic_pieces(path, [data](const PieceSink& sink) { return sink(data); }, mode, flush);
 }
 
-Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, mode_t mode) {
-    return write_file_atomic_pieces(path, produce, [] { return success(); }, mode);
+Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, mode_t mode, Flush flush) {
+    return write_file_atomic_pieces(path, produce, [] { return success(); }, mode, flush);
 }
 
 Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, const NamingGate& may_name,
-                                      mode_t mode) {
+                                      mode_t mode, Flush flush) {
     const std::string& target = path.native();
     if (target.find('\0') != std::string::npos) {
         return Error::custom(ErrorKind::InvalidInput, "file name contained an unexpected NUL byte");
@@ -332,8 +333,8 @@ Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer&
 
     const std::string dir(*parent);
     remove_stale_temp_files(dir);
-    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, produce, may_name, mode);
-    if (!done) done = write_through_named_file(dir, target, produce, may_name, mode);
+    std::optional<Result<void>> done = write_through_unnamed_file(dir, target, produce, may_name, mode, flush);
+    if (!done) done = write_through_named_file(dir, target, produce, may_name, mode, flush);
     if (!*done) return annotate_disk_full_error(path, done->take_error());
     return success();
 }

@@ -71,7 +71,12 @@ Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& r
 // (left by killed writes) are removed from the directory. A symbolic link at
 // `path` is replaced, never followed. On failure the target is untouched and
 // no temporary file is left; errors pass through `annotate_disk_full_error`.
-Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, mode_t mode = 0600);
+// `Flush::in_cache` skips the flush: the replacement stays atomic for
+// readers, but a crash of the machine may leave the file empty; for files
+// that every run writes anew, where waiting for the disk is most of the cost.
+enum class Flush { durable, in_cache };
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, mode_t mode = 0600,
+                               Flush flush = Flush::durable);
 
 // Receives a document piece by piece; a failed piece ends the write.
 using PieceSink = std::function<Result<void>(std::string_view)>;
@@ -84,7 +89,7 @@ using PieceProducer = std::function<Result<void>(const PieceSink&)>;
 // made), so a large document is never held whole. When the producer or a
 // write fails, the target is untouched and no temporary file is left.
 Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
-                                      mode_t mode = 0600);
+                                      mode_t mode = 0600, Flush flush = Flush::durable);
 
 // Says, once the data is flushed, whether the file may take its name now;
 // it may wait for that. Its error ends the write as a failed piece would.
@@ -93,7 +98,8 @@ using NamingGate = std::function<Result<void>()>;
 // The same for a document that may be made before its turn to appear: it is
 // written and flushed under no name, and named only once `may_name` allows.
 Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
-                                      const NamingGate& may_name, mode_t mode = 0600);
+                                      const NamingGate& may_name, mode_t mode = 0600,
+                                      Flush flush = Flush::durable);
 
 // Puts a copy of `source`, read confined to `root` as `read_file_within_root`
 // reads (anything but a regular file is refused), at `target` as

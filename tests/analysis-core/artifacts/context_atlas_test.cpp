@@ -1,5 +1,6 @@
 // The context atlas writer: the nine files and their layouts, the payload
-// cap, the identity fallbacks, the .gitignore and the refusal of links.
+// cap, the identity fallbacks, the .gitignore, the refusal of links and a
+// card that cannot be written.
 #include "artifacts/context_atlas.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,19 @@ TEST(ContextAtlas, RefusesLinkedDirectories) {
     fs::create_directory_symlink(elsewhere.path(), second.path() / ".corvane/context-atlas");
     EXPECT_FALSE(write_context_atlas(second.path(), sample_pack()));
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+TEST(ContextAtlas, AFailingCardStopsTheAtlasBeforeItsManifests) {
+    corv::testing::TempDir dir;
+    const fs::path atlas = dir.path() / ".corvane/context-atlas";
+    // A directory where a card goes cannot be replaced by the card.
+    fs::create_directories(atlas / "02-runtime-map.md/inside");
+    EXPECT_FALSE(write_context_atlas(dir.path(), sample_pack()));
+    EXPECT_TRUE(fs::exists(atlas / "00-core-map.md"));
+    EXPECT_TRUE(fs::exists(atlas / "01-structural-map.md"));
+    for (const char* manifest : {"manifest.md", "manifest.json", "receipt.json"}) {
+        EXPECT_FALSE(fs::exists(atlas / manifest)) << manifest;
+    }
 }
 
 }  // namespace

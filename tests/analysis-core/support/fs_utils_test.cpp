@@ -119,6 +119,11 @@ TEST_F(FsUtils, WriteReplacesContentAndMode) {
     // A mode asked for replaces the owner-only one, whatever the old file had.
     ASSERT_TRUE(write_file_atomic(target, "#!/bin/bash\n", 0755).ok());
     EXPECT_EQ(mode_of(target), 0755u);
+    // Without the flush the replacement is the same for readers.
+    ASSERT_TRUE(write_file_atomic(target, "cached", 0644, Flush::in_cache).ok());
+    EXPECT_EQ(read_text(target), "cached");
+    EXPECT_EQ(mode_of(target), 0644u);
+    EXPECT_TRUE(temp_files_in(dir_.path()).empty());
 }
 
 // A document handed over in pieces lands whole, past the size at which

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <variant>
 #include <algorithm>
 
@@ -11,12 +12,14 @@
 #include "artifacts/context_atlas.h"
 #include "cli/commands/context_human_artifacts.h"
 #include "cli/scan_config_from_options.h"
+#include "common/memory/leave_to_exit.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/context_pack_markdown.h"
 #include "findings/context/default_targets.h"
 #include "findings/context/context_pill_markdown.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/context/repo_activity.h"
+#include "findings/context/repo_git_facts.h"
 #include "findings/context/request_targets.h"
 #include "findings/context/scope_resolution.h"
 #include "findings/context/sorrel_cli.h"
@@ -45,12 +48,19 @@ findings::ContextOptions request_of(const ContextCommand& command, const GlobalF
             .full = command.full};
 }
 
-findings::MemoryOverlayStatus overlay_status(const findings::ContextOptions& request, const findings::ContextPack& pack) {
+findings::MemoryOverlayStatus overlay_status(const findings::ContextOptions& request, const findings::ContextPack& pack,
+                                             bool sorrel_cli) {
     if (request.no_sorrel) return findings::MemoryOverlayStatus::Disabled;
     if (!pack.memory.entries.empty()) return findings::MemoryOverlayStatus::RowsPresent;
-    return findings::sorrel_cli_available() ? findings::MemoryOverlayStatus::EngagedEmpty
-                                            : findings::MemoryOverlayStatus::Unavailable;
+    return sorrel_cli ? findings::MemoryOverlayStatus::EngagedEmpty : findings::MemoryOverlayStatus::Unavailable;
 }
+
+// Hands what it watches to `memory::leave_to_exit` when the command returns.
+template <class T>
+struct LeftToExit {
+    T& value;
+    ~LeftToExit() { memory::leave_to_exit(std::move(value)); }
+};
 
 void progress(bool interactive, const std::string& line) {
     if (interactive) platform::write_stderr(line);
@@ -61,12 +71,15 @@ void progress(bool interactive, const std::string& line) {
 Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags) {
     const auto started = std::chrono::steady_clock::now();
     const findings::ContextOptions request = request_of(command, flags);
-    findings::ContextPack pack = findings::new_context_pack(findings::context_project_identity(request));
+    const fs::path project_root = findings::context_project_root(request);
+    // Git is asked, and the identity read, while the snapshot loads.
+    const findings::SharedRepoGitFacts git_facts(project_root);
+    std::future<findings::ProjectIdentity> identity =
+        std::async(std::launch::async, [&request] { return findings::context_project_identity(request); });
     const bool interactive = ::isatty(STDERR_FILENO) == 1 && !request.json;
     progress(interactive, "corv context\n");
     progress(interactive, "▸ resolving snapshot and context scope…\n");
 
-    const fs::path project_root = findings::context_project_root(request);
     const std::vector<fs::path> roots = {fs::path(request.project.value_or("."))};
     const fs::path snapshot_root = snapshot::find_snapshot_root(roots.front()).value_or(roots.front());
     const auto config_for_root = [&flags](const std::string& root) { return scan_config_for_root(root, flags.verbose); };
@@ -74,8 +87,18 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
     session::PackSnapshot<snapshot::Snapshot> outcome = session::obtain_context_snapshot(
         snapshot_root, roots, {.fresh = flags.fresh, .no_scan = flags.no_scan, .fail_stale = flags.fail_stale}, rescan);
 
+    findings::ContextPack pack = findings::new_context_pack(identity.get());
     std::optional<snapshot::Snapshot> snapshot;
-    findings::RepoActivity activity;
+    // The process ends with the command: freeing these would only delay that.
+    const LeftToExit<findings::ContextPack> pack_left{pack};
+    const LeftToExit<std::optional<snapshot::Snapshot>> snapshot_left{snapshot};
+    // Gathered beside the scope and the pack: only the default targets and
+    // the pill wait for it. Without a snapshot it stays empty.
+    std::shared_future<findings::RepoActivity> gathering;
+    const findings::RepoActivity no_activity;
+    const auto activity = [&]() -> const findings::RepoActivity& {
+        return gathering.valid() ? gathering.get() : no_activity;
+    };
     if (auto* error = std::get_if<session::TaskPackError>(&outcome)) {
         switch (error->kind) {
             case session::TaskPackError::Kind::StaleInCiMode:
@@ -98,7 +121,9 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
         progress(interactive, "✓ snapshot loaded: " + std::to_string(snapshot->files.size()) + " files, " +
                                   std::to_string(snapshot->edges.size()) + " edges\n");
         progress(interactive, "▸ composing structural, runtime, risk, action and memory slices…\n");
-        activity = findings::gather_repo_activity(project_root, *snapshot);
+        gathering = std::async(std::launch::async, [&project_root, &snapshot] {
+                        return findings::gather_repo_activity(project_root, *snapshot);
+                    }).share();
         auto scope = findings::resolve_context_scope(request, project_root, *snapshot);
         if (auto* message = std::get_if<std::string>(&scope)) {
             platform::write_stderr(*message + "\n");
@@ -134,7 +159,7 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
         } else if (narrowed) {
             targets = findings::select_unscoped_targets(request, *snapshot);
         } else {
-            targets = findings::default_context_targets(activity, *snapshot);
+            targets = findings::default_context_targets(activity(), *snapshot);
         }
         if (targets.empty() && request.changed && !resolution) {
             platform::write_stderr("Not a git repository or no changed files found in snapshot.\n");
@@ -151,7 +176,10 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
         }
     }
 
-    if (!request.no_sorrel && pack.memory.entries.empty() && !findings::sorrel_cli_available()) {
+    // The outside tool's command line is probed once, and only when no memory came back.
+    const bool memory_missing = !request.no_sorrel && pack.memory.entries.empty();
+    const bool sorrel_cli = memory_missing && findings::sorrel_cli_available();
+    if (memory_missing && !sorrel_cli) {
         platform::write_stderr(
             "[corv][context] SORREL overlay engaged but `sorrel` CLI binary not found on PATH; memory slice empty. The "
             "MCP transport (`sorrel-mcp`) may still be live — install the CLI (`sorrel setup` / set "
@@ -191,10 +219,10 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
                 .generated_at = analyzer::atlas_generated_at(),
                 .elapsed = std::chrono::steady_clock::now() - started,
                 .pack = pack,
-                .activity = activity,
+                .activity = activity(),
                 .file_count = snapshot ? snapshot->files.size() : 0,
                 .import_edge_count = snapshot ? snapshot->edges.size() : 0,
-                .memory_overlay = overlay_status(request, pack)};
+                .memory_overlay = overlay_status(request, pack, sorrel_cli)};
             text = findings::render_context_pill_markdown(input);
         }
         if (pack.risk.snapshot_health == "missing_snapshot") text += "\n<!-- snapshot_health: missing_snapshot -->\n";

@@ -1,60 +1,20 @@
 #include "findings/context/repo_activity.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "findings/context/pack_text_pieces.h"
+#include "findings/context/repo_git_facts.h"
 #include "findings/slices/slice_paths.h"
-#include "snapshot/git_state.h"
 
 namespace corv::analyzer::findings {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<std::string> trimmed_lines(const std::string& output) {
-    std::vector<std::string> lines;
-    for (std::string_view line : text::split_lines(output)) {
-        const std::string_view trimmed = text::trim(line);
-        if (!trimmed.empty()) lines.emplace_back(trimmed);
-    }
-    return lines;
-}
-
-void sort_unique(std::vector<std::string>& list) {
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-}
-
-// Tracked files with uncommitted changes, from NUL-separated porcelain
-// entries ("XY path", a rename followed by its old path).
-std::vector<std::string> modified_files(const fs::path& root) {
-    const std::optional<std::string> output =
-        snapshot::run_git(root, {"status", "--porcelain", "-z", "--untracked-files=no"});
-    std::vector<std::string> files;
-    if (!output) return files;
-    const std::string text = text::from_utf8_lossy(*output);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\0', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view entry = std::string_view(text).substr(start, end - start);
-        start = end + 1;
-        if (entry.size() <= 3) continue;
-        if (entry[0] == 'R' || entry[0] == 'C') start = std::min(text.size(), text.find('\0', start) + 1);
-        const std::string path(entry.substr(3));
-        if (!path.empty() && !snapshot::is_tool_state_path(path)) files.push_back(path);
-    }
-    sort_unique(files);
-    return files;
-}
-
-}  // namespace
 
 std::optional<std::string> branch_focus(std::string_view branch) {
     const std::size_t slash = branch.find('/');
@@ -73,39 +33,68 @@ std::optional<std::string> branch_focus(std::string_view branch) {
 }
 
 std::vector<std::pair<std::string, std::uint64_t>> import_hubs(const snapshot::Snapshot& snapshot) {
+    // Edges name far fewer files than they have ends: each spelling is made
+    // relative once, and each relative path gets a number.
     const std::vector<std::string>& roots = snapshot.metadata.roots;
-    std::map<std::string, std::set<std::string>> importers;
+    std::vector<std::string> paths;
+    std::vector<bool> fixtures;
+    std::unordered_map<std::string, std::uint32_t> path_ids;
+    std::unordered_map<std::string_view, std::uint32_t> spelling_ids;
+    const auto id_of = [&](const std::string& spelling) {
+        const auto [known, added] = spelling_ids.try_emplace(spelling, 0);
+        if (!added) return known->second;
+        std::string path = relativize_to_roots(roots, spelling);
+        const auto [entry, new_path] = path_ids.try_emplace(path, static_cast<std::uint32_t>(paths.size()));
+        if (new_path) {
+            fixtures.push_back(is_fixture_path(path));
+            paths.push_back(std::move(path));
+        }
+        return known->second = entry->second;
+    };
+    spelling_ids.reserve(snapshot.files.size() * 2);
+    path_ids.reserve(snapshot.files.size() * 2);
+    std::vector<std::uint64_t> imports;  // imported id above importer id
+    imports.reserve(snapshot.edges.size());
+    // A file's edges come one after another: its own number is looked up once.
+    const std::string* last_from = nullptr;
+    std::uint32_t from = 0;
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        std::string from = relativize_to_roots(roots, edge.from);
-        std::string to = relativize_to_roots(roots, edge.to);
-        if (is_fixture_path(from) || is_fixture_path(to)) continue;
-        importers[std::move(to)].insert(std::move(from));
+        if (last_from == nullptr || *last_from != edge.from) from = id_of(edge.from);
+        last_from = &edge.from;
+        const std::uint32_t to = id_of(edge.to);
+        if (fixtures[from] || fixtures[to]) continue;
+        imports.push_back(std::uint64_t{to} << 32 | from);
     }
+    std::sort(imports.begin(), imports.end());
+    imports.erase(std::unique(imports.begin(), imports.end()), imports.end());
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> counts;  // imported id, distinct importers
+    for (const std::uint64_t import : imports) {
+        const auto to = static_cast<std::uint32_t>(import >> 32);
+        if (counts.empty() || counts.back().first != to) counts.emplace_back(to, 0);
+        ++counts.back().second;
+    }
+    const auto ranked_before = [&paths](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : paths[a.first] < paths[b.first];
+    };
+    const std::size_t kept = std::min(counts.size(), kActivityHubs);
+    std::partial_sort(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(kept), counts.end(), ranked_before);
     std::vector<std::pair<std::string, std::uint64_t>> hubs;
-    for (auto& [path, from] : importers) hubs.emplace_back(path, from.size());
-    std::stable_sort(hubs.begin(), hubs.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (hubs.size() > kActivityHubs) hubs.resize(kActivityHubs);
+    for (std::size_t index = 0; index < kept; ++index) hubs.emplace_back(paths[counts[index].first], counts[index].second);
     return hubs;
 }
 
 RepoActivity gather_repo_activity(const fs::path& project_root, const snapshot::Snapshot& snapshot) {
     RepoActivity activity;
-    if (const auto head = snapshot::run_git(project_root, {"rev-parse", "--abbrev-ref", "HEAD"})) {
-        const std::string_view branch = text::trim(*head);
-        if (!branch.empty() && branch != "HEAD") activity.branch = std::string(branch);
-    }
-    activity.worktree_dirty = snapshot::git_worktree_dirty(project_root) == snapshot::WorktreeState::Dirty;
-    if (activity.worktree_dirty) activity.modified_files = modified_files(project_root);
-    if (const auto log = snapshot::run_git(project_root, {"log", "--name-only", "--pretty=format:", "--since=24 hours ago"})) {
-        activity.recent_files = trimmed_lines(text::from_utf8_lossy(*log));
-        sort_unique(activity.recent_files);
-        if (activity.recent_files.size() > kRecentFiles) activity.recent_files.resize(kRecentFiles);
-    }
-    if (const auto log = snapshot::run_git(project_root, {"log", "-5", "--pretty=format:%h %s"})) {
-        activity.recent_commits = trimmed_lines(text::from_utf8_lossy(*log));
-    }
-    if (activity.branch) activity.focus = branch_focus(*activity.branch);
+    // Counted while a shared git answer may still be on its way.
     activity.hubs = import_hubs(snapshot);
+    std::optional<RepoGitFacts> shared = shared_repo_git_facts(project_root);
+    RepoGitFacts facts = shared ? std::move(*shared) : ask_repo_git_facts(project_root);
+    activity.modified_files = std::move(facts.modified_files);
+    activity.recent_files = std::move(facts.recent_files);
+    activity.recent_commits = std::move(facts.recent_commits);
+    activity.branch = std::move(facts.branch);
+    if (activity.branch) activity.focus = branch_focus(*activity.branch);
+    activity.worktree_dirty = facts.worktree == snapshot::WorktreeState::Dirty;
     return activity;
 }
 

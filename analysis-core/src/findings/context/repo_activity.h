@@ -26,10 +26,10 @@ struct RepoActivity {
 };
 
 inline constexpr std::size_t kActivityHubs = 30;
-inline constexpr std::size_t kRecentFiles = 20;
 
-// The facts for the repository at `project_root` (git, one command after
-// another; changes under `.corvane/` never count) and the snapshot's hubs.
+// The facts for the repository at `project_root` (from git, or from the live
+// share of its answers; changes under `.corvane/` never count) and the
+// snapshot's hubs.
 RepoActivity gather_repo_activity(const std::filesystem::path& project_root, const snapshot::Snapshot& snapshot);
 
 // The branch's words after its first "/", "-" and "_" as spaces, each word

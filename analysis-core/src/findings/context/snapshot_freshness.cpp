@@ -1,9 +1,12 @@
 #include "findings/context/snapshot_freshness.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <system_error>
 #include <vector>
 
+#include "findings/context/repo_git_facts.h"
 #include "findings/context/request_targets.h"
 #include "snapshot/git_state.h"
 
@@ -62,9 +65,15 @@ SnapshotFreshness judge_snapshot_freshness(const snapshot::Snapshot& snapshot, c
 }
 
 SnapshotFreshness snapshot_freshness(const snapshot::Snapshot& snapshot, const fs::path& project_root) {
-    const std::optional<std::string> head = context_git_head(project_root);
+    if (const std::optional<RepoGitFacts> shared = shared_repo_git_facts(project_root)) {
+        return judge_snapshot_freshness(snapshot, project_root, shared->head,
+                                        shared->worktree == snapshot::WorktreeState::Dirty);
+    }
+    // Two questions, asked at the same time.
+    std::future<std::optional<std::string>> head =
+        std::async(std::launch::async, context_git_head, std::cref(project_root));
     const bool dirty = snapshot::git_worktree_dirty(project_root) == snapshot::WorktreeState::Dirty;
-    return judge_snapshot_freshness(snapshot, project_root, head, dirty);
+    return judge_snapshot_freshness(snapshot, project_root, head.get(), dirty);
 }
 
 void apply_freshness(const SnapshotFreshness& freshness, RiskSlice& risk) {

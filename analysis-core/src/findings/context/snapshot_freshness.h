@@ -26,7 +26,8 @@ SnapshotFreshness judge_snapshot_freshness(const snapshot::Snapshot& snapshot, c
                                            const std::optional<std::string>& head, bool dirty);
 
 // The check against the repository at `project_root` (git for HEAD and for
-// the dirty test). Never fails: without git the snapshot is fresh and clean.
+// the dirty test, or the live share of its answers). Never fails: without
+// git the snapshot is fresh and clean.
 SnapshotFreshness snapshot_freshness(const snapshot::Snapshot& snapshot, const std::filesystem::path& project_root);
 
 // The freshness fields of a risk slice.
