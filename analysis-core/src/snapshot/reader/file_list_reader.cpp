@@ -1,9 +1,10 @@
-// A long list of file records read on a pool: passes over the bytes find each
-// element's span, then the elements are read into records on worker threads.
-// The passes only follow brackets, stepping over strings, and run on slices
-// of the text cut just after line feeds: a line feed never stands inside a
-// JSON string, so every slice starts outside one, and the bracket depth at
-// its start is the sum of the slices before. Every element is then checked by
+// A long list of file records read on a pool: a pass over the bytes finds
+// each element's span, then the elements are read into records on worker
+// threads. The pass only follows brackets, stepping over strings, and runs on
+// slices of the text cut just after line feeds: a line feed never stands
+// inside a JSON string, so every slice starts outside one, and the bracket
+// depth at its start is the sum of the slices before; the slice holding the
+// list's end is walked once more. Every element is then checked by
 // its own read and every byte between elements by the merge. Should a broken
 // document mislead the passes, a check fails, and the caller reads the
 // document again the checking way for the error.
@@ -88,18 +89,21 @@ std::vector<std::size_t> slice_starts(std::string_view text, std::size_t begin) 
     return starts;
 }
 
-// What one slice does to the depth: its total change and the lowest depth it
-// reaches, both counted from its start.
-struct SliceDepth {
-    long change = 0;
-    long lowest = 0;
-};
-
 // A bracket that changes the depth between the list's own (1) and its
 // elements' (2): an element opening or closing, or the list closing (0).
 struct Boundary {
     std::size_t position = 0;
     long depth_after = 0;
+};
+
+// What one slice does to the depth, counted from its start: its total change,
+// the lowest depth it reaches, and the brackets that step between that depth
+// and the one above it. Where the slice starts at the list's own depth less
+// the lowest plus one, those are the slice's boundaries.
+struct SliceDepth {
+    long change = 0;
+    long lowest = 0;
+    std::vector<Boundary> lowest_steps;
 };
 
 // The spans of the list's elements, from the boundaries of all slices in
@@ -150,9 +154,15 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     std::vector<SliceDepth> depths(starts.size());
     concurrency::run_indexed_tasks(starts.size(), 0, [&](std::size_t k) {
         SliceDepth& depth = depths[k];
-        walk_brackets(text, starts[k], slice_end(k), [&](std::size_t, int change) {
+        walk_brackets(text, starts[k], slice_end(k), [&](std::size_t position, int change) {
+            const long before = depth.change;
             depth.change += change;
-            depth.lowest = std::min(depth.lowest, depth.change);
+            const long step_low = std::min(before, depth.change);
+            if (step_low < depth.lowest) {
+                depth.lowest = step_low;
+                depth.lowest_steps.clear();
+            }
+            if (step_low == depth.lowest) depth.lowest_steps.push_back(Boundary{position, depth.change});
             return true;
         });
         return true;
@@ -168,17 +178,21 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     if (depth_at[last - 1] + depths[last - 1].lowest > 0) return false;
 
     // Boundaries at the list's depth: depth 1 -> 2 opens an element, 2 -> 1
-    // closes it, 1 -> 0 closes the list.
+    // closes it, 1 -> 0 closes the list. A slice before the last one stays
+    // inside the list: its boundaries are the steps at its lowest depth when
+    // that is the list's own. The last one is walked again up to the list's end.
     std::vector<std::vector<Boundary>> found(last);
-    concurrency::run_indexed_tasks(last, 0, [&](std::size_t k) {
-        long depth = depth_at[k];
-        walk_brackets(text, starts[k], slice_end(k), [&](std::size_t position, int change) {
-            const long before = depth;
-            depth += change;
-            if (before <= 2 && depth <= 2) found[k].push_back(Boundary{position, depth});
-            return depth > 0;
-        });
-        return true;
+    for (std::size_t k = 0; k + 1 < last; ++k) {
+        if (depth_at[k] + depths[k].lowest != 1) continue;
+        found[k] = std::move(depths[k].lowest_steps);
+        for (Boundary& boundary : found[k]) boundary.depth_after += depth_at[k];
+    }
+    long depth = depth_at[last - 1];
+    walk_brackets(text, starts[last - 1], slice_end(last - 1), [&](std::size_t position, int change) {
+        const long before = depth;
+        depth += change;
+        if (before <= 2 && depth <= 2) found[last - 1].push_back(Boundary{position, depth});
+        return depth > 0;
     });
     std::vector<Boundary> boundaries;
     for (const std::vector<Boundary>& part : found) boundaries.insert(boundaries.end(), part.begin(), part.end());
