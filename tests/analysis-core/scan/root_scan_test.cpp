@@ -1,14 +1,18 @@
 // The root analysis and the scan command in-process: a run on several
 // worker threads is byte-identical to a one-thread run (snapshot and every
-// message), the graph's edge labels and barrels, and the incremental scan's
-// re-check of a reused record's resolutions.
+// message), the graph's edge labels and barrels, the incremental scan's
+// re-check of a reused record's resolutions, and a rescan writing the bytes
+// of a cold scan after each kind of change to the tree.
 #include "scan/root_scan.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "scan/scan_run.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::analyzer {
@@ -24,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using corv::testing::FixtureFile;
 using corv::testing::FixtureRepo;
+using corv::testing::ScopedEnv;
 using corv::testing::TempDir;
 
 std::string read_file(const fs::path& path) {
@@ -250,6 +256,90 @@ TEST(ScanRoot, RescanOfAnUnchangedTreeWritesTheSameSnapshot) {
         ::unsetenv("CORV_CACHE_DIR");
     }
 }
+
+// A rescan reuses the records of unchanged files: after each kind of change
+// to the tree it still writes exactly the snapshot a cold scan of the same
+// tree writes.
+
+// Scans `root` into `cache` and returns the saved document with its time
+// and duration blanked.
+std::string scan_into(const fs::path& root, const fs::path& cache) {
+    ScopedEnv env("CORV_CACHE_DIR", cache.string());
+    ScanConfig options;
+    options.respect_git_ignore = true;
+    Result<void> done = run_scan({root.string()}, options, {.quiet = true});
+    EXPECT_TRUE(done.ok()) << render_display(done.error());
+    return blank_member(blank_member(read_file(only_snapshot_in(cache)), "\"generated_at\": "),
+                        "\"scan_duration_ms\": ");
+}
+
+// Files with imports, re-exports, an index file and an event name given
+// through a constant of another file.
+std::vector<FixtureFile> rescan_fixture() {
+    std::vector<FixtureFile> files = {
+        {"package.json", "{\"name\": \"fx\"}\n"},
+        {"src/b.ts", "export const b = 1;\n"},
+        {"src/events.ts", "export const SAVED = 'saved';\n"},
+        {"src/a.ts",
+         "import { b } from './b';\nimport { SAVED } from './events';\n"
+         "export function a(x: number) { emit(SAVED, x); return b + x; }\n"},
+        {"src/ui/index.ts", "export * from '../a';\nexport * from '../b';\n"},
+    };
+    for (int i = 0; i < 40; ++i) {
+        files.push_back({"src/many/m" + std::to_string(i) + ".ts",
+                         "import { a } from '../a';\nexport const m" + std::to_string(i) + " = a(" +
+                             std::to_string(i) + ");\n"});
+    }
+    return files;
+}
+
+void append(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << text;
+}
+
+struct Change {
+    std::string name;
+    std::function<void(const FixtureRepo&)> apply;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+class RescanBytes : public ::testing::TestWithParam<Change> {};
+
+TEST_P(RescanBytes, WritesWhatAColdScanWrites) {
+    FixtureRepo repo(rescan_fixture());
+    TempDir warm;
+    scan_into(repo.path(), warm.path());
+    GetParam().apply(repo);
+    const std::string rescanned = scan_into(repo.path(), warm.path());
+    TempDir cold;
+    EXPECT_EQ(rescanned, scan_into(repo.path(), cold.path()));
+}
+
+const Change kChanges[] = {
+    {"AppendToOneFile", [](const FixtureRepo& repo) { append(repo.path() / "src/many/m3.ts", "// touched\n"); }},
+    {"DeleteAFile", [](const FixtureRepo& repo) { fs::remove(repo.path() / "src/many/m7.ts"); }},
+    {"AddAFile", [](const FixtureRepo& repo) { repo.write("src/many/new.ts", "export const fresh = 1;\n"); }},
+    {"TouchWithoutChange",
+     [](const FixtureRepo& repo) {
+         const fs::path file = repo.path() / "src/b.ts";
+         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+     }},
+    // The importers' records stay as they were on disk, their resolutions do not.
+    {"MoveAnImportedFile",
+     [](const FixtureRepo& repo) {
+         fs::remove(repo.path() / "src/b.ts");
+         repo.write("src/b/index.ts", "export const b = 2;\n");
+     }},
+    {"ChangeAnImportedFile",
+     [](const FixtureRepo& repo) { append(repo.path() / "src/events.ts", "export const CLOSED = 'closed';\n"); }},
+    {"ChangeAnEventConstant",
+     [](const FixtureRepo& repo) { repo.write("src/events.ts", "export const SAVED = 'stored';\n"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RescanBytes, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace corv::analyzer
