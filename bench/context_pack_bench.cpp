@@ -73,13 +73,12 @@ const Snapshot& loaded() { return corv::bench::bench_snapshot(synthetic_snapshot
 // The most imported snapshot file and the first export name met.
 const std::string& hub_file() {
     static const std::string hub = [] {
-        const findings::ImporterCounts counts = findings::snapshot_file_index(loaded());
+        const findings::SnapshotFileIndex counts = findings::snapshot_file_index(loaded());
         std::string best;
         std::uint64_t most = 0;
         for (const FileAnalysis& file : loaded().files) {
-            const auto found = counts.find(file.path);
-            if (found != counts.end() && found->second > most) {
-                most = found->second;
+            if (counts.importers(file.path) > most) {
+                most = counts.importers(file.path);
                 best = file.path;
             }
         }
@@ -134,7 +133,7 @@ void BM_WholeRepositoryPack(benchmark::State& state) {
     const findings::ContextOptions request;
     std::size_t tests = 0;
     for (auto _ : state) {
-        const findings::ImporterCounts counts = findings::snapshot_file_index(snapshot);
+        const findings::SnapshotFileIndex counts = findings::snapshot_file_index(snapshot);
         const findings::ImporterIndex index(snapshot);
         const std::vector<std::string> targets = findings::request_target_files(request, snapshot);
         benchmark::DoNotOptimize(findings::rank_risk_targets(targets, counts));

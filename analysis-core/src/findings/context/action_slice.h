@@ -20,7 +20,7 @@ inline constexpr std::size_t kContextGateCap = 5;
 // What a pack computes once and every target's action slice reuses.
 struct ActionInputs {
     const snapshot::Snapshot& snapshot;
-    const ImporterCounts& importers;  // snapshot_file_index
+    const SnapshotFileIndex& importers;  // snapshot_file_index
     const ImporterIndex& importer_index;
     std::filesystem::path project_root;
 };

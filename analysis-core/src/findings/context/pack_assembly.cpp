@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/unicode.h"
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
@@ -50,12 +52,28 @@ struct ComposedSlices {
     MemorySlice memory;
 };
 
+// The two indexes every target of a pack reads, built side by side.
+struct PackIndexes {
+    SnapshotFileIndex files;
+    ImporterIndex importers;
+};
+
+PackIndexes build_pack_indexes(const snapshot::Snapshot& snapshot) {
+    std::optional<SnapshotFileIndex> files;
+    std::optional<ImporterIndex> importers;
+    concurrency::run_indexed_tasks(2, 0, [&](std::size_t part) {
+        if (part == 0) files.emplace(snapshot);
+        if (part == 1) importers.emplace(snapshot);
+        return true;
+    });
+    return {std::move(*files), std::move(*importers)};
+}
+
 class SliceComposer {
 public:
     SliceComposer(const snapshot::Snapshot& snapshot, const ContextOptions& request)
         : snapshot_(snapshot),
-          importers_(snapshot_file_index(snapshot)),
-          importer_index_(snapshot),
+          indexes_(build_pack_indexes(snapshot)),
           project_root_(context_project_root(request)),
           freshness_(snapshot_freshness(snapshot, project_root_)) {
         if (request.with_sorrel && !request.no_sorrel) {
@@ -67,9 +85,9 @@ public:
         ComposedSlices out;
         out.structural = build_structural_slice(request, snapshot_);
         out.runtime = build_runtime_slice(request, snapshot_);
-        out.risk = build_risk_slice(request_target_files(request, snapshot_), importers_, freshness_);
-        out.action = build_action_slice(request, ActionInputs{snapshot_, importers_, importer_index_, project_root_},
-                                        out.structural.files);
+        out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes_.files), indexes_.files, freshness_);
+        out.action = build_action_slice(
+            request, ActionInputs{snapshot_, indexes_.files, indexes_.importers, project_root_}, out.structural.files);
         std::vector<IntentRecord> intents;
         if (client_) intents = fetch_sorrel_intents(*client_, context_memory_hours(), context_memory_fetch_limit());
         out.memory = build_memory_slice(out.structural, out.runtime, intents);
@@ -78,8 +96,7 @@ public:
 
 private:
     const snapshot::Snapshot& snapshot_;
-    ImporterCounts importers_;
-    ImporterIndex importer_index_;
+    PackIndexes indexes_;
     fs::path project_root_;
     SnapshotFreshness freshness_;
     std::unique_ptr<SorrelClient> client_;
