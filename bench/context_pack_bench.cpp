@@ -133,12 +133,11 @@ void BM_WholeRepositoryPack(benchmark::State& state) {
     const findings::ContextOptions request;
     std::size_t tests = 0;
     for (auto _ : state) {
-        const findings::SnapshotFileIndex counts = findings::snapshot_file_index(snapshot);
-        const findings::ImporterIndex index(snapshot);
-        const std::vector<std::string> targets = findings::request_target_files(request, snapshot);
-        benchmark::DoNotOptimize(findings::rank_risk_targets(targets, counts));
+        const findings::PackIndexes indexes = findings::build_pack_indexes(snapshot);
+        const std::vector<std::string> targets = findings::request_target_files(request, snapshot, indexes.files);
+        benchmark::DoNotOptimize(findings::rank_risk_targets(targets, indexes.files));
         const findings::ActionSlice action =
-            findings::build_action_slice(request, {snapshot, counts, index, "/nonexistent"}, {});
+            findings::build_action_slice(request, {snapshot, indexes.files, indexes.importers, "/nonexistent"}, {});
         tests = action.likely_tests.size();
     }
     describe_input(state);

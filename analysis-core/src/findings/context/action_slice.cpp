@@ -1,9 +1,11 @@
 #include "findings/context/action_slice.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <system_error>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "findings/context/project_stack.h"
 
@@ -84,27 +86,38 @@ std::vector<std::string> gates_for(const fs::path& root, const std::vector<std::
 
 // The related tests among the targets and their importers, sorted.
 std::vector<std::string> likely_tests(const ImporterIndex& index, const std::vector<std::string_view>& targets) {
-    // Importing files recur across targets: test each one once.
-    enum class TestMark : std::uint8_t { Unknown, Test, Other };
-    std::vector<TestMark> importer_is_test(index.file_count(), TestMark::Unknown);
-    std::set<std::string_view> tests;
-    std::vector<std::size_t> edges;
-    for (const std::string_view target : targets) {
-        if (is_related_test_path(target)) tests.insert(target);
-        edges.clear();
-        index.collect_importer_edges(target, edges);
-        for (const std::size_t edge : edges) {
-            TestMark& mark = importer_is_test[index.importer_file(edge)];
-            if (mark == TestMark::Unknown) {
-                mark = is_related_test_path(index.snapshot().edges[edge].from) ? TestMark::Test : TestMark::Other;
-            }
-            if (mark == TestMark::Test) tests.insert(index.snapshot().edges[edge].from);
+    std::vector<std::string_view> candidates = targets;
+    const std::vector<std::uint8_t> importers = index.importer_files_of(targets);
+    for (std::uint32_t file = 0; file < importers.size(); ++file) {
+        if (importers[file] != 0) candidates.push_back(index.importer_file_path(file));
+    }
+    std::vector<std::uint8_t> is_test(candidates.size(), 0);
+    constexpr std::size_t kSlice = 4096;
+    concurrency::run_indexed_tasks((candidates.size() + kSlice - 1) / kSlice, 0, [&](std::size_t slice) {
+        for (std::size_t i = slice * kSlice; i < std::min(candidates.size(), (slice + 1) * kSlice); ++i) {
+            is_test[i] = is_related_test_path(candidates[i]) ? 1 : 0;
         }
+        return true;
+    });
+    std::set<std::string_view> tests;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (is_test[i] != 0) tests.insert(candidates[i]);
     }
     return {tests.begin(), tests.end()};
 }
 
 }  // namespace
+
+PackIndexes build_pack_indexes(const snapshot::Snapshot& snapshot) {
+    std::optional<SnapshotFileIndex> files;
+    std::optional<ImporterIndex> importers;
+    concurrency::run_indexed_tasks(2, 0, [&](std::size_t part) {
+        if (part == 0) files.emplace(snapshot);
+        if (part == 1) importers.emplace(snapshot);
+        return true;
+    });
+    return {std::move(*files), std::move(*importers)};
+}
 
 std::vector<std::string> action_target_files(const ContextOptions& request, const snapshot::Snapshot& snapshot,
                                              const std::vector<PackFile>& structural_files) {

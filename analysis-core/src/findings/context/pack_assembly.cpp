@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
-#include "common/concurrency/indexed_tasks.h"
 #include "common/text/unicode.h"
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
@@ -51,23 +49,6 @@ struct ComposedSlices {
     ActionSlice action;
     MemorySlice memory;
 };
-
-// The two indexes every target of a pack reads, built side by side.
-struct PackIndexes {
-    SnapshotFileIndex files;
-    ImporterIndex importers;
-};
-
-PackIndexes build_pack_indexes(const snapshot::Snapshot& snapshot) {
-    std::optional<SnapshotFileIndex> files;
-    std::optional<ImporterIndex> importers;
-    concurrency::run_indexed_tasks(2, 0, [&](std::size_t part) {
-        if (part == 0) files.emplace(snapshot);
-        if (part == 1) importers.emplace(snapshot);
-        return true;
-    });
-    return {std::move(*files), std::move(*importers)};
-}
 
 class SliceComposer {
 public:

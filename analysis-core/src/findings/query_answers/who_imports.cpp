@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <forward_list>
 #include <limits>
 #include <optional>
 #include <span>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "findings/query_answers/where_symbol.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr std::array<std::string_view, 5> kIndexExtensions = {"ts", "tsx", "js", "astro", "svelte"};
 constexpr std::array<std::string_view, 8> kSourceExtensions = {".ts", ".tsx", ".js", ".jsx",
                                                                ".rs", ".py", ".astro", ".svelte"};
-constexpr std::uint32_t kNoEdge = std::numeric_limits<std::uint32_t>::max();
 
 std::string_view query_target_stem(std::string_view text) {
     text = text::trim_start_matches(text, "./");
@@ -101,13 +102,12 @@ bool names_stem(std::string_view to, std::string_view stem) {
 // extension) adds its index files; a matching edge that re-exports adds
 // its barrel, any other is found. `graph` names targets by its own nodes.
 template <class Graph>
-void walk_importers(const Graph& graph, const std::vector<std::string_view>& initial,
+void walk_importers(const Graph& graph, std::span<const typename Graph::Node> initial,
                     std::vector<typename Graph::Node>& stack, std::vector<typename Graph::Node>& seen,
                     std::vector<std::size_t>& found) {
     using Node = typename Graph::Node;
-    stack.clear();
+    stack.assign(initial.begin(), initial.end());
     seen.clear();
-    for (std::string_view text : initial) stack.push_back(graph.node(text));
     // At most the cap of targets is ever processed: a short list to search.
     const auto was_seen = [&seen](const Node& node) { return std::find(seen.begin(), seen.end(), node) != seen.end(); };
     while (!stack.empty() && seen.size() < kWhoImportsTargetCap) {
@@ -135,8 +135,6 @@ public:
     using Node = std::string_view;
 
     explicit ScanningWalkGraph(const snapshot::Snapshot& snapshot) : snapshot_(snapshot) {}
-
-    Node node(std::string_view text) const { return text; }
 
     template <class Push>
     void for_each_index_file(Node folder, Push push) const {
@@ -185,13 +183,60 @@ QueryResult result_of(const snapshot::Snapshot& snapshot, std::string_view targe
     return result;
 }
 
-void add_to_chain(std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>>& first_and_last,
-                  std::vector<std::uint32_t>& next, std::string_view key, std::uint32_t edge) {
-    const auto [found, added] = first_and_last.try_emplace(key, edge, edge);
-    if (added) return;
-    next[found->second.second] = edge;
-    found->second.second = edge;
+// An edge target's key in the buckets for stems of two or more components.
+std::optional<std::string_view> parent_and_name_key(std::string_view stem) { return last_two_components(stem); }
+std::optional<std::string_view> name_key(std::string_view stem) { return last_component(stem); }
+
+std::size_t bucket_hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// Whether the buckets by last component serve a followed target's text.
+bool needs_name_buckets(std::string_view text) {
+    const std::string_view stem = query_target_stem(text);
+    if (!last_two_components(stem)) return true;
+    const std::optional<std::string_view> directory = strip_index_suffix(stem);
+    return directory && !last_two_components(*directory);
 }
+
+// Runs `work(first, last)` over consecutive slices of `count` items on
+// the task pool.
+template <class Work>
+void in_slices(std::size_t count, std::size_t slice, Work work) {
+    const std::size_t slices = (count + slice - 1) / slice;
+    concurrency::run_indexed_tasks(slices, 0, [&](std::size_t index) {
+        work(index * slice, std::min(count, (index + 1) * slice));
+        return true;
+    });
+}
+
+}  // namespace
+
+template <class KeyOf>
+ImporterIndex::EdgeBuckets ImporterIndex::bucket_edges(const std::vector<std::string_view>& stems, KeyOf key_of) {
+    constexpr std::uint32_t kUnfiled = std::numeric_limits<std::uint32_t>::max();
+    EdgeBuckets buckets;
+    buckets.mask = std::bit_ceil(std::max<std::size_t>(stems.size(), 1)) - 1;
+    std::vector<std::uint32_t> bucket_of(stems.size(), kUnfiled);
+    in_slices(stems.size(), 16384, [&](std::size_t first, std::size_t last) {
+        for (std::size_t edge = first; edge < last; ++edge) {
+            if (const std::optional<std::string_view> key = key_of(stems[edge])) {
+                bucket_of[edge] = static_cast<std::uint32_t>(bucket_hash(*key) & buckets.mask);
+            }
+        }
+    });
+    buckets.starts.assign(buckets.mask + 2, 0);
+    for (const std::uint32_t bucket : bucket_of) {
+        if (bucket != kUnfiled) ++buckets.starts[bucket + 1];
+    }
+    for (std::size_t bucket = 0; bucket <= buckets.mask; ++bucket) buckets.starts[bucket + 1] += buckets.starts[bucket];
+    buckets.edges.resize(buckets.starts.back());
+    std::vector<std::uint32_t> next(buckets.starts.begin(), buckets.starts.end() - 1);
+    for (std::size_t edge = 0; edge < stems.size(); ++edge) {
+        if (bucket_of[edge] != kUnfiled) buckets.edges[next[bucket_of[edge]]++] = static_cast<std::uint32_t>(edge);
+    }
+    return buckets;
+}
+
+namespace {
 
 }  // namespace
 
@@ -202,8 +247,6 @@ public:
     using Node = ImporterIndex::Node;
 
     explicit IndexedWalkGraph(const ImporterIndex& index) : index_(index) {}
-
-    Node node(std::string_view text) const { return index_.node(text); }
 
     template <class Push>
     void for_each_index_file(Node folder, Push push) const {
@@ -247,38 +290,41 @@ ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&sn
 
     stems_.reserve(all.size());
     for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(query_target_stem(edge.to));
-    by_parent_and_name_.next.assign(all.size(), kNoEdge);
-    by_parent_and_name_.first_and_last.reserve(all.size() / 2 + 16);
-    for (std::size_t edge = 0; edge < stems_.size(); ++edge) {
-        if (const auto tail = last_two_components(stems_[edge])) {
-            add_to_chain(by_parent_and_name_.first_and_last, by_parent_and_name_.next, *tail,
-                         static_cast<std::uint32_t>(edge));
-        }
-    }
+    by_parent_and_name_ = bucket_edges(stems_, parent_and_name_key);
 }
 
-const ImporterIndex::Chains& ImporterIndex::by_name() const {
+const ImporterIndex::EdgeBuckets& ImporterIndex::by_name() const {
     if (!by_name_built_) {
-        by_name_.next.assign(stems_.size(), kNoEdge);
-        by_name_.first_and_last.reserve(stems_.size() / 2 + 16);
-        for (std::size_t edge = 0; edge < stems_.size(); ++edge) {
-            add_to_chain(by_name_.first_and_last, by_name_.next, last_component(stems_[edge]),
-                         static_cast<std::uint32_t>(edge));
-        }
+        by_name_ = bucket_edges(stems_, name_key);
         by_name_built_ = true;
     }
     return by_name_;
 }
 
 // Edges (in graph order) whose target, without leading "./" and trailing
-// "/", equals `stem` or ends with "/" + `stem`.
+// "/", equals `stem` or ends with "/" + `stem`: every such target has the
+// key of `stem`.
 void ImporterIndex::add_edges_to(std::string_view stem, std::vector<std::uint32_t>& out) const {
     const std::optional<std::string_view> tail = last_two_components(stem);
-    const Chains& chains = tail ? by_parent_and_name_ : by_name();
-    const auto found = chains.first_and_last.find(tail ? *tail : stem);
-    if (found == chains.first_and_last.end()) return;
-    for (std::uint32_t edge = found->second.first; edge != kNoEdge; edge = chains.next[edge]) {
+    const EdgeBuckets& buckets = tail ? by_parent_and_name_ : by_name();
+    const std::size_t bucket = bucket_hash(tail ? *tail : stem) & buckets.mask;
+    for (std::uint32_t at = buckets.starts[bucket]; at < buckets.starts[bucket + 1]; ++at) {
+        const std::uint32_t edge = buckets.edges[at];
         if (names_stem(stems_[edge], stem)) out.push_back(edge);
+    }
+}
+
+void ImporterIndex::add_followed_edges(std::string_view text, std::vector<std::uint32_t>& out) const {
+    const std::string_view stem = query_target_stem(text);
+    const std::size_t begin = out.size();
+    add_edges_to(stem, out);
+    if (const std::optional<std::string_view> directory = strip_index_suffix(stem)) {
+        const std::size_t middle = out.size();
+        add_edges_to(*directory, out);
+        // Both lists are in graph order: merged, each edge once.
+        const auto first = out.begin() + static_cast<std::ptrdiff_t>(begin);
+        std::inplace_merge(first, out.begin() + static_cast<std::ptrdiff_t>(middle), out.end());
+        out.erase(std::unique(first, out.end()), out.end());
     }
 }
 
@@ -291,21 +337,8 @@ ImporterIndex::Node ImporterIndex::node(std::string_view text) const {
     return id;
 }
 
-const ImporterIndex::NodeFacts& ImporterIndex::resolved(Node id) const {
-    if (nodes_[id].resolved) return nodes_[id];
+void ImporterIndex::settle(Node id, std::uint32_t begin, std::uint32_t end) const {
     const std::string_view text = nodes_[id].text;
-    const std::string_view stem = query_target_stem(text);
-    const auto begin = static_cast<std::uint32_t>(followed_pool_.size());
-    add_edges_to(stem, followed_pool_);
-    if (const std::optional<std::string_view> directory = strip_index_suffix(stem)) {
-        const std::size_t middle = followed_pool_.size();
-        add_edges_to(*directory, followed_pool_);
-        // Both lists are in graph order: merged, each edge once.
-        const auto first = followed_pool_.begin() + begin;
-        std::inplace_merge(first, followed_pool_.begin() + static_cast<std::ptrdiff_t>(middle), followed_pool_.end());
-        followed_pool_.erase(std::unique(first, followed_pool_.end()), followed_pool_.end());
-    }
-    const auto end = static_cast<std::uint32_t>(followed_pool_.size());
     const bool names_file = has_source_extension(text);
     const auto index_files = static_cast<std::uint32_t>(index_file_nodes_.size());
     if (!names_file) {
@@ -323,13 +356,107 @@ const ImporterIndex::NodeFacts& ImporterIndex::resolved(Node id) const {
     facts.index_files = index_files;
     facts.has_source_extension = names_file;
     facts.resolved = true;
-    return facts;
+}
+
+const ImporterIndex::NodeFacts& ImporterIndex::resolved(Node id) const {
+    if (!nodes_[id].resolved) {
+        const auto begin = static_cast<std::uint32_t>(followed_pool_.size());
+        add_followed_edges(nodes_[id].text, followed_pool_);
+        settle(id, begin, static_cast<std::uint32_t>(followed_pool_.size()));
+    }
+    return nodes_[id];
 }
 
 void ImporterIndex::collect_importer_edges(std::string_view target, std::vector<std::size_t>& found) const {
     QueryResult declarations;
     initial_targets(*snapshot_, target, declarations, initial_);
-    walk_importers(IndexedWalkGraph(*this), initial_, stack_, seen_, found);
+    std::vector<Node> first;
+    for (const std::string_view text : initial_) first.push_back(node(text));
+    walk_importers(IndexedWalkGraph(*this), std::span<const Node>(first), stack_, seen_, found);
+}
+
+std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std::string_view>& targets) const {
+    // Each target's first nodes.
+    std::vector<std::uint32_t> starts{0};
+    std::vector<Node> first;
+    QueryResult declarations;
+    for (const std::string_view target : targets) {
+        initial_targets(*snapshot_, target, declarations, initial_);
+        for (const std::string_view text : initial_) first.push_back(node(text));
+        starts.push_back(static_cast<std::uint32_t>(first.size()));
+    }
+    // Every node a walk can reach, resolved wave by wave: the edges of a
+    // wave's new nodes are found side by side, then recorded in order.
+    std::vector<std::uint8_t> visited;
+    std::vector<Node> wave;
+    const auto visit = [&](Node id, std::vector<Node>& into) {
+        if (id >= visited.size()) visited.resize(nodes_.size(), 0);
+        if (visited[id] != 0) return;
+        visited[id] = 1;
+        into.push_back(id);
+    };
+    for (const Node id : first) visit(id, wave);
+    constexpr std::size_t kSlice = 512;
+    while (!wave.empty()) {
+        std::vector<Node> fresh;
+        for (const Node id : wave) {
+            if (nodes_[id].resolved) continue;
+            fresh.push_back(id);
+            if (needs_name_buckets(nodes_[id].text)) by_name();
+        }
+        const std::size_t slices = (fresh.size() + kSlice - 1) / kSlice;
+        std::vector<std::vector<std::uint32_t>> edges(slices);
+        std::vector<std::vector<std::uint32_t>> ends(slices);
+        in_slices(fresh.size(), kSlice, [&](std::size_t from, std::size_t to) {
+            const std::size_t slice = from / kSlice;
+            for (std::size_t i = from; i < to; ++i) {
+                add_followed_edges(nodes_[fresh[i]].text, edges[slice]);
+                ends[slice].push_back(static_cast<std::uint32_t>(edges[slice].size()));
+            }
+        });
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            const std::vector<std::uint32_t>& list = edges[i / kSlice];
+            const std::uint32_t from = i % kSlice == 0 ? 0 : ends[i / kSlice][i % kSlice - 1];
+            const auto begin = static_cast<std::uint32_t>(followed_pool_.size());
+            followed_pool_.insert(followed_pool_.end(), list.begin() + from, list.begin() + ends[i / kSlice][i % kSlice]);
+            settle(fresh[i], begin, static_cast<std::uint32_t>(followed_pool_.size()));
+        }
+        std::vector<Node> next;
+        for (const Node id : wave) {
+            const NodeFacts facts = nodes_[id];
+            if (!facts.has_source_extension) {
+                for (std::size_t i = 0; i < kIndexExtensions.size(); ++i) visit(index_file_nodes_[facts.index_files + i], next);
+            }
+            for (std::uint32_t at = facts.followed_begin; at < facts.followed_end; ++at) {
+                const std::uint32_t edge = followed_pool_[at];
+                if (reexport_[edge] != 0) visit(from_node_[edge], next);
+            }
+        }
+        wave = std::move(next);
+    }
+    // Every walk now only reads the index.
+    constexpr std::size_t kTargetsPerSlice = 1024;
+    const std::size_t slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
+    std::vector<std::vector<std::uint8_t>> found_by(slices);
+    in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {
+        std::vector<std::uint8_t>& marks = found_by[from / kTargetsPerSlice];
+        marks.assign(file_count_, 0);
+        std::vector<Node> stack;
+        std::vector<Node> seen;
+        std::vector<std::size_t> found;
+        for (std::size_t target = from; target < to; ++target) {
+            found.clear();
+            walk_importers(IndexedWalkGraph(*this),
+                           std::span<const Node>(first).subspan(starts[target], starts[target + 1] - starts[target]),
+                           stack, seen, found);
+            for (const std::size_t edge : found) marks[from_node_[edge]] = 1;
+        }
+    });
+    std::vector<std::uint8_t> files(file_count_, 0);
+    for (const std::vector<std::uint8_t>& marks : found_by) {
+        for (std::size_t file = 0; file < marks.size(); ++file) files[file] |= marks[file];
+    }
+    return files;
 }
 
 std::vector<std::size_t> importer_edges(const ImporterIndex& index, std::string_view target) {
@@ -351,7 +478,7 @@ QueryResult resolve_query_target(const snapshot::Snapshot& snapshot, std::string
     std::vector<std::string_view> stack;
     std::vector<std::string_view> seen;
     std::vector<std::size_t> found;
-    walk_importers(ScanningWalkGraph(snapshot), initial, stack, seen, found);
+    walk_importers(ScanningWalkGraph(snapshot), std::span<const std::string_view>(initial), stack, seen, found);
     return result_of(snapshot, target, first_edge_per_file(snapshot, std::move(found)));
 }
 

@@ -40,6 +40,12 @@ public:
     // numbers, all below `file_count()`.
     std::uint32_t importer_file(std::size_t edge) const { return from_node_[edge]; }
     std::uint32_t file_count() const { return file_count_; }
+    std::string_view importer_file_path(std::uint32_t file) const { return nodes_[file].text; }
+
+    // Per importing file, whether the query of any of `targets` finds it.
+    // Every target's walk runs as `collect_importer_edges` would, on
+    // several threads once the targets they follow are worked out.
+    std::vector<std::uint8_t> importer_files_of(const std::vector<std::string_view>& targets) const;
 
 private:
     friend class IndexedWalkGraph;  // the walk's view, in who_imports.cpp
@@ -52,16 +58,26 @@ private:
         bool resolved = false;
         bool has_source_extension = false;
     };
-    // Edges whose target ends with one key, in graph order, chained.
-    struct Chains {
-        std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> first_and_last;
-        std::vector<std::uint32_t> next;
+    // Edges by the hash of a key of their target (in graph order within a
+    // bucket); a bucket may hold other keys too, so a match is checked on
+    // the target itself.
+    struct EdgeBuckets {
+        std::vector<std::uint32_t> starts;
+        std::vector<std::uint32_t> edges;
+        std::size_t mask = 0;
     };
     Node node(std::string_view text) const;
     // Fills in what a followed target needs the first time it is followed.
     const NodeFacts& resolved(Node node) const;
     void add_edges_to(std::string_view stem, std::vector<std::uint32_t>& out) const;
-    const Chains& by_name() const;
+    // The matching edges of a target's text, in graph order.
+    void add_followed_edges(std::string_view text, std::vector<std::uint32_t>& out) const;
+    // Records a target's edges (at [begin, end) of the pool) and creates a
+    // folder's index files.
+    void settle(Node node, std::uint32_t begin, std::uint32_t end) const;
+    const EdgeBuckets& by_name() const;
+    template <class KeyOf>
+    static EdgeBuckets bucket_edges(const std::vector<std::string_view>& stems, KeyOf key_of);
 
     const snapshot::Snapshot* snapshot_;
     std::uint32_t file_count_ = 0;
@@ -72,9 +88,9 @@ private:
     // one-component stem, the last two for a longer one ("index.ts" alone
     // would name every barrel). Packs ask for paths, so the first chains
     // are built only when a bare name is asked for.
-    mutable Chains by_name_;
+    mutable EdgeBuckets by_name_;
     mutable bool by_name_built_ = false;
-    Chains by_parent_and_name_;
+    EdgeBuckets by_parent_and_name_;
     mutable std::deque<std::string> owned_texts_;
     mutable std::unordered_map<std::string_view, Node> node_ids_;
     mutable std::vector<NodeFacts> nodes_;
