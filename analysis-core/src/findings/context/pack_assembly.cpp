@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "common/text/unicode.h"
@@ -54,7 +56,9 @@ class SliceComposer {
 public:
     SliceComposer(const snapshot::Snapshot& snapshot, const ContextOptions& request)
         : snapshot_(snapshot),
-          indexes_(build_pack_indexes(snapshot)),
+          // Built while the git facts are read and the first target's
+          // structural and runtime slices, which need neither, are composed.
+          building_indexes_(std::async(std::launch::async, [&snapshot] { return build_pack_indexes(snapshot); })),
           project_root_(context_project_root(request)),
           freshness_(snapshot_freshness(snapshot, project_root_)) {
         if (request.with_sorrel && !request.no_sorrel) {
@@ -66,9 +70,10 @@ public:
         ComposedSlices out;
         out.structural = build_structural_slice(request, snapshot_);
         out.runtime = build_runtime_slice(request, snapshot_);
-        out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes_.files), indexes_.files, freshness_);
+        const PackIndexes& indexes = built_indexes();
+        out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes.files), indexes.files, freshness_);
         out.action = build_action_slice(
-            request, ActionInputs{snapshot_, indexes_.files, indexes_.importers, project_root_}, out.structural.files);
+            request, ActionInputs{snapshot_, indexes.files, indexes.importers, project_root_}, out.structural.files);
         std::vector<IntentRecord> intents;
         if (client_) intents = fetch_sorrel_intents(*client_, context_memory_hours(), context_memory_fetch_limit());
         out.memory = build_memory_slice(out.structural, out.runtime, intents);
@@ -76,8 +81,14 @@ public:
     }
 
 private:
+    const PackIndexes& built_indexes() {
+        if (!indexes_) indexes_.emplace(building_indexes_.get());
+        return *indexes_;
+    }
+
     const snapshot::Snapshot& snapshot_;
-    PackIndexes indexes_;
+    std::future<PackIndexes> building_indexes_;
+    std::optional<PackIndexes> indexes_;
     fs::path project_root_;
     SnapshotFreshness freshness_;
     std::unique_ptr<SorrelClient> client_;

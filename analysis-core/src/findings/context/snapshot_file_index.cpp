@@ -1,41 +1,52 @@
 #include "findings/context/snapshot_file_index.h"
 
+#include <algorithm>
+
+#include "common/concurrency/indexed_tasks.h"
 #include "findings/slices/slice_paths.h"
 
 namespace corv::analyzer::findings {
 
-SnapshotFileIndex::SnapshotFileIndex(const snapshot::Snapshot& snapshot) {
+SnapshotFileIndex::SnapshotFileIndex(const snapshot::Snapshot& snapshot)
+    : numbers_(snapshot.files.size() + snapshot.edges.size() / 2) {
     const std::vector<std::string>& roots = snapshot.metadata.roots;
+    const std::vector<snapshot::GraphEdge>& edges = snapshot.edges;
     // Paths as numbers, snapshot paths first (each keeps its own text, the
     // first record of a path is its record); an edge end that relativising
     // changes is numbered by its rewritten text.
-    ids_.reserve(snapshot.files.size() + snapshot.edges.size() / 2 + 16);
-    const auto id_of_text = [this](std::string_view path) {
-        const auto [found, added] = ids_.try_emplace(path, static_cast<std::uint32_t>(paths_.size()));
-        if (added) paths_.push_back(path);
-        return found->second;
-    };
-    const auto id_of = [&](std::string_view path) {
-        if (path.starts_with('/') || path.starts_with("./") || path.find('\\') != std::string_view::npos) {
-            path = rewritten_.emplace_front(relativize_to_roots(roots, path));
-        }
-        return id_of_text(path);
-    };
     for (const snapshot::FileAnalysis& file : snapshot.files) {
-        if (id_of_text(file.path) == records_.size()) records_.push_back(&file);
+        if (numbers_.number(file.path) == records_.size()) records_.push_back(&file);
     }
-    // Each edge as (importer, imported); a file's edges mostly come
-    // together, so its number is looked up once.
-    std::vector<std::uint32_t> from(snapshot.edges.size());
-    std::vector<std::uint32_t> to(snapshot.edges.size());
-    for (std::size_t edge = 0; edge < snapshot.edges.size(); ++edge) {
-        const bool same_importer = edge > 0 && snapshot.edges[edge].from == snapshot.edges[edge - 1].from;
-        from[edge] = same_importer ? from[edge - 1] : id_of(snapshot.edges[edge].from);
-        to[edge] = id_of(snapshot.edges[edge].to);
+    const auto needs_rewrite = [](std::string_view path) {
+        return path.starts_with('/') || path.starts_with("./") || path.find('\\') != std::string_view::npos;
+    };
+    // A file's edges mostly come together: its number is looked up once.
+    const auto same_importer = [&edges](std::size_t edge) { return edge > 0 && edges[edge].from == edges[edge - 1].from; };
+    // The edge ends' hashes side by side (0 where the text is rewritten or
+    // the importer repeats), then numbered in order.
+    std::vector<std::uint64_t> from_hash(edges.size(), 0);
+    std::vector<std::uint64_t> to_hash(edges.size(), 0);
+    constexpr std::size_t kSlice = 16384;
+    concurrency::run_indexed_tasks((edges.size() + kSlice - 1) / kSlice, 0, [&](std::size_t slice) {
+        for (std::size_t edge = slice * kSlice; edge < std::min(edges.size(), (slice + 1) * kSlice); ++edge) {
+            if (!same_importer(edge) && !needs_rewrite(edges[edge].from)) from_hash[edge] = text::TextNumbers::hash(edges[edge].from);
+            if (!needs_rewrite(edges[edge].to)) to_hash[edge] = text::TextNumbers::hash(edges[edge].to);
+        }
+        return true;
+    });
+    const auto number_of = [&](std::string_view path, std::uint64_t hash) {
+        if (!needs_rewrite(path)) return numbers_.number(path, hash);
+        return numbers_.number(rewritten_.emplace_front(relativize_to_roots(roots, path)));
+    };
+    std::vector<std::uint32_t> from(edges.size());
+    std::vector<std::uint32_t> to(edges.size());
+    for (std::size_t edge = 0; edge < edges.size(); ++edge) {
+        from[edge] = same_importer(edge) ? from[edge - 1] : number_of(edges[edge].from, from_hash[edge]);
+        to[edge] = number_of(edges[edge].to, to_hash[edge]);
     }
     // Edges grouped by importer (a counting sort), then each importer counted
     // once per path it imports.
-    const std::size_t count = paths_.size();
+    const std::size_t count = numbers_.size();
     std::vector<std::uint32_t> starts(count + 1, 0);
     for (const std::uint32_t importer : from) ++starts[importer + 1];
     for (std::size_t id = 0; id < count; ++id) starts[id + 1] += starts[id];
@@ -55,19 +66,19 @@ SnapshotFileIndex::SnapshotFileIndex(const snapshot::Snapshot& snapshot) {
 }
 
 std::uint64_t SnapshotFileIndex::importers(std::string_view path) const {
-    const auto found = ids_.find(path);
-    return found == ids_.end() ? 0 : counts_[found->second];
+    const std::optional<std::uint32_t> found = numbers_.find(path);
+    return found ? counts_[*found] : 0;
 }
 
 const snapshot::FileAnalysis* SnapshotFileIndex::record(std::string_view path) const {
-    const auto found = ids_.find(path);
-    return found == ids_.end() || found->second >= records_.size() ? nullptr : records_[found->second];
+    const std::optional<std::uint32_t> found = numbers_.find(path);
+    return !found || *found >= records_.size() ? nullptr : records_[*found];
 }
 
 std::vector<std::pair<std::string_view, std::uint64_t>> SnapshotFileIndex::imported_paths() const {
     std::vector<std::pair<std::string_view, std::uint64_t>> imported;
-    for (std::size_t id = 0; id < paths_.size(); ++id) {
-        if (counts_[id] > 0) imported.emplace_back(paths_[id], counts_[id]);
+    for (std::uint32_t id = 0; id < numbers_.size(); ++id) {
+        if (counts_[id] > 0) imported.emplace_back(numbers_.text(id), counts_[id]);
     }
     return imported;
 }

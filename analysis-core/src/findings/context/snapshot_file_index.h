@@ -9,10 +9,10 @@
 #include <forward_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "common/text/text_numbers.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -24,7 +24,7 @@ public:
     SnapshotFileIndex(SnapshotFileIndex&&) = default;
     SnapshotFileIndex& operator=(SnapshotFileIndex&&) = default;
 
-    bool contains(std::string_view path) const { return ids_.contains(path); }
+    bool contains(std::string_view path) const { return numbers_.find(path).has_value(); }
     // Distinct importing files; 0 for a path the index lacks.
     std::uint64_t importers(std::string_view path) const;
     // The first snapshot record (in scan order) whose path is exactly `path`.
@@ -34,8 +34,7 @@ public:
 
 private:
     std::forward_list<std::string> rewritten_;  // edge ends relativising changed
-    std::unordered_map<std::string_view, std::uint32_t> ids_;
-    std::vector<std::string_view> paths_;
+    text::TextNumbers numbers_;
     std::vector<std::uint64_t> counts_;
     std::vector<const snapshot::FileAnalysis*> records_;  // by number, for snapshot paths
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <bit>
 #include <forward_list>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -275,16 +277,14 @@ ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&sn
     // together, so its text is looked up once.
     from_node_.resize(all.size());
     reexport_.resize(all.size());
-    node_ids_.reserve(all.size() / 2 + 16);
     for (std::size_t edge = 0; edge < all.size(); ++edge) {
         reexport_[edge] = all[edge].label == "reexport" ? 1 : 0;
         if (edge > 0 && all[edge].from == all[edge - 1].from) {
             from_node_[edge] = from_node_[edge - 1];
             continue;
         }
-        const auto [found, added] = node_ids_.try_emplace(all[edge].from, static_cast<Node>(nodes_.size()));
-        if (added) nodes_.push_back({.text = all[edge].from});
-        from_node_[edge] = found->second;
+        from_node_[edge] = node_numbers_.number(all[edge].from);
+        if (from_node_[edge] == nodes_.size()) nodes_.push_back({.text = all[edge].from});
     }
     file_count_ = static_cast<std::uint32_t>(nodes_.size());
 
@@ -328,13 +328,25 @@ void ImporterIndex::add_followed_edges(std::string_view text, std::vector<std::u
     }
 }
 
+std::string_view ImporterIndex::keep_text(std::string_view text) const {
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (text_blocks_.empty() || block_used_ + text.size() > block_size_) {
+        block_size_ = std::max(kBlock, text.size());
+        text_blocks_.push_back(std::make_unique<char[]>(block_size_));
+        block_used_ = 0;
+    }
+    char* kept = text_blocks_.back().get() + block_used_;
+    std::copy(text.begin(), text.end(), kept);
+    block_used_ += text.size();
+    return {kept, text.size()};
+}
+
 ImporterIndex::Node ImporterIndex::node(std::string_view text) const {
-    if (const auto found = node_ids_.find(text); found != node_ids_.end()) return found->second;
-    const std::string_view kept = owned_texts_.emplace_back(text);
-    const Node id = static_cast<Node>(nodes_.size());
+    const std::uint64_t hash = text::TextNumbers::hash(text);
+    if (const std::optional<Node> found = node_numbers_.find(text, hash)) return *found;
+    const std::string_view kept = keep_text(text);
     nodes_.push_back({.text = kept});
-    node_ids_.emplace(kept, id);
-    return id;
+    return node_numbers_.number(kept, hash);
 }
 
 void ImporterIndex::settle(Node id, std::uint32_t begin, std::uint32_t end) const {
@@ -344,10 +356,10 @@ void ImporterIndex::settle(Node id, std::uint32_t begin, std::uint32_t end) cons
     if (!names_file) {
         // Each index file is a node of its own (it may be followed from
         // elsewhere too); creating it may move `nodes_`.
-        const std::string folder(text);
+        std::string name;
         for (std::string_view extension : kIndexExtensions) {
-            const Node file = node(folder + "/index." + std::string(extension));
-            index_file_nodes_.push_back(file);
+            name.assign(text).append("/index.").append(extension);
+            index_file_nodes_.push_back(node(name));
         }
     }
     NodeFacts& facts = nodes_[id];
@@ -376,14 +388,34 @@ void ImporterIndex::collect_importer_edges(std::string_view target, std::vector<
 }
 
 std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std::string_view>& targets) const {
-    // Each target's first nodes.
+    // Each target's first nodes: the texts (and the nodes already known)
+    // found side by side, the new nodes then made in order.
+    constexpr Node kUnknown = std::numeric_limits<Node>::max();
+    constexpr std::size_t kTargetsPerSlice = 1024;
+    const std::size_t target_slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
+    std::vector<std::vector<std::string_view>> texts(target_slices);
+    std::vector<std::vector<Node>> known(target_slices);
+    std::vector<std::vector<std::uint32_t>> counts(target_slices);
+    std::vector<std::deque<QueryResult>> declarations(target_slices);  // owns a symbol target's declaring files
+    in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {
+        const std::size_t slice = from / kTargetsPerSlice;
+        std::vector<std::string_view> initial;
+        for (std::size_t target = from; target < to; ++target) {
+            initial_targets(*snapshot_, targets[target], declarations[slice].emplace_back(), initial);
+            for (const std::string_view text : initial) {
+                texts[slice].push_back(text);
+                known[slice].push_back(node_numbers_.find(text).value_or(kUnknown));
+            }
+            counts[slice].push_back(static_cast<std::uint32_t>(initial.size()));
+        }
+    });
     std::vector<std::uint32_t> starts{0};
     std::vector<Node> first;
-    QueryResult declarations;
-    for (const std::string_view target : targets) {
-        initial_targets(*snapshot_, target, declarations, initial_);
-        for (const std::string_view text : initial_) first.push_back(node(text));
-        starts.push_back(static_cast<std::uint32_t>(first.size()));
+    for (std::size_t slice = 0; slice < target_slices; ++slice) {
+        for (std::size_t i = 0; i < texts[slice].size(); ++i) {
+            first.push_back(known[slice][i] != kUnknown ? known[slice][i] : node(texts[slice][i]));
+        }
+        for (const std::uint32_t count : counts[slice]) starts.push_back(starts.back() + count);
     }
     // Every node a walk can reach, resolved wave by wave: the edges of a
     // wave's new nodes are found side by side, then recorded in order.
@@ -435,7 +467,6 @@ std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std
         wave = std::move(next);
     }
     // Every walk now only reads the index.
-    constexpr std::size_t kTargetsPerSlice = 1024;
     const std::size_t slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
     std::vector<std::vector<std::uint8_t>> found_by(slices);
     in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {

@@ -7,12 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "common/text/text_numbers.h"
 #include "findings/query_answers/query_result.h"
 #include "snapshot/snapshot.h"
 
@@ -91,8 +91,13 @@ private:
     mutable EdgeBuckets by_name_;
     mutable bool by_name_built_ = false;
     EdgeBuckets by_parent_and_name_;
-    mutable std::deque<std::string> owned_texts_;
-    mutable std::unordered_map<std::string_view, Node> node_ids_;
+    // Texts of targets that are not edge ends (folders, index files), in
+    // blocks that never move.
+    std::string_view keep_text(std::string_view text) const;
+    mutable std::vector<std::unique_ptr<char[]>> text_blocks_;
+    mutable std::size_t block_used_ = 0;
+    mutable std::size_t block_size_ = 0;
+    mutable text::TextNumbers node_numbers_;  // a target's number is its node
     mutable std::vector<NodeFacts> nodes_;
     mutable std::vector<std::uint32_t> followed_pool_;
     mutable std::vector<Node> index_file_nodes_;
