@@ -9,7 +9,7 @@
 // snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
 // repository), else one built here: ten files per folder, an index.ts per
 // folder re-exporting it, one to four imports per file through the folder
-// barrels or directly.
+// barrels or directly, and a test file for one file in a hundred.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -63,6 +63,15 @@ Snapshot synthetic_snapshot() {
             snapshot.files.push_back(std::move(barrel));
         }
         snapshot.edges.push_back({folder_of(index) + "/index.ts", file_path(index), "reexport"});
+        // One file in a hundred has a test beside it, importing it directly
+        // and another file through the folder barrel.
+        if (index % 100 == 0) {
+            FileAnalysis test;
+            test.path = folder_of(index) + "/file" + std::to_string(index) + ".test.ts";
+            snapshot.edges.push_back({test.path, file_path(index), "import"});
+            snapshot.edges.push_back({test.path, folder_of(index) + "/index.ts", "import"});
+            snapshot.files.push_back(std::move(test));
+        }
     }
     return snapshot;
 }

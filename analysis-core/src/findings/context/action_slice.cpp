@@ -1,6 +1,7 @@
 #include "findings/context/action_slice.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -85,23 +86,37 @@ std::vector<std::string> gates_for(const fs::path& root, const std::vector<std::
 }
 
 // The related tests among the targets and their importers, sorted.
-std::vector<std::string> likely_tests(const ImporterIndex& index, const std::vector<std::string_view>& targets) {
-    std::vector<std::string_view> candidates = targets;
-    const std::vector<std::uint8_t> importers = index.importer_files_of(targets);
-    for (std::uint32_t file = 0; file < importers.size(); ++file) {
-        if (importers[file] != 0) candidates.push_back(index.importer_file_path(file));
-    }
-    std::vector<std::uint8_t> is_test(candidates.size(), 0);
+// Whether each text is a related test path, worked out side by side.
+std::vector<std::uint8_t> test_marks(std::size_t count, const std::function<std::string_view(std::size_t)>& text_of) {
+    std::vector<std::uint8_t> marks(count, 0);
     constexpr std::size_t kSlice = 4096;
-    concurrency::run_indexed_tasks((candidates.size() + kSlice - 1) / kSlice, 0, [&](std::size_t slice) {
-        for (std::size_t i = slice * kSlice; i < std::min(candidates.size(), (slice + 1) * kSlice); ++i) {
-            is_test[i] = is_related_test_path(candidates[i]) ? 1 : 0;
+    concurrency::run_indexed_tasks((count + kSlice - 1) / kSlice, 0, [&](std::size_t slice) {
+        for (std::size_t i = slice * kSlice; i < std::min(count, (slice + 1) * kSlice); ++i) {
+            marks[i] = is_related_test_path(text_of(i)) ? 1 : 0;
         }
         return true;
     });
+    return marks;
+}
+
+// The related tests among the targets and their importers, sorted.
+std::vector<std::string> likely_tests(const ImporterIndex& index, const std::vector<std::string_view>& targets) {
     std::set<std::string_view> tests;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (is_test[i] != 0) tests.insert(candidates[i]);
+    const std::vector<std::uint8_t> target_is_test =
+        test_marks(targets.size(), [&targets](std::size_t i) { return targets[i]; });
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (target_is_test[i] != 0) tests.insert(targets[i]);
+    }
+    const std::vector<std::uint8_t> importer_is_test =
+        test_marks(index.file_count(), [&index](std::size_t file) {
+            return index.importer_file_path(static_cast<std::uint32_t>(file));
+        });
+    // When no importing file is a test, no query can add one.
+    if (std::find(importer_is_test.begin(), importer_is_test.end(), 1) != importer_is_test.end()) {
+        const std::vector<std::uint8_t> found = index.importer_files_of(targets);
+        for (std::uint32_t file = 0; file < found.size(); ++file) {
+            if (found[file] != 0 && importer_is_test[file] != 0) tests.insert(index.importer_file_path(file));
+        }
     }
     return {tests.begin(), tests.end()};
 }
