@@ -9,7 +9,7 @@
 // snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
 // repository), else one built here: ten files per folder, an index.ts per
 // folder re-exporting it, one to four imports per file through the folder
-// barrels or directly.
+// barrels or directly, and a test file for one file in a hundred.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -63,6 +63,15 @@ Snapshot synthetic_snapshot() {
             snapshot.files.push_back(std::move(barrel));
         }
         snapshot.edges.push_back({folder_of(index) + "/index.ts", file_path(index), "reexport"});
+        // One file in a hundred has a test beside it, importing it directly
+        // and another file through the folder barrel.
+        if (index % 100 == 0) {
+            FileAnalysis test;
+            test.path = folder_of(index) + "/file" + std::to_string(index) + ".test.ts";
+            snapshot.edges.push_back({test.path, file_path(index), "import"});
+            snapshot.edges.push_back({test.path, folder_of(index) + "/index.ts", "import"});
+            snapshot.files.push_back(std::move(test));
+        }
     }
     return snapshot;
 }
@@ -73,13 +82,12 @@ const Snapshot& loaded() { return corv::bench::bench_snapshot(synthetic_snapshot
 // The most imported snapshot file and the first export name met.
 const std::string& hub_file() {
     static const std::string hub = [] {
-        const findings::ImporterCounts counts = findings::snapshot_file_index(loaded());
+        const findings::SnapshotFileIndex counts = findings::snapshot_file_index(loaded());
         std::string best;
         std::uint64_t most = 0;
         for (const FileAnalysis& file : loaded().files) {
-            const auto found = counts.find(file.path);
-            if (found != counts.end() && found->second > most) {
-                most = found->second;
+            if (counts.importers(file.path) > most) {
+                most = counts.importers(file.path);
                 best = file.path;
             }
         }
@@ -134,12 +142,11 @@ void BM_WholeRepositoryPack(benchmark::State& state) {
     const findings::ContextOptions request;
     std::size_t tests = 0;
     for (auto _ : state) {
-        const findings::ImporterCounts counts = findings::snapshot_file_index(snapshot);
-        const findings::ImporterIndex index(snapshot);
-        const std::vector<std::string> targets = findings::request_target_files(request, snapshot);
-        benchmark::DoNotOptimize(findings::rank_risk_targets(targets, counts));
+        const findings::PackIndexes indexes = findings::build_pack_indexes(snapshot);
+        const std::vector<std::string> targets = findings::request_target_files(request, snapshot, indexes.files);
+        benchmark::DoNotOptimize(findings::rank_risk_targets(targets, indexes.files));
         const findings::ActionSlice action =
-            findings::build_action_slice(request, {snapshot, counts, index, "/nonexistent"}, {});
+            findings::build_action_slice(request, {snapshot, indexes.files, indexes.importers, "/nonexistent"}, {});
         tests = action.likely_tests.size();
     }
     describe_input(state);

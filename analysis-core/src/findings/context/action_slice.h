@@ -17,10 +17,17 @@ namespace corv::analyzer::findings {
 
 inline constexpr std::size_t kContextGateCap = 5;
 
+// The two indexes every target of a pack reads, built side by side.
+struct PackIndexes {
+    SnapshotFileIndex files;
+    ImporterIndex importers;
+};
+PackIndexes build_pack_indexes(const snapshot::Snapshot& snapshot);
+
 // What a pack computes once and every target's action slice reuses.
 struct ActionInputs {
     const snapshot::Snapshot& snapshot;
-    const ImporterCounts& importers;  // snapshot_file_index
+    const SnapshotFileIndex& importers;  // snapshot_file_index
     const ImporterIndex& importer_index;
     std::filesystem::path project_root;
 };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "common/memory/leave_to_exit.h"
 #include "common/text/unicode.h"
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
@@ -52,10 +55,15 @@ struct ComposedSlices {
 
 class SliceComposer {
 public:
-    SliceComposer(const snapshot::Snapshot& snapshot, const ContextOptions& request)
+    // `slices_files`: some request names a file, whose structural slice
+    // walks the import graph.
+    SliceComposer(const snapshot::Snapshot& snapshot, const ContextOptions& request, bool slices_files)
         : snapshot_(snapshot),
-          importers_(snapshot_file_index(snapshot)),
-          importer_index_(snapshot),
+          // Built while the git facts are read; the pack indexes also while
+          // the first target's structural and runtime slices are composed.
+          building_indexes_(std::async(std::launch::async, [&snapshot] { return build_pack_indexes(snapshot); })),
+          building_graph_(slices_files ? std::async(std::launch::async, [&snapshot] { return ImportGraphIndex(snapshot); })
+                                       : std::future<ImportGraphIndex>()),
           project_root_(context_project_root(request)),
           freshness_(snapshot_freshness(snapshot, project_root_)) {
         if (request.with_sorrel && !request.no_sorrel) {
@@ -65,21 +73,40 @@ public:
 
     ComposedSlices compose(const ContextOptions& request) {
         ComposedSlices out;
-        out.structural = build_structural_slice(request, snapshot_);
+        if (request.file) out.structural = build_structural_slice(request, snapshot_, built_graph());
         out.runtime = build_runtime_slice(request, snapshot_);
-        out.risk = build_risk_slice(request_target_files(request, snapshot_), importers_, freshness_);
-        out.action = build_action_slice(request, ActionInputs{snapshot_, importers_, importer_index_, project_root_},
-                                        out.structural.files);
+        const PackIndexes& indexes = built_indexes();
+        out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes.files), indexes.files, freshness_);
+        out.action = build_action_slice(
+            request, ActionInputs{snapshot_, indexes.files, indexes.importers, project_root_}, out.structural.files);
         std::vector<IntentRecord> intents;
         if (client_) intents = fetch_sorrel_intents(*client_, context_memory_hours(), context_memory_fetch_limit());
         out.memory = build_memory_slice(out.structural, out.runtime, intents);
         return out;
     }
 
+    // What a short-lived program drops at its end is left to the exit.
+    ~SliceComposer() {
+        if (indexes_) memory::leave_to_exit(std::move(*indexes_));
+        if (graph_) memory::leave_to_exit(std::move(*graph_));
+    }
+
 private:
+    const PackIndexes& built_indexes() {
+        if (!indexes_) indexes_.emplace(building_indexes_.get());
+        return *indexes_;
+    }
+
+    const ImportGraphIndex& built_graph() {
+        if (!graph_) graph_.emplace(building_graph_.valid() ? building_graph_.get() : ImportGraphIndex(snapshot_));
+        return *graph_;
+    }
+
     const snapshot::Snapshot& snapshot_;
-    ImporterCounts importers_;
-    ImporterIndex importer_index_;
+    std::future<PackIndexes> building_indexes_;
+    std::optional<PackIndexes> indexes_;
+    std::future<ImportGraphIndex> building_graph_;
+    std::optional<ImportGraphIndex> graph_;
     fs::path project_root_;
     SnapshotFreshness freshness_;
     std::unique_ptr<SorrelClient> client_;
@@ -166,7 +193,7 @@ std::vector<std::string> rank_scoped_targets(const ContextOptions& options, cons
 
 void assemble_context_pack(ContextPack& pack, const ContextOptions& request, const snapshot::Snapshot& snapshot,
                            const std::vector<std::string>& targets) {
-    SliceComposer composer(snapshot, request);
+    SliceComposer composer(snapshot, request, request.file.has_value() || !targets.empty());
     if (targets.empty()) {
         ComposedSlices slices = composer.compose(request);
         pack.structural = std::move(slices.structural);

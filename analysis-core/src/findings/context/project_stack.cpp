@@ -330,11 +330,15 @@ std::vector<std::string> workflow_gate_commands(const fs::path& root) {
 }
 
 bool is_related_test_path(std::string_view path) {
-    std::string normalized(path);
-    std::replace(normalized.begin(), normalized.end(), '\\', '/');
-    return normalized.starts_with("tests/") || text::contains_any(normalized, {"/tests/", "/__tests__/"}) ||
-           text::ends_with_any(normalized, {"_test.rs", "_tests.rs", ".test.ts", ".test.tsx", ".spec.ts", ".spec.tsx",
-                                            "_test.py", "_tests.py"});
+    // Packs ask for every file: only a path with a backslash needs a copy.
+    if (path.find('\\') != std::string_view::npos) {
+        std::string normalized(path);
+        std::replace(normalized.begin(), normalized.end(), '\\', '/');
+        return is_related_test_path(normalized);
+    }
+    return path.starts_with("tests/") || text::contains_any(path, {"/tests/", "/__tests__/"}) ||
+           text::ends_with_any(path, {"_test.rs", "_tests.rs", ".test.ts", ".test.tsx", ".spec.ts", ".spec.tsx",
+                                      "_test.py", "_tests.py"});
 }
 
 }  // namespace corv::analyzer::findings

@@ -20,20 +20,25 @@ void sort_by_importers(std::vector<Entry>& entries) {
 
 }  // namespace
 
-RiskSlice rank_risk_targets(const std::vector<std::string>& targets, const ImporterCounts& importers) {
+RiskSlice rank_risk_targets(const std::vector<std::string>& targets, const SnapshotFileIndex& importers) {
     std::vector<std::pair<std::string_view, std::uint64_t>> ranked;
-    ranked.reserve(targets.size());
+    std::size_t high_fan_in = 0;
     for (const std::string& target : targets) {
-        const auto found = importers.find(target);
-        ranked.emplace_back(target, found == importers.end() ? 0 : found->second);
+        const std::uint64_t count = importers.importers(target);
+        if (count == 0) continue;
+        ranked.emplace_back(target, count);
+        if (count >= kHighFanInThreshold) ++high_fan_in;
     }
-    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    // Only the first hotspots and the high fan-in targets (which rank
+    // before every other) are listed: only they need ordering.
+    const auto listed = static_cast<std::ptrdiff_t>(std::min(ranked.size(), std::max(high_fan_in, kHotspotsPerTarget)));
+    std::partial_sort(ranked.begin(), ranked.begin() + listed, ranked.end(), [](const auto& a, const auto& b) {
         if (a.second != b.second) return a.second > b.second;
         return a.first < b.first;
     });
     RiskSlice slice;
-    for (const auto& [file, count] : ranked) {
-        if (count == 0) break;
+    for (auto entry = ranked.begin(); entry != ranked.begin() + listed; ++entry) {
+        const auto& [file, count] = *entry;
         if (slice.hotspots.size() < kHotspotsPerTarget) {
             slice.hotspots.push_back({std::string(file), count, Authority::CorvaneDerived});
         }
@@ -44,7 +49,7 @@ RiskSlice rank_risk_targets(const std::vector<std::string>& targets, const Impor
     return slice;
 }
 
-RiskSlice build_risk_slice(const std::vector<std::string>& targets, const ImporterCounts& importers,
+RiskSlice build_risk_slice(const std::vector<std::string>& targets, const SnapshotFileIndex& importers,
                            const SnapshotFreshness& freshness) {
     RiskSlice slice = rank_risk_targets(targets, importers);
     apply_freshness(freshness, slice);

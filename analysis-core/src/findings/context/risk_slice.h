@@ -17,10 +17,10 @@ inline constexpr std::uint64_t kHighFanInThreshold = 10;
 
 // The importer part of the slice for these targets, counted by `importers`
 // (built once per pack).
-RiskSlice rank_risk_targets(const std::vector<std::string>& targets, const ImporterCounts& importers);
+RiskSlice rank_risk_targets(const std::vector<std::string>& targets, const SnapshotFileIndex& importers);
 
 // The whole slice of one request: its targets ranked, then the freshness.
-RiskSlice build_risk_slice(const std::vector<std::string>& targets, const ImporterCounts& importers,
+RiskSlice build_risk_slice(const std::vector<std::string>& targets, const SnapshotFileIndex& importers,
                            const SnapshotFreshness& freshness);
 
 // Appends `next` to `accumulated`: lists appended, the first health text

@@ -75,13 +75,11 @@ std::vector<std::string> imports_used(const snapshot::FileAnalysis* consumer, st
     return used;
 }
 
-}  // namespace
-
-StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot) {
+template <class SliceOf>
+StructuralSlice structural_slice_of(const ContextOptions& request, const snapshot::Snapshot& snapshot, SliceOf slice_of) {
     StructuralSlice slice;
     if (!request.file) return slice;
-    const std::optional<SliceResult> found =
-        build_slice(snapshot, relative_path_in_roots(snapshot.metadata.roots, *request.file), /*with_consumers=*/true);
+    const std::optional<SliceResult> found = slice_of(relative_path_in_roots(snapshot.metadata.roots, *request.file));
     if (!found) return slice;
     const std::string& target = found->target;
 
@@ -111,6 +109,21 @@ StructuralSlice build_structural_slice(const ContextOptions& request, const snap
         if (slice_paths.contains(entry.path)) slice.entrypoints.push_back({entry.path, entry.kinds, Authority::RepoVerified});
     }
     return slice;
+}
+
+}  // namespace
+
+StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot) {
+    return structural_slice_of(request, snapshot, [&](std::string_view target) {
+        return build_slice(snapshot, target, /*with_consumers=*/true);
+    });
+}
+
+StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot,
+                                       const ImportGraphIndex& graph) {
+    return structural_slice_of(request, snapshot, [&](std::string_view target) {
+        return build_slice(snapshot, graph, target, /*with_consumers=*/true);
+    });
 }
 
 void append_structural_slice(StructuralSlice& accumulated, StructuralSlice next) {

@@ -5,12 +5,16 @@
 #pragma once
 
 #include "findings/context/context_pack.h"
+#include "findings/slices/import_graph_index.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
 
 // Only the request's `file` is read; without one the slice is empty.
 StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot);
+// The same over the pack's import graph index of `snapshot`.
+StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot,
+                                       const ImportGraphIndex& graph);
 
 // Moves each list of `next` to the end of the same list of `accumulated`.
 void append_structural_slice(StructuralSlice& accumulated, StructuralSlice next);

@@ -188,10 +188,7 @@ std::vector<std::pair<std::string, std::uint64_t>> scored_tests(const snapshot::
 
 // The related tests among the importers of the three most imported files.
 std::vector<std::string> fallback_tests(const ActionInputs& inputs, std::uint64_t limit) {
-    std::vector<std::pair<std::string_view, std::uint64_t>> hubs;
-    for (const auto& [path, count] : inputs.importers) {
-        if (count > 0) hubs.emplace_back(path, count);
-    }
+    std::vector<std::pair<std::string_view, std::uint64_t>> hubs = inputs.importers.imported_paths();
     const std::size_t kept = std::min(hubs.size(), kFallbackHubs);
     std::partial_sort(hubs.begin(), hubs.begin() + static_cast<std::ptrdiff_t>(kept), hubs.end(),
                       [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });

@@ -134,7 +134,7 @@ void fill_task_pack(ContextPack& pack, const ContextOptions& request, const snap
         platform::write_stderr("No files matched task description above threshold.\n");
         return;
     }
-    const ImporterCounts importers = snapshot_file_index(snapshot);
+    const SnapshotFileIndex importers = snapshot_file_index(snapshot);
     const ImporterIndex importer_index(snapshot);
     const SnapshotFreshness freshness = snapshot_freshness(snapshot, project_root);
     const ActionInputs inputs{snapshot, importers, importer_index, project_root};

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <bit>
 #include <forward_list>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "findings/query_answers/where_symbol.h"
@@ -27,7 +33,8 @@ bool has_source_extension(std::string_view text) {
     return text.size() >= 3 && text::ends_with_any(text, kSourceExtensions);
 }
 
-std::optional<std::string> strip_index_suffix(std::string_view text) {
+// The text before a final "/index.<ts|tsx|js|astro|svelte>".
+std::optional<std::string_view> strip_index_suffix(std::string_view text) {
     constexpr std::string_view kIndexName = "/index.";
     const std::size_t dot = text.rfind('.');
     if (dot == std::string_view::npos || dot + 1 < kIndexName.size()) return std::nullopt;
@@ -37,7 +44,7 @@ std::optional<std::string> strip_index_suffix(std::string_view text) {
     if (std::find(kIndexExtensions.begin(), kIndexExtensions.end(), extension) == kIndexExtensions.end()) {
         return std::nullopt;
     }
-    return std::string(text.substr(0, name_start));
+    return text.substr(0, name_start);
 }
 
 // The stem of a path is its last segment up to that segment's last "."; a
@@ -62,15 +69,17 @@ std::optional<std::string_view> last_two_components(std::string_view path) {
     return slash == 0 || before == std::string_view::npos ? path : path.substr(before + 1);
 }
 
-std::vector<std::string> initial_targets(const snapshot::Snapshot& snapshot, std::string_view target) {
-    std::vector<std::string> targets;
+// The query's first targets, as views of `target`, of snapshot paths or of
+// the files in `declarations` (the declarers of a symbol target).
+void initial_targets(const snapshot::Snapshot& snapshot, std::string_view target, QueryResult& declarations,
+                     std::vector<std::string_view>& targets) {
+    targets.clear();
     if (text::contains(target, "/") || has_source_extension(target)) {
-        targets.emplace_back(query_target_stem(target));
+        targets.push_back(query_target_stem(target));
     } else {
-        for (QueryEntry& match : resolve_where_symbol(snapshot.files, target).results) {
-            targets.push_back(std::move(match.file));
-        }
-        const std::string_view trimmed = text::trim(target);
+        declarations = resolve_where_symbol(snapshot.files, target);
+        for (const QueryEntry& match : declarations.results) targets.push_back(match.file);
+    const std::string_view trimmed = text::trim(target);
         if (targets.empty() && !trimmed.empty()) {
             for (const snapshot::FileAnalysis& file : snapshot.files) {
                 if (path_stem(file.path) == trimmed) targets.push_back(file.path);
@@ -79,9 +88,10 @@ std::vector<std::string> initial_targets(const snapshot::Snapshot& snapshot, std
     }
     const std::size_t given = targets.size();
     for (std::size_t i = 0; i < given; ++i) {
-        if (std::optional<std::string> directory = strip_index_suffix(targets[i])) targets.push_back(*directory);
+        if (const std::optional<std::string_view> directory = strip_index_suffix(targets[i])) {
+            targets.push_back(*directory);
+        }
     }
-    return targets;
 }
 
 // The edge target names the stem: equal, or ending with "/" + stem.
@@ -89,121 +99,77 @@ bool names_stem(std::string_view to, std::string_view stem) {
     return to == stem || (to.size() > stem.size() && to.ends_with(stem) && to[to.size() - stem.size() - 1] == '/');
 }
 
-// The edges of both lists, in graph order, each once.
-std::vector<std::size_t> merged_edges(const std::vector<std::size_t>& first, const std::vector<std::size_t>& second) {
-    std::vector<std::size_t> merged;
-    merged.reserve(first.size() + second.size());
-    std::set_union(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(merged));
-    return merged;
-}
-
-}  // namespace
-
-ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&snapshot) {
-    const std::vector<snapshot::GraphEdge>& all = snapshot.edges;
-    // Number the distinct importing files (a file's edges mostly come
-    // together), then rank the numbers by the files' texts.
-    std::vector<std::string_view> files;
-    std::unordered_map<std::string_view, std::uint32_t> ids;
-    std::vector<std::uint32_t> id_of_edge(all.size());
-    for (std::size_t edge = 0; edge < all.size(); ++edge) {
-        if (edge > 0 && all[edge].from == all[edge - 1].from) {
-            id_of_edge[edge] = id_of_edge[edge - 1];
-            continue;
-        }
-        const auto [found, added] = ids.try_emplace(all[edge].from, static_cast<std::uint32_t>(files.size()));
-        if (added) files.push_back(all[edge].from);
-        id_of_edge[edge] = found->second;
-    }
-    std::vector<std::uint32_t> by_text(files.size());
-    for (std::uint32_t id = 0; id < by_text.size(); ++id) by_text[id] = id;
-    std::sort(by_text.begin(), by_text.end(), [&files](std::uint32_t a, std::uint32_t b) { return files[a] < files[b]; });
-    std::vector<std::uint32_t> rank_of_id(files.size());
-    for (std::uint32_t rank = 0; rank < by_text.size(); ++rank) rank_of_id[by_text[rank]] = rank;
-    file_rank_.resize(all.size());
-    for (std::size_t edge = 0; edge < all.size(); ++edge) file_rank_[edge] = rank_of_id[id_of_edge[edge]];
-    file_count_ = static_cast<std::uint32_t>(files.size());
-
-    stems_.reserve(all.size());
-    for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(query_target_stem(edge.to));
-    by_parent_and_name_.reserve(stems_.size());
-    for (std::size_t edge = 0; edge < stems_.size(); ++edge) {
-        if (const auto tail = last_two_components(stems_[edge])) by_parent_and_name_[*tail].push_back(edge);
-    }
-}
-
-const std::unordered_map<std::string_view, std::vector<std::size_t>>& ImporterIndex::by_name() const {
-    if (!by_name_built_) {
-        by_name_.reserve(stems_.size());
-        for (std::size_t edge = 0; edge < stems_.size(); ++edge) by_name_[last_component(stems_[edge])].push_back(edge);
-        by_name_built_ = true;
-    }
-    return by_name_;
-}
-
-std::vector<std::size_t> ImporterIndex::edges_to(std::string_view stem) const {
-    std::vector<std::size_t> edges;
-    const std::optional<std::string_view> tail = last_two_components(stem);
-    const auto& buckets = tail ? by_parent_and_name_ : by_name();
-    const auto found = buckets.find(tail ? *tail : stem);
-    if (found == buckets.end()) return edges;
-    for (std::size_t edge : found->second) {
-        const std::string_view to = stems_[edge];
-        if (names_stem(to, stem)) edges.push_back(edge);
-    }
-    return edges;
-}
-
-namespace {
-
-// The edges answering a followed target from any source of the edges that
-// name a stem.
-template <class EdgesTo>
-std::vector<std::size_t> edges_of_followed(std::string_view stem, EdgesTo edges_to) {
-    const std::optional<std::string> directory = strip_index_suffix(stem);
-    return directory ? merged_edges(edges_to(stem), edges_to(*directory)) : edges_to(stem);
-}
-
-// The importing edges of a target, one per importing file (the first found),
-// sorted by file. `followed_edges(stem, is_barrel)` gives a followed
-// target's edges; a barrel is a file some edge re-exports from, so its text
-// lives in the snapshot. `file_rank(edge)` orders edges as their importing
-// files' texts do.
-template <class FollowedEdges, class FileRank>
-std::vector<std::size_t> importer_edges_with(const snapshot::Snapshot& snapshot, std::string_view target,
-                                             FollowedEdges followed_edges, FileRank file_rank) {
-    const std::vector<std::string> initial = initial_targets(snapshot, target);
-    std::forward_list<std::string> folder_indexes;  // owns the index-file names tried for folders
-    std::vector<std::pair<std::string_view, bool>> stack;
-    for (const std::string& text : initial) stack.emplace_back(text, false);
+// The worklist of one query: targets are taken last-added first, each
+// followed once and at most the cap of them. A folder (no source
+// extension) adds its index files; a matching edge that re-exports adds
+// its barrel, any other is found. `graph` names targets by its own nodes.
+template <class Graph>
+void walk_importers(const Graph& graph, std::span<const typename Graph::Node> initial,
+                    std::vector<typename Graph::Node>& stack, std::vector<typename Graph::Node>& seen,
+                    std::vector<std::size_t>& found) {
+    using Node = typename Graph::Node;
+    stack.assign(initial.begin(), initial.end());
+    seen.clear();
     // At most the cap of targets is ever processed: a short list to search.
-    std::vector<std::string_view> seen;
-    const auto was_seen = [&seen](std::string_view text) { return std::find(seen.begin(), seen.end(), text) != seen.end(); };
-    std::vector<std::size_t> found;
+    const auto was_seen = [&seen](const Node& node) { return std::find(seen.begin(), seen.end(), node) != seen.end(); };
     while (!stack.empty() && seen.size() < kWhoImportsTargetCap) {
-        const auto [current, is_barrel] = stack.back();
+        const Node current = stack.back();
         stack.pop_back();
         if (was_seen(current)) continue;
         seen.push_back(current);
-        if (!has_source_extension(current)) {
-            for (std::string_view extension : kIndexExtensions) {
-                std::string index_file = std::string(current) + "/index." + std::string(extension);
-                if (!was_seen(index_file)) stack.emplace_back(folder_indexes.emplace_front(std::move(index_file)), false);
-            }
-        }
-        for (std::size_t position : followed_edges(query_target_stem(current), is_barrel)) {
-            const snapshot::GraphEdge& edge = snapshot.edges[position];
-            if (edge.label != "reexport") {
-                found.push_back(position);
-            } else if (!was_seen(edge.from)) {
-                stack.emplace_back(edge.from, true);
+        graph.for_each_index_file(current, [&](const Node& index_file) {
+            if (!was_seen(index_file)) stack.push_back(index_file);
+        });
+        for (const std::size_t edge : graph.followed_edges(current)) {
+            if (!graph.is_reexport(edge)) {
+                found.push_back(edge);
+            } else if (const Node barrel = graph.importer(edge); !was_seen(barrel)) {
+                stack.push_back(barrel);
             }
         }
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [&file_rank](std::size_t a, std::size_t b) { return file_rank(a) < file_rank(b); });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [&file_rank](std::size_t a, std::size_t b) { return file_rank(a) == file_rank(b); }),
+}
+
+// One query's graph: targets are texts, and each followed target scans
+// every edge.
+class ScanningWalkGraph {
+public:
+    using Node = std::string_view;
+
+    explicit ScanningWalkGraph(const snapshot::Snapshot& snapshot) : snapshot_(snapshot) {}
+
+    template <class Push>
+    void for_each_index_file(Node folder, Push push) const {
+        if (has_source_extension(folder)) return;
+        for (std::string_view extension : kIndexExtensions) {
+            push(folder_indexes_.emplace_front(std::string(folder) + "/index." + std::string(extension)));
+        }
+    }
+
+    std::vector<std::size_t> followed_edges(Node target) const {
+        const std::string_view stem = query_target_stem(target);
+        const std::optional<std::string_view> directory = strip_index_suffix(stem);
+        std::vector<std::size_t> edges;
+        for (std::size_t edge = 0; edge < snapshot_.edges.size(); ++edge) {
+            const std::string_view to = query_target_stem(snapshot_.edges[edge].to);
+            if (names_stem(to, stem) || (directory && names_stem(to, *directory))) edges.push_back(edge);
+        }
+        return edges;
+    }
+
+    bool is_reexport(std::size_t edge) const { return snapshot_.edges[edge].label == "reexport"; }
+    Node importer(std::size_t edge) const { return snapshot_.edges[edge].from; }
+
+private:
+    const snapshot::Snapshot& snapshot_;
+    mutable std::forward_list<std::string> folder_indexes_;  // owns the index-file names tried for folders
+};
+
+// Found edges by importing file, the first found of each file kept.
+std::vector<std::size_t> first_edge_per_file(const snapshot::Snapshot& snapshot, std::vector<std::size_t> found) {
+    const auto from = [&snapshot](std::size_t edge) -> std::string_view { return snapshot.edges[edge].from; };
+    std::stable_sort(found.begin(), found.end(), [&from](std::size_t a, std::size_t b) { return from(a) < from(b); });
+    found.erase(std::unique(found.begin(), found.end(), [&from](std::size_t a, std::size_t b) { return from(a) == from(b); }),
                 found.end());
     return found;
 }
@@ -219,26 +185,315 @@ QueryResult result_of(const snapshot::Snapshot& snapshot, std::string_view targe
     return result;
 }
 
+// An edge target's key in the buckets for stems of two or more components.
+std::optional<std::string_view> parent_and_name_key(std::string_view stem) { return last_two_components(stem); }
+std::optional<std::string_view> name_key(std::string_view stem) { return last_component(stem); }
+
+std::size_t bucket_hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// Whether the buckets by last component serve a followed target's text.
+bool needs_name_buckets(std::string_view text) {
+    const std::string_view stem = query_target_stem(text);
+    if (!last_two_components(stem)) return true;
+    const std::optional<std::string_view> directory = strip_index_suffix(stem);
+    return directory && !last_two_components(*directory);
+}
+
+// Runs `work(first, last)` over consecutive slices of `count` items on
+// the task pool.
+template <class Work>
+void in_slices(std::size_t count, std::size_t slice, Work work) {
+    const std::size_t slices = (count + slice - 1) / slice;
+    concurrency::run_indexed_tasks(slices, 0, [&](std::size_t index) {
+        work(index * slice, std::min(count, (index + 1) * slice));
+        return true;
+    });
+}
+
 }  // namespace
 
-const std::vector<std::size_t>& ImporterIndex::barrel_edges(std::string_view barrel) const {
-    auto found = barrels_.find(barrel);
-    if (found == barrels_.end()) {
-        found = barrels_.emplace(barrel, edges_of_followed(barrel, [this](std::string_view part) { return edges_to(part); }))
-                    .first;
+template <class KeyOf>
+ImporterIndex::EdgeBuckets ImporterIndex::bucket_edges(const std::vector<std::string_view>& stems, KeyOf key_of) {
+    constexpr std::uint32_t kUnfiled = std::numeric_limits<std::uint32_t>::max();
+    EdgeBuckets buckets;
+    buckets.mask = std::bit_ceil(std::max<std::size_t>(stems.size(), 1)) - 1;
+    std::vector<std::uint32_t> bucket_of(stems.size(), kUnfiled);
+    in_slices(stems.size(), 16384, [&](std::size_t first, std::size_t last) {
+        for (std::size_t edge = first; edge < last; ++edge) {
+            if (const std::optional<std::string_view> key = key_of(stems[edge])) {
+                bucket_of[edge] = static_cast<std::uint32_t>(bucket_hash(*key) & buckets.mask);
+            }
+        }
+    });
+    buckets.starts.assign(buckets.mask + 2, 0);
+    for (const std::uint32_t bucket : bucket_of) {
+        if (bucket != kUnfiled) ++buckets.starts[bucket + 1];
     }
-    return found->second;
+    for (std::size_t bucket = 0; bucket <= buckets.mask; ++bucket) buckets.starts[bucket + 1] += buckets.starts[bucket];
+    buckets.edges.resize(buckets.starts.back());
+    std::vector<std::uint32_t> next(buckets.starts.begin(), buckets.starts.end() - 1);
+    for (std::size_t edge = 0; edge < stems.size(); ++edge) {
+        if (bucket_of[edge] != kUnfiled) buckets.edges[next[bucket_of[edge]]++] = static_cast<std::uint32_t>(edge);
+    }
+    return buckets;
+}
+
+namespace {
+
+}  // namespace
+
+// The index's graph: targets are numbered texts whose matching edges and
+// index files are worked out once.
+class IndexedWalkGraph {
+public:
+    using Node = ImporterIndex::Node;
+
+    explicit IndexedWalkGraph(const ImporterIndex& index) : index_(index) {}
+
+    template <class Push>
+    void for_each_index_file(Node folder, Push push) const {
+        const ImporterIndex::NodeFacts& facts = index_.resolved(folder);
+        if (facts.has_source_extension) return;
+        for (std::size_t i = 0; i < kIndexExtensions.size(); ++i) push(index_.index_file_nodes_[facts.index_files + i]);
+    }
+
+    // Valid until another target is resolved: the walk reads it right away.
+    std::span<const std::uint32_t> followed_edges(Node target) const {
+        const ImporterIndex::NodeFacts& facts = index_.resolved(target);
+        return std::span<const std::uint32_t>(index_.followed_pool_).subspan(facts.followed_begin,
+                                                                             facts.followed_end - facts.followed_begin);
+    }
+
+    bool is_reexport(std::size_t edge) const { return index_.reexport_[edge] != 0; }
+    Node importer(std::size_t edge) const { return index_.from_node_[edge]; }
+
+private:
+    const ImporterIndex& index_;
+};
+
+ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&snapshot) {
+    const std::vector<snapshot::GraphEdge>& all = snapshot.edges;
+    // Importing files are the first nodes; a file's edges mostly come
+    // together, so its text is looked up once.
+    from_node_.resize(all.size());
+    reexport_.resize(all.size());
+    for (std::size_t edge = 0; edge < all.size(); ++edge) {
+        reexport_[edge] = all[edge].label == "reexport" ? 1 : 0;
+        if (edge > 0 && all[edge].from == all[edge - 1].from) {
+            from_node_[edge] = from_node_[edge - 1];
+            continue;
+        }
+        from_node_[edge] = node_numbers_.number(all[edge].from);
+        if (from_node_[edge] == nodes_.size()) nodes_.push_back({.text = all[edge].from});
+    }
+    file_count_ = static_cast<std::uint32_t>(nodes_.size());
+
+    stems_.reserve(all.size());
+    for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(query_target_stem(edge.to));
+    by_parent_and_name_ = bucket_edges(stems_, parent_and_name_key);
+}
+
+const ImporterIndex::EdgeBuckets& ImporterIndex::by_name() const {
+    if (!by_name_built_) {
+        by_name_ = bucket_edges(stems_, name_key);
+        by_name_built_ = true;
+    }
+    return by_name_;
+}
+
+// Edges (in graph order) whose target, without leading "./" and trailing
+// "/", equals `stem` or ends with "/" + `stem`: every such target has the
+// key of `stem`.
+void ImporterIndex::add_edges_to(std::string_view stem, std::vector<std::uint32_t>& out) const {
+    const std::optional<std::string_view> tail = last_two_components(stem);
+    const EdgeBuckets& buckets = tail ? by_parent_and_name_ : by_name();
+    const std::size_t bucket = bucket_hash(tail ? *tail : stem) & buckets.mask;
+    for (std::uint32_t at = buckets.starts[bucket]; at < buckets.starts[bucket + 1]; ++at) {
+        const std::uint32_t edge = buckets.edges[at];
+        if (names_stem(stems_[edge], stem)) out.push_back(edge);
+    }
+}
+
+void ImporterIndex::add_followed_edges(std::string_view text, std::vector<std::uint32_t>& out) const {
+    const std::string_view stem = query_target_stem(text);
+    const std::size_t begin = out.size();
+    add_edges_to(stem, out);
+    if (const std::optional<std::string_view> directory = strip_index_suffix(stem)) {
+        const std::size_t middle = out.size();
+        add_edges_to(*directory, out);
+        // Both lists are in graph order: merged, each edge once.
+        const auto first = out.begin() + static_cast<std::ptrdiff_t>(begin);
+        std::inplace_merge(first, out.begin() + static_cast<std::ptrdiff_t>(middle), out.end());
+        out.erase(std::unique(first, out.end()), out.end());
+    }
+}
+
+std::string_view ImporterIndex::keep_text(std::string_view text) const {
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (text_blocks_.empty() || block_used_ + text.size() > block_size_) {
+        block_size_ = std::max(kBlock, text.size());
+        text_blocks_.push_back(std::make_unique<char[]>(block_size_));
+        block_used_ = 0;
+    }
+    char* kept = text_blocks_.back().get() + block_used_;
+    std::copy(text.begin(), text.end(), kept);
+    block_used_ += text.size();
+    return {kept, text.size()};
+}
+
+ImporterIndex::Node ImporterIndex::node(std::string_view text) const {
+    const std::uint64_t hash = text::TextNumbers::hash(text);
+    if (const std::optional<Node> found = node_numbers_.find(text, hash)) return *found;
+    const std::string_view kept = keep_text(text);
+    nodes_.push_back({.text = kept});
+    return node_numbers_.number(kept, hash);
+}
+
+void ImporterIndex::settle(Node id, std::uint32_t begin, std::uint32_t end) const {
+    const std::string_view text = nodes_[id].text;
+    const bool names_file = has_source_extension(text);
+    const auto index_files = static_cast<std::uint32_t>(index_file_nodes_.size());
+    if (!names_file) {
+        // Each index file is a node of its own (it may be followed from
+        // elsewhere too); creating it may move `nodes_`.
+        std::string name;
+        for (std::string_view extension : kIndexExtensions) {
+            name.assign(text).append("/index.").append(extension);
+            index_file_nodes_.push_back(node(name));
+        }
+    }
+    NodeFacts& facts = nodes_[id];
+    facts.followed_begin = begin;
+    facts.followed_end = end;
+    facts.index_files = index_files;
+    facts.has_source_extension = names_file;
+    facts.resolved = true;
+}
+
+const ImporterIndex::NodeFacts& ImporterIndex::resolved(Node id) const {
+    if (!nodes_[id].resolved) {
+        const auto begin = static_cast<std::uint32_t>(followed_pool_.size());
+        add_followed_edges(nodes_[id].text, followed_pool_);
+        settle(id, begin, static_cast<std::uint32_t>(followed_pool_.size()));
+    }
+    return nodes_[id];
+}
+
+void ImporterIndex::collect_importer_edges(std::string_view target, std::vector<std::size_t>& found) const {
+    QueryResult declarations;
+    initial_targets(*snapshot_, target, declarations, initial_);
+    std::vector<Node> first;
+    for (const std::string_view text : initial_) first.push_back(node(text));
+    walk_importers(IndexedWalkGraph(*this), std::span<const Node>(first), stack_, seen_, found);
+}
+
+std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std::string_view>& targets) const {
+    // Each target's first nodes: the texts (and the nodes already known)
+    // found side by side, the new nodes then made in order.
+    constexpr Node kUnknown = std::numeric_limits<Node>::max();
+    constexpr std::size_t kTargetsPerSlice = 1024;
+    const std::size_t target_slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
+    std::vector<std::vector<std::string_view>> texts(target_slices);
+    std::vector<std::vector<Node>> known(target_slices);
+    std::vector<std::vector<std::uint32_t>> counts(target_slices);
+    std::vector<std::deque<QueryResult>> declarations(target_slices);  // owns a symbol target's declaring files
+    in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {
+        const std::size_t slice = from / kTargetsPerSlice;
+        std::vector<std::string_view> initial;
+        for (std::size_t target = from; target < to; ++target) {
+            initial_targets(*snapshot_, targets[target], declarations[slice].emplace_back(), initial);
+            for (const std::string_view text : initial) {
+                texts[slice].push_back(text);
+                known[slice].push_back(node_numbers_.find(text).value_or(kUnknown));
+            }
+            counts[slice].push_back(static_cast<std::uint32_t>(initial.size()));
+        }
+    });
+    std::vector<std::uint32_t> starts{0};
+    std::vector<Node> first;
+    for (std::size_t slice = 0; slice < target_slices; ++slice) {
+        for (std::size_t i = 0; i < texts[slice].size(); ++i) {
+            first.push_back(known[slice][i] != kUnknown ? known[slice][i] : node(texts[slice][i]));
+        }
+        for (const std::uint32_t count : counts[slice]) starts.push_back(starts.back() + count);
+    }
+    // Every node a walk can reach, resolved wave by wave: the edges of a
+    // wave's new nodes are found side by side, then recorded in order.
+    std::vector<std::uint8_t> visited;
+    std::vector<Node> wave;
+    const auto visit = [&](Node id, std::vector<Node>& into) {
+        if (id >= visited.size()) visited.resize(nodes_.size(), 0);
+        if (visited[id] != 0) return;
+        visited[id] = 1;
+        into.push_back(id);
+    };
+    for (const Node id : first) visit(id, wave);
+    constexpr std::size_t kSlice = 512;
+    while (!wave.empty()) {
+        std::vector<Node> fresh;
+        for (const Node id : wave) {
+            if (nodes_[id].resolved) continue;
+            fresh.push_back(id);
+            if (needs_name_buckets(nodes_[id].text)) by_name();
+        }
+        const std::size_t slices = (fresh.size() + kSlice - 1) / kSlice;
+        std::vector<std::vector<std::uint32_t>> edges(slices);
+        std::vector<std::vector<std::uint32_t>> ends(slices);
+        in_slices(fresh.size(), kSlice, [&](std::size_t from, std::size_t to) {
+            const std::size_t slice = from / kSlice;
+            for (std::size_t i = from; i < to; ++i) {
+                add_followed_edges(nodes_[fresh[i]].text, edges[slice]);
+                ends[slice].push_back(static_cast<std::uint32_t>(edges[slice].size()));
+            }
+        });
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            const std::vector<std::uint32_t>& list = edges[i / kSlice];
+            const std::uint32_t from = i % kSlice == 0 ? 0 : ends[i / kSlice][i % kSlice - 1];
+            const auto begin = static_cast<std::uint32_t>(followed_pool_.size());
+            followed_pool_.insert(followed_pool_.end(), list.begin() + from, list.begin() + ends[i / kSlice][i % kSlice]);
+            settle(fresh[i], begin, static_cast<std::uint32_t>(followed_pool_.size()));
+        }
+        std::vector<Node> next;
+        for (const Node id : wave) {
+            const NodeFacts facts = nodes_[id];
+            if (!facts.has_source_extension) {
+                for (std::size_t i = 0; i < kIndexExtensions.size(); ++i) visit(index_file_nodes_[facts.index_files + i], next);
+            }
+            for (std::uint32_t at = facts.followed_begin; at < facts.followed_end; ++at) {
+                const std::uint32_t edge = followed_pool_[at];
+                if (reexport_[edge] != 0) visit(from_node_[edge], next);
+            }
+        }
+        wave = std::move(next);
+    }
+    // Every walk now only reads the index.
+    const std::size_t slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
+    std::vector<std::vector<std::uint8_t>> found_by(slices);
+    in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {
+        std::vector<std::uint8_t>& marks = found_by[from / kTargetsPerSlice];
+        marks.assign(file_count_, 0);
+        std::vector<Node> stack;
+        std::vector<Node> seen;
+        std::vector<std::size_t> found;
+        for (std::size_t target = from; target < to; ++target) {
+            found.clear();
+            walk_importers(IndexedWalkGraph(*this),
+                           std::span<const Node>(first).subspan(starts[target], starts[target + 1] - starts[target]),
+                           stack, seen, found);
+            for (const std::size_t edge : found) marks[from_node_[edge]] = 1;
+        }
+    });
+    std::vector<std::uint8_t> files(file_count_, 0);
+    for (const std::vector<std::uint8_t>& marks : found_by) {
+        for (std::size_t file = 0; file < marks.size(); ++file) files[file] |= marks[file];
+    }
+    return files;
 }
 
 std::vector<std::size_t> importer_edges(const ImporterIndex& index, std::string_view target) {
-    std::vector<std::size_t> fresh;
-    return importer_edges_with(index.snapshot(), target,
-                               [&index, &fresh](std::string_view stem, bool is_barrel) -> const std::vector<std::size_t>& {
-                                   if (is_barrel) return index.barrel_edges(stem);
-                                   fresh = edges_of_followed(stem, [&index](std::string_view part) { return index.edges_to(part); });
-                                   return fresh;
-                               },
-                               [&index](std::size_t edge) { return index.file_rank(edge); });
+    std::vector<std::size_t> found;
+    index.collect_importer_edges(target, found);
+    return first_edge_per_file(index.snapshot(), std::move(found));
 }
 
 QueryResult resolve_query_target(const ImporterIndex& index, std::string_view target) {
@@ -248,15 +503,14 @@ QueryResult resolve_query_target(const ImporterIndex& index, std::string_view ta
 // One query scans the edges per followed target: cheaper than building the
 // index it would use once.
 QueryResult resolve_query_target(const snapshot::Snapshot& snapshot, std::string_view target) {
-    return result_of(snapshot, target, importer_edges_with(snapshot, target, [&snapshot](std::string_view stem, bool) {
-        return edges_of_followed(stem, [&snapshot](std::string_view part) {
-            std::vector<std::size_t> edges;
-            for (std::size_t edge = 0; edge < snapshot.edges.size(); ++edge) {
-                if (names_stem(query_target_stem(snapshot.edges[edge].to), part)) edges.push_back(edge);
-            }
-            return edges;
-        });
-    }, [&snapshot](std::size_t edge) -> std::string_view { return snapshot.edges[edge].from; }));
+    QueryResult declarations;
+    std::vector<std::string_view> initial;
+    initial_targets(snapshot, target, declarations, initial);
+    std::vector<std::string_view> stack;
+    std::vector<std::string_view> seen;
+    std::vector<std::size_t> found;
+    walk_importers(ScanningWalkGraph(snapshot), std::span<const std::string_view>(initial), stack, seen, found);
+    return result_of(snapshot, target, first_edge_per_file(snapshot, std::move(found)));
 }
 
 }  // namespace corv::analyzer::findings

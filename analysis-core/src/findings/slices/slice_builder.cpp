@@ -97,13 +97,8 @@ std::vector<SliceFile> collect_consumers(const ImportGraphIndex& index, std::str
     return consumers;
 }
 
-}  // namespace
-
-std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
-                                       bool with_consumers) {
-    const snapshot::FileAnalysis* core = match_target(snapshot, target);
-    if (core == nullptr) return std::nullopt;
-    ImportGraphIndex index(snapshot);
+SliceResult slice_of(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
+                     const snapshot::FileAnalysis* core, bool with_consumers) {
     const std::string_view core_path = core->path;
     const std::string_view core_stem = strip_source_extension(core_path);
 
@@ -121,8 +116,26 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
     slice.stats = slice_stats(slice.core, slice.deps, slice.consumers);
     sort_by_depth_then_path(slice.deps);
     sort_by_path(slice.consumers);
+    return slice;
+}
+
+}  // namespace
+
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
+                                       bool with_consumers) {
+    const snapshot::FileAnalysis* core = match_target(snapshot, target);
+    if (core == nullptr) return std::nullopt;
+    ImportGraphIndex index(snapshot);
+    SliceResult slice = slice_of(snapshot, index, core, with_consumers);
     memory::leave_to_exit(std::move(index));
     return slice;
+}
+
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
+                                       std::string_view target, bool with_consumers) {
+    const snapshot::FileAnalysis* core = match_target(snapshot, target);
+    if (core == nullptr) return std::nullopt;
+    return slice_of(snapshot, index, core, with_consumers);
 }
 
 }  // namespace corv::analyzer::findings

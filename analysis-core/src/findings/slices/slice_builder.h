@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/slices/import_graph_index.h"
 #include "findings/slices/slice_file.h"
 #include "snapshot/snapshot.h"
 
@@ -32,5 +33,8 @@ inline constexpr std::uint64_t kSliceDepthCap = 2;
 // equals it exactly (then the warning names them all).
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
                                        bool with_consumers);
+// The same over an index of `snapshot` built once for many slices.
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
+                                       std::string_view target, bool with_consumers);
 
 }  // namespace corv::analyzer::findings

@@ -67,11 +67,16 @@ TEST(RiskSlice, ImporterCountsRelativeToTheRoots) {
                       {"src/c.ts", "/w/app/src/a.ts", "import"},
                       {"src/b.ts", ".\\src\\a.ts", "import"},
                       {"src/c.ts", "/w/apple/a.ts", "import"}};
-    const ImporterCounts counts = snapshot_file_index(snapshot);
-    EXPECT_EQ(counts.at("src/a.ts"), 2u);  // b.ts under both spellings, and c.ts
-    EXPECT_EQ(counts.at("/w/app/kept.ts"), 0u);  // a file's own path is kept as stored
-    EXPECT_EQ(counts.at("/w/apple/a.ts"), 1u);   // outside the root
-    EXPECT_EQ(counts.at("src/b.ts"), 0u);
+    const SnapshotFileIndex counts = snapshot_file_index(snapshot);
+    EXPECT_EQ(counts.importers("src/a.ts"), 2u);  // b.ts under both spellings, and c.ts
+    EXPECT_EQ(counts.importers("/w/app/kept.ts"), 0u);  // a file's own path is kept as stored
+    EXPECT_EQ(counts.importers("/w/apple/a.ts"), 1u);   // outside the root
+    EXPECT_EQ(counts.importers("src/b.ts"), 0u);
+    for (const char* path : {"src/a.ts", "/w/app/kept.ts", "/w/apple/a.ts", "src/b.ts"}) EXPECT_TRUE(counts.contains(path)) << path;
+    EXPECT_FALSE(counts.contains("/w/app/src/b.ts"));  // known only as its relative text
+    // Records by their stored path only; an edge end names none.
+    EXPECT_EQ(counts.record("/w/app/kept.ts"), &snapshot.files[1]);
+    EXPECT_EQ(counts.record("src/b.ts"), nullptr);
 }
 
 TEST(SnapshotFreshness, AgainstGitRepositories) {
@@ -247,7 +252,7 @@ TEST(ActionSlice, ContextBuilder) {
                       {"Cargo.toml", "[package]\nname = \"app\"\n"}});
     snapshot::Snapshot snapshot = snapshot_of({"src/a.ts", "src/b.ts", "tests/api_test.rs", "tests/a.test.ts"},
                                               {{"tests/a.test.ts", "src/a.ts"}, {"src/b.ts", "src/a.ts"}});
-    const ImporterCounts importers = snapshot_file_index(snapshot);
+    const SnapshotFileIndex importers = snapshot_file_index(snapshot);
     const ImporterIndex index(snapshot);
     const ActionInputs inputs{snapshot, importers, index, repo.path()};
     const ActionSlice slice = build_action_slice({}, inputs, {});
@@ -260,7 +265,7 @@ TEST(ActionSlice, ContextBuilder) {
 
     FixtureRepo bare(std::vector<testing::FixtureFile>{{"README.md", "x\n"}});
     const snapshot::Snapshot empty;
-    const ImporterCounts none;
+    const SnapshotFileIndex none;
     const ImporterIndex empty_index(empty);
     const ActionSlice overview = build_action_slice({}, {empty, none, empty_index, bare.path()}, {});
     EXPECT_EQ(overview.next_safe_commands,
@@ -269,7 +274,7 @@ TEST(ActionSlice, ContextBuilder) {
                                                                       "cargo test --workspace"}));
     const snapshot::Snapshot docs = snapshot_of({"docs/a.md", "tests/api_test.rs"}, {});
     const ImporterIndex docs_index(docs);
-    const ImporterCounts docs_counts = snapshot_file_index(docs);
+    const SnapshotFileIndex docs_counts = snapshot_file_index(docs);
     const ActionSlice doctor = build_action_slice({.file = "docs/a.md"}, {docs, docs_counts, docs_index, bare.path()}, {});
     EXPECT_EQ(doctor.verification_gates, (std::vector<std::string>{"corv doctor"}));
     const ActionSlice rust_test =

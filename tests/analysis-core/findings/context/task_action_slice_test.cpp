@@ -26,7 +26,7 @@ struct Built {
     std::filesystem::path root = "/nonexistent-root";
 
     TaskActionSlice run() const {
-        const ImporterCounts importers = snapshot_file_index(snapshot);
+        const SnapshotFileIndex importers = snapshot_file_index(snapshot);
         const ImporterIndex index(snapshot);
         return build_task_action_slice(request, {snapshot, importers, index, root}, structural, runtime, hotspots);
     }

@@ -156,6 +156,92 @@ TEST(WhoImports, SharedBarrelAnswersMatchThePerTargetQuery) {
                                         "use/direct1.ts imports via import", "use/p0.test.ts imports via import"}));
 }
 
+// Graphs that exercise every way a query follows targets.
+struct ImportGraph {
+    std::string name;
+    std::vector<std::string> files;
+    std::vector<snapshot::GraphEdge> edges;
+    std::vector<std::string> extra_targets;  // asked besides every file
+};
+
+std::vector<ImportGraph> import_graphs() {
+    ImportGraph chain{"chain_of_60_barrels", {}, {}, {"src/f0.ts"}};
+    for (int i = 0; i < 60; ++i) {
+        const std::string file = "src/f" + std::to_string(i) + ".ts";
+        chain.files.push_back(file);
+        chain.edges.push_back({"src/f" + std::to_string(i + 1) + ".ts", file, "reexport"});
+        chain.edges.push_back({"use/u" + std::to_string(i) + ".ts", file, "import"});
+    }
+    return {
+        {"nested_barrels",
+         {"src/index.ts", "src/p0/index.ts", "src/p0/a.ts", "src/p1/index.tsx", "src/p1/b.ts"},
+         {{"src/index.ts", "./src/p0/index.ts", "reexport"},
+          {"src/index.ts", "src/p1/", "reexport"},
+          {"src/p0/index.ts", "src/p0/a.ts", "reexport"},
+          {"src/p1/index.tsx", "src/p1/b.ts", "reexport"},
+          {"app/main.ts", "src/index.ts", "import"},
+          {"app/main.ts", "src/p0/a.ts", "dynamic"},
+          {"app/side.ts", "src", "import"},
+          {"tests/p1.test.ts", "src/p1", "import"},
+          {"src/p0/a.ts", "src/p1/b.ts", "import"}},
+         {"src/", "./src/p1/", "src/p1/index.tsx"}},
+        {"bare_names_and_symbols",
+         {"Makefile", "util.ts", "lib/util.ts", "src/named.py"},
+         {{"a.ts", "util", "import"},
+          {"b.ts", "lib/util.ts", "import"},
+          {"c.ts", "util.ts", "import"},
+          {"d.py", "src/named.py", "import"},
+          {"e.ts", "Makefile", "import"}},
+         {"util", "named", "shared_name", "  ", "nobody"}},
+        {"suffix_matches",
+         {"src/a.ts", "app/src/a.ts", "xsrc/a.ts"},
+         {{"u1.ts", "app/src/a.ts", "import"},
+          {"u2.ts", "src/a.ts", "import"},
+          {"u3.ts", "xsrc/a.ts", "import"},
+          {"u2.ts", "./src/a.ts", "dynamic"},
+          {"u4.ts", "/src/a.ts", "import"}},
+         {"a.ts", "src/a.ts/", "./src/a.ts", "/src/a.ts"}},
+        chain,
+    };
+}
+
+snapshot::Snapshot snapshot_of(const ImportGraph& graph) {
+    snapshot::Snapshot snapshot;
+    for (const std::string& path : graph.files) {
+        snapshot.files.push_back(new_file_analysis(path));
+        snapshot.files.back().exports.push_back(exported("shared_name", "const", 1));
+    }
+    snapshot.edges = graph.edges;
+    return snapshot;
+}
+
+TEST(WhoImports, IndexAnswersAsThePerTargetQuery) {
+    for (const ImportGraph& graph : import_graphs()) {
+        const snapshot::Snapshot snapshot = snapshot_of(graph);
+        std::vector<std::string> targets = graph.files;
+        targets.insert(targets.end(), graph.extra_targets.begin(), graph.extra_targets.end());
+        const ImporterIndex asked_one_by_one(snapshot);
+        const ImporterIndex asked_at_once(snapshot);
+        std::vector<std::uint8_t> union_expected(asked_at_once.file_count(), 0);
+        for (int round = 0; round < 2; ++round) {  // the second round answers from what the first found
+            for (const std::string& target : targets) {
+                const QueryResult scanned = resolve_query_target(snapshot, target);
+                EXPECT_EQ(resolve_query_target(asked_one_by_one, target), scanned) << graph.name << " " << target;
+                std::vector<std::uint8_t> expected(asked_one_by_one.file_count(), 0);
+                for (std::size_t edge : importer_edges(asked_one_by_one, target)) {
+                    expected[asked_one_by_one.importer_file(edge)] = 1;
+                    union_expected[asked_one_by_one.importer_file(edge)] = 1;
+                }
+                EXPECT_EQ(asked_one_by_one.importer_files_of({target}), expected) << graph.name << " " << target;
+            }
+        }
+        const std::vector<std::string_view> all(targets.begin(), targets.end());
+        EXPECT_EQ(asked_at_once.importer_files_of(all), union_expected) << graph.name;
+    }
+    const snapshot::Snapshot chain = snapshot_of(import_graphs().back());
+    EXPECT_EQ(resolve_query_target(ImporterIndex(chain), "src/f0.ts").results.size(), 51u);
+}
+
 TEST(WhoImports, StopsAfter51Targets) {
     // A chain of barrels: f0 <- f1 <- ... each re-exporting the one before;
     // every barrel is also imported by its own consumer.
