@@ -85,7 +85,6 @@ std::vector<std::string> gates_for(const fs::path& root, const std::vector<std::
     return gates;
 }
 
-// The related tests among the targets and their importers, sorted.
 // Whether each text is a related test path, worked out side by side.
 std::vector<std::uint8_t> test_marks(std::size_t count, const std::function<std::string_view(std::size_t)>& text_of) {
     std::vector<std::uint8_t> marks(count, 0);
@@ -100,17 +99,25 @@ std::vector<std::uint8_t> test_marks(std::size_t count, const std::function<std:
 }
 
 // The related tests among the targets and their importers, sorted.
-std::vector<std::string> likely_tests(const ImporterIndex& index, const std::vector<std::string_view>& targets) {
+std::vector<std::uint8_t> importer_test_marks(const ImporterIndex& index) {
+    return test_marks(index.file_count(),
+                      [&index](std::size_t file) { return index.importer_file_path(static_cast<std::uint32_t>(file)); });
+}
+
+// The related tests among the targets and their importers, sorted.
+std::vector<std::string> likely_tests(const ImporterIndex& index, std::span<const std::uint8_t> importer_is_test,
+                                      const std::vector<std::string_view>& targets) {
     std::set<std::string_view> tests;
     const std::vector<std::uint8_t> target_is_test =
         test_marks(targets.size(), [&targets](std::size_t i) { return targets[i]; });
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (target_is_test[i] != 0) tests.insert(targets[i]);
     }
-    const std::vector<std::uint8_t> importer_is_test =
-        test_marks(index.file_count(), [&index](std::size_t file) {
-            return index.importer_file_path(static_cast<std::uint32_t>(file));
-        });
+    std::vector<std::uint8_t> worked_out;
+    if (importer_is_test.empty() && index.file_count() != 0) {
+        worked_out = importer_test_marks(index);
+        importer_is_test = worked_out;
+    }
     // When no importing file is a test, no query can add one.
     if (std::find(importer_is_test.begin(), importer_is_test.end(), 1) != importer_is_test.end()) {
         const std::vector<std::uint8_t> found = index.importer_files_of(targets);
@@ -131,7 +138,8 @@ PackIndexes build_pack_indexes(const snapshot::Snapshot& snapshot) {
         if (part == 1) importers.emplace(snapshot);
         return true;
     });
-    return {std::move(*files), std::move(*importers)};
+    std::vector<std::uint8_t> importer_is_test = importer_test_marks(*importers);
+    return {std::move(*files), std::move(*importers), std::move(importer_is_test)};
 }
 
 std::vector<std::string> action_target_files(const ContextOptions& request, const snapshot::Snapshot& snapshot,
@@ -168,7 +176,7 @@ ActionSlice build_action_slice(const ContextOptions& request, const ActionInputs
         slice.next_safe_commands = {"corv slice " + primary, "corv impact " + primary, "corv context --file " + primary};
     }
     slice.verification_gates = gates_for(inputs.project_root, targets);
-    slice.likely_tests = likely_tests(inputs.importer_index, targets);
+    slice.likely_tests = likely_tests(inputs.importer_index, inputs.importer_is_test, targets);
     return slice;
 }
 

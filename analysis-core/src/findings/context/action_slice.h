@@ -5,6 +5,8 @@
 // runs a command.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,12 @@ namespace corv::analyzer::findings {
 
 inline constexpr std::size_t kContextGateCap = 5;
 
-// The two indexes every target of a pack reads, built side by side.
+// The two indexes every target of a pack reads, built side by side, and
+// whether each importing file of the second is a related test.
 struct PackIndexes {
     SnapshotFileIndex files;
     ImporterIndex importers;
+    std::vector<std::uint8_t> importer_is_test;
 };
 PackIndexes build_pack_indexes(const snapshot::Snapshot& snapshot);
 
@@ -30,6 +34,8 @@ struct ActionInputs {
     const SnapshotFileIndex& importers;  // snapshot_file_index
     const ImporterIndex& importer_index;
     std::filesystem::path project_root;
+    // PackIndexes::importer_is_test; when empty, worked out for each slice.
+    std::span<const std::uint8_t> importer_is_test = {};
 };
 
 // The targets of one request: without --file the structural files (else

@@ -78,7 +78,7 @@ public:
         const PackIndexes& indexes = built_indexes();
         out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes.files), indexes.files, freshness_);
         out.action = build_action_slice(
-            request, ActionInputs{snapshot_, indexes.files, indexes.importers, project_root_}, out.structural.files);
+            request, ActionInputs{snapshot_, indexes.files, indexes.importers, project_root_, indexes.importer_is_test}, out.structural.files);
         std::vector<IntentRecord> intents;
         if (client_) intents = fetch_sorrel_intents(*client_, context_memory_hours(), context_memory_fetch_limit());
         out.memory = build_memory_slice(out.structural, out.runtime, intents);

@@ -42,10 +42,11 @@ PackImport pack_import(const snapshot::FileAnalysis& record, const snapshot::Imp
     return import;
 }
 
-ConsumerImportKind consumer_import_kind(const snapshot::Snapshot& snapshot, std::string_view consumer,
-                                        std::string_view target) {
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        if (edge.from == consumer && same_module(edge.to, target)) {
+ConsumerImportKind consumer_import_kind(const snapshot::Snapshot& snapshot, const ImportGraphIndex& graph,
+                                        std::string_view consumer, std::string_view target) {
+    for (const std::size_t at : graph.edges_from(consumer)) {
+        const snapshot::GraphEdge& edge = snapshot.edges[at];
+        if (same_module(edge.to, target)) {
             return edge.label == "reexport" ? ConsumerImportKind::Reexport : ConsumerImportKind::Direct;
         }
     }
@@ -75,11 +76,19 @@ std::vector<std::string> imports_used(const snapshot::FileAnalysis* consumer, st
     return used;
 }
 
-template <class SliceOf>
-StructuralSlice structural_slice_of(const ContextOptions& request, const snapshot::Snapshot& snapshot, SliceOf slice_of) {
+}  // namespace
+
+StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot) {
+    if (!request.file) return {};
+    return build_structural_slice(request, snapshot, ImportGraphIndex(snapshot));
+}
+
+StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot,
+                                       const ImportGraphIndex& graph) {
     StructuralSlice slice;
     if (!request.file) return slice;
-    const std::optional<SliceResult> found = slice_of(relative_path_in_roots(snapshot.metadata.roots, *request.file));
+    const std::optional<SliceResult> found = build_slice(
+        snapshot, graph, relative_path_in_roots(snapshot.metadata.roots, *request.file), /*with_consumers=*/true);
     if (!found) return slice;
     const std::string& target = found->target;
 
@@ -88,7 +97,7 @@ StructuralSlice structural_slice_of(const ContextOptions& request, const snapsho
     add_files(slice.files, found->consumers, StructuralRole::Consumer);
 
     std::unordered_set<std::string_view> export_names;
-    if (const snapshot::FileAnalysis* record = pack_file_record(snapshot, target)) {
+    if (const snapshot::FileAnalysis* record = graph.stored_file(target)) {
         for (const snapshot::ExportSymbol& symbol : record->exports) {
             slice.symbols.push_back(
                 {symbol.name, symbol.kind, symbol.export_type, record->path, symbol.line, Authority::RepoVerified});
@@ -98,8 +107,8 @@ StructuralSlice structural_slice_of(const ContextOptions& request, const snapsho
     }
 
     for (const SliceFile& consumer : found->consumers) {
-        slice.consumers.push_back({consumer.path, consumer_import_kind(snapshot, consumer.path, target),
-                                   imports_used(pack_file_record(snapshot, consumer.path), target, export_names),
+        slice.consumers.push_back({consumer.path, consumer_import_kind(snapshot, graph, consumer.path, target),
+                                   imports_used(graph.stored_file(consumer.path), target, export_names),
                                    Authority::RepoVerified});
     }
 
@@ -109,21 +118,6 @@ StructuralSlice structural_slice_of(const ContextOptions& request, const snapsho
         if (slice_paths.contains(entry.path)) slice.entrypoints.push_back({entry.path, entry.kinds, Authority::RepoVerified});
     }
     return slice;
-}
-
-}  // namespace
-
-StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot) {
-    return structural_slice_of(request, snapshot, [&](std::string_view target) {
-        return build_slice(snapshot, target, /*with_consumers=*/true);
-    });
-}
-
-StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot,
-                                       const ImportGraphIndex& graph) {
-    return structural_slice_of(request, snapshot, [&](std::string_view target) {
-        return build_slice(snapshot, graph, target, /*with_consumers=*/true);
-    });
 }
 
 void append_structural_slice(StructuralSlice& accumulated, StructuralSlice next) {

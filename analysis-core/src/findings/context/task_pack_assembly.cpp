@@ -136,13 +136,14 @@ void fill_task_pack(ContextPack& pack, const ContextOptions& request, const snap
     }
     const SnapshotFileIndex importers = snapshot_file_index(snapshot);
     const ImporterIndex importer_index(snapshot);
+    const ImportGraphIndex graph(snapshot);
     const SnapshotFreshness freshness = snapshot_freshness(snapshot, project_root);
     const ActionInputs inputs{snapshot, importers, importer_index, project_root};
     TaskActionSlice labels;
     for (const std::string& target : targets) {
         ContextOptions per_target = request;
         per_target.file = target;
-        StructuralSlice structural = build_structural_slice(per_target, snapshot);
+        StructuralSlice structural = build_structural_slice(per_target, snapshot, graph);
         RuntimeSlice runtime = build_runtime_section(per_target, snapshot);
         RiskSlice risk = build_risk_slice({target}, importers, freshness);
         TaskActionSlice action = build_task_action_slice(per_target, inputs, structural, runtime, risk.hotspots);

@@ -13,7 +13,8 @@ bool mark_visited(PathSet& visited, std::string_view path) {
     return true;
 }
 
-// The two directions and the path index are built side by side.
+// The two directions, the path indexes and the edges by their source are
+// built side by side.
 ImportGraphIndex::ImportGraphIndex(const snapshot::Snapshot& snapshot) : snapshot_(snapshot) {
     const auto link = [&](Adjacency& map, bool forward) {
         map.reserve(snapshot.files.size() * 2);
@@ -33,10 +34,24 @@ ImportGraphIndex::ImportGraphIndex(const snapshot::Snapshot& snapshot) : snapsho
             file_by_path_.emplace(strip_source_extension(path), i);
         }
     };
-    concurrency::run_indexed_tasks(3, 0, [&](std::size_t part) {
+    const auto index_exact_paths = [&] {
+        file_by_stored_path_.reserve(snapshot.files.size());
+        file_by_typed_path_.reserve(snapshot.files.size());
+        for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
+            file_by_stored_path_.emplace(snapshot.files[i].path, i);
+            file_by_typed_path_.emplace(normalize_typed_path(snapshot.files[i].path), i);
+        }
+    };
+    const auto index_edge_sources = [&] {
+        edges_from_.reserve(snapshot.files.size());
+        for (std::size_t i = 0; i < snapshot.edges.size(); ++i) edges_from_[snapshot.edges[i].from].push_back(i);
+    };
+    concurrency::run_indexed_tasks(5, 0, [&](std::size_t part) {
         if (part == 0) link(forward_, true);
         if (part == 1) link(reverse_, false);
         if (part == 2) index_paths();
+        if (part == 3) index_exact_paths();
+        if (part == 4) index_edge_sources();
         return true;
     });
 }
@@ -61,6 +76,22 @@ std::vector<std::string_view> ImportGraphIndex::importers(std::string_view path)
 const snapshot::FileAnalysis* ImportGraphIndex::file(std::string_view path) const {
     auto it = file_by_path_.find(path);
     return it == file_by_path_.end() ? nullptr : &snapshot_.files[it->second];
+}
+
+const snapshot::FileAnalysis* ImportGraphIndex::stored_file(std::string_view path) const {
+    auto it = file_by_stored_path_.find(path);
+    return it == file_by_stored_path_.end() ? nullptr : &snapshot_.files[it->second];
+}
+
+const snapshot::FileAnalysis* ImportGraphIndex::typed_file(std::string_view normalized) const {
+    auto it = file_by_typed_path_.find(std::string(normalized));
+    return it == file_by_typed_path_.end() ? nullptr : &snapshot_.files[it->second];
+}
+
+std::span<const std::size_t> ImportGraphIndex::edges_from(std::string_view path) const {
+    auto it = edges_from_.find(path);
+    if (it == edges_from_.end()) return {};
+    return it->second;
 }
 
 }  // namespace corv::analyzer::findings

@@ -133,7 +133,10 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
 
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
                                        std::string_view target, bool with_consumers) {
-    const snapshot::FileAnalysis* core = match_target(snapshot, target);
+    // A path that names a file exactly is what the scan below finds first;
+    // the many slices of a pack mostly name theirs so.
+    const snapshot::FileAnalysis* core = index.typed_file(relativize_to_roots(snapshot.metadata.roots, target));
+    if (core == nullptr) core = match_target(snapshot, target);
     if (core == nullptr) return std::nullopt;
     return slice_of(snapshot, index, core, with_consumers);
 }

@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "findings/slices/import_graph_index.h"
 #include "findings/slices/slice_builder.h"
 #include "findings/slices/slice_paths.h"
 #include "findings/slices/slice_render.h"
@@ -86,23 +88,54 @@ TEST(SliceBuilder, TargetMatching) {
         {"typed_longer_than_stored", {"src/a.ts"}, "repo/src/a.ts", "src/a.ts"},
         {"absolute_under_root", {"src/a.ts", "lib/src/a.ts"}, "/w/repo/src/a.ts", "src/a.ts"},
         {"no_match", {"src/a.ts"}, "b.ts", std::nullopt},
+        {"stored_backslashes", {"src\\c.ts"}, "src/c.ts", "src\\c.ts"},
+        {"first_of_equal_normal_forms", {"./src/a.ts", "src/a.ts"}, "src/a.ts", "./src/a.ts"},
+        {"stem_is_not_exact", {"src/a.ts", "src/a"}, "src/a", "src/a"},
     };
     for (const Case& c : cases) {
         snapshot::Snapshot snapshot = graph(c.files, {});
         snapshot.metadata.roots = {"/w/repo/"};
-        ::testing::internal::CaptureStderr();
-        std::optional<SliceResult> slice = build_slice(snapshot, c.target, false);
-        const std::string warning = ::testing::internal::GetCapturedStderr();
-        ASSERT_EQ(slice.has_value(), c.chosen.has_value()) << c.name;
-        if (slice) {
-            EXPECT_EQ(slice->target, *c.chosen) << c.name;
-        }
-        if (c.name == "ambiguous_suffix") {
-            EXPECT_EQ(warning,
-                      "[corvane][warn] Ambiguous slice target 'a.ts': src/a.ts, lib/a.ts. Provide a repo-relative "
-                      "path.\n");
+        // A slice over an index built once for many chooses as one alone does.
+        const ImportGraphIndex shared(snapshot);
+        for (const bool with_shared_index : {false, true}) {
+            ::testing::internal::CaptureStderr();
+            std::optional<SliceResult> slice = with_shared_index ? build_slice(snapshot, shared, c.target, false)
+                                                                 : build_slice(snapshot, c.target, false);
+            const std::string warning = ::testing::internal::GetCapturedStderr();
+            ASSERT_EQ(slice.has_value(), c.chosen.has_value()) << c.name << with_shared_index;
+            if (slice) {
+                EXPECT_EQ(slice->target, *c.chosen) << c.name << with_shared_index;
+            }
+            if (c.name == "ambiguous_suffix") {
+                EXPECT_EQ(warning,
+                          "[corvane][warn] Ambiguous slice target 'a.ts': src/a.ts, lib/a.ts. Provide a repo-relative "
+                          "path.\n");
+            }
         }
     }
+}
+
+// The index's exact lookups and edge lists answer as scans of the snapshot
+// in list order do.
+TEST(ImportGraphIndexLookups, AnswerAsScansInListOrder) {
+    snapshot::Snapshot snapshot = graph({"src/a", "src/a.ts", "src\\b.ts", "src/b.ts", "./src/a.ts"},
+                                        {{"src/a.ts", "src/b.ts"}, {"src/b.ts", "src/a.ts"}, {"src/a.ts", "lib/x.ts"},
+                                         {"src/a", "src/b.ts"}});
+    const ImportGraphIndex index(snapshot);
+    EXPECT_EQ(index.stored_file("src/a.ts"), &snapshot.files[1]);
+    EXPECT_EQ(index.stored_file("src/a"), &snapshot.files[0]);
+    EXPECT_EQ(index.stored_file("./src/a.ts"), &snapshot.files[4]);
+    EXPECT_EQ(index.stored_file("lib/x.ts"), nullptr);
+    EXPECT_EQ(index.typed_file("src/b.ts"), &snapshot.files[2]);
+    EXPECT_EQ(index.typed_file("src/a.ts"), &snapshot.files[1]);
+    EXPECT_EQ(index.typed_file("./src/a.ts"), nullptr);
+    const auto edges_from = [&index](std::string_view path) {
+        const std::span<const std::size_t> found = index.edges_from(path);
+        return std::vector<std::size_t>(found.begin(), found.end());
+    };
+    EXPECT_EQ(edges_from("src/a.ts"), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(edges_from("src/a"), (std::vector<std::size_t>{3}));
+    EXPECT_EQ(edges_from("lib/x.ts"), std::vector<std::size_t>{});
 }
 
 TEST(SliceBuilder, DependenciesStopAtTwoSteps) {
