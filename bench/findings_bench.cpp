@@ -240,7 +240,7 @@ std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites)
 // included: they read the sources under the snapshot's roots), the SARIF
 // text and each root's graph data at the default limits.
 std::size_t findings_artifacts(const Snapshot& snapshot) {
-    const corv::analyzer::ScanResults results = corv::analyzer::analyze_duplicate_exports(snapshot);
+    const corv::analyzer::ScanResults results = corv::analyzer::scan_results_without_records(snapshot);
     const findings::FindingsReport report =
         findings::build_findings_report(corv::analyzer::findings_sources(results.contexts), snapshot, {});
     const std::vector<findings::Cycle> cycles = findings::find_import_cycles(snapshot.edges).strict;
@@ -252,8 +252,9 @@ std::size_t findings_artifacts(const Snapshot& snapshot) {
     std::size_t produced = findings::sarif_to_text(inputs).size();
     const std::vector<std::string> frontend = site_files(results.frontend_commands);
     const std::vector<std::string> backend = site_files(results.backend_commands);
+    // The records of a root are read from the snapshot (whose roots are one).
     for (const corv::analyzer::RootScanResult& root : results.contexts) {
-        const auto graph = corv::analyzer::build_graph_data(root.files, root.edges, root.line_counts, frontend, backend,
+        const auto graph = corv::analyzer::build_graph_data(snapshot.files, root.edges, root.line_counts, frontend, backend,
                                                             corv::analyzer::kDefaultGraphMaxNodes,
                                                             corv::analyzer::kDefaultGraphMaxEdges);
         produced += graph ? graph->nodes.size() : 0;

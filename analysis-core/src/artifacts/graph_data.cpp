@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <fmt/format.h>
 #include <string_view>
 #include <unordered_map>
@@ -19,27 +21,34 @@ constexpr float kRadiusGrowth = 30.0F;
 constexpr float kFullTurn = 6.2831855F;
 constexpr float kJitterStep = 12.0F;
 
-std::string label_of(const std::string& id) {
+using NodeId = std::uint32_t;
+constexpr NodeId kNoNode = std::numeric_limits<NodeId>::max();
+
+std::string label_of(std::string_view id) {
     const std::size_t slash = id.rfind('/');
-    return slash == std::string::npos ? id : id.substr(slash + 1);
+    return std::string(slash == std::string_view::npos ? id : id.substr(slash + 1));
 }
 
-// Members in visiting order (depth first over the neighbour lists).
-std::vector<std::vector<std::string>> components_of(
-    const std::vector<std::string>& nodes, const std::unordered_map<std::string, std::vector<std::string>>& neighbours) {
-    std::unordered_set<std::string> visited;
-    std::vector<std::vector<std::string>> components;
-    for (const std::string& start : nodes) {
-        if (!visited.insert(start).second) continue;
-        std::vector<std::string> members;
-        std::vector<std::string> stack{start};
+// Members in visiting order (depth first over the neighbour lists). Node
+// ids follow the byte order of the names, so ids compare as names do.
+std::vector<std::vector<NodeId>> components_of(const std::vector<std::vector<NodeId>>& neighbours) {
+    std::vector<bool> visited(neighbours.size(), false);
+    std::vector<std::vector<NodeId>> components;
+    for (NodeId start = 0; start < neighbours.size(); ++start) {
+        if (visited[start]) continue;
+        visited[start] = true;
+        std::vector<NodeId> members;
+        std::vector<NodeId> stack{start};
         while (!stack.empty()) {
-            std::string node = std::move(stack.back());
+            const NodeId node = stack.back();
             stack.pop_back();
-            for (const std::string& next : neighbours.at(node)) {
-                if (visited.insert(next).second) stack.push_back(next);
+            for (const NodeId next : neighbours[node]) {
+                if (!visited[next]) {
+                    visited[next] = true;
+                    stack.push_back(next);
+                }
             }
-            members.push_back(std::move(node));
+            members.push_back(node);
         }
         components.push_back(std::move(members));
     }
@@ -50,9 +59,10 @@ std::vector<std::vector<std::string>> components_of(
     return components;
 }
 
-// Every file named by the records or by an edge end, sorted, once each.
-std::vector<std::string> graph_nodes(const std::vector<snapshot::FileAnalysis>& files,
-                                     const std::vector<snapshot::GraphEdge>& edges) {
+// Every file named by the records or by an edge end, sorted, once each;
+// valid while the records and edges live.
+std::vector<std::string_view> graph_nodes(const std::vector<snapshot::FileAnalysis>& files,
+                                          const std::vector<snapshot::GraphEdge>& edges) {
     // Edge ends repeat the same few names: only the distinct ones are sorted.
     std::unordered_set<std::string_view> seen;
     seen.reserve(files.size() + 1);
@@ -66,7 +76,7 @@ std::vector<std::string> graph_nodes(const std::vector<snapshot::FileAnalysis>& 
         if (!edge.to.empty()) add(edge.to);
     }
     std::sort(names.begin(), names.end());
-    return {names.begin(), names.end()};
+    return names;
 }
 
 }  // namespace
@@ -77,7 +87,7 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
                                                    std::uint64_t max_nodes, std::uint64_t max_edges) {
-    std::vector<std::string> kept = graph_nodes(files, edges);
+    std::vector<std::string_view> kept = graph_nodes(files, edges);
     if (kept.empty()) return std::nullopt;
 
     reports::GraphData graph;
@@ -93,33 +103,44 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
     }
 
     if (kept.size() > max_nodes) kept.resize(max_nodes);
-    const std::unordered_set<std::string> kept_set(kept.begin(), kept.end());
+    std::unordered_map<std::string_view, NodeId> id_of;
+    id_of.reserve(kept.size());
+    for (NodeId id = 0; id < kept.size(); ++id) id_of.emplace(kept[id], id);
+    const auto node_of = [&](std::string_view name) {
+        const auto found = id_of.find(name);
+        return found == id_of.end() ? kNoNode : found->second;
+    };
+    // The kept edges' ends, by edge.
+    std::vector<std::pair<NodeId, NodeId>> ends;
     for (const snapshot::GraphEdge& edge : edges) {
+        const NodeId from = node_of(edge.from);
+        const NodeId to = node_of(edge.to);
         if (graph.truncated) {
             if (graph.edges.size() >= max_edges) break;
-            if (!kept_set.contains(edge.from) || !kept_set.contains(edge.to)) continue;
+            if (from == kNoNode || to == kNoNode) continue;
         }
         graph.edges.emplace_back(edge.from, edge.to, edge.label);
+        ends.emplace_back(from, to);
     }
 
-    std::unordered_map<std::string, std::vector<std::string>> neighbours;
-    for (const std::string& node : kept) neighbours[node];
-    auto link = [&](const std::string& from, const std::string& to) {
-        std::vector<std::string>& list = neighbours[from];
+    std::vector<std::vector<NodeId>> neighbours(kept.size());
+    auto link = [&](NodeId from, NodeId to) {
+        std::vector<NodeId>& list = neighbours[from];
         if (std::find(list.begin(), list.end(), to) == list.end()) list.push_back(to);
     };
-    for (const auto& [from, to, label] : graph.edges) {
-        if (from.empty() || to.empty() || !kept_set.contains(from) || !kept_set.contains(to)) continue;
+    for (const auto& [from, to] : ends) {
+        if (from == kNoNode || to == kNoNode) continue;
         link(from, to);
         link(to, from);
     }
 
-    const std::vector<std::vector<std::string>> components = components_of(kept, neighbours);
+    const std::vector<std::vector<NodeId>> components = components_of(neighbours);
     graph.main_component_id = components.empty() ? 0 : 1;
     const auto columns = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(components.size())))) + 1;
-    std::unordered_map<std::string, std::pair<std::uint64_t, std::pair<float, float>>> placed;
+    std::vector<std::uint64_t> component_of(kept.size(), 0);
+    std::vector<std::pair<float, float>> position_of(kept.size());
     for (std::size_t i = 0; i < components.size(); ++i) {
-        const std::vector<std::string>& members = components[i];
+        const std::vector<NodeId>& members = components[i];
         const float cx = static_cast<float>(i % columns) * kCellSize;
         const float cy = static_cast<float>(i / columns) * kCellSize;
         const float n = static_cast<float>(std::max<std::size_t>(members.size(), 1));
@@ -128,37 +149,39 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
         for (std::size_t j = 0; j < members.size(); ++j) {
             const float angle = step * static_cast<float>(j);
             const float jitter = kJitterStep * static_cast<float>(j % 3) - kJitterStep;
-            placed[members[j]] = {i + 1,
-                                  {jitter + (cx + radius * std::cos(angle)), (cy + radius * std::sin(angle)) - jitter}};
+            component_of[members[j]] = i + 1;
+            position_of[members[j]] = {jitter + (cx + radius * std::cos(angle)),
+                                       (cy + radius * std::sin(angle)) - jitter};
         }
     }
 
     const auto detached = [&](std::uint64_t component) {
         return graph.main_component_id != 0 && component != graph.main_component_id;
     };
-    const auto loc_of = [&](const std::string& id) {
-        const auto found = file_loc.find(id);
-        return found == file_loc.end() ? std::uint64_t{0} : found->second;
-    };
-    for (const std::string& id : kept) {
-        const auto& [component, position] = placed.at(id);
-        graph.nodes.push_back({.id = id, .label = label_of(id), .loc = loc_of(id), .x = position.first,
-                               .y = position.second, .component = component, .degree = neighbours.at(id).size(),
-                               .detached = detached(component)});
+    // The names and the line counts are both in byte order: one walk pairs them.
+    std::vector<std::uint64_t> loc_of(kept.size(), 0);
+    auto counted = file_loc.begin();
+    for (NodeId id = 0; id < kept.size() && counted != file_loc.end(); ++id) {
+        while (counted != file_loc.end() && std::string_view(counted->first) < kept[id]) ++counted;
+        if (counted != file_loc.end() && counted->first == kept[id]) loc_of[id] = counted->second;
+    }
+    graph.nodes.reserve(kept.size());
+    for (NodeId id = 0; id < kept.size(); ++id) {
+        const auto& [x, y] = position_of[id];
+        graph.nodes.push_back({.id = std::string(kept[id]), .label = label_of(kept[id]), .loc = loc_of[id], .x = x,
+                               .y = y, .component = component_of[id], .degree = neighbours[id].size(),
+                               .detached = detached(component_of[id])});
     }
     // Edges and command sites counted per component in one pass each.
-    const auto component_of = [&](const std::string& id) {
-        const auto found = placed.find(id);
-        return found == placed.end() ? std::uint64_t{0} : found->second.first;
-    };
+    const auto component_of_node = [&](NodeId id) { return id == kNoNode ? std::uint64_t{0} : component_of[id]; };
     std::vector<std::uint64_t> inner_edges(components.size() + 1, 0);
-    for (const auto& [from, to, label] : graph.edges) {
-        const std::uint64_t component = component_of(from);
-        if (component != 0 && component == component_of(to)) ++inner_edges[component];
+    for (const auto& [from, to] : ends) {
+        const std::uint64_t component = component_of_node(from);
+        if (component != 0 && component == component_of_node(to)) ++inner_edges[component];
     }
     const auto sites_per_component = [&](const std::vector<std::string>& sites) {
         std::vector<std::uint64_t> counts(components.size() + 1, 0);
-        for (const std::string& file : sites) ++counts[component_of(file)];
+        for (const std::string& file : sites) ++counts[component_of_node(node_of(file))];
         return counts;
     };
     const std::vector<std::uint64_t> frontend = sites_per_component(frontend_sites);
@@ -166,14 +189,16 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
     for (std::size_t i = 0; i < components.size(); ++i) {
         reports::GraphComponent record;
         record.id = i + 1;
-        record.nodes = components[i];
-        std::sort(record.nodes.begin(), record.nodes.end());
+        std::vector<NodeId> members = components[i];
+        std::sort(members.begin(), members.end());
+        record.nodes.reserve(members.size());
+        for (const NodeId id : members) {
+            record.nodes.emplace_back(kept[id]);
+            if (neighbours[id].empty()) ++record.isolated_count;
+            record.loc_sum += loc_of[id];
+        }
         record.size = record.nodes.size();
         record.edges = inner_edges[record.id];
-        for (const std::string& id : record.nodes) {
-            if (neighbours.at(id).empty()) ++record.isolated_count;
-            record.loc_sum += loc_of(id);
-        }
         record.sample = record.nodes.front();
         record.detached = detached(record.id);
         record.tauri_frontend = frontend[record.id];

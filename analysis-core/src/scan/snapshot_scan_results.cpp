@@ -113,20 +113,22 @@ void index_members(RootScanResult& context, const std::vector<snapshot::FileAnal
     }
 }
 
+// What becomes of the records each root holds.
+enum class Records { copied, moved, left_out };
+
 RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable,
-                            const std::string& root) {
+                            Records records, const std::string& root) {
     const bool single = snapshot.metadata.roots.size() == 1;
     const std::vector<std::size_t> members = root_members(snapshot, root);
     RootScanResult context;
     context.root = root;
-    // A root that holds every record ranks its duplicates on the snapshot's
-    // own records, while they are copied; otherwise on its copies.
-    const bool whole = members.size() == snapshot.files.size();
-    // The indexes only read the records, so they are built while the records are copied.
+    // The indexes only read the records, so they are built while the records
+    // are copied. Duplicates are ranked on the snapshot's own records: the
+    // lines of a group's files are the same in a root's copy of them.
     const std::function<void()> steps[] = {
         [&] {
             index_exports(context, snapshot.files, members);
-            if (whole) context.ranked_duplicates = rank_duplicates(context.export_index, snapshot.files);
+            context.ranked_duplicates = rank_duplicates(context.export_index, snapshot.files);
         },
         [&] { index_line_counts(context, snapshot.files, members); },
         [&] { index_members(context, snapshot.files, members); },
@@ -139,28 +141,33 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
             }
         },
     };
-    if (movable) {
-        // Moving empties the snapshot's records: index them first.
-        side_by_side::run_steps(steps);
-        context.files = member_records(movable, snapshot.files, members);
-    } else {
-        const std::function<void()> with_copy[] = {
-            steps[0], steps[1], steps[2], steps[3],
-            [&] { context.files = member_records(nullptr, snapshot.files, members); },
-        };
-        side_by_side::run_steps(with_copy);
+    switch (records) {
+        case Records::left_out: side_by_side::run_steps(steps); break;
+        case Records::moved:
+            // Moving empties the snapshot's records: index them first.
+            side_by_side::run_steps(steps);
+            context.files = member_records(movable, snapshot.files, members);
+            break;
+        case Records::copied: {
+            const std::function<void()> with_copy[] = {
+                steps[0], steps[1], steps[2], steps[3],
+                [&] { context.files = member_records(nullptr, snapshot.files, members); },
+            };
+            side_by_side::run_steps(with_copy);
+            break;
+        }
     }
-    if (!whole) context.ranked_duplicates = rank_duplicates(context.export_index, context.files);
     return context;
 }
 
-ScanResults scan_results_of(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable) {
+ScanResults scan_results_of(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable,
+                            Records records) {
     ScanResults results;
     for (const snapshot::FileAnalysis& file : snapshot.files) collect_commands(file, results);
     // Only a single root may take the records over: with several, a file can belong to more than one.
-    if (snapshot.metadata.roots.size() != 1) movable = nullptr;
+    if (records == Records::moved && snapshot.metadata.roots.size() != 1) records = Records::copied;
     for (const std::string& root : snapshot.metadata.roots) {
-        results.contexts.push_back(root_context(snapshot, movable, root));
+        results.contexts.push_back(root_context(snapshot, movable, records, root));
     }
     if (const auto& resolver = snapshot.metadata.resolver_config) {
         results.py_roots = resolver->py_roots;
@@ -171,10 +178,16 @@ ScanResults scan_results_of(const snapshot::Snapshot& snapshot, std::vector<snap
 
 }  // namespace
 
-ScanResults analyze_duplicate_exports(const snapshot::Snapshot& snapshot) { return scan_results_of(snapshot, nullptr); }
+ScanResults analyze_duplicate_exports(const snapshot::Snapshot& snapshot) {
+    return scan_results_of(snapshot, nullptr, Records::copied);
+}
+
+ScanResults scan_results_without_records(const snapshot::Snapshot& snapshot) {
+    return scan_results_of(snapshot, nullptr, Records::left_out);
+}
 
 ArtifactScan artifact_scan_from_snapshot(snapshot::Snapshot snapshot) {
-    ScanResults results = scan_results_of(snapshot, &snapshot.files);
+    ScanResults results = scan_results_of(snapshot, &snapshot.files, Records::moved);
     ArtifactScan scan;
     for (RootScanResult& root : results.contexts) {
         scan.root_file_counts.push_back(root.files.size());

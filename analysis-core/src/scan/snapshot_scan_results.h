@@ -15,6 +15,10 @@ namespace corv::analyzer {
 // that test. A snapshot without roots gives no contexts.
 ScanResults analyze_duplicate_exports(const snapshot::Snapshot& snapshot);
 
+// The same without the roots' own copies of their records (every context's
+// `files` is empty), for callers that read the records from the snapshot.
+ScanResults scan_results_without_records(const snapshot::Snapshot& snapshot);
+
 // What the artifacts writer needs from a scan, rebuilt from the snapshot, so
 // that artifacts are written again without reading any file.
 ArtifactScan artifact_scan_from_snapshot(snapshot::Snapshot snapshot);

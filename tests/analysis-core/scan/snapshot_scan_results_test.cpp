@@ -44,6 +44,30 @@ TEST(SnapshotScanResults, RootsByPlainPrefix) {
     EXPECT_TRUE(results.contexts[1].ranked_duplicates.empty());
 }
 
+// A root holding part of the snapshot takes its duplicates' lines from its
+// own files, whether or not its records are copied out.
+TEST(SnapshotScanResults, PartRootRanksOnItsOwnLines) {
+    snapshot::Snapshot snapshot;
+    snapshot.metadata.roots = {"web", "api"};
+    snapshot.files = {file("web/a.ts", {{"Zed", "const"}}), file("api/c.ts", {{"Zed", "const"}}),
+                      file("web/b.ts", {{"Zed", "const"}})};
+    snapshot.files[0].exports[0].line = 4;
+    snapshot.files[1].exports[0].line = 9;
+    snapshot.files[2].exports[0].line = 7;
+    const std::vector<DupLocation> web = {{"web/a.ts", 4}, {"web/b.ts", 7}};
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "records copied" : "records left out");
+        const ScanResults results =
+            copied ? analyze_duplicate_exports(snapshot) : scan_results_without_records(snapshot);
+        ASSERT_EQ(results.contexts.size(), 2U);
+        EXPECT_EQ(results.contexts[0].files.size(), copied ? 2U : 0U);
+        EXPECT_EQ(results.contexts[0].line_counts.size(), 2U);
+        ASSERT_EQ(results.contexts[0].ranked_duplicates.size(), 1U);
+        EXPECT_EQ(results.contexts[0].ranked_duplicates[0].locations, web);
+        EXPECT_TRUE(results.contexts[1].ranked_duplicates.empty());
+    }
+}
+
 TEST(SnapshotScanResults, CommandKeys) {
     snapshot::Snapshot snapshot;
     snapshot.metadata.roots = {"."};

@@ -20,7 +20,7 @@ namespace {
 // The duplicate groups, cascades and missing handlers of the snapshot, as
 // the scan would have counted them.
 std::vector<reports::AiInsight> snapshot_insights(const snapshot::Snapshot& snapshot) {
-    const analyzer::ScanResults results = analyzer::analyze_duplicate_exports(snapshot);
+    const analyzer::ScanResults results = analyzer::scan_results_without_records(snapshot);
     std::uint64_t duplicate_groups = 0;
     std::uint64_t cascades = 0;
     for (const analyzer::RootScanResult& root : results.contexts) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
 
@@ -39,16 +41,16 @@ private:
     std::vector<std::pair<std::string_view, Value>> entries_;
 };
 
-// (imported file, importing file) of every edge, sorted, without repeats:
-// a file's distinct importers are one range of it.
-using Importers = std::vector<std::pair<std::string_view, std::string_view>>;
+// Each imported file's distinct importers.
+using Importers = std::unordered_map<std::string_view, std::vector<std::string_view>>;
 
 Importers importers_of(const std::vector<snapshot::GraphEdge>& edges) {
     Importers importers;
-    importers.reserve(edges.size());
-    for (const snapshot::GraphEdge& edge : edges) importers.emplace_back(edge.to, edge.from);
-    std::sort(importers.begin(), importers.end());
-    importers.erase(std::unique(importers.begin(), importers.end()), importers.end());
+    for (const snapshot::GraphEdge& edge : edges) importers[edge.to].push_back(edge.from);
+    for (auto& [file, from] : importers) {
+        std::sort(from.begin(), from.end());
+        from.erase(std::unique(from.begin(), from.end()), from.end());
+    }
     return importers;
 }
 
@@ -69,10 +71,10 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
         if (members.size() == 1 || std::any_of(members.begin(), members.end(), is_index_file)) continue;
         std::uint64_t external = 0;
         for (std::string_view member : members) {
-            auto first = std::lower_bound(importers.begin(), importers.end(), member,
-                                          [](const auto& pair, std::string_view file) { return pair.first < file; });
-            for (; first != importers.end() && first->first == member; ++first) {
-                const std::optional<std::string_view> home = paths::parent(first->second);
+            const auto found = importers.find(member);
+            if (found == importers.end()) continue;
+            for (std::string_view importer : found->second) {
+                const std::optional<std::string_view> home = paths::parent(importer);
                 if (home && *home != directory) ++external;
             }
         }
@@ -207,8 +209,15 @@ BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) { return analyze
 BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
                             const std::vector<snapshot::GraphEdge>& edges) {
     if (!has_script_file(files)) return {};
-    return BarrelChaos{find_missing_barrels(files, importers_of(edges)), find_deep_chains(files, edges),
-                       find_inconsistent_imports(files)};
+    // The three read the records and edges only: each fills its own member.
+    BarrelChaos chaos;
+    const std::function<void()> parts[] = {
+        [&] { chaos.missing_barrels = find_missing_barrels(files, importers_of(edges)); },
+        [&] { chaos.deep_chains = find_deep_chains(files, edges); },
+        [&] { chaos.inconsistent_paths = find_inconsistent_imports(files); },
+    };
+    side_by_side::run_steps(parts);
+    return chaos;
 }
 
 }  // namespace corv::analyzer::findings

@@ -75,7 +75,7 @@ SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
     const std::vector<ExportIndexEntry> index = index_exports_by_symbol(snapshot.files, false);
     SnapshotTallies tallies;
     const std::function<void()> counts[] = {
-        [&] { tallies.symbol_dead_parrots = find_symbol_dead_parrots(snapshot.files, index).dead_parrots.size(); },
+        [&] { tallies.symbol_dead_parrots = count_symbol_dead_parrots(snapshot.files, index); },
         [&] { tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index); },
     };
     side_by_side::run_steps(counts);

@@ -158,17 +158,9 @@ std::vector<const ExportIndexEntry*> by_path_then_name(const std::vector<const E
     return sorted;
 }
 
-}  // namespace
-
-DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests) {
-    return find_symbol_dead_parrots(files, index_exports_by_symbol(files, include_tests));
-}
-
-DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
-                                          const std::vector<ExportIndexEntry>& index) {
-    DeadParrotReport report;
-    report.total_symbols = index.size();
-    report.total_files = files.size();
+// The index's dead entries, in index order.
+std::vector<const ExportIndexEntry*> dead_entries(const std::vector<snapshot::FileAnalysis>& files,
+                                                  const std::vector<ExportIndexEntry>& index) {
     const Evidence evidence = gather_evidence(files);
     std::vector<const ExportIndexEntry*> dead;
     // A file's entries are next to each other: its own tests run once.
@@ -183,12 +175,32 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
         }
         if (!file_exempt) dead.push_back(&entry);
     }
+    return dead;
+}
+
+}  // namespace
+
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests) {
+    return find_symbol_dead_parrots(files, index_exports_by_symbol(files, include_tests));
+}
+
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
+                                          const std::vector<ExportIndexEntry>& index) {
+    DeadParrotReport report;
+    report.total_symbols = index.size();
+    report.total_files = files.size();
+    const std::vector<const ExportIndexEntry*> dead = dead_entries(files, index);
     report.dead_parrots.reserve(dead.size());
     for (const ExportIndexEntry* entry : by_path_then_name(dead)) {
         report.dead_parrots.push_back(DeadParrot{std::string(entry->name), std::string(entry->kind),
                                                  std::string(entry->file_path), entry->line, 0});
     }
     return report;
+}
+
+std::size_t count_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
+                                      const std::vector<ExportIndexEntry>& index) {
+    return dead_entries(files, index).size();
 }
 
 }  // namespace corv::analyzer::findings

@@ -4,6 +4,7 @@
 // dynamic import of the file). Pure: reads no files, keeps nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,5 +52,9 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 // The same on an export index already built from `files`.
 DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
                                           const std::vector<ExportIndexEntry>& index);
+
+// How many dead parrots that finds, without building their records.
+std::size_t count_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
+                                      const std::vector<ExportIndexEntry>& index);
 
 }  // namespace corv::analyzer::findings

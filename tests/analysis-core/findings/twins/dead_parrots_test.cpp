@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "findings/twins/dead_parrots.h"
+#include "findings/twins/export_index.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -117,6 +118,8 @@ TEST(DeadParrots, SortedByFileThenNameWithTotals) {
     EXPECT_EQ(report.dead_parrots.front().line, 3u);
     EXPECT_EQ(find_symbol_dead_parrots(files, true).dead_parrots.size(), 4u);
     EXPECT_EQ(find_symbol_dead_parrots({}, false).total_symbols, 0u);
+    EXPECT_EQ(count_symbol_dead_parrots(files, index_exports_by_symbol(files, false)), 3u);
+    EXPECT_EQ(count_symbol_dead_parrots(files, index_exports_by_symbol(files, true)), 4u);
 }
 
 }  // namespace
