@@ -226,7 +226,21 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                           scan.call_payloads, scan.handler_payloads);
 
     findings::FindingsSources sources = findings_sources(scan.root_results);
-    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
+    // The cycles, and the copy of the edges the run snapshot takes (ready
+    // with them), are made beside the other steps: the first root's document
+    // waits for them only at its cycle view.
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    std::vector<snapshot::GraphEdge> run_edges;
+    const auto find_cycles = [&] {
+        try {
+            findings::ImportCycles found = findings::find_import_cycles(sources.edges);
+            run_edges = sources.edges;
+            cycles_promise.set_value(std::move(found));
+        } catch (...) {
+            cycles_promise.set_exception(std::current_exception());
+        }
+    };
 
     AnalysisOptions root_options = per_root_options(options, roots, dir);
     // The artifacts are filed under the project's bucket and scan id: its own
@@ -242,7 +256,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_name = std::string(kSchemaName),
         .schema_version = std::string(kSchemaVersion),
         .git = git,
-        .only_root_cycles = scan.root_results.size() == 1 ? std::optional(cycles) : std::nullopt,
+        .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
     };
 
     std::uint64_t line_total = 0;
@@ -334,7 +348,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     return success();
                 },
                 .pipeline_summary = inputs.pipeline,
-                .strict_cycles = cycles.strict,
+                .strict_cycles = cycles.get().strict,
                 .files = files,
                 .entrypoint_drift = drift_json,
             };
@@ -371,7 +385,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .missing_handlers = inputs.missing_handlers,
                 .unused_handlers = inputs.unused_handlers,
                 .dead_exports = dead,
-                .cycles = cycles.strict,
+                .cycles = cycles.get().strict,
                 .pipeline_summary = &inputs.pipeline,
                 .snapshot = &run_snapshot,
             });
@@ -441,10 +455,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
-        become_run_snapshot(run_snapshot, sources.edges, std::move(semantic_facts));
+        const findings::ImportCycles& run_cycles = cycles.get();
+        become_run_snapshot(run_snapshot, std::move(run_edges), std::move(semantic_facts));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
-        if (Result<void> w = out.write("circular.json", circular_json(cycles)); !w) return w.take_error();
+        if (Result<void> w = out.write("circular.json", circular_json(run_cycles)); !w) return w.take_error();
         if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
         writing_started.give(true);
         if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
@@ -531,7 +546,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+        write_and_release, find_cycles, render_analysis, render_dead_and_sarif, render_findings, render_agent,
         render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {

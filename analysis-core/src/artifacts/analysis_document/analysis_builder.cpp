@@ -104,7 +104,7 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
     std::vector<std::function<void()>> views = {
         [&] { report_values.graph = graph_data(files, scanned, options, inputs); },
         [&] {
-            report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? *inputs.only_root_cycles
+            report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? inputs.only_root_cycles->get()
                                                                                      : findings::find_import_cycles(edges);
         },
         [&] { report_values.crowds = findings::detect_crowds(files, &edges); },

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +56,9 @@ struct AnalysisInputs {
     std::string schema_version;
     std::optional<snapshot::GitInfo> git;
     // The run's import cycles when the run has one root: found over that
-    // root's recorded edges, so its document takes them as they are.
-    std::optional<findings::ImportCycles> only_root_cycles{};
+    // root's recorded edges (while the document is built), so its document
+    // takes them as they are.
+    const std::shared_future<findings::ImportCycles>* only_root_cycles = nullptr;
 };
 
 }  // namespace corv::analyzer
