@@ -242,6 +242,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // One dead-export usage index of the run's files serves dead.json and the
+    // document of a root that has them all.
+    std::promise<findings::DeadExportUsage> dead_usage_promise;
+    const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
+
     AnalysisOptions root_options = per_root_options(options, roots, dir);
     // The artifacts are filed under the project's bucket and scan id: its own
     // repository's facts, whatever the process's directory.
@@ -257,6 +262,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_version = std::string(kSchemaVersion),
         .git = git,
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
+        .run_dead_usage = &dead_usage,
     };
 
     std::uint64_t line_total = 0;
@@ -368,6 +374,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const bool high_confidence = options.dead_confidence == "high";
     const auto render_dead_and_sarif = [&] {
         std::vector<findings::DeadExport> dead;
+        try {
+            dead_usage_promise.set_value(findings::DeadExportUsage(files));
+        } catch (...) {
+            dead_usage_promise.set_exception(std::current_exception());
+        }
         render_into(dead_promise, [&]() -> Result<std::string> {
             const findings::DeadFilterConfig dead_config{
                 .library_example_globs = options.library_example_globs,
@@ -375,7 +386,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .library_mode = options.library_mode,
                 .python_library = options.python_library,
             };
-            dead = findings::find_dead_exports(files, high_confidence, std::nullopt, dead_config, root_paths);
+            dead = findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config,
+                                               root_paths);
             return dead_json(dead);
         });
         render_into(sarif_promise, [&]() -> Result<std::string> {

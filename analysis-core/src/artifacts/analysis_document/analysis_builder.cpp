@@ -118,8 +118,12 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
         },
         [&] {
             if (options.skip_dead_symbols) return;
-            document.dead = group_dead_symbols(files, options.dead_filter, options.roots,
-                                               options.open_server_base, options.top_dead_symbols);
+            const auto group = [&](const findings::DeadExportUsage& usage) {
+                return group_dead_symbols(usage, options.dead_filter, options.roots, options.open_server_base,
+                                          options.top_dead_symbols);
+            };
+            document.dead = inputs.run_dead_usage && shared_files ? group(inputs.run_dead_usage->get())
+                                                                  : group(findings::DeadExportUsage(files));
         },
     };
     if (report_wanted) {
