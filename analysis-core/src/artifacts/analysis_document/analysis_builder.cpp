@@ -112,10 +112,12 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
             const GapNameSets gaps =
                 gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
             document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
+        },
+        [&] {
             document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
-            document.chains = build_chain_items(scanned.reexport_cascades);
             document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
         },
+        [&] { document.chains = build_chain_items(scanned.reexport_cascades); },
         [&] {
             if (options.skip_dead_symbols) return;
             const auto group = [&](const findings::DeadExportUsage& usage) {
