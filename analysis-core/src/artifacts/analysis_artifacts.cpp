@@ -186,16 +186,24 @@ Result<T> take_rendered(std::future<Rendered<T>>& future) {
     return std::move(rendered.text);
 }
 
+// The edges and semantic facts the artifacts are made from, unless the
+// snapshot holds them already.
+struct RunRecords {
+    std::vector<snapshot::GraphEdge> edges;
+    std::optional<snapshot::SemanticFacts> semantic_facts;
+};
+
 // The snapshot's own cross-root members give way to those the artifacts are
-// made from; its header and files stay where they are.
-void become_run_snapshot(snapshot::Snapshot& records, std::vector<snapshot::GraphEdge> edges,
-                         std::optional<snapshot::SemanticFacts> semantic_facts) {
+// made from; its header and files stay where they are, and so do its edges
+// and semantic facts when `replaced` is empty.
+void become_run_snapshot(snapshot::Snapshot& records, std::optional<RunRecords> replaced) {
     memory::leave_to_exit(std::exchange(records.export_index, {}));
     memory::leave_to_exit(std::exchange(records.command_bridges, {}));
     memory::leave_to_exit(std::exchange(records.event_bridges, {}));
     memory::leave_to_exit(std::exchange(records.barrels, {}));
-    memory::leave_to_exit(std::exchange(records.edges, std::move(edges)));
-    records.semantic_facts = std::move(semantic_facts);
+    if (!replaced) return;
+    memory::leave_to_exit(std::exchange(records.edges, std::move(replaced->edges)));
+    records.semantic_facts = std::move(replaced->semantic_facts);
 }
 
 // The writer of both entries: `run_snapshot` holds the run's header and
@@ -226,16 +234,16 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                           scan.call_payloads, scan.handler_payloads);
 
     findings::FindingsSources sources = findings_sources(scan.root_results);
-    // The cycles, and the copy of the edges the run snapshot takes (ready
-    // with them), are made beside the other steps: the first root's document
-    // waits for them only at its cycle view.
+    // The cycles, and the records the run snapshot takes (ready with them),
+    // are made beside the other steps: the first root's document waits for
+    // them only at its cycle view.
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
-    std::vector<snapshot::GraphEdge> run_edges;
+    std::optional<RunRecords> run_records;
     const auto find_cycles = [&] {
         try {
             findings::ImportCycles found = findings::find_import_cycles(sources.edges);
-            run_edges = sources.edges;
+            if (run_records) run_records->edges = sources.edges;
             cycles_promise.set_value(std::move(found));
         } catch (...) {
             cycles_promise.set_exception(std::current_exception());
@@ -282,6 +290,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     }
     const std::string prelude_messages = held_prelude->take();
     held_prelude.reset();
+    // A scan's own snapshot holds the run's edges and semantic facts: what
+    // reads only those, the header and the files (the findings and the SARIF
+    // log) reads it from the start, beside the save.
+    const bool holds_run_records =
+        run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic_facts;
+    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic_facts)});
 
     // The steps that read the run snapshot's members beyond its header and
     // files start once it has them; analysis.json is written once the files
@@ -391,7 +405,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             return dead_json(dead);
         });
         render_into(sarif_promise, [&]() -> Result<std::string> {
-            if (!records_ready.wait()) return not_written();
+            if (!holds_run_records && !records_ready.wait()) return not_written();
             return sarif_text(findings::SarifInputs{
                 .duplicates = sources.duplicates,
                 .missing_handlers = inputs.missing_handlers,
@@ -407,7 +421,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
 
     const auto render_findings = [&] {
         render_into(findings_promise, [&]() -> Result<std::string> {
-            if (!records_ready.wait()) return not_written();
+            if (!holds_run_records && !records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
                 .library_example_globs = options.library_example_globs,
                 .high_confidence = high_confidence,
@@ -468,7 +482,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
         const findings::ImportCycles& run_cycles = cycles.get();
-        become_run_snapshot(run_snapshot, std::move(run_edges), std::move(semantic_facts));
+        become_run_snapshot(run_snapshot, std::move(run_records));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
         if (Result<void> w = out.write("circular.json", circular_json(run_cycles)); !w) return w.take_error();
