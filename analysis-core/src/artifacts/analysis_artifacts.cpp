@@ -186,16 +186,24 @@ Result<T> take_rendered(std::future<Rendered<T>>& future) {
     return std::move(rendered.text);
 }
 
+// The edges and semantic facts the artifacts are made from, unless the
+// snapshot holds them already.
+struct RunRecords {
+    std::vector<snapshot::GraphEdge> edges;
+    std::optional<snapshot::SemanticFacts> semantic_facts;
+};
+
 // The snapshot's own cross-root members give way to those the artifacts are
-// made from; its header and files stay where they are.
-void become_run_snapshot(snapshot::Snapshot& records, std::vector<snapshot::GraphEdge> edges,
-                         std::optional<snapshot::SemanticFacts> semantic_facts) {
+// made from; its header and files stay where they are, and so do its edges
+// and semantic facts when `replaced` is empty.
+void become_run_snapshot(snapshot::Snapshot& records, std::optional<RunRecords> replaced) {
     memory::leave_to_exit(std::exchange(records.export_index, {}));
     memory::leave_to_exit(std::exchange(records.command_bridges, {}));
     memory::leave_to_exit(std::exchange(records.event_bridges, {}));
     memory::leave_to_exit(std::exchange(records.barrels, {}));
-    memory::leave_to_exit(std::exchange(records.edges, std::move(edges)));
-    records.semantic_facts = std::move(semantic_facts);
+    if (!replaced) return;
+    memory::leave_to_exit(std::exchange(records.edges, std::move(replaced->edges)));
+    records.semantic_facts = std::move(replaced->semantic_facts);
 }
 
 // The writer of both entries: `run_snapshot` holds the run's header and
@@ -226,7 +234,26 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                           scan.call_payloads, scan.handler_payloads);
 
     findings::FindingsSources sources = findings_sources(scan.root_results);
-    const findings::ImportCycles cycles = findings::find_import_cycles(sources.edges);
+    // The cycles, and the records the run snapshot takes (ready with them),
+    // are made beside the other steps: the first root's document waits for
+    // them only at its cycle view.
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    std::optional<RunRecords> run_records;
+    const auto find_cycles = [&] {
+        try {
+            findings::ImportCycles found = findings::find_import_cycles(sources.edges);
+            if (run_records) run_records->edges = sources.edges;
+            cycles_promise.set_value(std::move(found));
+        } catch (...) {
+            cycles_promise.set_exception(std::current_exception());
+        }
+    };
+
+    // One dead-export usage index of the run's files serves dead.json and the
+    // document of a root that has them all.
+    std::promise<findings::DeadExportUsage> dead_usage_promise;
+    const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
 
     AnalysisOptions root_options = per_root_options(options, roots, dir);
     // The artifacts are filed under the project's bucket and scan id: its own
@@ -242,7 +269,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_name = std::string(kSchemaName),
         .schema_version = std::string(kSchemaVersion),
         .git = git,
-        .only_root_cycles = scan.root_results.size() == 1 ? std::optional(cycles) : std::nullopt,
+        .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
+        .run_dead_usage = &dead_usage,
     };
 
     std::uint64_t line_total = 0;
@@ -262,6 +290,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     }
     const std::string prelude_messages = held_prelude->take();
     held_prelude.reset();
+    // A scan's own snapshot holds the run's edges and semantic facts: what
+    // reads only those, the header and the files (the findings and the SARIF
+    // log) reads it from the start, beside the save.
+    const bool holds_run_records =
+        run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic_facts;
+    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic_facts)});
 
     // The steps that read the run snapshot's members beyond its header and
     // files start once it has them; analysis.json is written once the files
@@ -334,7 +368,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     return success();
                 },
                 .pipeline_summary = inputs.pipeline,
-                .strict_cycles = cycles.strict,
+                .strict_cycles = cycles.get().strict,
                 .files = files,
                 .entrypoint_drift = drift_json,
             };
@@ -354,6 +388,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const bool high_confidence = options.dead_confidence == "high";
     const auto render_dead_and_sarif = [&] {
         std::vector<findings::DeadExport> dead;
+        try {
+            dead_usage_promise.set_value(findings::DeadExportUsage(files));
+        } catch (...) {
+            dead_usage_promise.set_exception(std::current_exception());
+        }
         render_into(dead_promise, [&]() -> Result<std::string> {
             const findings::DeadFilterConfig dead_config{
                 .library_example_globs = options.library_example_globs,
@@ -361,17 +400,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .library_mode = options.library_mode,
                 .python_library = options.python_library,
             };
-            dead = findings::find_dead_exports(files, high_confidence, std::nullopt, dead_config, root_paths);
+            dead = findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config,
+                                               root_paths);
             return dead_json(dead);
         });
         render_into(sarif_promise, [&]() -> Result<std::string> {
-            if (!records_ready.wait()) return not_written();
+            if (!holds_run_records && !records_ready.wait()) return not_written();
             return sarif_text(findings::SarifInputs{
                 .duplicates = sources.duplicates,
                 .missing_handlers = inputs.missing_handlers,
                 .unused_handlers = inputs.unused_handlers,
                 .dead_exports = dead,
-                .cycles = cycles.strict,
+                .cycles = cycles.get().strict,
                 .pipeline_summary = &inputs.pipeline,
                 .snapshot = &run_snapshot,
             });
@@ -381,7 +421,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
 
     const auto render_findings = [&] {
         render_into(findings_promise, [&]() -> Result<std::string> {
-            if (!records_ready.wait()) return not_written();
+            if (!holds_run_records && !records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
                 .library_example_globs = options.library_example_globs,
                 .high_confidence = high_confidence,
@@ -441,10 +481,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
-        become_run_snapshot(run_snapshot, sources.edges, std::move(semantic_facts));
+        const findings::ImportCycles& run_cycles = cycles.get();
+        become_run_snapshot(run_snapshot, std::move(run_records));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
-        if (Result<void> w = out.write("circular.json", circular_json(cycles)); !w) return w.take_error();
+        if (Result<void> w = out.write("circular.json", circular_json(run_cycles)); !w) return w.take_error();
         if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
         writing_started.give(true);
         if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
@@ -531,7 +572,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+        write_and_release, find_cycles, render_analysis, render_dead_and_sarif, render_findings, render_agent,
         render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {

@@ -104,7 +104,7 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
     std::vector<std::function<void()>> views = {
         [&] { report_values.graph = graph_data(files, scanned, options, inputs); },
         [&] {
-            report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? *inputs.only_root_cycles
+            report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? inputs.only_root_cycles->get()
                                                                                      : findings::find_import_cycles(edges);
         },
         [&] { report_values.crowds = findings::detect_crowds(files, &edges); },
@@ -112,14 +112,20 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
             const GapNameSets gaps =
                 gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
             document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
-            document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
-            document.chains = build_chain_items(scanned.reexport_cascades);
-            document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
         },
         [&] {
+            document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
+            document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
+        },
+        [&] { document.chains = build_chain_items(scanned.reexport_cascades); },
+        [&] {
             if (options.skip_dead_symbols) return;
-            document.dead = group_dead_symbols(files, options.dead_filter, options.roots,
-                                               options.open_server_base, options.top_dead_symbols);
+            const auto group = [&](const findings::DeadExportUsage& usage) {
+                return group_dead_symbols(usage, options.dead_filter, options.roots, options.open_server_base,
+                                          options.top_dead_symbols);
+            };
+            document.dead = inputs.run_dead_usage && shared_files ? group(inputs.run_dead_usage->get())
+                                                                  : group(findings::DeadExportUsage(files));
         },
     };
     if (report_wanted) {

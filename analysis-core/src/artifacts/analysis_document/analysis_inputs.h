@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "findings/command_gaps/command_gap.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
+#include "findings/dead_exports/dead_exports.h"
 #include "output/output_format.h"
 #include "snapshot/command_sites.h"
 #include "snapshot/git_facts.h"
@@ -55,8 +57,12 @@ struct AnalysisInputs {
     std::string schema_version;
     std::optional<snapshot::GitInfo> git;
     // The run's import cycles when the run has one root: found over that
-    // root's recorded edges, so its document takes them as they are.
-    std::optional<findings::ImportCycles> only_root_cycles{};
+    // root's recorded edges (while the document is built), so its document
+    // takes them as they are.
+    const std::shared_future<findings::ImportCycles>* only_root_cycles = nullptr;
+    // The dead-export usage of the run's files, for a document that reads
+    // them all (it is handed them as shared files).
+    const std::shared_future<findings::DeadExportUsage>* run_dead_usage = nullptr;
 };
 
 }  // namespace corv::analyzer

@@ -78,7 +78,7 @@ DeadSymbols group_dead_exports(std::vector<findings::DeadExport> exports, std::u
     return result;
 }
 
-DeadSymbols group_dead_symbols(const std::vector<snapshot::FileAnalysis>& files, findings::DeadFilterConfig config,
+DeadSymbols group_dead_symbols(const findings::DeadExportUsage& usage, findings::DeadFilterConfig config,
                                const std::vector<std::filesystem::path>& roots,
                                const std::optional<std::string>& open_base, std::uint64_t limit) {
     std::vector<std::string> dead_ok;
@@ -89,7 +89,7 @@ DeadSymbols group_dead_symbols(const std::vector<snapshot::FileAnalysis>& files,
     std::sort(dead_ok.begin(), dead_ok.end());
     dead_ok.erase(std::unique(dead_ok.begin(), dead_ok.end()), dead_ok.end());
     config.dead_ok_globs = std::move(dead_ok);
-    return group_dead_exports(findings::find_dead_exports(files, true, open_base, config, roots), limit);
+    return group_dead_exports(findings::find_dead_exports(usage, true, open_base, config, roots), limit);
 }
 
 }  // namespace corv::analyzer

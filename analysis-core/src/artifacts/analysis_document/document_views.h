@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "artifacts/analysis_document/export_groups.h"
-#include "findings/dead_exports/dead_export.h"
+#include "findings/dead_exports/dead_exports.h"
 #include "snapshot/bridges.h"
 
 namespace corv::analyzer {
@@ -44,9 +44,9 @@ struct DeadSymbols {
     std::uint64_t count = 0;                    // before the cut
 };
 
-// The high-confidence dead exports of `files` grouped by name; the dead-ok
-// globs of every root's ignore file join `config`.
-DeadSymbols group_dead_symbols(const std::vector<snapshot::FileAnalysis>& files, findings::DeadFilterConfig config,
+// The high-confidence dead exports of the files of `usage` grouped by name;
+// the dead-ok globs of every root's ignore file join `config`.
+DeadSymbols group_dead_symbols(const findings::DeadExportUsage& usage, findings::DeadFilterConfig config,
                                const std::vector<std::filesystem::path>& roots,
                                const std::optional<std::string>& open_base, std::uint64_t limit);
 

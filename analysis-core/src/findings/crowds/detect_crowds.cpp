@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "findings/crowds/classify_crowd.h"
 #include "findings/crowds/crowd_importer_index.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
 
@@ -69,9 +71,16 @@ std::vector<std::string> cluster_by_name_words(const std::vector<snapshot::FileA
 
 std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& files,
                                  const std::vector<snapshot::GraphEdge>* edges) {
-    const std::vector<std::string> words = cluster_by_name_words(files);
+    // The words and the edge index are made side by side.
+    std::vector<std::string> words;
     std::optional<CrowdImporterIndex> importers;
-    if (edges != nullptr) importers.emplace(*edges);
+    const std::function<void()> steps[] = {
+        [&] { words = cluster_by_name_words(files); },
+        [&] {
+            if (edges != nullptr) importers.emplace(*edges);
+        },
+    };
+    side_by_side::run_steps(steps);
     // The words are tried side by side; a dropped word still uses up one of
     // the tries.
     std::vector<Crowd> tried(std::min(words.size(), kWordsTried));

@@ -317,13 +317,32 @@ std::string importer_text(const std::vector<std::string>& importers) {
     return fmt::format(" (by {}{})", listed, more);
 }
 
+// A file's local uses, asked by name. Most exports are found used before
+// their file's own uses are asked, so the set of a long list is built only
+// when first asked, over views of the record's texts.
+class LocalUses {
+public:
+    explicit LocalUses(const std::vector<std::string>& uses) : uses_(uses) {}
+
+    bool contains(std::string_view name) const {
+        constexpr std::size_t kScanned = 8;
+        if (uses_.size() <= kScanned) return std::find(uses_.begin(), uses_.end(), name) != uses_.end();
+        if (!set_) set_.emplace(uses_.begin(), uses_.end());
+        return set_->contains(name);
+    }
+
+private:
+    const std::vector<std::string>& uses_;
+    mutable std::optional<std::unordered_set<std::string_view>> set_;
+};
+
 struct ExportVerdict {
     bool used = false;
     std::size_t crate_path_imports = 0;
 };
 
 ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate, const snapshot::ExportSymbol& symbol,
-                           const std::unordered_set<std::string>& local_uses, const UsageIndex& index,
+                           const LocalUses& local_uses, const UsageIndex& index,
                            const DeadFilterConfig& config) {
     const std::string& name = symbol.name;
     const std::string& key = candidate.key;
@@ -408,7 +427,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
     if (is_exempt_file(file, context) || reachable.contains(candidate.key)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
-    const std::unordered_set<std::string> local_uses(file.local_uses.begin(), file.local_uses.end());
+    const LocalUses local_uses(file.local_uses);
     std::optional<bool> derive_marker;
     const auto read_derive_marker = [&] {
         if (!derive_marker) {
@@ -487,26 +506,51 @@ std::string format_path_with_base(std::string_view path, std::optional<std::uint
     return fmt::format("{}?f={}", endpoint, encoded);
 }
 
+struct DeadExportUsage::Records {
+    const std::vector<FileAnalysis>* files = nullptr;
+    std::vector<Candidate> candidates;
+    UsageIndex index;
+    std::unordered_set<std::string> reachable;
+};
+
+DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : records_(std::make_unique<Records>()) {
+    Records& records = *records_;
+    records.files = &files;
+    records.index = index_candidates(files, records.candidates);
+    std::vector<std::vector<std::string_view>> targets;
+    targets.reserve(records.index.shell_import_targets.size());
+    for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});
+    records.index.shell_targets = std::make_unique<SameModuleIndex>(targets);
+    ModuleKeys keys;
+    records.reachable = dynamically_reachable(records.candidates, keys);
+    memory::leave_to_exit(std::move(keys));
+}
+
+DeadExportUsage::DeadExportUsage(DeadExportUsage&&) noexcept = default;
+DeadExportUsage& DeadExportUsage::operator=(DeadExportUsage&&) noexcept = default;
+DeadExportUsage::~DeadExportUsage() {
+    if (records_) memory::leave_to_exit(std::move(records_));
+}
+
 std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
                                           const std::vector<std::filesystem::path>& recorded_roots) {
+    return find_dead_exports(DeadExportUsage(files), high_confidence, open_base, config, recorded_roots);
+}
+
+std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool high_confidence,
+                                          const std::optional<std::string>& open_base, const DeadFilterConfig& config,
+                                          const std::vector<std::filesystem::path>& recorded_roots) {
+    const DeadExportUsage::Records& records = usage.records();
     ExemptionContext context{.config = config,
                              .high_confidence = high_confidence,
                              .library_examples = build_library_example_globs(config),
                              .python_package_found = false};
     const std::optional<glob::GlobSet> dead_ok = build_dead_ok_globs(config.dead_ok_globs);
-    if (config.python_library) context.python_package_found = detect_python_package(files, recorded_roots);
-
-    std::vector<Candidate> candidates;
-    UsageIndex index = index_candidates(files, candidates);
-    {
-        std::vector<std::vector<std::string_view>> targets;
-        targets.reserve(index.shell_import_targets.size());
-        for (const std::string& target : index.shell_import_targets) targets.push_back({target});
-        index.shell_targets = std::make_unique<SameModuleIndex>(targets);
-    }
-    ModuleKeys keys;
-    const std::unordered_set<std::string> reachable = dynamically_reachable(candidates, keys);
+    if (config.python_library) context.python_package_found = detect_python_package(*records.files, recorded_roots);
+    const std::vector<Candidate>& candidates = records.candidates;
+    const UsageIndex& index = records.index;
+    const std::unordered_set<std::string>& reachable = records.reachable;
 
     // Files are judged on every core, a run of candidates per task; the runs
     // are joined in candidate order.
@@ -521,8 +565,6 @@ std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files
         }
         return true;
     });
-    memory::leave_to_exit(std::move(index));
-    memory::leave_to_exit(std::move(keys));
     std::size_t count = 0;
     for (const std::vector<DeadExport>& run : found) count += run.size();
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +18,34 @@
 
 namespace corv::analyzer::findings {
 
+// What the pass indexes of a set of files whatever its settings: the
+// candidate files with their module keys, every use of their exports and
+// what dynamic imports reach. Built once, it serves passes of several
+// settings over the same files, which must outlive it.
+class DeadExportUsage {
+public:
+    explicit DeadExportUsage(const std::vector<snapshot::FileAnalysis>& files);
+    DeadExportUsage(DeadExportUsage&&) noexcept;
+    DeadExportUsage& operator=(DeadExportUsage&&) noexcept;
+    ~DeadExportUsage();
+
+    struct Records;
+    const Records& records() const { return *records_; }
+
+private:
+    std::unique_ptr<Records> records_;
+};
+
 // `recorded_roots` are the scanned roots the records' paths are relative to
 // (each file to its own root, `recorded_root_of`); the two exemptions that
 // look at files (Rust derive marker, Python package markers) read under a
 // file's root, and only inside it.
 std::vector<DeadExport> find_dead_exports(const std::vector<snapshot::FileAnalysis>& files, bool high_confidence,
+                                          const std::optional<std::string>& open_base, const DeadFilterConfig& config,
+                                          const std::vector<std::filesystem::path>& recorded_roots);
+
+// The same pass over the files `usage` was built from.
+std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
                                           const std::vector<std::filesystem::path>& recorded_roots);
 

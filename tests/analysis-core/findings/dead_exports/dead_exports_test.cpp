@@ -107,6 +107,11 @@ TEST(DeadExports, LocalUsesTauriHandlersAndRustLocalUses) {
     other_rs.local_uses = {"used_in_crate"};
     other_rs.tauri_registered_handlers = {"command"};
     EXPECT_EQ(dead_symbols({a, rs, other_rs}), Symbols({"src/a.ts:dead", "src-tauri/src/cmd.rs:lonely"}));
+    // A long list of local uses answers as a short one does.
+    FileAnalysis many = file("src/many.ts", {"selfUsed", "dead"});
+    for (int k = 0; k < 20; ++k) many.local_uses.push_back("local" + std::to_string(k));
+    many.local_uses.push_back("selfUsed");
+    EXPECT_EQ(dead_symbols({many}), Symbols({"src/many.ts:dead"}));
 }
 
 TEST(DeadExports, DynamicReachabilityCoversTheClosure) {
@@ -217,6 +222,40 @@ TEST(DeadExports, DeadOkGlobsRemoveMatchingFiles) {
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(symbols, Symbols({"lib/keep.ts:kept"}));
     EXPECT_NE(warnings.find("[corvane][warn] invalid dead-ok glob '[unclosed': "), std::string::npos) << warnings;
+}
+
+// One usage index serves passes of different settings over the same files
+// with the answers of separate passes, whatever order they come in.
+TEST(DeadExports, OneUsageIndexServesEverySetting) {
+    std::vector<FileAnalysis> files = {file("src/a.ts", {"used", "lost"}), file("src/a.test.ts", {"helperInTest"}),
+                                       file("generated/api.ts", {"gen"}), file("examples/demo.ts", {"demo"}),
+                                       file("src/lazy.ts", {"viaDynamic"}), file("src/b.ts", {})};
+    files[1].is_test = true;
+    files[5].imports.push_back(import_of("./a", "src/a.ts", {"used"}));
+    files[5].dynamic_imports.push_back("./lazy");
+    struct Setting {
+        std::string name;
+        bool high_confidence;
+        std::optional<std::string> open_base;
+        DeadFilterConfig config;
+    };
+    const std::vector<Setting> settings = {
+        {"defaults", false, std::nullopt, {}},
+        {"high confidence", true, std::nullopt, {}},
+        {"open base", true, "http://127.0.0.1:9/", {}},
+        {"dead-ok globs", false, std::nullopt, {.dead_ok_globs = {"generated/"}}},
+        {"with tests", false, std::nullopt, {.with_tests = true}},
+        {"library mode", false, std::nullopt, {.library_example_globs = {"examples/**"}, .library_mode = true}},
+    };
+    const DeadExportUsage usage(files);
+    for (const Setting& setting : settings) {
+        const std::vector<DeadExport> separate =
+            find_dead_exports(files, setting.high_confidence, setting.open_base, setting.config, {"/nonexistent"});
+        EXPECT_EQ(find_dead_exports(usage, setting.high_confidence, setting.open_base, setting.config, {"/nonexistent"}),
+                  separate)
+            << setting.name;
+        EXPECT_FALSE(separate.empty()) << setting.name;
+    }
 }
 
 TEST(ModuleMatching, SameModulePath) {
