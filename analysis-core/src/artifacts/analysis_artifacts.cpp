@@ -440,8 +440,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             // What needs only the records is found while the sections are built.
             ForAiRecordFacts facts = for_ai_record_facts(files, run_snapshot);
             sections_ready.get();
-            return for_ai_report_to_json(build_for_ai_report(paths::from_native(project_root), sections, files,
-                                                             run_snapshot, std::move(facts)));
+            return for_ai_report_to_json(
+                build_for_ai_report(paths::from_native(project_root), sections, files, std::move(facts)));
         });
     };
 

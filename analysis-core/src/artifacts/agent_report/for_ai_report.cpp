@@ -211,12 +211,11 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
 
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
                                 const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot) {
-    return build_for_ai_report(project, sections, files, snapshot, for_ai_record_facts(files, snapshot));
+    return build_for_ai_report(project, sections, files, for_ai_record_facts(files, snapshot));
 }
 
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot,
-                                ForAiRecordFacts facts) {
+                                const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts) {
     ForAiReport report;
     report.project = project;
     report.generated_at = snapshot::format_generated_at(std::chrono::system_clock::now());

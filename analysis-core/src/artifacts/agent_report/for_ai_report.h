@@ -191,13 +191,12 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
                                      const snapshot::Snapshot& snapshot);
 
 // `project` is the label written as `project` and the directory the lints
-// read the file records' paths under; `facts` are those of `files` and
-// `snapshot`, found here when not given.
+// read the file records' paths under. The first form finds the record facts
+// of `files` and `snapshot` itself; the second takes them found already.
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
                                 const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot);
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot,
-                                ForAiRecordFacts facts);
+                                const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts);
 
 // The summary's verdict line: the first finding class that needs work.
 std::string verdict_line(const ForAiSummary& summary);

@@ -239,13 +239,20 @@ TEST(DeadExports, OneUsageIndexServesEverySetting) {
         std::optional<std::string> open_base;
         DeadFilterConfig config;
     };
+    DeadFilterConfig dead_ok;
+    dead_ok.dead_ok_globs = {"generated/"};
+    DeadFilterConfig with_tests;
+    with_tests.with_tests = true;
+    DeadFilterConfig library;
+    library.library_example_globs = {"examples/**"};
+    library.library_mode = true;
     const std::vector<Setting> settings = {
         {"defaults", false, std::nullopt, {}},
         {"high confidence", true, std::nullopt, {}},
         {"open base", true, "http://127.0.0.1:9/", {}},
-        {"dead-ok globs", false, std::nullopt, {.dead_ok_globs = {"generated/"}}},
-        {"with tests", false, std::nullopt, {.with_tests = true}},
-        {"library mode", false, std::nullopt, {.library_example_globs = {"examples/**"}, .library_mode = true}},
+        {"dead-ok globs", false, std::nullopt, dead_ok},
+        {"with tests", false, std::nullopt, with_tests},
+        {"library mode", false, std::nullopt, library},
     };
     const DeadExportUsage usage(files);
     for (const Setting& setting : settings) {
