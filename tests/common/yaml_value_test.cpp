@@ -41,7 +41,9 @@ TEST(YamlValue, TypesScalars) {
         const Value* v = lookup(*value, "v");
         ASSERT_NE(v, nullptr) << test.source;
         EXPECT_EQ(v->kind, test.kind) << test.source;
-        if (test.kind == Kind::String || test.kind == Kind::Number) EXPECT_EQ(v->text, test.text) << test.source;
+        if (test.kind == Kind::String || test.kind == Kind::Number) {
+            EXPECT_EQ(v->text, test.text) << test.source;
+        }
     }
 }
 

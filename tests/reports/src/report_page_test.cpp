@@ -88,7 +88,7 @@ TEST(ReportPage, HeadPolicyAndScripts) {
     section.graph = GraphData{};
     section.crowds.push_back(analyzer::findings::Crowd{"util", {}, 5.0F, {}, std::nullopt});
     section.twins = TwinsData{};
-    section.twins->exact_twins.push_back(ExactTwin{.name = "x"});
+    section.twins->exact_twins.push_back(ExactTwin{.name = "x", .locations = {}, .signature_similarity = std::nullopt});
     const html::Element page = report_page_tree(page_of({section}));
     const std::string text = html::to_html(page);
     EXPECT_TRUE(text.starts_with("<html><head><meta charset=\"UTF-8\"><meta http-equiv=\"Content-Security-Policy\""));

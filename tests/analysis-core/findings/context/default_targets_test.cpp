@@ -33,8 +33,10 @@ TEST(DefaultTargets, HubsThenSemanticThenStylesheetsEachOnce) {
     sn::Snapshot snapshot =
         snapshot_of({"src/other.css", "src/styles.css", "theme/tokens.scss", "src/a.ts", "src/b.ts", "src/env.ts"});
     snapshot.semantic_facts.emplace();
-    snapshot.semantic_facts->env_contracts.push_back({.name = "KEY", .used_in_files = {"src/env.ts", "gone.ts"}});
-    snapshot.semantic_facts->idiom_tags["src/b.ts::main"] = {sn::IdiomTag{.name = "x"}};
+    snapshot.semantic_facts->env_contracts.push_back(
+        {.name = "KEY", .used_in_files = {"src/env.ts", "gone.ts"}, .required_for = {}, .occurrences = {}});
+    snapshot.semantic_facts->idiom_tags["src/b.ts::main"] = {
+        sn::IdiomTag{.name = "x", .classifier = {}, .reasoning = {}}};
     RepoActivity activity;
     activity.hubs = {{"theme/tokens.scss", 3}, {"src/a.ts", 2}};
     activity.modified_files = {"src/b.ts"};

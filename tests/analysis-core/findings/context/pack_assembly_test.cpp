@@ -14,9 +14,14 @@ namespace {
 snapshot::FileAnalysis file_with(const std::string& path, std::vector<std::string> exports,
                                  std::vector<std::string> imported) {
     snapshot::FileAnalysis file = new_file_analysis(path);
-    for (std::string& name : exports) file.exports.push_back(snapshot::ExportSymbol{.name = std::move(name)});
+    for (std::string& name : exports) {
+        file.exports.push_back(snapshot::ExportSymbol{
+            .name = std::move(name), .kind = {}, .export_type = {}, .line = {}, .params = {}, .symbol_id = {}});
+    }
     snapshot::ImportEntry entry;
-    for (std::string& name : imported) entry.symbols.push_back(snapshot::ImportSymbol{.name = std::move(name)});
+    for (std::string& name : imported) {
+        entry.symbols.push_back(snapshot::ImportSymbol{.name = std::move(name), .alias = std::nullopt});
+    }
     file.imports.push_back(std::move(entry));
     return file;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "findings/context/request_targets.h"
@@ -16,6 +17,12 @@ namespace {
 
 using testing::FixtureRepo;
 namespace sn = snapshot;
+
+sn::ExportSymbol export_named(std::string name) {
+    sn::ExportSymbol symbol;
+    symbol.name = std::move(name);
+    return symbol;
+}
 
 struct Built {
     sn::Snapshot snapshot;
@@ -99,7 +106,8 @@ TEST(TaskActionSlice, NextSafeCommands) {
         Built built;
         sn::FileAnalysis user = new_file_analysis("src/user.ts");
         sn::ImportEntry entry;
-        entry.symbols = {{"_private"}, {"_private"}, {"shared"}, {"x", "shared"}};
+        entry.symbols = {
+            {"_private", std::nullopt}, {"_private", std::nullopt}, {"shared", std::nullopt}, {"x", "shared"}};
         user.imports = {entry};
         built.snapshot.files = {user};
         if (c.focused) built.request.task = "fix it";
@@ -117,7 +125,7 @@ TEST(TaskActionSlice, LikelyTestsScoredAndCut) {
     testing::ScopedEnv limit("CORV_CONTEXT_LIKELY_TESTS_LIMIT", "+4");
     Built built;
     sn::FileAnalysis target = new_file_analysis("src/a.ts");
-    target.exports = {{"alpha"}, {"beta"}};
+    target.exports = {export_named("alpha"), export_named("beta")};
     built.snapshot.files = {target, new_file_analysis("tests/self_test.ts")};
     // t0..t5 import src/a.ts with 1..3 symbols; t6 takes two exports through a barrel.
     const std::vector<std::pair<std::string, std::size_t>> direct = {
@@ -128,14 +136,14 @@ TEST(TaskActionSlice, LikelyTestsScoredAndCut) {
         sn::ImportEntry entry;
         entry.source = "../src/a";
         entry.resolved_path = "src/a.ts";
-        entry.symbols.resize(symbols, sn::ImportSymbol{"alpha"});
+        entry.symbols.resize(symbols, sn::ImportSymbol{"alpha", std::nullopt});
         test.imports = {entry};
         built.snapshot.files.push_back(test);
     }
     sn::FileAnalysis through_barrel = new_file_analysis("tests/t6.test.ts");
     sn::ImportEntry barrel;
     barrel.source = "../src/index";
-    barrel.symbols = {{"alpha"}, {"x", "beta"}, {"gamma"}};
+    barrel.symbols = {{"alpha", std::nullopt}, {"x", "beta"}, {"gamma", std::nullopt}};
     through_barrel.imports = {barrel};
     built.snapshot.files.push_back(through_barrel);
     built.request.file = "src/a.ts";

@@ -25,7 +25,7 @@ TEST(TaskPack, RankedTargets) {
     snapshot.files.push_back(new_file_analysis("src/auth.rs"));
     sn::FileAnalysis lib = new_file_analysis("src/lib.rs");
     sn::ImportEntry entry;
-    entry.symbols = {{"auth_token"}};
+    entry.symbols = {{"auth_token", std::nullopt}};
     lib.imports = {entry};
     snapshot.files.push_back(lib);
     EXPECT_EQ(rank_task_targets("fix auth", snapshot), std::vector<std::string>{"src/auth.rs"});  // lib scores 1
@@ -41,7 +41,8 @@ TEST(TaskPack, RankedTargets) {
 
     sn::Snapshot tagged;
     sn::SemanticFacts facts;
-    facts.idiom_tags["src/app.rs::main"] = {{"bootstrap", sn::idiom_classifier::PrimaryEntrypoint{}}};
+    facts.idiom_tags["src/app.rs::main"] = {
+        {.name = "bootstrap", .classifier = sn::idiom_classifier::PrimaryEntrypoint{}, .reasoning = {}}};
     tagged.semantic_facts = facts;
     EXPECT_EQ(rank_task_targets("bootstrap it", tagged), std::vector<std::string>{"src/app.rs"});
 }
@@ -51,9 +52,9 @@ TEST(TaskPack, FilledSlicesAndAuthority) {
     sn::Snapshot snapshot;
     snapshot.metadata.roots = {repo.path().string()};
     sn::FileAnalysis auth = new_file_analysis("src/auth.ts");
-    auth.exports = {{"login", "const", "named", 1}};
+    auth.exports = {{"login", "const", "named", 1, {}, {}}};
     sn::FileAnalysis user = new_file_analysis("src/user.ts");
-    user.exports = {{"authUser", "const", "named", 1}};
+    user.exports = {{"authUser", "const", "named", 1, {}, {}}};
     snapshot.files = {auth, user, new_file_analysis("src/auth.test.ts")};
     snapshot.edges = {{"src/user.ts", "src/auth.ts", "import"}, {"src/auth.test.ts", "src/auth.ts", "import"}};
 

@@ -35,7 +35,10 @@ struct Case {
 };
 
 TEST(DriftWarnings, Rules) {
-    const std::vector<EnvReadSite> read_a = {{.file = "a.py"}, {.file = "a.py"}};
+    const std::vector<EnvReadSite> read_a = {
+        {.file = "a.py", .line = {}, .symbol = {}, .required_for = {}},
+        {.file = "a.py", .line = {}, .symbol = {}, .required_for = {}},
+    };
     const std::vector<Case> cases = {
         {"orphan_code_reference", {}, read_a, false, 7, {OrphanCodeReference{{"a.py", "a.py"}}}},
         {"nothing_at_all", {}, {}, true, 7, {}},

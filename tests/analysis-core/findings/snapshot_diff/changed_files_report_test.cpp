@@ -14,7 +14,8 @@ using snapshot::ChangedFile;
 using snapshot::ChangeStatus;
 
 ChangedFile entry(ChangeStatus status, std::optional<std::string> old_path, std::optional<std::string> new_path) {
-    ChangedFile change{.status = status};
+    ChangedFile change;
+    change.status = status;
     if (old_path) change.old_path = fs::path(*old_path);
     if (new_path) change.new_path = fs::path(*new_path);
     return change;

@@ -18,15 +18,16 @@ snapshot::FileAnalysis exporting(std::string path, std::vector<std::string> name
     file.kind = "code";
     std::uint64_t line = 1;
     for (std::string& name : names) {
-        file.exports.push_back({.name = std::move(name), .kind = "function", .export_type = "named", .line = line++});
+        file.exports.push_back({.name = std::move(name), .kind = "function", .export_type = "named", .line = line++,
+                                .params = {}, .symbol_id = {}});
     }
     return file;
 }
 
 snapshot::CommandBridge bridge(std::string name, bool has_handler, bool is_called,
                                std::vector<snapshot::LocationPair> calls = {}) {
-    return {.name = std::move(name), .frontend_calls = std::move(calls), .has_handler = has_handler,
-            .is_called = is_called};
+    return {.name = std::move(name), .frontend_calls = std::move(calls), .backend_handler = std::nullopt,
+            .has_handler = has_handler, .is_called = is_called};
 }
 
 std::vector<snapshot::GraphEdge> ring(const std::vector<std::string>& members) {
@@ -68,9 +69,10 @@ TEST(NewProblems, KeysOfEachKind) {
 NewProblems sample_problems() {
     NewProblems problems;
     problems.dead_exports = {
-        {.file = "a.ts", .symbol = "h", .line = 3, .confidence = "high", .reason = "r1"},
-        {.file = "b.sh", .symbol = "m", .line = std::nullopt, .confidence = "medium", .reason = "r2"},
-        {.file = "c.ts", .symbol = "v", .line = 7, .confidence = "very-high", .reason = "r3"},
+        {.file = "a.ts", .symbol = "h", .line = 3, .confidence = "high", .reason = "r1", .open_url = std::nullopt},
+        {.file = "b.sh", .symbol = "m", .line = std::nullopt, .confidence = "medium", .reason = "r2",
+         .open_url = std::nullopt},
+        {.file = "c.ts", .symbol = "v", .line = 7, .confidence = "very-high", .reason = "r3", .open_url = std::nullopt},
     };
     problems.circular_imports = {{"x.ts", "y.ts", "z.ts"}};
     problems.missing_handlers = {bridge("save", false, true, {{"ui.ts", 4}, {"app.ts", 12}})};

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "findings/snapshot_diff/comparison_report.h"
@@ -34,12 +35,18 @@ snapshot::FileAnalysis file(std::string path, std::vector<std::string> resolved_
         entry.resolved_path = std::move(resolved);
         analysis.imports.push_back(std::move(entry));
     }
-    for (auto& [name, kind] : exports) analysis.exports.push_back({.name = std::move(name), .kind = std::move(kind)});
+    for (auto& [name, kind] : exports) {
+        snapshot::ExportSymbol symbol;
+        symbol.name = std::move(name);
+        symbol.kind = std::move(kind);
+        analysis.exports.push_back(std::move(symbol));
+    }
     return analysis;
 }
 
 ChangedFile change(ChangeStatus status, std::optional<std::string> old_path, std::optional<std::string> new_path) {
-    ChangedFile entry{.status = status};
+    ChangedFile entry;
+    entry.status = status;
     if (old_path) entry.old_path = fs::path(*old_path);
     if (new_path) entry.new_path = fs::path(*new_path);
     return entry;
@@ -161,7 +168,10 @@ TEST(SnapshotComparison, JsonRefusesPathsThatAreNotUtf8) {
 TEST(SnapshotComparison, TextReports) {
     snapshot::FileAnalysis many_exports = file("src/a.ts");
     for (int index = 0; index < 12; ++index) {
-        many_exports.exports.push_back({.name = "e" + std::to_string(10 + index), .kind = "function"});
+        snapshot::ExportSymbol symbol;
+        symbol.name = "e" + std::to_string(10 + index);
+        symbol.kind = "function";
+        many_exports.exports.push_back(std::move(symbol));
     }
     std::vector<ChangedFile> changes;
     for (int index = 0; index < 25; ++index) changes.push_back(added("new/f" + std::to_string(10 + index) + ".ts"));

@@ -26,7 +26,7 @@ struct ReadCase {
     std::string name;
     std::string text;
     std::vector<Suppression> expected;
-    std::string error;  // a part of the message when the text is refused
+    std::string error{};  // a part of the message when the text is refused
 };
 
 class SuppressionsDocument : public ::testing::TestWithParam<ReadCase> {};

@@ -78,7 +78,7 @@ TEST(AuditSection, WarningsCountAllAndShowFew) {
     EXPECT_EQ(entries, 3U);
 
     section.twins = TwinsData{};
-    section.twins->exact_twins.push_back({.name = "format", .locations = {{}}});
+    section.twins->exact_twins.push_back({.name = "format", .locations = {{}}, .signature_similarity = std::nullopt});
     html = panel(section);
     EXPECT_TRUE(has(html, "Warnings (6)"));
     EXPECT_TRUE(has(html, "<span class=\"audit-location\"> in 1 files</span>"));
@@ -140,7 +140,8 @@ TEST(AuditSection, Golden) {
     section.dead_exports = {dead("very-high", "src/<x>/a&b.ts", 3), dead("medium")};
     section.lazy_circular_imports = {{"src/a.ts", "src/b.ts"}};
     section.twins = TwinsData{};
-    section.twins->exact_twins.push_back({.name = "format", .locations = {{}, {}}});
+    section.twins->exact_twins.push_back(
+        {.name = "format", .locations = {{}, {}}, .signature_similarity = std::nullopt});
     testing::expect_golden("audit.html", html::to_html(render_audit_section(section)));
 }
 

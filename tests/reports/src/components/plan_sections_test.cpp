@@ -47,10 +47,12 @@ TEST(RefactorSection, Golden) {
                   .layer_before = {{"ui", 5}, {"core", 2}}, .layer_after = {{"ui", 0}}, .by_risk = {{"High", 1}}};
     plan.cyclic_groups = {{"src/a.ts", "src/b.ts"}, {"src/c.ts"}};
     plan.phases = {{.name = "Move UI", .risk = "Low",
-                    .moves = {{.source = "src/ui/Button.tsx", .current_layer = "ui", .target_layer = "core",
-                               .loc = 40, .direct_consumers = 3}},
+                    .moves = {{.source = "src/ui/Button.tsx", .target = "", .current_layer = "ui",
+                               .target_layer = "core", .risk = "", .loc = 40, .direct_consumers = 3, .reason = "",
+                               .verify_cmd = ""}},
                     .git_script = "git mv \"src/ui/Button.tsx\" <dest>"}};
-    plan.shims = {{.old_path = "src/ui/Button.tsx", .importer_count = 2, .code = "export * from './core';"}};
+    plan.shims = {
+        {.old_path = "src/ui/Button.tsx", .new_path = "", .importer_count = 2, .code = "export * from './core';"}};
     testing::expect_golden("refactor.html", html::to_html(render_refactor_section(plan)));
 }
 

@@ -20,7 +20,7 @@ ExactTwin twin(std::string name, std::vector<std::pair<std::string, bool>> files
     made.name = std::move(name);
     for (auto& [file, canonical] : files) {
         made.locations.push_back({.file_path = std::move(file), .line = 12, .kind = "function", .import_count = 3,
-                                  .is_canonical = canonical});
+                                  .is_canonical = canonical, .signature_fingerprint = std::nullopt});
     }
     return made;
 }
