@@ -125,6 +125,20 @@ Writer::Writer(std::string& out, Style style) : out_(out), style_(style) {}
 Writer::Writer(std::string& out, Style style, Spill spill, std::size_t spill_size)
     : out_(out), style_(style), spill_(std::move(spill)), spill_size_(spill_size) {}
 
+Writer Writer::nested_value(std::string& out, Style style, std::size_t depth) {
+    Writer writer(out, style);
+    // Open, non-empty arrays give the inner lines their indentation; a pending
+    // key leaves out the separator before the value.
+    writer.levels_.assign(depth, Level{false, false});
+    writer.after_key_ = depth > 0;
+    return writer;
+}
+
+void Writer::raw_value(std::string_view text) {
+    before_value();
+    out_ += text;
+}
+
 void Writer::spill_when_full() {
     if (spill_ && out_.size() >= spill_size_) spill_(out_);
 }

@@ -29,6 +29,18 @@ public:
     // least `spill_size` bytes.
     Writer(std::string& out, Style style, Spill spill, std::size_t spill_size = std::size_t{1} << 20);
 
+    // A writer for one value laid out as an element `depth` containers deep
+    // (its inner lines indented to match), without the separator before it:
+    // what `raw_value` takes from another thread's rendering.
+    static Writer nested_value(std::string& out, Style style, std::size_t depth);
+    // How many containers are open, and the layout: a nested value for this
+    // writer's open array is rendered with these.
+    std::size_t depth() const { return levels_.size(); }
+    Style style() const { return style_; }
+    // Places `text`, one value rendered by `nested_value` at this depth, as
+    // the next element or member value.
+    void raw_value(std::string_view text);
+
     void begin_object();
     void end_object();
     void begin_array();

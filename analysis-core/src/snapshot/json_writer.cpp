@@ -1,8 +1,6 @@
 #include "snapshot/json_writer.h"
 
-#include <algorithm>
-
-#include "common/concurrency/indexed_tasks.h"
+#include "common/json/parallel_array.h"
 
 namespace corv::snapshot {
 
@@ -10,92 +8,21 @@ namespace {
 
 // Below this many file records one thread writes them faster than a pool.
 constexpr std::size_t kParallelFileRecords = 256;
-// Records rendered ahead of the document at a time: bounds the extra memory
-// to one batch of record texts.
-constexpr std::size_t kRecordBatch = 2048;
-
-// Puts `out` where the file records sit in the document (inside the top-level
-// object's "files" array), so that a record written next is laid out,
-// indentation included, exactly as in the whole document.
-void open_files_array(json::Writer& out) {
-    out.begin_object();
-    out.key("files");
-    out.begin_array();
-}
-
-// One file record as an element of the "files" array: its separating line
-// break and indentation, then the record.
-Result<std::string> render_file_record(const FileAnalysis& file) {
-    std::string text;
-    json::Writer out(text, json::Style::pretty);
-    open_files_array(out);
-    const std::size_t start = text.size();
-    if (auto written = write_json(file, out); !written) return written.take_error();
-    text.erase(0, start);
-    return text;
-}
-
-// What closes a non-empty "files" array.
-std::string files_array_close() {
-    std::string text;
-    json::Writer out(text, json::Style::pretty);
-    open_files_array(out);
-    out.null();
-    const std::size_t start = text.size();
-    out.end_array();
-    return text.substr(start);
-}
-
-// Hands the records (without the array's brackets) to `sink` in order,
-// rendered on a pool batch by batch, one piece per batch; stops at the first
-// record that cannot be written.
-std::optional<Error> send_file_records(const std::vector<FileAnalysis>& files, const TextSink& sink) {
-    std::vector<Result<std::string>> rendered;
-    std::string batch;
-    for (std::size_t first = 0; first < files.size(); first += kRecordBatch) {
-        const std::size_t count = std::min(kRecordBatch, files.size() - first);
-        rendered.assign(count, Result<std::string>(std::string()));
-        concurrency::run_indexed_tasks(count, 0, [&](std::size_t i) {
-            rendered[i] = render_file_record(files[first + i]);
-            return rendered[i].ok();
-        });
-        batch.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!rendered[i]) return rendered[i].take_error();
-            if (first + i > 0) batch += ',';
-            batch += *rendered[i];
-        }
-        if (Result<void> sent = sink(batch); !sent) return sent.take_error();
-    }
-    return std::nullopt;
-}
 
 // The snapshot's members as `write_json` writes them, except that a long
-// "files" list is rendered in parallel and handed to the sink batch by batch;
-// the bytes are the same.
+// "files" list is rendered on the pool; the bytes are the same.
 struct SnapshotMemberWriter {
     detail::MemberWriter members;
-    std::string& text;
-    const TextSink& sink;
 
     template <class M>
     void operator()(std::string_view name, M& member, Rules rules) {
         if constexpr (std::is_same_v<M, std::vector<FileAnalysis>>) {
             if (!members.failure && !is_omitted(member, rules) && member.size() >= kParallelFileRecords) {
-                // Let the writer open and close an empty array (its state is then
-                // the same as after any array), and put the records between.
                 members.out.key(name);
-                members.out.begin_array();
-                members.out.end_array();
-                text.pop_back();
-                // The writer only appends: what it wrote so far can leave now.
-                if (Result<void> sent = sink(text); !sent) {
-                    members.failure = sent.take_error();
-                    return;
-                }
-                text.clear();
-                members.failure = send_file_records(member, sink);
-                text += files_array_close();
+                Result<void> written = json::write_array_in_parallel(
+                    members.out, member.size(),
+                    [&](json::Writer& out, std::size_t index) { return write_json(member[index], out); });
+                if (!written) members.failure = written.take_error();
                 return;
             }
         }
@@ -106,16 +33,26 @@ struct SnapshotMemberWriter {
 }  // namespace
 
 Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink) {
+    // A failed piece stops the sending; the rest is still written, then dropped.
+    std::optional<Error> sink_failure;
+    const auto send = [&](std::string& text) {
+        if (!sink_failure) {
+            if (Result<void> sent = sink(text); !sent) sink_failure = sent.take_error();
+        }
+        text.clear();
+    };
     std::string text;
-    json::Writer out(text, json::Style::pretty);
+    json::Writer out(text, json::Style::pretty, send);
     std::optional<Error> failure;
-    SnapshotMemberWriter members{{out, failure}, text, sink};
+    SnapshotMemberWriter members{{out, failure}};
     out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.
     describe(members, const_cast<Snapshot&>(snapshot));
     out.end_object();
     if (failure) return std::move(*failure);
-    return sink(text);
+    send(text);
+    if (sink_failure) return std::move(*sink_failure);
+    return success();
 }
 
 Result<std::string> write_snapshot_json(const Snapshot& snapshot) {

@@ -6,6 +6,7 @@
 #include "artifacts/analysis_document/agent_payload.h"
 #include "artifacts/analysis_document/document_sections.h"
 #include "artifacts/analysis_document/location_json.h"
+#include "common/json/parallel_array.h"
 #include "common/json/value_writer.h"
 
 namespace corv::analyzer {
@@ -209,13 +210,27 @@ std::uint64_t file_id(const AnalysisDocument& document, std::string_view path) {
     return found == document.file_ids.end() ? 0 : found->second;
 }
 
+// Arrays with an element per file or per exported name make up most of the
+// document: their elements are rendered on the pool. Writing them cannot fail.
+template <class Render>
+void write_long_array(json::Writer& w, std::size_t count, Render render) {
+    const Result<void> written = json::write_array_in_parallel(w, count, [&](json::Writer& out, std::size_t index) {
+        render(out, index);
+        return success();
+    });
+    (void)written;
+}
+
 void write_files(json::Writer& w, const AnalysisDocument& document) {
-    w.begin_array();
-    for (const FileAnalysis* listed : document.by_path) {
-        const auto record = document.records.find(listed->path);
-        if (record != document.records.end()) write_file(w, *record->second, file_id(document, listed->path));
+    std::vector<const FileAnalysis*> listed;
+    listed.reserve(document.by_path.size());
+    for (const FileAnalysis* file : document.by_path) {
+        const auto record = document.records.find(file->path);
+        if (record != document.records.end()) listed.push_back(record->second);
     }
-    w.end_array();
+    write_long_array(w, listed.size(), [&](json::Writer& out, std::size_t index) {
+        write_file(out, *listed[index], file_id(document, listed[index]->path));
+    });
 }
 
 void write_payload_casing(json::Writer& w, const AnalysisDocument& document) {
@@ -277,29 +292,31 @@ void write_occurrence(json::Writer& w, const AnalysisDocument& document, const E
     w.end_object();
 }
 
-void write_symbols(json::Writer& w, const AnalysisDocument& document) {
+void write_symbol(json::Writer& w, const AnalysisDocument& document, const ExportGroup& group) {
+    w.begin_object();
+    w.key("duplicateScore");
+    w.u64(group.score);
+    w.key("id");
+    w.string("symbol:" + std::string(group.name));
+    w.key("name");
+    w.string(group.name);
+    w.key("occurrences");
     w.begin_array();
-    for (const ExportGroup& group : document.groups.groups) {
-        w.begin_object();
-        w.key("duplicateScore");
-        w.u64(group.score);
-        w.key("id");
-        w.string("symbol:" + std::string(group.name));
-        w.key("name");
-        w.string(group.name);
-        w.key("occurrences");
-        w.begin_array();
-        for (std::size_t k = 0; k < group.occurrences.size(); ++k) write_occurrence(w, document, group, k);
-        w.end_array();
-        w.key("publicSurface");
-        w.boolean(group.public_surface);
-        w.key("reason");
-        w.string(export_group_reason(group));
-        w.key("severity");
-        w.string(group.severity);
-        w.end_object();
-    }
+    for (std::size_t k = 0; k < group.occurrences.size(); ++k) write_occurrence(w, document, group, k);
     w.end_array();
+    w.key("publicSurface");
+    w.boolean(group.public_surface);
+    w.key("reason");
+    w.string(export_group_reason(group));
+    w.key("severity");
+    w.string(group.severity);
+    w.end_object();
+}
+
+void write_symbols(json::Writer& w, const AnalysisDocument& document) {
+    const std::vector<ExportGroup>& groups = document.groups.groups;
+    write_long_array(w, groups.size(),
+                     [&](json::Writer& out, std::size_t index) { write_symbol(out, document, groups[index]); });
 }
 
 void write_clusters(json::Writer& w, const std::vector<const ExportGroup*>& clusters) {

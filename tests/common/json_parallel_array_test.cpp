@@ -1,0 +1,109 @@
+// Arrays rendered on the pool are byte for byte the arrays one thread writes.
+#include "common/json/parallel_array.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using corv::Result;
+using corv::json::Style;
+using corv::json::Writer;
+
+// An element with nested containers, empty ones and a text to escape, so that
+// indentation, separators and escaping all show.
+void write_element(Writer& out, std::size_t index) {
+    out.begin_object();
+    out.key("index");
+    out.u64(index);
+    out.key("name");
+    out.string("e\"" + std::to_string(index) + "\n");
+    out.key("parts");
+    out.begin_array();
+    for (std::size_t k = 0; k < index % 3; ++k) {
+        out.begin_object();
+        out.key("k");
+        out.u64(k);
+        out.end_object();
+    }
+    out.end_array();
+    out.key("tags");
+    out.begin_object();
+    out.end_object();
+    out.end_object();
+}
+
+// The array as the value of a member two levels deep, with a member after it.
+template <class WriteArray>
+std::string document(Style style, WriteArray write_array, corv::json::Spill spill = nullptr) {
+    std::string text;
+    Writer out = spill ? Writer(text, style, spill, 4096) : Writer(text, style);
+    out.begin_array();
+    out.begin_object();
+    out.key("items");
+    write_array(out);
+    out.key("after");
+    out.boolean(true);
+    out.end_object();
+    out.end_array();
+    return text;
+}
+
+std::string one_thread(Style style, std::size_t count) {
+    return document(style, [&](Writer& out) {
+        out.begin_array();
+        for (std::size_t index = 0; index < count; ++index) write_element(out, index);
+        out.end_array();
+    });
+}
+
+Result<void> render(Writer& out, std::size_t index) {
+    write_element(out, index);
+    return corv::success();
+}
+
+TEST(JsonParallelArray, SameBytesAsOneThread) {
+    // Empty, below the pool's threshold, one batch exactly, a batch and one, several.
+    for (const Style style : {Style::pretty, Style::compact}) {
+        for (const std::size_t count : {0u, 1u, 255u, 256u, 2048u, 2049u, 5000u}) {
+            const std::string parallel = document(style, [&](Writer& out) {
+                ASSERT_TRUE(corv::json::write_array_in_parallel(out, count, render).ok());
+            });
+            EXPECT_EQ(parallel, one_thread(style, count))
+                << (style == Style::pretty ? "pretty " : "compact ") << count;
+        }
+    }
+}
+
+TEST(JsonParallelArray, SpilledPiecesMakeTheSameText) {
+    std::string pieces;
+    const std::string rest = document(
+        Style::pretty,
+        [&](Writer& out) { ASSERT_TRUE(corv::json::write_array_in_parallel(out, 3000, render).ok()); },
+        [&](std::string& text) {
+            pieces += text;
+            text.clear();
+        });
+    EXPECT_GT(pieces.size(), 0u);
+    EXPECT_EQ(pieces + rest, one_thread(Style::pretty, 3000));
+}
+
+TEST(JsonParallelArray, FirstFailingElementIsTheError) {
+    for (const std::size_t count : {100u, 5000u}) {
+        std::string text;
+        Writer out(text, Style::pretty);
+        Result<void> written = corv::json::write_array_in_parallel(out, count, [](Writer& w, std::size_t index) {
+            if (index == 70 || index == 90) {
+                return Result<void>(corv::Error::custom(corv::ErrorKind::InvalidData, std::to_string(index)));
+            }
+            write_element(w, index);
+            return corv::success();
+        });
+        ASSERT_FALSE(written.ok()) << count;
+        EXPECT_EQ(written.take_error().message, "70") << count;
+    }
+}
+
+}  // namespace
