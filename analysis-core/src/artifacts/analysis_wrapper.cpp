@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "artifacts/companion_files.h"
+#include "common/json/piece_sink.h"
 #include "common/json/value_writer.h"
 #include "snapshot/new_snapshot.h"
 
@@ -30,14 +31,8 @@ void write_git(json::Writer& out, const snapshot::GitInfo& git) {
 }  // namespace
 
 Result<void> write_analysis_wrapper(const AnalysisWrapper& wrapper, const AnalysisPieceSink& sink) {
-    // A failed piece stops the sending; the rest is still written, then dropped.
     std::optional<Error> sink_failure;
-    const auto send = [&](std::string& text) {
-        if (!sink_failure) {
-            if (Result<void> sent = sink(text); !sent) sink_failure = sent.take_error();
-        }
-        text.clear();
-    };
+    const json::Spill send = json::spill_to(sink, sink_failure);
     std::string text;
     json::Writer out(text, json::Style::pretty, send);
     out.begin_object();

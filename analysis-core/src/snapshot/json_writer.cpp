@@ -1,6 +1,7 @@
 #include "snapshot/json_writer.h"
 
 #include "common/json/parallel_array.h"
+#include "common/json/piece_sink.h"
 
 namespace corv::snapshot {
 
@@ -33,14 +34,8 @@ struct SnapshotMemberWriter {
 }  // namespace
 
 Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink) {
-    // A failed piece stops the sending; the rest is still written, then dropped.
     std::optional<Error> sink_failure;
-    const auto send = [&](std::string& text) {
-        if (!sink_failure) {
-            if (Result<void> sent = sink(text); !sent) sink_failure = sent.take_error();
-        }
-        text.clear();
-    };
+    const json::Spill send = json::spill_to(sink, sink_failure);
     std::string text;
     json::Writer out(text, json::Style::pretty, send);
     std::optional<Error> failure;

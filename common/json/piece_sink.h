@@ -1,0 +1,21 @@
+// Streams a writer's text to a sink that can fail, for documents too large to
+// hold whole.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "common/error/result.h"
+#include "common/json/writer.h"
+
+namespace corv::json {
+
+// Takes the document piece by piece.
+using PieceSink = std::function<Result<void>(std::string_view piece)>;
+
+// A spill handing each piece to `sink`. The first failed piece is kept in
+// `failure` and stops the sending; the writer still runs, its text dropped.
+Spill spill_to(const PieceSink& sink, std::optional<Error>& failure);
+
+}  // namespace corv::json
