@@ -59,10 +59,25 @@ public:
         const std::filesystem::path log = profile / "chromium.log";
         std::filesystem::create_directories(profile);
         log_fd_ = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        auto pid = platform::spawn_detached({.argv = {program, "--headless", "--no-sandbox", "--disable-gpu",
-                                                      "--remote-debugging-port=0", "--no-first-run",
-                                                      "--user-data-dir=" + profile.string(), "about:blank"},
-                                             .log_fd = log_fd_});
+        // No background fetches (there is no network to reach); the sandbox
+        // cannot start as root, so only then is it turned off; chromium's own
+        // temporary files go inside the profile, which the test removes.
+        std::vector<std::string> argv = {program,
+                                         "--headless",
+                                         "--disable-gpu",
+                                         "--disable-quic",
+                                         "--disable-background-networking",
+                                         "--disable-component-update",
+                                         "--disable-sync",
+                                         "--remote-debugging-port=0",
+                                         "--no-first-run",
+                                         "--user-data-dir=" + profile.string()};
+        if (::geteuid() == 0) argv.push_back("--no-sandbox");
+        argv.push_back("about:blank");
+        const std::filesystem::path temp = profile / "tmp";
+        std::filesystem::create_directories(temp);
+        auto pid = platform::spawn_detached(
+            {.argv = std::move(argv), .env_set = {{"TMPDIR", temp.string()}}, .log_fd = log_fd_});
         if (!pid) throw std::runtime_error("chromium did not start: " + pid.error().message);
         pid_ = *pid;
         // chromium writes its port and browser path once it listens.
