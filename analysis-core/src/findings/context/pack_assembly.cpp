@@ -60,7 +60,7 @@ public:
     SliceComposer(const snapshot::Snapshot& snapshot, const ContextOptions& request, bool slices_files)
         : snapshot_(snapshot),
           // Built while the git facts are read; the pack indexes also while
-          // the first target's structural and runtime slices are composed.
+          // the first target's runtime slice is composed.
           building_indexes_(std::async(std::launch::async, [&snapshot] { return build_pack_indexes(snapshot); })),
           building_graph_(slices_files ? std::async(std::launch::async, [&snapshot] { return ImportGraphIndex(snapshot); })
                                        : std::future<ImportGraphIndex>()),
@@ -73,9 +73,9 @@ public:
 
     ComposedSlices compose(const ContextOptions& request) {
         ComposedSlices out;
-        if (request.file) out.structural = build_structural_slice(request, snapshot_, built_graph());
         out.runtime = build_runtime_slice(request, snapshot_);
         const PackIndexes& indexes = built_indexes();
+        if (request.file) out.structural = build_structural_slice(request, snapshot_, built_graph(), indexes.files);
         out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes.files), indexes.files, freshness_);
         out.action = build_action_slice(
             request, ActionInputs{snapshot_, indexes.files, indexes.importers, project_root_, indexes.importer_is_test}, out.structural.files);

@@ -80,11 +80,11 @@ std::vector<std::string> imports_used(const snapshot::FileAnalysis* consumer, st
 
 StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot) {
     if (!request.file) return {};
-    return build_structural_slice(request, snapshot, ImportGraphIndex(snapshot));
+    return build_structural_slice(request, snapshot, ImportGraphIndex(snapshot), SnapshotFileIndex(snapshot));
 }
 
 StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot,
-                                       const ImportGraphIndex& graph) {
+                                       const ImportGraphIndex& graph, const SnapshotFileIndex& files) {
     StructuralSlice slice;
     if (!request.file) return slice;
     const std::optional<SliceResult> found = build_slice(
@@ -97,7 +97,7 @@ StructuralSlice build_structural_slice(const ContextOptions& request, const snap
     add_files(slice.files, found->consumers, StructuralRole::Consumer);
 
     std::unordered_set<std::string_view> export_names;
-    if (const snapshot::FileAnalysis* record = graph.stored_file(target)) {
+    if (const snapshot::FileAnalysis* record = files.record(target)) {
         for (const snapshot::ExportSymbol& symbol : record->exports) {
             slice.symbols.push_back(
                 {symbol.name, symbol.kind, symbol.export_type, record->path, symbol.line, Authority::RepoVerified});
@@ -108,7 +108,7 @@ StructuralSlice build_structural_slice(const ContextOptions& request, const snap
 
     for (const SliceFile& consumer : found->consumers) {
         slice.consumers.push_back({consumer.path, consumer_import_kind(snapshot, graph, consumer.path, target),
-                                   imports_used(graph.stored_file(consumer.path), target, export_names),
+                                   imports_used(files.record(consumer.path), target, export_names),
                                    Authority::RepoVerified});
     }
 

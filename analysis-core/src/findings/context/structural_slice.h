@@ -5,6 +5,7 @@
 #pragma once
 
 #include "findings/context/context_pack.h"
+#include "findings/context/snapshot_file_index.h"
 #include "findings/slices/import_graph_index.h"
 #include "snapshot/snapshot.h"
 
@@ -12,9 +13,9 @@ namespace corv::analyzer::findings {
 
 // Only the request's `file` is read; without one the slice is empty.
 StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot);
-// The same over the pack's import graph index of `snapshot`.
+// The same over the pack's import graph index and file index of `snapshot`.
 StructuralSlice build_structural_slice(const ContextOptions& request, const snapshot::Snapshot& snapshot,
-                                       const ImportGraphIndex& graph);
+                                       const ImportGraphIndex& graph, const SnapshotFileIndex& files);
 
 // Moves each list of `next` to the end of the same list of `accumulated`.
 void append_structural_slice(StructuralSlice& accumulated, StructuralSlice next);

@@ -143,7 +143,7 @@ void fill_task_pack(ContextPack& pack, const ContextOptions& request, const snap
     for (const std::string& target : targets) {
         ContextOptions per_target = request;
         per_target.file = target;
-        StructuralSlice structural = build_structural_slice(per_target, snapshot, graph);
+        StructuralSlice structural = build_structural_slice(per_target, snapshot, graph, importers);
         RuntimeSlice runtime = build_runtime_section(per_target, snapshot);
         RiskSlice risk = build_risk_slice({target}, importers, freshness);
         TaskActionSlice action = build_task_action_slice(per_target, inputs, structural, runtime, risk.hotspots);

@@ -34,11 +34,9 @@ ImportGraphIndex::ImportGraphIndex(const snapshot::Snapshot& snapshot) : snapsho
             file_by_path_.emplace(strip_source_extension(path), i);
         }
     };
-    const auto index_exact_paths = [&] {
-        file_by_stored_path_.reserve(snapshot.files.size());
+    const auto index_typed_paths = [&] {
         file_by_typed_path_.reserve(snapshot.files.size());
         for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
-            file_by_stored_path_.emplace(snapshot.files[i].path, i);
             file_by_typed_path_.emplace(normalize_typed_path(snapshot.files[i].path), i);
         }
     };
@@ -50,7 +48,7 @@ ImportGraphIndex::ImportGraphIndex(const snapshot::Snapshot& snapshot) : snapsho
         if (part == 0) link(forward_, true);
         if (part == 1) link(reverse_, false);
         if (part == 2) index_paths();
-        if (part == 3) index_exact_paths();
+        if (part == 3) index_typed_paths();
         if (part == 4) index_edge_sources();
         return true;
     });
@@ -76,11 +74,6 @@ std::vector<std::string_view> ImportGraphIndex::importers(std::string_view path)
 const snapshot::FileAnalysis* ImportGraphIndex::file(std::string_view path) const {
     auto it = file_by_path_.find(path);
     return it == file_by_path_.end() ? nullptr : &snapshot_.files[it->second];
-}
-
-const snapshot::FileAnalysis* ImportGraphIndex::stored_file(std::string_view path) const {
-    auto it = file_by_stored_path_.find(path);
-    return it == file_by_stored_path_.end() ? nullptr : &snapshot_.files[it->second];
 }
 
 const snapshot::FileAnalysis* ImportGraphIndex::typed_file(std::string_view normalized) const {

@@ -1,7 +1,7 @@
 // The import graph of a snapshot indexed for the slice and focus walks:
 // forward and reverse neighbour lists keyed by stored path and, for a path
 // with a known source extension, by its stem too; and the file a path or a
-// stem names, the file a stored or typed path names exactly, and the edges
+// stem names, the file a typed path names exactly, and the edges
 // leaving each file. Built once per call (or once for the many slices of a
 // pack); every text is a view into the snapshot, which must outlive the index.
 #pragma once
@@ -36,8 +36,6 @@ public:
     // The first file, in snapshot order, whose stored path or stem equals
     // `path`; null when none does.
     const snapshot::FileAnalysis* file(std::string_view path) const;
-    // The first file whose stored path equals `path`.
-    const snapshot::FileAnalysis* stored_file(std::string_view path) const;
     // The first file whose stored path, normalized as a typed path is
     // (normalize_typed_path), equals `normalized`.
     const snapshot::FileAnalysis* typed_file(std::string_view normalized) const;
@@ -53,7 +51,6 @@ private:
     Adjacency forward_;
     Adjacency reverse_;
     std::unordered_map<std::string_view, std::size_t> file_by_path_;
-    std::unordered_map<std::string_view, std::size_t> file_by_stored_path_;
     std::unordered_map<std::string, std::size_t> file_by_typed_path_;
     std::unordered_map<std::string_view, std::vector<std::size_t>> edges_from_;
 };

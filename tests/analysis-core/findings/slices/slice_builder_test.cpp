@@ -122,10 +122,6 @@ TEST(ImportGraphIndexLookups, AnswerAsScansInListOrder) {
                                         {{"src/a.ts", "src/b.ts"}, {"src/b.ts", "src/a.ts"}, {"src/a.ts", "lib/x.ts"},
                                          {"src/a", "src/b.ts"}});
     const ImportGraphIndex index(snapshot);
-    EXPECT_EQ(index.stored_file("src/a.ts"), &snapshot.files[1]);
-    EXPECT_EQ(index.stored_file("src/a"), &snapshot.files[0]);
-    EXPECT_EQ(index.stored_file("./src/a.ts"), &snapshot.files[4]);
-    EXPECT_EQ(index.stored_file("lib/x.ts"), nullptr);
     EXPECT_EQ(index.typed_file("src/b.ts"), &snapshot.files[2]);
     EXPECT_EQ(index.typed_file("src/a.ts"), &snapshot.files[1]);
     EXPECT_EQ(index.typed_file("./src/a.ts"), nullptr);
