@@ -22,4 +22,15 @@ Result<ConfinedPath> resolve_path_within_root(const std::filesystem::path& root,
 // invalid-data error.
 Result<std::string> check_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
 
+// The same checks for many paths under one root, canonicalised once.
+class RootConfinement {
+public:
+    explicit RootConfinement(const std::filesystem::path& root);
+    Result<ConfinedPath> resolve(const std::filesystem::path& path) const;
+    Result<std::string> read_text(const std::filesystem::path& path) const;
+
+private:
+    std::filesystem::path canonical_root_;
+};
+
 }  // namespace corv::analyzer

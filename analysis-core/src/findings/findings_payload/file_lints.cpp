@@ -25,15 +25,31 @@ struct SourceText {
     std::string text;
 };
 
-std::optional<SourceText> read_from_first_base(const std::string& path, const std::vector<fs::path>& bases) {
+// A base the sources are read under, with what every file read there shares.
+struct SourceBase {
+    fs::path path;
+    RootConfinement confinement;
+    std::string prefix;  // the generic path with a trailing "/"
+};
+
+std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
+    std::vector<SourceBase> prepared;
     for (const fs::path& base : bases) {
+        std::string prefix = base.generic_string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        prepared.push_back({base, RootConfinement(base), std::move(prefix)});
+    }
+    return prepared;
+}
+
+std::optional<SourceText> read_from_first_base(const std::string& path, const std::vector<SourceBase>& bases) {
+    for (const SourceBase& base : bases) {
+        const fs::path full = base.path / path;
         std::error_code error;
-        if (!fs::is_regular_file(base / path, error)) continue;
-        Result<std::string> text = check_file_within_root(base, base / path);
+        if (!fs::is_regular_file(full, error)) continue;
+        Result<std::string> text = base.confinement.read_text(full);
         if (!text) return std::nullopt;
-        std::string full = base.generic_string();
-        if (!full.ends_with('/')) full += '/';
-        return SourceText{full + path, std::move(*text)};
+        return SourceText{base.prefix + path, std::move(*text)};
     }
     return std::nullopt;
 }
@@ -51,7 +67,7 @@ std::optional<std::string_view> lint_extension(std::string_view path) {
 
 namespace {
 
-FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<fs::path>& bases,
+FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<SourceBase>& bases,
                           LintSelection selection) {
     FileLintResults results;
     const std::optional<std::string_view> extension = lint_extension(file.path);
@@ -76,8 +92,9 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
 std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
                                             const std::vector<fs::path>& bases, LintSelection selection) {
     std::vector<FileLintResults> results(files.size());
+    const std::vector<SourceBase> prepared = source_bases(bases);
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
-        results[i] = lint_file(files[i], bases, selection);
+        results[i] = lint_file(files[i], prepared, selection);
         return true;
     });
     return results;
