@@ -15,16 +15,34 @@ RootConfinement::RootConfinement(const fs::path& root) {
     if (error) canonical_root_ = root;
 }
 
-Result<ConfinedPath> RootConfinement::resolve(const fs::path& path) const {
+namespace {
+
+// The canonical form of `path` from that of its folder: the folder's joined
+// with the last component, unless that is a symbolic link (or no plain name).
+Result<fs::path> canonical_in(const fs::path& path, const fs::path* canonical_folder) {
+    std::error_code error;
+    if (canonical_folder && path.has_filename() && path.filename() != ".") {
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (error) return Error::from_errno(error.value());
+        if (!fs::is_symlink(status)) return *canonical_folder / path.filename();
+    }
+    fs::path canonical = fs::canonical(path, error);
+    if (error) return Error::from_errno(error.value());
+    return canonical;
+}
+
+}  // namespace
+
+Result<ConfinedPath> RootConfinement::resolve(const fs::path& path, const fs::path* canonical_folder) const {
     const std::string& text = path.native();
     if (text.empty()) return Error::custom(ErrorKind::InvalidInput, "path is empty");
     if (text.find('\0') != std::string::npos) return Error::custom(ErrorKind::InvalidInput, "path contains NUL byte");
     for (const fs::path& component : path) {
         if (component == "..") return Error::custom(ErrorKind::InvalidInput, "path contains '..' component");
     }
-    std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    if (error) return Error::from_errno(error.value());
+    Result<fs::path> resolved = canonical_in(path, canonical_folder);
+    if (!resolved) return resolved.take_error();
+    fs::path canonical = std::move(*resolved);
     if (!paths::starts_with(canonical.native(), canonical_root_.native())) {
         return Error::custom(ErrorKind::PermissionDenied, "path escapes allowed root: " + paths::from_native(canonical) +
                                                                " (root: " + paths::from_native(canonical_root_) + ")");
@@ -32,8 +50,8 @@ Result<ConfinedPath> RootConfinement::resolve(const fs::path& path) const {
     return ConfinedPath{std::move(canonical), canonical_root_};
 }
 
-Result<std::string> RootConfinement::read_text(const fs::path& path) const {
-    Result<ConfinedPath> confined = resolve(path);
+Result<std::string> RootConfinement::read_text(const fs::path& path, const fs::path* canonical_folder) const {
+    Result<ConfinedPath> confined = resolve(path, canonical_folder);
     if (!confined) return confined.take_error();
     Result<std::string> content = read_file_bytes(confined->path);
     if (!content) return content;

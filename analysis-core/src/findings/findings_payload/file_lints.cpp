@@ -2,6 +2,8 @@
 
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "lints/memory_lint.h"
@@ -25,19 +27,49 @@ struct SourceText {
     std::string text;
 };
 
-// A base the sources are read under, with what every file read there shares.
+bool is_script_extension(std::string_view extension) {
+    return extension == "ts" || extension == "tsx" || extension == "js" || extension == "jsx";
+}
+
+// A base the sources are read under, with what every file read there shares:
+// its confinement and the canonical form of each folder of a script file
+// under it (resolved once per folder, not once per file).
 struct SourceBase {
     fs::path path;
     RootConfinement confinement;
     std::string prefix;  // the generic path with a trailing "/"
+    std::unordered_map<std::string, fs::path> canonical_folders;
 };
 
-std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
+std::unordered_map<std::string, fs::path> canonical_folders(const fs::path& base,
+                                                            const std::vector<snapshot::FileAnalysis>& files) {
+    std::unordered_set<std::string> distinct;
+    for (const snapshot::FileAnalysis& file : files) {
+        const std::optional<std::string_view> extension = lint_extension(file.path);
+        if (extension && is_script_extension(*extension)) distinct.insert((base / file.path).parent_path().native());
+    }
+    const std::vector<std::string> folders(distinct.begin(), distinct.end());
+    std::vector<std::optional<fs::path>> canonical(folders.size());
+    concurrency::run_indexed_tasks(folders.size(), 0, [&](std::size_t i) {
+        std::error_code error;
+        fs::path resolved = fs::canonical(folders[i], error);
+        if (!error) canonical[i] = std::move(resolved);
+        return true;
+    });
+    std::unordered_map<std::string, fs::path> by_folder;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (canonical[i]) by_folder.emplace(folders[i], std::move(*canonical[i]));
+    }
+    return by_folder;
+}
+
+std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases,
+                                     const std::vector<snapshot::FileAnalysis>& files) {
     std::vector<SourceBase> prepared;
     for (const fs::path& base : bases) {
         std::string prefix = base.generic_string();
         if (!prefix.ends_with('/')) prefix += '/';
-        prepared.push_back({base, RootConfinement(base), std::move(prefix)});
+        prepared.push_back({base, RootConfinement(base), std::move(prefix), canonical_folders(base, files)});
     }
     return prepared;
 }
@@ -47,7 +79,9 @@ std::optional<SourceText> read_from_first_base(const std::string& path, const st
         const fs::path full = base.path / path;
         std::error_code error;
         if (!fs::is_regular_file(full, error)) continue;
-        Result<std::string> text = base.confinement.read_text(full);
+        const auto folder = base.canonical_folders.find(full.parent_path().native());
+        Result<std::string> text =
+            base.confinement.read_text(full, folder == base.canonical_folders.end() ? nullptr : &folder->second);
         if (!text) return std::nullopt;
         return SourceText{base.prefix + path, std::move(*text)};
     }
@@ -73,7 +107,7 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
     const std::optional<std::string_view> extension = lint_extension(file.path);
     if (!extension) return results;
     const bool typescript = *extension == "ts" || *extension == "tsx";
-    const bool script = typescript || *extension == "js" || *extension == "jsx";
+    const bool script = is_script_extension(*extension);
     const bool ts = selection.ts && typescript;
     const bool react = selection.react && script;
     const bool memory = selection.memory && script;
@@ -92,7 +126,7 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
 std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
                                             const std::vector<fs::path>& bases, LintSelection selection) {
     std::vector<FileLintResults> results(files.size());
-    const std::vector<SourceBase> prepared = source_bases(bases);
+    const std::vector<SourceBase> prepared = source_bases(bases, files);
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         results[i] = lint_file(files[i], prepared, selection);
         return true;
