@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,13 +242,17 @@ std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites)
 // text and each root's graph data at the default limits.
 std::size_t findings_artifacts(const Snapshot& snapshot) {
     const corv::analyzer::ScanResults results = corv::analyzer::scan_results_without_records(snapshot);
-    const findings::FindingsReport report =
-        findings::build_findings_report(corv::analyzer::findings_sources(results.contexts), snapshot, {});
-    const std::vector<findings::Cycle> cycles = findings::find_import_cycles(snapshot.edges).strict;
+    findings::FindingsSources sources = corv::analyzer::findings_sources(results.contexts);
+    // The cycles are found once, for the payload and SARIF, as the artifacts
+    // writer finds them: here on the payload's cycle pass, beside its others.
+    const std::shared_future<findings::ImportCycles> cycles =
+        std::async(std::launch::deferred, [&] { return findings::find_import_cycles(sources.edges); }).share();
+    sources.cycles = &cycles;
+    const findings::FindingsReport report = findings::build_findings_report(sources, snapshot, {});
     findings::SarifInputs inputs;
     inputs.duplicates = report.duplicates;
     inputs.dead_exports = report.dead_parrots;
-    inputs.cycles = cycles;
+    inputs.cycles = cycles.get().strict;
     inputs.snapshot = &snapshot;
     std::size_t produced = findings::sarif_to_text(inputs).size();
     const std::vector<std::string> frontend = site_files(results.frontend_commands);

@@ -236,9 +236,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     findings::FindingsSources sources = findings_sources(scan.root_results);
     // The cycles, and the records the run snapshot takes (ready with them),
     // are made beside the other steps: the first root's document waits for
-    // them only at its cycle view.
+    // them only at its cycle view, the findings payload in its cycle pass.
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    sources.cycles = &cycles;
     std::optional<RunRecords> run_records;
     const auto find_cycles = [&] {
         try {

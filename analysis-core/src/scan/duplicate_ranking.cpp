@@ -35,12 +35,12 @@ bool is_common_name(const std::string& name) {
 
 std::optional<Candidate> candidate(const std::string& name, const std::vector<std::string>& listed,
                                    const DuplicateFilter& filter) {
-    if (listed.size() < 2) return std::nullopt;
+    if (listed.size() < 2 || is_common_name(name)) return std::nullopt;
     Candidate group{&name, findings::unique_in_order(listed), 0, {}};
     if (filter.exclude_report) {
         std::erase_if(group.files, [&](const std::string& file) { return filter.exclude_report->matches(file); });
     }
-    if (group.files.size() < 2 || is_common_name(name)) return std::nullopt;
+    if (group.files.size() < 2) return std::nullopt;
     for (const std::string& file : group.files) group.dev_count += findings::is_story_or_fixture_path(file) ? 1 : 0;
     if (group.dev_count == group.files.size()) return std::nullopt;
     if (filter.focus && std::none_of(group.files.begin(), group.files.end(),

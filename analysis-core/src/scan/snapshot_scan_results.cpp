@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -63,28 +64,33 @@ std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAna
     return records;
 }
 
-// Export name -> exporting files (file order within a name), re-exports
-// left out; built from one sorted list so the map fills in order.
-void index_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
-                   const std::vector<std::size_t>& members) {
+// The ranked duplicate exports: names exported by several files (file order
+// within a name), re-exports left out. Only those can rank, so only they are
+// sorted and handed to the ranking.
+void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
+                  const std::vector<std::size_t>& members) {
     std::vector<std::pair<std::string_view, const std::string*>> exports;
+    std::unordered_map<std::string_view, std::size_t> exporters;
     for (const std::size_t index : members) {
         for (const snapshot::ExportSymbol& symbol : files[index].exports) {
-            if (symbol.kind != "reexport") exports.emplace_back(symbol.name, &files[index].path);
+            if (symbol.kind == "reexport") continue;
+            exports.emplace_back(symbol.name, &files[index].path);
+            ++exporters[symbol.name];
         }
     }
+    std::erase_if(exports, [&](const auto& entry) { return exporters.find(entry.first)->second < 2; });
     std::stable_sort(exports.begin(), exports.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::map<std::string, std::vector<std::string>> repeated;
     for (std::size_t i = 0; i < exports.size();) {
         std::vector<std::string>& listed =
-            context.export_index.emplace_hint(context.export_index.end(), std::string(exports[i].first),
-                                              std::vector<std::string>{})
-                ->second;
+            repeated.emplace_hint(repeated.end(), std::string(exports[i].first), std::vector<std::string>{})->second;
         std::size_t end = i;
         while (end < exports.size() && exports[end].first == exports[i].first) ++end;
         listed.reserve(end - i);
         for (; i < end; ++i) listed.push_back(*exports[i].second);
     }
+    context.ranked_duplicates = rank_duplicates(repeated, files);
 }
 
 // Path -> lines; a later record of the same path wins.
@@ -126,10 +132,7 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
     // are copied. Duplicates are ranked on the snapshot's own records: the
     // lines of a group's files are the same in a root's copy of them.
     const std::function<void()> steps[] = {
-        [&] {
-            index_exports(context, snapshot.files, members);
-            context.ranked_duplicates = rank_duplicates(context.export_index, snapshot.files);
-        },
+        [&] { rank_exports(context, snapshot.files, members); },
         [&] { index_line_counts(context, snapshot.files, members); },
         [&] { index_members(context, snapshot.files, members); },
         [&] {

@@ -1,7 +1,9 @@
 // Scan results rebuilt from a stored snapshot, for the commands that reuse a
-// snapshot instead of scanning: the files, edges, export index, barrels and
-// re-export cascades of each root, its ranked duplicate exports (the scan's
-// own ranking, without globs), and the command maps of all roots together.
+// snapshot instead of scanning: the files, edges, barrels and re-export
+// cascades of each root, its ranked duplicate exports (the scan's own
+// ranking, without globs), and the command maps of all roots together. The
+// roots' export indexes stay empty: the ranking is their only reader here,
+// and the snapshot holds the run's own.
 #pragma once
 
 #include "artifacts/analysis_artifacts.h"

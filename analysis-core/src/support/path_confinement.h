@@ -22,4 +22,19 @@ Result<ConfinedPath> resolve_path_within_root(const std::filesystem::path& root,
 // invalid-data error.
 Result<std::string> check_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
 
+// The same checks for many paths under one root, canonicalised once. A
+// caller that holds the canonical form of a path's folder (many files of one
+// folder) passes it, and only the path's last component is resolved.
+class RootConfinement {
+public:
+    explicit RootConfinement(const std::filesystem::path& root);
+    Result<ConfinedPath> resolve(const std::filesystem::path& path,
+                                 const std::filesystem::path* canonical_folder = nullptr) const;
+    Result<std::string> read_text(const std::filesystem::path& path,
+                                  const std::filesystem::path* canonical_folder = nullptr) const;
+
+private:
+    std::filesystem::path canonical_root_;
+};
+
 }  // namespace corv::analyzer

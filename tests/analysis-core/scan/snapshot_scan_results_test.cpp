@@ -1,5 +1,5 @@
 // Scan results rebuilt from a snapshot: root membership by plain prefix,
-// command keys, re-exports left out of the export index, and the duplicate
+// command keys, re-exports left out of the duplicates, and the duplicate
 // ranking the scan shares.
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(SnapshotScanResults, RootsByPlainPrefix) {
     ASSERT_EQ(results.contexts.size(), 2U);
     EXPECT_EQ(results.contexts[0].files.size(), 3U);
     EXPECT_EQ(results.contexts[1].files.size(), 1U);
-    EXPECT_EQ(results.contexts[0].export_index.at("Shared"), (std::vector<std::string>{"app/a.ts", "app2/x.ts"}));
     ASSERT_EQ(results.contexts[0].ranked_duplicates.size(), 1U);
+    EXPECT_EQ(results.contexts[0].ranked_duplicates[0].files, (std::vector<std::string>{"app/a.ts", "app2/x.ts"}));
     EXPECT_EQ(results.contexts[0].ranked_duplicates[0].canonical, "app/a.ts");
     EXPECT_TRUE(results.contexts[1].ranked_duplicates.empty());
 }

@@ -259,7 +259,10 @@ CycleClassification classify_cycle_pattern(Cycle cycle, const std::vector<GraphE
 }
 
 ClassifiedCycles find_classified_cycles(const std::vector<GraphEdge>& edges) {
-    ImportCycles cycles = find_import_cycles(edges);
+    return classify_cycles(find_import_cycles(edges), edges);
+}
+
+ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<GraphEdge>& edges) {
     const EdgesByImporter index = index_edges(edges);
     ClassifiedCycles classified;
     classified.strict.reserve(cycles.strict.size());

@@ -57,6 +57,8 @@ struct ClassifiedCycles {
 
 // Finds the cycles and classifies each against the complete edge list.
 ClassifiedCycles find_classified_cycles(const std::vector<snapshot::GraphEdge>& edges);
+// Classifies the cycles found in `edges`, each against the complete list.
+ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<snapshot::GraphEdge>& edges);
 CycleClassification classify_cycle_pattern(Cycle cycle, const std::vector<snapshot::GraphEdge>& edges);
 
 // The record as a JSON object (members in byte order of their names).

@@ -335,12 +335,18 @@ std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
 }
 
 // The strict and the runtime graph are searched side by side; their warnings
-// come out in that order.
+// come out in that order. Without lazy imports the two graphs are one, searched
+// once: no cycle is lazy.
 ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
     ImportCycles result;
+    std::unordered_set<std::string> lazy_edges;
+    for (const GraphEdge& edge : edges) {
+        if (edge.label == "lazy_import") lazy_edges.insert(path_pair(edge.from, edge.to));
+    }
     std::vector<Cycle> runtime;
     std::string warnings[2];
-    concurrency::run_indexed_tasks(2, 0, [&](std::size_t graph) {
+    const std::size_t graphs = lazy_edges.empty() ? 1 : 2;
+    concurrency::run_indexed_tasks(graphs, 0, [&](std::size_t graph) {
         if (graph == 0) {
             result.strict = find_cycles_noting(edges, kLeftOutOfStrict, warnings[0]);
         } else {
@@ -348,11 +354,8 @@ ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
         }
         return true;
     });
+    if (graphs == 1) warnings[1] = warnings[0];
     if (!(warnings[0] + warnings[1]).empty()) platform::write_stderr(warnings[0] + warnings[1]);
-    std::unordered_set<std::string> lazy_edges;
-    for (const GraphEdge& edge : edges) {
-        if (edge.label == "lazy_import") lazy_edges.insert(path_pair(edge.from, edge.to));
-    }
     std::unordered_set<std::string> strict_keys;
     for (const Cycle& cycle : result.strict) strict_keys.insert(cycle_set_key(cycle));
     std::unordered_set<std::string> lazy_keys;

@@ -138,6 +138,7 @@ bool crate_path_import_counts(const CrateRelativeImport& import, std::string_vie
 
 std::size_t count_crate_path_imports(const CrateRelativeImportIndex& index, std::string_view export_name,
                                      std::string_view file_path) {
+    if (index.by_core_name.empty()) return 0;
     auto found = index.by_core_name.find(std::string(identifier_core(export_name)));
     if (found == index.by_core_name.end()) return 0;
     std::size_t count = 0;

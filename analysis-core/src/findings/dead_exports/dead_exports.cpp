@@ -341,8 +341,20 @@ struct ExportVerdict {
     std::size_t crate_path_imports = 0;
 };
 
+// What marks every export of one file used, or every default one: a star
+// re-export or a default import of its module.
+struct ModuleUses {
+    bool star = false;
+    bool default_import = false;
+};
+
+ModuleUses module_uses(const std::string& key, const UsageIndex& index) {
+    return {.star = index.used_pairs.contains(pair_key(key, "*")),
+            .default_import = index.used_pairs.contains(pair_key(key, "default"))};
+}
+
 ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate, const snapshot::ExportSymbol& symbol,
-                           const LocalUses& local_uses, const UsageIndex& index,
+                           const LocalUses& local_uses, const ModuleUses& module, const UsageIndex& index,
                            const DeadFilterConfig& config) {
     const std::string& name = symbol.name;
     const std::string& key = candidate.key;
@@ -350,8 +362,8 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
     const bool is_rust = std::string_view(file.path).ends_with(".rs");
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
-        index.used_pairs.contains(pair_key(key, name)) || index.used_pairs.contains(pair_key(key, "*")) ||
-        (default_import_uses(symbol) && index.used_pairs.contains(pair_key(key, "default"))) ||
+        index.used_pairs.contains(pair_key(key, name)) || module.star ||
+        (default_import_uses(symbol) && module.default_import) ||
         local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains(name) ||
         (is_rust && index.rust_local_uses.contains(name)) || verdict.crate_path_imports > 0 ||
         is_svelte_component_api(file.path, name) || is_jsx_runtime_export(name, file.path) ||
@@ -428,6 +440,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
     const LocalUses local_uses(file.local_uses);
+    const ModuleUses module = module_uses(candidate.key, index);
     std::optional<bool> derive_marker;
     const auto read_derive_marker = [&] {
         if (!derive_marker) {
@@ -439,7 +452,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
     };
     for (const snapshot::ExportSymbol& symbol : file.exports) {
         if (is_exempt_export(file, symbol, context, read_derive_marker)) continue;
-        const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, index, config);
+        const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, module, index, config);
         if (verdict.used) continue;
         DeadExport record;
         record.file = file.path;

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "lints/memory_lint.h"
@@ -25,15 +27,63 @@ struct SourceText {
     std::string text;
 };
 
-std::optional<SourceText> read_from_first_base(const std::string& path, const std::vector<fs::path>& bases) {
-    for (const fs::path& base : bases) {
+bool is_script_extension(std::string_view extension) {
+    return extension == "ts" || extension == "tsx" || extension == "js" || extension == "jsx";
+}
+
+// A base the sources are read under, with what every file read there shares:
+// its confinement and the canonical form of each folder of a script file
+// under it (resolved once per folder, not once per file).
+struct SourceBase {
+    fs::path path;
+    RootConfinement confinement;
+    std::string prefix;  // the generic path with a trailing "/"
+    std::unordered_map<std::string, fs::path> canonical_folders;
+};
+
+std::unordered_map<std::string, fs::path> canonical_folders(const fs::path& base,
+                                                            const std::vector<snapshot::FileAnalysis>& files) {
+    std::unordered_set<std::string> distinct;
+    for (const snapshot::FileAnalysis& file : files) {
+        const std::optional<std::string_view> extension = lint_extension(file.path);
+        if (extension && is_script_extension(*extension)) distinct.insert((base / file.path).parent_path().native());
+    }
+    const std::vector<std::string> folders(distinct.begin(), distinct.end());
+    std::vector<std::optional<fs::path>> canonical(folders.size());
+    concurrency::run_indexed_tasks(folders.size(), 0, [&](std::size_t i) {
         std::error_code error;
-        if (!fs::is_regular_file(base / path, error)) continue;
-        Result<std::string> text = check_file_within_root(base, base / path);
+        fs::path resolved = fs::canonical(folders[i], error);
+        if (!error) canonical[i] = std::move(resolved);
+        return true;
+    });
+    std::unordered_map<std::string, fs::path> by_folder;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (canonical[i]) by_folder.emplace(folders[i], std::move(*canonical[i]));
+    }
+    return by_folder;
+}
+
+std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases,
+                                     const std::vector<snapshot::FileAnalysis>& files) {
+    std::vector<SourceBase> prepared;
+    for (const fs::path& base : bases) {
+        std::string prefix = base.generic_string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        prepared.push_back({base, RootConfinement(base), std::move(prefix), canonical_folders(base, files)});
+    }
+    return prepared;
+}
+
+std::optional<SourceText> read_from_first_base(const std::string& path, const std::vector<SourceBase>& bases) {
+    for (const SourceBase& base : bases) {
+        const fs::path full = base.path / path;
+        std::error_code error;
+        if (!fs::is_regular_file(full, error)) continue;
+        const auto folder = base.canonical_folders.find(full.parent_path().native());
+        Result<std::string> text =
+            base.confinement.read_text(full, folder == base.canonical_folders.end() ? nullptr : &folder->second);
         if (!text) return std::nullopt;
-        std::string full = base.generic_string();
-        if (!full.ends_with('/')) full += '/';
-        return SourceText{full + path, std::move(*text)};
+        return SourceText{base.prefix + path, std::move(*text)};
     }
     return std::nullopt;
 }
@@ -51,13 +101,13 @@ std::optional<std::string_view> lint_extension(std::string_view path) {
 
 namespace {
 
-FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<fs::path>& bases,
+FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<SourceBase>& bases,
                           LintSelection selection) {
     FileLintResults results;
     const std::optional<std::string_view> extension = lint_extension(file.path);
     if (!extension) return results;
     const bool typescript = *extension == "ts" || *extension == "tsx";
-    const bool script = typescript || *extension == "js" || *extension == "jsx";
+    const bool script = is_script_extension(*extension);
     const bool ts = selection.ts && typescript;
     const bool react = selection.react && script;
     const bool memory = selection.memory && script;
@@ -76,8 +126,9 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
 std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
                                             const std::vector<fs::path>& bases, LintSelection selection) {
     std::vector<FileLintResults> results(files.size());
+    const std::vector<SourceBase> prepared = source_bases(bases, files);
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
-        results[i] = lint_file(files[i], bases, selection);
+        results[i] = lint_file(files[i], prepared, selection);
         return true;
     });
     return results;

@@ -35,9 +35,10 @@ std::string cycle_type(CyclePattern pattern) {
     }
 }
 
-std::vector<CycleFinding> cycle_findings(const std::vector<snapshot::GraphEdge>& edges) {
-    // Classified against one edge index for all cycles.
-    ClassifiedCycles cycles = find_classified_cycles(edges);
+// Classified against one edge index for all cycles.
+std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
+    ClassifiedCycles cycles = sources.cycles ? classify_cycles(sources.cycles->get(), sources.edges)
+                                             : find_classified_cycles(sources.edges);
     std::vector<CycleFinding> findings;
     for (CycleClassification& cycle : cycles.strict) {
         CycleFinding finding{.type = cycle_type(cycle.classification),
@@ -108,7 +109,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
             report.make_metadata_suppressed = counts.make_metadata_suppressed;
             report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
         },
-        [&] { report.cycles = cycle_findings(sources.edges); },
+        [&] { report.cycles = cycle_findings(sources); },
         [&] { report.barrel_chaos = barrel_findings(snapshot); },
         [&] {
             if (roots.empty()) return;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "findings/cycles/cycles.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
 
@@ -28,6 +30,9 @@ struct FindingsSources {
     std::vector<snapshot::GraphEdge> edges;
     std::vector<DuplicateFinding> duplicates;
     std::uint64_t reexport_cascades = 0;
+    // The import cycles of `edges` when the caller finds them too (for its
+    // SARIF log, say), waited for beside the other passes; found here otherwise.
+    const std::shared_future<ImportCycles>* cycles = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.

@@ -1,5 +1,9 @@
-// The per-file lints: extensions, one read per file, confined reads.
+// The per-file lints: extensions, one read per file, confined reads (links too).
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "findings/findings_payload/file_lints.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +41,30 @@ TEST(FileLints, PassesByExtensionAndBaseOrder) {
         run_file_lints(files, {first.path(), second.path()}, {.ts = true, .react = true, .memory = true});
     ASSERT_EQ(results.ts.size(), 1U);
     EXPECT_EQ(results.ts[0].file, second.path().generic_string() + "/src/a.ts");
+}
+
+// Links are followed to where they lead: a file or folder link that leaves
+// the base is refused, one that stays inside is read (files of one folder
+// share that folder's resolution, so both kinds of link are checked).
+TEST(FileLints, LinksConfinedToTheBase) {
+    testing::TempDir base;
+    testing::TempDir outside;
+    const std::string ignore = "// @ts-ignore\nconst x: number = 'a';\n";
+    base.write("src/real/inside.ts", ignore);
+    base.write("src/real/plain.ts", ignore);
+    outside.write("far/away.ts", ignore);
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(outside.path() / "far", base.path() / "src/out_folder");
+    fs::create_symlink(outside.path() / "far/away.ts", base.path() / "src/real/out_file.ts");
+    fs::create_directory_symlink(base.path() / "src/real", base.path() / "src/in_folder");
+    fs::create_symlink(base.path() / "src/real/inside.ts", base.path() / "src/real/in_file.ts");
+    const std::vector<snapshot::FileAnalysis> files = {file("src/out_folder/away.ts"), file("src/real/out_file.ts"),
+                                                       file("src/in_folder/plain.ts"), file("src/real/in_file.ts")};
+    const FileLintResults results = run_file_lints(files, {base.path()}, {.ts = true});
+    std::vector<std::string> linted;
+    for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
+    const std::string prefix = base.path().generic_string() + "/";
+    EXPECT_EQ(linted, (std::vector<std::string>{prefix + "src/in_folder/plain.ts", prefix + "src/real/in_file.ts"}));
 }
 
 }  // namespace
