@@ -233,7 +233,8 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     }
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
-    merge_roots(scan, snapshot);
+    // Only the artifacts read the roots' own edges, export index and barrels.
+    merge_roots(scan, snapshot, context.config.write_artifacts ? RootRecords::copied : RootRecords::moved);
 
     for (const std::string& root : roots) snapshot.metadata.manifest_summary.push_back(summarize_manifests(root));
     const std::vector<std::string> crate_roots = collect_crate_roots(snapshot.metadata.manifest_summary);
