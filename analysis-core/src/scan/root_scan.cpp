@@ -54,11 +54,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     FileOutcome outcome;
     const FileStat stat = stat_file(file);
 
-    snapshot::FileAnalysis* previous = nullptr;
-    if (work.context.previous) {
-        auto found = work.context.previous->find(relative);
-        if (found != work.context.previous->end()) previous = &found->second;
-    }
+    snapshot::FileAnalysis* previous = work.context.previous ? work.context.previous->find(relative) : nullptr;
     snapshot::FileAnalysis record;
     if (previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size &&
         !analyses_reused_again(*previous)) {
