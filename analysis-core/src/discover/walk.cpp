@@ -5,7 +5,9 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -27,6 +29,7 @@ bool is_always_excluded(std::string_view name) {
 struct ListedEntry {
     std::string sort_key;  // the name as text, lower-cased
     fs::path name;         // the name as the directory holds it
+    fs::file_type type;    // the entry's own type, a link not followed; none: unknown
 };
 
 // The extension of a file name in the walk's sense: after the last ".", not
@@ -44,6 +47,18 @@ bool accepts_file(const fs::path& path, const WalkSettings& settings) {
     return passes_extension_filter(path, settings.extensions) || passes_script_filter(path, settings.extensions);
 }
 
+// The entry's own type as the listing gave it, so that most entries need no
+// status call of their own.
+fs::file_type own_type(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_symlink(error)) return fs::file_type::symlink;
+    if (error) return fs::file_type::none;
+    if (entry.is_regular_file(error)) return fs::file_type::regular;
+    if (error) return fs::file_type::none;
+    if (entry.is_directory(error)) return fs::file_type::directory;
+    return error ? fs::file_type::none : fs::file_type::unknown;
+}
+
 Result<std::vector<ListedEntry>> list_directory(const fs::path& dir, const WalkSettings& settings) {
     std::error_code error;
     fs::directory_iterator entries(dir, error);
@@ -55,7 +70,7 @@ Result<std::vector<ListedEntry>> list_directory(const fs::path& dir, const WalkS
         std::string text_name = text::from_utf8_lossy(name.native());
         if (!settings.scan_all && is_always_excluded(text_name)) continue;
         if (!settings.show_hidden && text_name.starts_with('.') && !is_allowed_hidden_name(text_name)) continue;
-        listed.push_back(ListedEntry{text::to_lower(text_name), std::move(name)});
+        listed.push_back(ListedEntry{text::to_lower(text_name), std::move(name), own_type(*it)});
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ListedEntry& a, const ListedEntry& b) { return a.sort_key < b.sort_key; });
@@ -131,41 +146,124 @@ bool walk_reaches(const fs::path& path, const fs::path& root, const WalkSettings
 
 namespace {
 
-// One directory being walked: its entries and the next one to look at.
+// An entry of a directory that passed the name, ignore and type filters:
+// an accepted file, a directory to enter, or a link the walk resolves.
+struct KeptEntry {
+    enum class Kind { file, directory, link };
+    Kind kind;
+    fs::path path;
+};
+
+// Lists the canonical `canonical_dir` and keeps the entries that the walk
+// takes, in its order, all but git's verdict. This reads no state of the
+// walk, so directories can be judged on several threads.
+Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, const WalkSettings& settings,
+                                               std::size_t depth) {
+    Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
+    if (!listed) return listed.take_error();
+    const bool at_depth_limit = settings.max_depth && depth >= *settings.max_depth;
+    std::vector<KeptEntry> kept;
+    for (ListedEntry& entry : *listed) {
+        fs::path path = canonical_dir / entry.name;
+        if (is_ignored_path(settings.ignore, path)) continue;
+        fs::file_type type = entry.type;
+        if (type == fs::file_type::none || type == fs::file_type::unknown) {
+            std::error_code status_error;
+            type = fs::symlink_status(path, status_error).type();
+            if (status_error) continue;
+        }
+        // Anything but a link, in a canonical directory, has a canonical path already.
+        if (type == fs::file_type::symlink) {
+            kept.push_back(KeptEntry{KeptEntry::Kind::link, std::move(path)});
+        } else if (type == fs::file_type::regular) {
+            if (accepts_file(path, settings)) kept.push_back(KeptEntry{KeptEntry::Kind::file, std::move(path)});
+        } else if (type == fs::file_type::directory && !at_depth_limit) {
+            kept.push_back(KeptEntry{KeptEntry::Kind::directory, std::move(path)});
+        }
+    }
+    return kept;
+}
+
+// Drops the entries git ignores (`git_ignore` null: git is not asked). The
+// check keeps state, so this runs on one thread.
+void drop_git_ignored(std::vector<KeptEntry>& entries, GitIgnoreCheck* git_ignore) {
+    if (git_ignore == nullptr) return;
+    std::erase_if(entries, [&](const KeptEntry& entry) { return git_check_ignored(*git_ignore, entry.path); });
+}
+
+using JudgedDirectory = std::optional<Result<std::vector<KeptEntry>>>;
+
+JudgedDirectory judge_directory_fully(const fs::path& canonical_dir, const WalkSettings& settings, std::size_t depth,
+                                      GitIgnoreCheck* git_ignore) {
+    JudgedDirectory judged(judge_directory(canonical_dir, settings, depth));
+    if (*judged) drop_git_ignored(judged->value(), git_ignore);
+    return judged;
+}
+
+// The judged directories of a tree by canonical path, judged before the walk
+// takes them in its order.
+using JudgedDirectories = std::unordered_map<std::string, JudgedDirectory>;
+
+// Judges `canonical_dir` and every directory below it that is reached
+// without a link, a level of the tree at a time on a pool, git's verdicts
+// between the levels: an ignored directory is never listed. The walk enters
+// all of them unless a link led it there first.
+JudgedDirectories judge_tree(const fs::path& canonical_dir, std::size_t depth, const WalkSettings& settings,
+                             GitIgnoreCheck* git_ignore) {
+    JudgedDirectories judged;
+    std::vector<fs::path> level{canonical_dir};
+    for (; !level.empty(); ++depth) {
+        std::vector<JudgedDirectory> results(level.size());
+        concurrency::run_indexed_tasks(level.size(), 0, [&](std::size_t i) {
+            results[i].emplace(judge_directory(level[i], settings, depth));
+            return true;
+        });
+        std::vector<fs::path> next;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            if (*results[i]) {
+                drop_git_ignored(results[i]->value(), git_ignore);
+                for (const KeptEntry& entry : results[i]->value()) {
+                    if (entry.kind == KeptEntry::Kind::directory) next.push_back(entry.path);
+                }
+            }
+            judged[level[i].native()] = std::move(results[i]);
+        }
+        level = std::move(next);
+    }
+    return judged;
+}
+
+// One directory being walked: its kept entries and the next one to look at.
 struct OpenDirectory {
-    fs::path canonical_dir;
-    std::vector<ListedEntry> entries;
+    std::vector<KeptEntry> entries;
     std::size_t next = 0;
     std::size_t depth = 0;
 };
 
-// Lists the canonical `canonical_dir`, unless it was walked already (then
-// nothing).
-Result<std::optional<OpenDirectory>> open_directory(fs::path canonical_dir, const WalkSettings& settings,
-                                                    std::size_t depth, std::set<fs::path>& visited) {
-    if (!visited.insert(canonical_dir).second) return std::optional<OpenDirectory>();
-    Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
-    if (!listed) return listed.take_error();
-    return std::optional<OpenDirectory>(OpenDirectory{std::move(canonical_dir), std::move(*listed), 0, depth});
-}
-
 // Depth-first with a stack of open directories rather than recursion: a tree
 // thousands of directories deep must not exhaust the thread's stack. Only
 // `dir` is canonicalised: below it every path is canonical by construction
-// (realpath on a deep path costs a readlink per component).
+// (realpath on a deep path costs a readlink per component). Without a file
+// limit, the directories are judged ahead on a pool.
 Result<void> walk_directory(const fs::path& dir, const fs::path& root, const WalkSettings& settings, std::size_t depth,
                             GitIgnoreCheck* git_ignore, std::set<fs::path>& visited, std::vector<fs::path>& out) {
-    std::vector<OpenDirectory> open;
-    auto enter = [&](fs::path canonical_subdir, std::size_t subdir_depth) -> Result<void> {
-        Result<std::optional<OpenDirectory>> opened =
-            open_directory(std::move(canonical_subdir), settings, subdir_depth, visited);
-        if (!opened) return opened.take_error();
-        if (*opened) open.push_back(std::move(**opened));
-        return success();
-    };
     std::error_code error;
     fs::path canonical_dir = fs::canonical(dir, error);
     if (error) return Error::from_errno(error.value());
+    JudgedDirectories judged;
+    if (!settings.max_files) judged = judge_tree(canonical_dir, depth, settings, git_ignore);
+
+    std::vector<OpenDirectory> open;
+    // Enters the canonical `subdir`, unless it was walked already.
+    auto enter = [&](fs::path subdir, std::size_t subdir_depth) -> Result<void> {
+        if (!visited.insert(subdir).second) return success();
+        JudgedDirectory entries;
+        if (auto found = judged.find(subdir.native()); found != judged.end()) entries = std::move(found->second);
+        if (!entries) entries = judge_directory_fully(subdir, settings, subdir_depth, git_ignore);
+        if (!*entries) return entries->take_error();
+        open.push_back(OpenDirectory{std::move(entries->value()), 0, subdir_depth});
+        return success();
+    };
     if (Result<void> entered = enter(std::move(canonical_dir), depth); !entered) return entered;
 
     while (!open.empty() && !(settings.max_files && out.size() >= *settings.max_files)) {
@@ -174,31 +272,23 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
             open.pop_back();
             continue;
         }
-        const ListedEntry& entry = current.entries[current.next++];
+        KeptEntry& entry = current.entries[current.next++];
         const std::size_t entry_depth = current.depth;
-        bool at_depth_limit = settings.max_depth && entry_depth >= *settings.max_depth;
-        fs::path path = current.canonical_dir / entry.name;
-        if (is_ignored_path(settings.ignore, path)) continue;
-        if (git_ignore != nullptr && git_check_ignored(*git_ignore, path)) continue;
-
-        std::error_code status_error;
-        fs::file_status own = fs::symlink_status(path, status_error);
-        if (status_error) continue;
-        if (!fs::is_symlink(own)) {
-            // Not a link, in a canonical directory: the path is canonical already.
-            if (fs::is_regular_file(own)) {
-                if (accepts_file(path, settings)) out.push_back(std::move(path));
-            } else if (fs::is_directory(own) && !at_depth_limit) {
-                if (Result<void> entered = enter(std::move(path), entry_depth + 1); !entered) return entered;
-            }
+        if (entry.kind == KeptEntry::Kind::file) {
+            out.push_back(std::move(entry.path));
+            continue;
+        }
+        if (entry.kind == KeptEntry::Kind::directory) {
+            if (Result<void> entered = enter(std::move(entry.path), entry_depth + 1); !entered) return entered;
             continue;
         }
 
         std::error_code link_error;
-        fs::path target = fs::canonical(path, link_error);
+        fs::path target = fs::canonical(entry.path, link_error);
         if (link_error || visited.contains(target) || !paths::starts_with(target.native(), root.native())) continue;
         fs::file_status through = fs::status(target, link_error);
         if (link_error) continue;
+        const bool at_depth_limit = settings.max_depth && entry_depth >= *settings.max_depth;
         if (fs::is_regular_file(through)) {
             if (accepts_file(target, settings)) out.push_back(std::move(target));
         } else if (fs::is_directory(through) && !at_depth_limit) {

@@ -36,9 +36,4 @@ std::vector<std::string> indexed_export_names(const snapshot::FileAnalysis& reco
     return names;
 }
 
-void index_exports(const snapshot::FileAnalysis& record, const ScanContext& context,
-                   std::map<std::string, std::vector<std::string>>& index) {
-    for (std::string& name : indexed_export_names(record, context)) index[std::move(name)].push_back(record.path);
-}
-
 }  // namespace corv::analyzer

@@ -4,7 +4,6 @@
 // names and prefixes. The watch patch rebuilds the index with the same rule.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,5 @@ bool indexes_export(const snapshot::FileAnalysis& record, const snapshot::Export
 // The record's indexed export names, in export order (a name exported twice
 // is listed twice).
 std::vector<std::string> indexed_export_names(const snapshot::FileAnalysis& record, const ScanContext& context);
-
-// Appends the record's indexed export names, each mapping to its path.
-void index_exports(const snapshot::FileAnalysis& record, const ScanContext& context,
-                   std::map<std::string, std::vector<std::string>>& index);
 
 }  // namespace corv::analyzer

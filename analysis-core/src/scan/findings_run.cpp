@@ -25,7 +25,7 @@ Result<findings::FindingsReport> findings_of_fresh_scan(const std::vector<std::s
     if (!scanned) return scanned.take_error();
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
-    merge_roots(*scanned, snapshot);
+    merge_roots(*scanned, snapshot, RootRecords::copied);
     const std::vector<std::filesystem::path> root_paths(roots.begin(), roots.end());
     snapshot.semantic_facts = run_semantic_passes(snapshot.files, root_paths.front(), root_paths);
 

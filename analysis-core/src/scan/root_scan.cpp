@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <unordered_set>
@@ -33,6 +34,10 @@ struct FileOutcome {
     AnalysisWarnings warnings;
     bool cached = false;
     bool excluded = false;  // matched by --exclude-report
+    // What the record adds to the root's export index and edges, worked out
+    // beside the analysis so that the fold in walk order only appends.
+    std::vector<std::string> export_names;
+    std::vector<snapshot::GraphEdge> edges;
 };
 
 // Everything a worker reads while analysing the files of one root.
@@ -49,11 +54,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     FileOutcome outcome;
     const FileStat stat = stat_file(file);
 
-    snapshot::FileAnalysis* previous = nullptr;
-    if (work.context.previous) {
-        auto found = work.context.previous->find(relative);
-        if (found != work.context.previous->end()) previous = &found->second;
-    }
+    snapshot::FileAnalysis* previous = work.context.previous ? work.context.previous->find(relative) : nullptr;
     snapshot::FileAnalysis record;
     if (previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size &&
         !analyses_reused_again(*previous)) {
@@ -75,6 +76,8 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
         const fs::path joined = fs_utils::canonical_or_given(work.file_context.root / record.path);
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
     }
+    outcome.export_names = indexed_export_names(record, work.context);
+    if (work.collect_edges) append_record_edges(record, outcome.edges);
     outcome.record = std::move(record);
     return outcome;
 }
@@ -104,15 +107,16 @@ void record_commands(const snapshot::FileAnalysis& record, RootScanResult& resul
 }
 
 // Folds one analysed file into the root's result (walk order).
-void fold_file(FileOutcome& outcome, const ScanContext& context, bool collect_edges, RootScanResult& result,
+void fold_file(FileOutcome& outcome, RootScanResult& result,
                std::vector<std::pair<std::string, std::optional<std::string>>>& reexports) {
     snapshot::FileAnalysis& record = *outcome.record;
     result.line_counts[record.path] = record.loc;
     const bool test_code = is_test_path(record.path);
-    index_exports(record, context, result.export_index);
+    for (std::string& name : outcome.export_names) result.export_index[std::move(name)].push_back(record.path);
     for (const snapshot::ReexportEntry& entry : record.reexports) reexports.emplace_back(record.path, entry.resolved);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
-    if (collect_edges) append_record_edges(record, result.edges);
+    result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
+                        std::make_move_iterator(outcome.edges.end()));
     if (!test_code && !outcome.excluded) record_commands(record, result);
     result.languages.insert(record.language);
     result.files.push_back(std::move(record));
@@ -206,7 +210,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         if (outcome.error) return std::move(*outcome.error);
         ++(outcome.cached ? cached : fresh);
         if (!outcome.record) continue;
-        fold_file(outcome, context, work.collect_edges, result, reexports);
+        fold_file(outcome, result, reexports);
     }
     outcomes.clear();
 

@@ -89,6 +89,16 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names() {
     return names;
 }
 
+PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records) : records_(std::move(records)) {
+    by_path_.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) by_path_.insert_or_assign(records_[i].path, i);
+}
+
+snapshot::FileAnalysis* PreviousRecords::find(const std::string& path) {
+    auto found = by_path_.find(path);
+    return found == by_path_.end() ? nullptr : &records_[found->second];
+}
+
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
                                std::unique_ptr<PreviousRecords> previous) {
     const ProjectConfig project = roots.empty() ? ProjectConfig{} : load_project_config(roots.front());

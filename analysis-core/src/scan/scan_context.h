@@ -28,9 +28,20 @@ struct AnalyserSettings {
 };
 
 // Previous records by their `path`, for files whose size and modification
-// second did not change. The scan owns them: a root analysis moves out the
-// record of a path that no other file of the run can ask for.
-using PreviousRecords = std::unordered_map<std::string, snapshot::FileAnalysis>;
+// second did not change; of two records with one path the later one is
+// found. The scan owns them: a root analysis moves out the record of a path
+// that no other file of the run can ask for. The records stay in the list
+// they were loaded into, with an index by path beside it.
+class PreviousRecords {
+public:
+    explicit PreviousRecords(std::vector<snapshot::FileAnalysis> records);
+    // The record of `path`, or null.
+    snapshot::FileAnalysis* find(const std::string& path);
+
+private:
+    std::vector<snapshot::FileAnalysis> records_;
+    std::unordered_map<std::string, std::size_t> by_path_;
+};
 
 struct ScanContext {
     std::vector<std::string> ignored_export_prefixes;  // lower-case

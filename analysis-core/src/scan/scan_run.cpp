@@ -47,7 +47,7 @@ std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]";
 // The previous snapshot's records, when an incremental scan may reuse them.
 std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose) {
     if (!snapshot::snapshot_exists(project_root)) return nullptr;
-    Result<snapshot::Snapshot> loaded = snapshot::load_snapshot(project_root);
+    Result<snapshot::SnapshotRecords> loaded = snapshot::load_snapshot_records(project_root);
     if (!loaded) {
         if (verbose) {
             platform::write_stderr(
@@ -68,9 +68,7 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
         platform::write_stderr("[corvane][incremental] Loaded existing snapshot (" +
                                std::to_string(loaded->files.size()) + " files cached)\n");
     }
-    auto records = std::make_unique<PreviousRecords>();
-    records->reserve(loaded->files.size());
-    for (snapshot::FileAnalysis& file : loaded->files) records->insert_or_assign(file.path, std::move(file));
+    auto records = std::make_unique<PreviousRecords>(std::move(loaded->files));
     return records;
 }
 
@@ -233,7 +231,8 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     }
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
-    merge_roots(scan, snapshot);
+    // Only the artifacts read the roots' own edges, export index and barrels.
+    merge_roots(scan, snapshot, context.config.write_artifacts ? RootRecords::copied : RootRecords::moved);
 
     for (const std::string& root : roots) snapshot.metadata.manifest_summary.push_back(summarize_manifests(root));
     const std::vector<std::string> crate_roots = collect_crate_roots(snapshot.metadata.manifest_summary);

@@ -1,19 +1,39 @@
 #include "scan/scan_steps.h"
 
 #include <iterator>
+#include <utility>
 
 namespace corv::analyzer {
 
-void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot) {
+namespace {
+
+// Appends `from` to `to`, taking its elements when the root's copy is not kept.
+template <class Vector>
+void append_list(Vector& to, Vector& from, RootRecords kept) {
+    if (kept == RootRecords::moved && to.empty()) {
+        to = std::move(from);
+        from.clear();
+    } else if (kept == RootRecords::moved) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        from.clear();
+    } else {
+        to.insert(to.end(), from.begin(), from.end());
+    }
+}
+
+}  // namespace
+
+void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept) {
     for (RootScanResult& root : scan.contexts) {
         std::move(root.files.begin(), root.files.end(), std::back_inserter(snapshot.files));
         root.files.clear();
-        snapshot.edges.insert(snapshot.edges.end(), root.edges.begin(), root.edges.end());
-        for (const auto& [name, files] : root.export_index) {
-            auto& list = snapshot.export_index[name];
-            list.insert(list.end(), files.begin(), files.end());
+        append_list(snapshot.edges, root.edges, kept);
+        if (kept == RootRecords::moved && snapshot.export_index.empty()) {
+            snapshot.export_index = std::exchange(root.export_index, {});
+        } else {
+            for (auto& [name, files] : root.export_index) append_list(snapshot.export_index[name], files, kept);
         }
-        snapshot.barrels.insert(snapshot.barrels.end(), root.barrels.begin(), root.barrels.end());
+        append_list(snapshot.barrels, root.barrels, kept);
         for (const std::string& language : root.languages) {
             if (!language.empty()) snapshot.metadata.languages.insert(language);
         }

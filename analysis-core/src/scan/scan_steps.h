@@ -14,8 +14,13 @@
 
 namespace corv::analyzer {
 
-// Moves the roots' files into the snapshot and copies their edges, export
-// index, barrels and languages; the roots keep their other results.
-void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot);
+// Whether the roots keep their edges, export index and barrels after the
+// merge (something reads them later) or hand them over to the snapshot.
+enum class RootRecords { copied, moved };
+
+// Moves the roots' files into the snapshot, copies or moves their edges,
+// export index and barrels, and copies their languages; the roots keep their
+// other results.
+void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept);
 
 }  // namespace corv::analyzer

@@ -56,4 +56,18 @@ void describe(V& v, Snapshot& r) {
     v("semantic_facts", r.semantic_facts, Rules{.emit = Emit::omit_when_absent, .absent = Absent::none_trailing});
 }
 
+// What an incremental scan takes from the previous snapshot: its header and
+// its file records. Read from a snapshot document, the other members are
+// stepped over unread.
+struct SnapshotRecords {
+    static constexpr std::string_view record_name = "Snapshot";
+    SnapshotMetadata metadata;
+    std::vector<FileAnalysis> files;  // in scan order
+};
+template <class V>
+void describe(V& v, SnapshotRecords& r) {
+    v("metadata", r.metadata, rules::required);
+    v("files", r.files, rules::defaulted);
+}
+
 }  // namespace corv::snapshot

@@ -74,20 +74,34 @@ Result<std::pair<fs::path, fs::path>> confine_snapshot_path(const fs::path& chos
                          "path escapes allowed roots: " + display(canonical) + " (allowed: " + allowed + ")");
 }
 
-Result<Snapshot> read_snapshot_file(const fs::path& root, const fs::path& chosen) {
+// The records of a document that only the full reader takes (say, a
+// snapshot written as an array).
+Result<SnapshotRecords> parse_records_or_whole(std::string_view text) {
+    Result<SnapshotRecords> records = parse_snapshot_records_json(text);
+    if (records) return records;
+    Result<Snapshot> whole = parse_snapshot_json(text);
+    if (!whole) return whole.take_error();
+    return SnapshotRecords{std::move(whole->metadata), std::move(whole->files)};
+}
+
+Result<Snapshot> parse_whole(std::string_view text) { return parse_snapshot_json(text); }
+
+template <class Document>
+Result<Document> read_snapshot_file(const fs::path& root, const fs::path& chosen,
+                                    Result<Document> (*parse)(std::string_view)) {
     const std::vector<fs::path> bases = {fs_utils::canonical_or_given(project_cache_dir(root)),
                                          fs_utils::canonical_or_given(root / ".corvane")};
     auto confined = confine_snapshot_path(chosen, bases);
     if (!confined) return confined.take_error();
     auto mapped = fs_utils::map_file_within_root(confined->second, confined->first);
     if (!mapped) return mapped.take_error();
-    auto snapshot = parse_snapshot_json(mapped->text());
-    if (!snapshot) return Error::custom(ErrorKind::InvalidData, snapshot.error().message);
-    return snapshot;
+    auto document = parse(mapped->text());
+    if (!document) return Error::custom(ErrorKind::InvalidData, document.error().message);
+    return document;
 }
 
-void warn_on_foreign_schema(const Snapshot& snapshot) {
-    const std::string& found = snapshot.metadata.schema_version;
+void warn_on_foreign_schema(const SnapshotMetadata& metadata) {
+    const std::string& found = metadata.schema_version;
     if (schema_major_minor(found) == schema_major_minor(schema_version_current)) return;
     platform::write_stderr("[corvane][warn] Snapshot schema version mismatch: found " + found + ", expected " +
                            std::string(schema_version_current) + ". Consider re-running `corvane`.\n");
@@ -213,7 +227,10 @@ bool snapshot_exists(const fs::path& root) {
     return first_existing(cached_snapshot_path(root)) || first_existing(legacy_snapshot_path(root));
 }
 
-Result<Snapshot> load_snapshot(const fs::path& root) {
+namespace {
+
+template <class Document>
+Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(std::string_view)) {
     const auto legacy_hit = first_existing(legacy_snapshot_path(root));
     if (const auto cache_hit = first_existing(cached_snapshot_path(root))) {
         // Reading writes nothing, so a read-only cache serves it; the shared
@@ -223,9 +240,9 @@ Result<Snapshot> load_snapshot(const fs::path& root) {
             platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
                                    display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
         }
-        auto snapshot = read_snapshot_file(root, *cache_hit);
-        if (snapshot) warn_on_foreign_schema(*snapshot);
-        return snapshot;
+        auto document = read_snapshot_file(root, *cache_hit, parse);
+        if (document) warn_on_foreign_schema(document->metadata);
+        return document;
     }
     if (!legacy_hit) return no_snapshot(root);
 
@@ -234,9 +251,17 @@ Result<Snapshot> load_snapshot(const fs::path& root) {
     if (!lock) return lock.take_error();
     auto chosen = migrate_or_refuse(root, *legacy_hit);
     if (!chosen) return chosen.take_error();
-    auto snapshot = read_snapshot_file(root, *chosen);
-    if (snapshot) warn_on_foreign_schema(*snapshot);
-    return snapshot;
+    auto document = read_snapshot_file(root, *chosen, parse);
+    if (document) warn_on_foreign_schema(document->metadata);
+    return document;
+}
+
+}  // namespace
+
+Result<Snapshot> load_snapshot(const fs::path& root) { return load_document(root, &parse_whole); }
+
+Result<SnapshotRecords> load_snapshot_records(const fs::path& root) {
+    return load_document(root, &parse_records_or_whole);
 }
 
 Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& legacy) {

@@ -33,6 +33,11 @@ bool snapshot_exists(const std::filesystem::path& root);
 // reader's text). Prints its notices on stderr.
 Result<Snapshot> load_snapshot(const std::filesystem::path& root);
 
+// The header and file records of the root's snapshot, loaded as
+// `load_snapshot` loads it: for an incremental scan, which reads nothing
+// else of it.
+Result<SnapshotRecords> load_snapshot_records(const std::filesystem::path& root);
+
 // Copies a legacy snapshot into the bucket (same scan-id level), writes the
 // migration marker once and returns the cache path; an existing cache copy is
 // returned untouched. Only a snapshot whose roots are the project's (the root

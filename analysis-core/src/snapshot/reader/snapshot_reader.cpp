@@ -5,16 +5,27 @@
 
 namespace corv::snapshot {
 
-Result<Snapshot> parse_snapshot_json(std::string_view text) {
+namespace {
+
+template <class Document>
+Result<Document> parse_document(std::string_view text) {
     // The file records, most of the document, are read on a pool. That read
     // does not word its failures, so a document that fails is read again in
     // line for the error.
-    Snapshot snapshot;
+    Document document;
     json::ReadError error;
-    if (reading::read_document(text, snapshot, error, reading::RecordForms::object_or_array, true)) return snapshot;
-    snapshot = Snapshot{};
-    if (reading::read_document(text, snapshot, error)) return snapshot;
+    if (reading::read_document(text, document, error, reading::RecordForms::object_or_array, true)) return document;
+    document = Document{};
+    if (reading::read_document(text, document, error)) return document;
     return Error::custom(ErrorKind::InvalidData, json::render_read_error(error));
+}
+
+}  // namespace
+
+Result<Snapshot> parse_snapshot_json(std::string_view text) { return parse_document<Snapshot>(text); }
+
+Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text) {
+    return parse_document<SnapshotRecords>(text);
 }
 
 }  // namespace corv::snapshot

@@ -14,4 +14,9 @@ namespace corv::snapshot {
 // error followed by " at line L column C"; nothing partly read is returned.
 Result<Snapshot> parse_snapshot_json(std::string_view text);
 
+// The header and file records of the document in `text`, read as strictly
+// as `parse_snapshot_json` reads them; the other members only have to be
+// well-formed JSON.
+Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text);
+
 }  // namespace corv::snapshot

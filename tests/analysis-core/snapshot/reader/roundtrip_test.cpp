@@ -34,6 +34,12 @@ TEST(SnapshotReaderRoundTrip, GoldenSnapshotsWriteBackByteForByte) {
         auto header = read_metadata_envelope(text);
         ASSERT_TRUE(header) << name << ": " << header.error().message;
         EXPECT_EQ(*header, snapshot->metadata) << name;
+
+        // So does the reading of the header and file records alone, with the same records.
+        auto records = parse_snapshot_records_json(text);
+        ASSERT_TRUE(records) << name << ": " << records.error().message;
+        EXPECT_EQ(records->metadata, snapshot->metadata) << name;
+        EXPECT_EQ(records->files, snapshot->files) << name;
     }
 }
 
