@@ -151,22 +151,55 @@ BundleLintIssue bundle_issue(const std::string& file, lint::LintFinding finding)
 }
 
 // Both lints in one pass over the files: each file is read once.
-void collect_lint_issues(ForAiBundle& bundle, const std::vector<snapshot::FileAnalysis>& files,
-                         const std::string& project) {
+BundleLints lint_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project) {
     std::vector<findings::FileLintResults> results =
         findings::lint_each_file(files, {std::filesystem::path(project)}, {.ts = true, .memory = true});
+    BundleLints lints;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        for (lint::LintFinding& finding : results[i].ts) bundle.ts_lint.push_back(bundle_issue(files[i].path, std::move(finding)));
+        for (lint::LintFinding& finding : results[i].ts) lints.ts.push_back(bundle_issue(files[i].path, std::move(finding)));
         for (lint::LintFinding& finding : results[i].memory) {
-            bundle.memory_lint.push_back(bundle_issue(files[i].path, std::move(finding)));
+            lints.memory.push_back(bundle_issue(files[i].path, std::move(finding)));
         }
     }
+    return lints;
+}
+
+// Each finding goes to the first record, from the previous finding's on,
+// whose path under `prefix` it names.
+std::optional<std::vector<BundleLintIssue>> issues_of_records(const std::vector<snapshot::FileAnalysis>& files,
+                                                              std::string_view prefix,
+                                                              const std::vector<lint::LintFinding>& findings) {
+    std::vector<BundleLintIssue> issues;
+    std::size_t at = 0;
+    for (const lint::LintFinding& finding : findings) {
+        const auto names_record = [&](const snapshot::FileAnalysis& file) {
+            const std::string_view named = finding.file;
+            return named.size() == prefix.size() + file.path.size() && named.starts_with(prefix) &&
+                   named.substr(prefix.size()) == file.path;
+        };
+        while (at < files.size() && !names_record(files[at])) ++at;
+        if (at == files.size()) return std::nullopt;
+        issues.push_back(bundle_issue(files[at].path, finding));
+    }
+    return issues;
 }
 
 }  // namespace
 
+std::optional<BundleLints> bundle_lints_from(const std::vector<snapshot::FileAnalysis>& files,
+                                             const std::string& project, const std::vector<lint::LintFinding>& ts,
+                                             const std::vector<lint::LintFinding>& memory) {
+    std::string prefix = std::filesystem::path(project).generic_string();
+    if (!prefix.ends_with('/')) prefix += '/';
+    std::optional<std::vector<BundleLintIssue>> ts_issues = issues_of_records(files, prefix, ts);
+    std::optional<std::vector<BundleLintIssue>> memory_issues = issues_of_records(files, prefix, memory);
+    if (!ts_issues || !memory_issues) return std::nullopt;
+    return BundleLints{.ts = std::move(*ts_issues), .memory = std::move(*memory_issues)};
+}
+
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project) {
+                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project,
+                                std::optional<BundleLints> lints) {
     ForAiBundle bundle;
     bundle.handlers = collect_bundle_handlers(sections);
     bundle.dist = first_dist(sections);
@@ -175,7 +208,9 @@ ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& secti
     bundle.dynamic_imports = collect_bundle_dynamic_imports(sections);
     bundle.largest_files = collect_largest_files(files);
     bundle.cycles = collect_bundle_cycles(sections);
-    collect_lint_issues(bundle, files, project);
+    if (!lints) lints = lint_files(files, project);
+    bundle.ts_lint = std::move(lints->ts);
+    bundle.memory_lint = std::move(lints->memory);
     return bundle;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lints/lint_finding.h"
 #include "reports/model/dist_records.h"
 #include "reports/model/report_section.h"
 #include "snapshot/file_analysis.h"
@@ -195,9 +196,25 @@ void describe(V& v, ForAiBundle& r) {
     v("memory_lint", r.memory_lint, reports::rules::omitted_when_empty);
 }
 
+// The issues of the bundle's two lints, in file order.
+struct BundleLints {
+    std::vector<BundleLintIssue> ts{};
+    std::vector<BundleLintIssue> memory{};
+};
+
+// The bundle's issues out of the TypeScript and memory findings of a lint
+// pass over `files` read under `project` (in file order, each naming the
+// project joined with its record's path), so that a caller that ran that
+// pass need not run it again; none when a finding names no record so.
+std::optional<BundleLints> bundle_lints_from(const std::vector<snapshot::FileAnalysis>& files,
+                                             const std::string& project, const std::vector<lint::LintFinding>& ts,
+                                             const std::vector<lint::LintFinding>& memory);
+
 // `project` is the directory the file records' paths are read under for the
-// two lints; files outside it, unreadable or not UTF-8 give no issues.
+// two lints; files outside it, unreadable or not UTF-8 give no issues. The
+// lints run here unless `lints` holds their issues.
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project);
+                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project,
+                                std::optional<BundleLints> lints = std::nullopt);
 
 }  // namespace corv::analyzer

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "artifacts/agent_report/for_ai_bundle.h"
+#include "findings/findings_payload/file_lints.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::analyzer {
@@ -133,6 +134,52 @@ TEST(ForAiBundle, LintsReadTheProjectsTypeScriptAndJavaScript) {
     std::vector<std::string> memory;
     for (const BundleLintIssue& issue : bundle.memory_lint) memory.push_back(issue.file + ":" + issue.rule);
     EXPECT_EQ(memory, (std::vector<std::string>{"src/types.d.ts:mem/global-interval", "src/app.js:mem/global-interval"}));
+}
+
+// A caller that linted the project already hands its findings over: the
+// bundle's issues are those of its own pass.
+TEST(ForAiBundle, LintIssuesTakenFromAPassOverTheProjectAreItsOwn) {
+    testing::TempDir project;
+    project.write("src/a.ts", "// @ts-ignore\nconst a = 1;\n// @ts-ignore\nconst b = 2;\n");
+    project.write("src/b.js", "setInterval(() => tick(), 1000);\n");
+    project.write("src/c.ts", "const clean = 1;\n");
+    project.write("src/d.tsx", "// @ts-ignore\nsetInterval(() => tick(), 1000);\n");
+    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts"), record("src/b.js"), record("src/c.ts"),
+                                                       record("src/d.tsx")};
+    for (const std::string& base : {project.path().string(), project.path().string() + "/"}) {
+        const findings::FileLintResults pass =
+            findings::run_file_lints(files, {base}, {.ts = true, .react = true, .memory = true});
+        const std::optional<BundleLints> taken = bundle_lints_from(files, base, pass.ts, pass.memory);
+        ASSERT_TRUE(taken) << base;
+        const ForAiBundle own = build_for_ai_bundle({}, files, base);
+        ASSERT_EQ(own.ts_lint.size(), 3u);
+        ASSERT_EQ(own.memory_lint.size(), 2u);
+        EXPECT_EQ(taken->ts, own.ts_lint);
+        EXPECT_EQ(taken->memory, own.memory_lint);
+        EXPECT_EQ(build_for_ai_bundle({}, files, base, taken).ts_lint, own.ts_lint);
+    }
+}
+
+TEST(ForAiBundle, LintFindingsNamingNoRecordUnderTheProjectAreRefused) {
+    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts"), record("src/b.ts")};
+    const auto finding = [](std::string file) {
+        lint::LintFinding made;
+        made.file = std::move(file);
+        made.line = 1;
+        return made;
+    };
+    EXPECT_TRUE(bundle_lints_from(files, "/p", {finding("/p/src/a.ts"), finding("/p/src/b.ts")}, {}));
+    EXPECT_TRUE(bundle_lints_from(files, "/p", {}, {}));
+    const std::vector<std::vector<lint::LintFinding>> refused = {
+        {finding("/q/src/a.ts")},                          // another directory
+        {finding("/p/src/c.ts")},                          // no such record
+        {finding("/p/src/b.ts"), finding("/p/src/a.ts")},  // out of file order
+        {finding("/p/src/a.tsx")},                         // a longer name
+    };
+    for (const std::vector<lint::LintFinding>& findings : refused) {
+        EXPECT_FALSE(bundle_lints_from(files, "/p", findings, {})) << findings.front().file;
+        EXPECT_FALSE(bundle_lints_from(files, "/p", {}, findings)) << findings.front().file;
+    }
 }
 
 }  // namespace
