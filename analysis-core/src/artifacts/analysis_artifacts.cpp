@@ -316,8 +316,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::future<Rendered<>> sarif_log = sarif_promise.get_future();
     std::future<Rendered<>> findings_text = findings_promise.get_future();
     const fs::path report_path = dir / "report.html";
-    std::promise<PreparedReportHtmlWrite> report_promise;
-    std::future<PreparedReportHtmlWrite> report_page = report_promise.get_future();
+    std::promise<Result<void>> report_promise;
+    std::future<Result<void>> report_written = report_promise.get_future();
+    GoAhead report_turn;
     std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
@@ -483,11 +484,16 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
-    // The page is made while the files before it are written.
+    // The page is made and written under no name while the files before it
+    // are written; it is named at its turn.
     const auto render_report = [&] {
         try {
             sections_ready.get();
-            report_promise.set_value(prepare_report_html_file(report_path, sections, project_root));
+            const PreparedReportHtmlWrite write = prepare_report_html_file(report_path, sections, project_root);
+            report_promise.set_value(write([&]() -> Result<void> {
+                if (!report_turn.wait()) return not_written();
+                return success();
+            }));
         } catch (...) {
             report_promise.set_exception(std::current_exception());
         }
@@ -552,7 +558,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             }
         }
 
-        if (Result<void> report = write_prepared_html_report(report_path, report_page.get(), options.verbose); !report) {
+        report_turn.give(true);
+        if (Result<void> report =
+                write_prepared_html_report(report_path, [&] { return report_written.get(); }, options.verbose);
+            !report) {
             return report.take_error();
         }
         out.record("report.html");
@@ -577,6 +586,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         const auto refuse_the_rest = [&] {
             records_ready.give(false);
             writing_started.give(false);
+            report_turn.give(false);
         };
         try {
             written = write_in_order();
