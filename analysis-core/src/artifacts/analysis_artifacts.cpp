@@ -48,6 +48,7 @@
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "support/fs_utils.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -421,19 +422,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         memory::leave_to_exit(std::move(dead));
     };
 
-    // The findings lint the run's files under the first recorded root; when
-    // that is the project, agent.json takes its lint issues from them.
     const std::string project_text = paths::from_native(project_root);
-    const bool findings_lint_project =
-        !run_snapshot.metadata.roots.empty() && run_snapshot.metadata.roots.front() == project_text;
-    std::promise<std::optional<BundleLints>> findings_lints_promise;
-    std::future<std::optional<BundleLints>> findings_lints = findings_lints_promise.get_future();
 
     const auto render_findings = [&] {
-        bool lints_given = false;
-        const auto give_lints = [&](std::optional<BundleLints> lints) {
-            if (!std::exchange(lints_given, true)) findings_lints_promise.set_value(std::move(lints));
-        };
         render_into(findings_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
@@ -443,21 +434,26 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .python_library = options.python_library,
             };
             findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
-            if (findings_lint_project) give_lints(bundle_lints_from(files, project_text, report.ts_lint, report.memory_lint));
             report.dist = dist;
             return findings::findings_to_json(report);
         });
-        give_lints(std::nullopt);
     };
 
     const auto render_agent = [&] {
         render_into(agent_promise, [&]() -> Result<std::string> {
             if (!records_ready.wait()) return not_written();
-            // What needs only the records is found while the sections are built.
-            ForAiRecordFacts facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get());
+            // What needs only the records and the sources is found while the
+            // sections are built.
+            ForAiRecordFacts facts;
+            std::optional<BundleLints> lints;
+            const std::function<void()> before_sections[] = {
+                [&] { facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get()); },
+                [&] { lints = lint_bundle_files(files, project_text); },
+            };
+            side_by_side::run_steps(before_sections);
             sections_ready.get();
             return for_ai_report_to_json(
-                build_for_ai_report(project_text, sections, files, std::move(facts), findings_lints.get()));
+                build_for_ai_report(project_text, sections, files, std::move(facts), std::move(lints)));
         });
     };
 

@@ -150,8 +150,9 @@ BundleLintIssue bundle_issue(const std::string& file, lint::LintFinding finding)
     return {file, finding.line, std::move(finding.rule), std::move(finding.severity), std::move(finding.message)};
 }
 
-// Both lints in one pass over the files: each file is read once.
-BundleLints lint_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project) {
+}  // namespace
+
+BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project) {
     std::vector<findings::FileLintResults> results =
         findings::lint_each_file(files, {std::filesystem::path(project)}, {.ts = true, .memory = true});
     BundleLints lints;
@@ -162,39 +163,6 @@ BundleLints lint_files(const std::vector<snapshot::FileAnalysis>& files, const s
         }
     }
     return lints;
-}
-
-// Each finding goes to the first record, from the previous finding's on,
-// whose path under `prefix` it names.
-std::optional<std::vector<BundleLintIssue>> issues_of_records(const std::vector<snapshot::FileAnalysis>& files,
-                                                              std::string_view prefix,
-                                                              const std::vector<lint::LintFinding>& findings) {
-    std::vector<BundleLintIssue> issues;
-    std::size_t at = 0;
-    for (const lint::LintFinding& finding : findings) {
-        const auto names_record = [&](const snapshot::FileAnalysis& file) {
-            const std::string_view named = finding.file;
-            return named.size() == prefix.size() + file.path.size() && named.starts_with(prefix) &&
-                   named.substr(prefix.size()) == file.path;
-        };
-        while (at < files.size() && !names_record(files[at])) ++at;
-        if (at == files.size()) return std::nullopt;
-        issues.push_back(bundle_issue(files[at].path, finding));
-    }
-    return issues;
-}
-
-}  // namespace
-
-std::optional<BundleLints> bundle_lints_from(const std::vector<snapshot::FileAnalysis>& files,
-                                             const std::string& project, const std::vector<lint::LintFinding>& ts,
-                                             const std::vector<lint::LintFinding>& memory) {
-    std::string prefix = std::filesystem::path(project).generic_string();
-    if (!prefix.ends_with('/')) prefix += '/';
-    std::optional<std::vector<BundleLintIssue>> ts_issues = issues_of_records(files, prefix, ts);
-    std::optional<std::vector<BundleLintIssue>> memory_issues = issues_of_records(files, prefix, memory);
-    if (!ts_issues || !memory_issues) return std::nullopt;
-    return BundleLints{.ts = std::move(*ts_issues), .memory = std::move(*memory_issues)};
 }
 
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,
@@ -208,7 +176,7 @@ ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& secti
     bundle.dynamic_imports = collect_bundle_dynamic_imports(sections);
     bundle.largest_files = collect_largest_files(files);
     bundle.cycles = collect_bundle_cycles(sections);
-    if (!lints) lints = lint_files(files, project);
+    if (!lints) lints = lint_bundle_files(files, project);
     bundle.ts_lint = std::move(lints->ts);
     bundle.memory_lint = std::move(lints->memory);
     return bundle;

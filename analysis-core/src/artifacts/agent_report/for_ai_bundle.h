@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "lints/lint_finding.h"
 #include "reports/model/dist_records.h"
 #include "reports/model/report_section.h"
 #include "snapshot/file_analysis.h"
@@ -202,17 +201,13 @@ struct BundleLints {
     std::vector<BundleLintIssue> memory{};
 };
 
-// The bundle's issues out of the TypeScript and memory findings of a lint
-// pass over `files` read under `project` (in file order, each naming the
-// project joined with its record's path), so that a caller that ran that
-// pass need not run it again; none when a finding names no record so.
-std::optional<BundleLints> bundle_lints_from(const std::vector<snapshot::FileAnalysis>& files,
-                                             const std::string& project, const std::vector<lint::LintFinding>& ts,
-                                             const std::vector<lint::LintFinding>& memory);
+// Both lints over `files` read under `project`, each file read once: files
+// outside it, unreadable or not UTF-8 give no issues.
+BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project);
 
 // `project` is the directory the file records' paths are read under for the
-// two lints; files outside it, unreadable or not UTF-8 give no issues. The
-// lints run here unless `lints` holds their issues.
+// two lints, which run here (`lint_bundle_files`) unless `lints` holds their
+// issues, found by a caller beforehand.
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,
                                 const std::vector<snapshot::FileAnalysis>& files, const std::string& project,
                                 std::optional<BundleLints> lints = std::nullopt);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "artifacts/agent_report/for_ai_bundle.h"
-#include "findings/findings_payload/file_lints.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::analyzer {
@@ -136,50 +135,20 @@ TEST(ForAiBundle, LintsReadTheProjectsTypeScriptAndJavaScript) {
     EXPECT_EQ(memory, (std::vector<std::string>{"src/types.d.ts:mem/global-interval", "src/app.js:mem/global-interval"}));
 }
 
-// A caller that linted the project already hands its findings over: the
-// bundle's issues are those of its own pass.
-TEST(ForAiBundle, LintIssuesTakenFromAPassOverTheProjectAreItsOwn) {
+// Lint issues a caller found beforehand are the bundle's; the files are not
+// read again.
+TEST(ForAiBundle, LintIssuesFoundBeforehandAreTaken) {
     testing::TempDir project;
-    project.write("src/a.ts", "// @ts-ignore\nconst a = 1;\n// @ts-ignore\nconst b = 2;\n");
-    project.write("src/b.js", "setInterval(() => tick(), 1000);\n");
-    project.write("src/c.ts", "const clean = 1;\n");
-    project.write("src/d.tsx", "// @ts-ignore\nsetInterval(() => tick(), 1000);\n");
-    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts"), record("src/b.js"), record("src/c.ts"),
-                                                       record("src/d.tsx")};
-    for (const std::string& base : {project.path().string(), project.path().string() + "/"}) {
-        const findings::FileLintResults pass =
-            findings::run_file_lints(files, {base}, {.ts = true, .react = true, .memory = true});
-        const std::optional<BundleLints> taken = bundle_lints_from(files, base, pass.ts, pass.memory);
-        ASSERT_TRUE(taken) << base;
-        const ForAiBundle own = build_for_ai_bundle({}, files, base);
-        ASSERT_EQ(own.ts_lint.size(), 3u);
-        ASSERT_EQ(own.memory_lint.size(), 2u);
-        EXPECT_EQ(taken->ts, own.ts_lint);
-        EXPECT_EQ(taken->memory, own.memory_lint);
-        EXPECT_EQ(build_for_ai_bundle({}, files, base, taken).ts_lint, own.ts_lint);
-    }
-}
-
-TEST(ForAiBundle, LintFindingsNamingNoRecordUnderTheProjectAreRefused) {
-    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts"), record("src/b.ts")};
-    const auto finding = [](std::string file) {
-        lint::LintFinding made;
-        made.file = std::move(file);
-        made.line = 1;
-        return made;
-    };
-    EXPECT_TRUE(bundle_lints_from(files, "/p", {finding("/p/src/a.ts"), finding("/p/src/b.ts")}, {}));
-    EXPECT_TRUE(bundle_lints_from(files, "/p", {}, {}));
-    const std::vector<std::vector<lint::LintFinding>> refused = {
-        {finding("/q/src/a.ts")},                          // another directory
-        {finding("/p/src/c.ts")},                          // no such record
-        {finding("/p/src/b.ts"), finding("/p/src/a.ts")},  // out of file order
-        {finding("/p/src/a.tsx")},                         // a longer name
-    };
-    for (const std::vector<lint::LintFinding>& findings : refused) {
-        EXPECT_FALSE(bundle_lints_from(files, "/p", findings, {})) << findings.front().file;
-        EXPECT_FALSE(bundle_lints_from(files, "/p", {}, findings)) << findings.front().file;
-    }
+    project.write("src/a.ts", "// @ts-ignore\nsetInterval(() => tick(), 1000);\n");
+    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts")};
+    const BundleLints found = lint_bundle_files(files, project.path().string());
+    ASSERT_EQ(found.ts.size(), 1u);
+    ASSERT_EQ(found.memory.size(), 1u);
+    EXPECT_EQ(build_for_ai_bundle({}, files, project.path().string()).ts_lint, found.ts);
+    const BundleLints given{.ts = {}, .memory = {{"src/a.ts", 9, "mem/rule", "low", "given"}}};
+    const ForAiBundle bundle = build_for_ai_bundle({}, files, project.path().string(), given);
+    EXPECT_TRUE(bundle.ts_lint.empty());
+    EXPECT_EQ(bundle.memory_lint, given.memory);
 }
 
 }  // namespace
