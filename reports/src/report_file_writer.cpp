@@ -44,7 +44,7 @@ Result<void> write_report_html(const fs::path& output, const std::vector<ReportS
 
 Result<void> write_report_html_with_page(const fs::path& output, const std::vector<ReportSection>& sections,
                                          const fs::path& project_root, const ReportPageView& page) {
-    return prepare_report_html_with_page(output, sections, project_root, page)();
+    return prepare_report_html_with_page(output, sections, project_root, page)([] { return success(); });
 }
 
 PreparedReportHtml prepare_report_html(const fs::path& output, const std::vector<ReportSection>& sections,
@@ -81,21 +81,35 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         rendered->html = "<!DOCTYPE html>\n" + page(*rendered->input);
     }
 
-    return [output, project_root, page, rendered]() -> Result<void> {
+    return [output, project_root, page, rendered](const fs_utils::NamingGate& turn) -> Result<void> {
         // A bare file name has no directory to create or to put scripts in.
         const std::optional<std::string_view> parent = paths::parent(output.native());
-        if (parent && !parent->empty()) {
+        const bool has_dir = parent && !parent->empty();
+        if (has_dir) {
             std::error_code error;
             fs::create_directories(fs::path(*parent), error);
             if (error) return Error::from_errno(error.value());
-            if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
         }
-        if (!rendered->input) return rendered->input.error();
-        // The run may have written the atlas since the page was rendered.
-        if (std::optional<ContextAtlasInfo> atlas = find_context_atlas(output, project_root); atlas != rendered->atlas) {
+        bool made_again = false;
+        const auto at_turn = [&]() -> Result<void> {
+            if (Result<void> go = turn(); !go) return go;
+            if (has_dir) {
+                if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
+            }
+            if (!rendered->input) return rendered->input.error();
+            // The run may have written the atlas since the page was rendered:
+            // the page written for the old one is dropped.
+            std::optional<ContextAtlasInfo> atlas = find_context_atlas(output, project_root);
+            if (atlas == rendered->atlas) return success();
             rendered->attach(atlas);
             rendered->html = "<!DOCTYPE html>\n" + page(*rendered->input);
-        }
+            made_again = true;
+            return Error::custom(ErrorKind::Other, "the page was made again");
+        };
+        if (!rendered->input) return at_turn();
+        Result<void> written = fs_utils::write_file_atomic_pieces(
+            output, [&](const fs_utils::PieceSink& sink) { return sink(rendered->html); }, at_turn);
+        if (!made_again) return written;
         return fs_utils::write_file_atomic(output, rendered->html);
     };
 }

@@ -15,6 +15,7 @@
 #include "common/error/result.h"
 #include "reports/model/report_section.h"
 #include "reports/src/report_page.h"
+#include "support/fs_utils.h"
 
 namespace corv::reports {
 
@@ -35,12 +36,14 @@ Result<void> write_report_html_with_page(const std::filesystem::path& output,
                                          const std::filesystem::path& project_root, const ReportPageView& page);
 
 // The report rendered now (sections read back, atlas looked up, page made)
-// and the step that writes it later, the directory, the scripts and then the
-// page, with the same outcome as `write_report_html` at that moment: the page
-// is made again when the atlas found then is not the one it was made with,
-// and a rendering failure is returned after the scripts are placed. The
-// sections are not needed after this returns.
-using PreparedReportHtml = std::function<Result<void>()>;
+// and the step that writes it later, with the same outcome as
+// `write_report_html` at its turn: the step writes the page under no name
+// and waits for `turn`; then it places the scripts and names the page, made
+// again (and written anew) when the atlas found then is not the one it was
+// made with. A rendering failure is returned after the scripts are placed, a
+// refused turn as the turn's error. The sections are not needed after this
+// returns.
+using PreparedReportHtml = std::function<Result<void>(const fs_utils::NamingGate& turn)>;
 PreparedReportHtml prepare_report_html(const std::filesystem::path& output,
                                        const std::vector<ReportSection>& sections,
                                        const std::filesystem::path& project_root);

@@ -48,6 +48,7 @@
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "support/fs_utils.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -316,8 +317,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::future<Rendered<>> sarif_log = sarif_promise.get_future();
     std::future<Rendered<>> findings_text = findings_promise.get_future();
     const fs::path report_path = dir / "report.html";
-    std::promise<PreparedReportHtmlWrite> report_promise;
-    std::future<PreparedReportHtmlWrite> report_page = report_promise.get_future();
+    std::promise<Result<void>> report_promise;
+    std::future<Result<void>> report_written = report_promise.get_future();
+    GoAhead report_turn;
     std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
@@ -420,6 +422,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         memory::leave_to_exit(std::move(dead));
     };
 
+    const std::string project_text = paths::from_native(project_root);
+
     const auto render_findings = [&] {
         render_into(findings_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
@@ -438,11 +442,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto render_agent = [&] {
         render_into(agent_promise, [&]() -> Result<std::string> {
             if (!records_ready.wait()) return not_written();
-            // What needs only the records is found while the sections are built.
-            ForAiRecordFacts facts = for_ai_record_facts(files, run_snapshot);
+            // What needs only the records and the sources is found while the
+            // sections are built.
+            ForAiRecordFacts facts;
+            std::optional<BundleLints> lints;
+            const std::function<void()> before_sections[] = {
+                [&] { facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get()); },
+                [&] { lints = lint_bundle_files(files, project_text); },
+            };
+            side_by_side::run_steps(before_sections);
             sections_ready.get();
             return for_ai_report_to_json(
-                build_for_ai_report(paths::from_native(project_root), sections, files, std::move(facts)));
+                build_for_ai_report(project_text, sections, files, std::move(facts), std::move(lints)));
         });
     };
 
@@ -469,11 +480,16 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
-    // The page is made while the files before it are written.
+    // The page is made and written under no name while the files before it
+    // are written; it is named at its turn.
     const auto render_report = [&] {
         try {
             sections_ready.get();
-            report_promise.set_value(prepare_report_html_file(report_path, sections, project_root));
+            const PreparedReportHtmlWrite write = prepare_report_html_file(report_path, sections, project_root);
+            report_promise.set_value(write([&]() -> Result<void> {
+                if (!report_turn.wait()) return not_written();
+                return success();
+            }));
         } catch (...) {
             report_promise.set_exception(std::current_exception());
         }
@@ -538,7 +554,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             }
         }
 
-        if (Result<void> report = write_prepared_html_report(report_path, report_page.get(), options.verbose); !report) {
+        report_turn.give(true);
+        if (Result<void> report =
+                write_prepared_html_report(report_path, [&] { return report_written.get(); }, options.verbose);
+            !report) {
             return report.take_error();
         }
         out.record("report.html");
@@ -563,6 +582,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         const auto refuse_the_rest = [&] {
             records_ready.give(false);
             writing_started.give(false);
+            report_turn.give(false);
         };
         try {
             written = write_in_order();

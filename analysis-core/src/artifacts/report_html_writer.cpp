@@ -21,7 +21,10 @@ PreparedReportHtmlWrite prepare_report_html_file(const std::filesystem::path& ou
     if (ReportHtmlPreparer preparer = registered_report_html_preparer.load()) {
         return preparer(output, sections, project_root);
     }
-    return [&output, &sections, &project_root] { return write_report_html_file(output, sections, project_root); };
+    return [&output, &sections, &project_root](const fs_utils::NamingGate& turn) -> Result<void> {
+        if (Result<void> go = turn(); !go) return go;
+        return write_report_html_file(output, sections, project_root);
+    };
 }
 
 Result<void> write_report_html_file(const std::filesystem::path& output,

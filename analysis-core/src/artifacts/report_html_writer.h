@@ -10,6 +10,7 @@
 
 #include "common/error/result.h"
 #include "reports/model/report_section.h"
+#include "support/fs_utils.h"
 
 namespace corv::analyzer {
 
@@ -22,8 +23,9 @@ using ReportHtmlWriter = Result<void> (*)(const std::filesystem::path& output,
 void register_report_html_writer(ReportHtmlWriter writer);
 
 // The writer split in two: the page rendered now, the returned step writing
-// it later with the outcome the writer would have then.
-using PreparedReportHtmlWrite = std::function<Result<void>()>;
+// it later with the outcome the writer would have at `turn`, which the step
+// waits for with the page written under no name.
+using PreparedReportHtmlWrite = std::function<Result<void>(const fs_utils::NamingGate& turn)>;
 using ReportHtmlPreparer = PreparedReportHtmlWrite (*)(const std::filesystem::path& output,
                                                        const std::vector<reports::ReportSection>& sections,
                                                        const std::filesystem::path& project_root);

@@ -18,10 +18,12 @@ namespace fs = std::filesystem;
 
 Result<void> generate_html_report(const fs::path& output, const std::vector<reports::ReportSection>& sections,
                                   bool verbose, const fs::path& project_root) {
-    return write_prepared_html_report(output, prepare_report_html_file(output, sections, project_root), verbose);
+    const PreparedReportHtmlWrite write = prepare_report_html_file(output, sections, project_root);
+    return write_prepared_html_report(output, [&] { return write([] { return success(); }); }, verbose);
 }
 
-Result<void> write_prepared_html_report(const fs::path& output, const PreparedReportHtmlWrite& write, bool verbose) {
+Result<void> write_prepared_html_report(const fs::path& output, const std::function<Result<void>()>& write,
+                                        bool verbose) {
     const fs::path parent = output.parent_path();
     if (!parent.empty()) {
         std::error_code error;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,9 @@ Result<void> generate_html_report(const std::filesystem::path& output,
                                   const std::filesystem::path& project_root);
 
 // The second half of `generate_html_report`, for a page rendered ahead by
-// `prepare_report_html_file`: the same directory, spinner and lines.
-Result<void> write_prepared_html_report(const std::filesystem::path& output, const PreparedReportHtmlWrite& write,
+// `prepare_report_html_file`: the same directory, spinner and lines around
+// `write`, the prepared step's run (or the wait for its outcome).
+Result<void> write_prepared_html_report(const std::filesystem::path& output, const std::function<Result<void>()>& write,
                                         bool verbose);
 
 // "[OK] <message>" on stderr; the mark is bold green when stdout takes colours.

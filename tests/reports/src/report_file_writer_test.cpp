@@ -280,11 +280,50 @@ TEST(ReportFileWriter, APreparedPageIsWrittenWithTheAtlasFoundAtTheWrite) {
         EXPECT_FALSE(fs::exists(dir.path() / "p" / "corvane-dagre.min.js"));
         if (appears) put_manifest(dir, "p/.corvane");
         else fs::remove_all(dir.path() / "p" / ".corvane");
-        ASSERT_TRUE(write());
+        ASSERT_TRUE(write([] { return success(); }));
         const std::string expected = appears ? "p/.corvane" : "own";
         EXPECT_EQ(read_file(output), "<!DOCTYPE html>\n<html>" + expected + "</html>");
         EXPECT_EQ(atlases_rendered.size(), 2U);
         EXPECT_TRUE(fs::is_regular_file(dir.path() / "p" / "corvane-dagre.min.js"));
+    }
+}
+
+// The step writes the page under no name and shows nothing before its turn:
+// no scripts, no page; an atlas written while it waits has the page made
+// again, and a refused turn leaves the previous report.
+TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
+    for (const bool atlas_meanwhile : {false, true}) {
+        SCOPED_TRACE(atlas_meanwhile ? "atlas written meanwhile" : "same atlas");
+        TempDir dir;
+        const fs::path output = dir.write("p/report.html", "previous");
+        int made = 0;
+        const PreparedReportHtml write = prepare_report_html_with_page(
+            output, {section("x")}, dir.path(), [&](const ReportPageInput& input) {
+                ++made;
+                return std::string(input.sections.front().context_atlas ? "with" : "without");
+            });
+        bool waited = false;
+        ASSERT_TRUE(write([&]() -> Result<void> {
+            waited = true;
+            EXPECT_EQ(read_file(output), "previous");
+            EXPECT_FALSE(fs::exists(dir.path() / "p" / "corvane-dagre.min.js"));
+            if (atlas_meanwhile) put_manifest(dir, "p/.corvane");
+            return success();
+        }));
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(read_file(output), atlas_meanwhile ? "<!DOCTYPE html>\nwith" : "<!DOCTYPE html>\nwithout");
+        EXPECT_EQ(made, atlas_meanwhile ? 2 : 1);
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / "p" / "corvane-dagre.min.js"));
+    }
+    TempDir dir;
+    const fs::path output = dir.write("p/report.html", "previous");
+    const PreparedReportHtml write = prepare_report_html(output, {section("x")}, dir.path());
+    const Result<void> refused = write([] { return Error::custom(ErrorKind::Other, "not now"); });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "not now");
+    EXPECT_EQ(read_file(output), "previous");
+    for (const auto& entry : fs::directory_iterator(dir.path() / "p")) {
+        EXPECT_EQ(entry.path().filename().string().find("corvane_tmp"), std::string::npos) << entry.path();
     }
 }
 

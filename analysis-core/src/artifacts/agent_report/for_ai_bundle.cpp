@@ -150,23 +150,24 @@ BundleLintIssue bundle_issue(const std::string& file, lint::LintFinding finding)
     return {file, finding.line, std::move(finding.rule), std::move(finding.severity), std::move(finding.message)};
 }
 
-// Both lints in one pass over the files: each file is read once.
-void collect_lint_issues(ForAiBundle& bundle, const std::vector<snapshot::FileAnalysis>& files,
-                         const std::string& project) {
-    std::vector<findings::FileLintResults> results =
-        findings::lint_each_file(files, {std::filesystem::path(project)}, {.ts = true, .memory = true});
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (lint::LintFinding& finding : results[i].ts) bundle.ts_lint.push_back(bundle_issue(files[i].path, std::move(finding)));
-        for (lint::LintFinding& finding : results[i].memory) {
-            bundle.memory_lint.push_back(bundle_issue(files[i].path, std::move(finding)));
-        }
-    }
-}
-
 }  // namespace
 
+BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project) {
+    std::vector<findings::FileLintResults> results =
+        findings::lint_each_file(files, {std::filesystem::path(project)}, {.ts = true, .memory = true});
+    BundleLints lints;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (lint::LintFinding& finding : results[i].ts) lints.ts.push_back(bundle_issue(files[i].path, std::move(finding)));
+        for (lint::LintFinding& finding : results[i].memory) {
+            lints.memory.push_back(bundle_issue(files[i].path, std::move(finding)));
+        }
+    }
+    return lints;
+}
+
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project) {
+                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project,
+                                std::optional<BundleLints> lints) {
     ForAiBundle bundle;
     bundle.handlers = collect_bundle_handlers(sections);
     bundle.dist = first_dist(sections);
@@ -175,7 +176,9 @@ ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& secti
     bundle.dynamic_imports = collect_bundle_dynamic_imports(sections);
     bundle.largest_files = collect_largest_files(files);
     bundle.cycles = collect_bundle_cycles(sections);
-    collect_lint_issues(bundle, files, project);
+    if (!lints) lints = lint_bundle_files(files, project);
+    bundle.ts_lint = std::move(lints->ts);
+    bundle.memory_lint = std::move(lints->memory);
     return bundle;
 }
 

@@ -195,9 +195,21 @@ void describe(V& v, ForAiBundle& r) {
     v("memory_lint", r.memory_lint, reports::rules::omitted_when_empty);
 }
 
+// The issues of the bundle's two lints, in file order.
+struct BundleLints {
+    std::vector<BundleLintIssue> ts{};
+    std::vector<BundleLintIssue> memory{};
+};
+
+// Both lints over `files` read under `project`, each file read once: files
+// outside it, unreadable or not UTF-8 give no issues.
+BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project);
+
 // `project` is the directory the file records' paths are read under for the
-// two lints; files outside it, unreadable or not UTF-8 give no issues.
+// two lints, which run here (`lint_bundle_files`) unless `lints` holds their
+// issues, found by a caller beforehand.
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project);
+                                const std::vector<snapshot::FileAnalysis>& files, const std::string& project,
+                                std::optional<BundleLints> lints = std::nullopt);
 
 }  // namespace corv::analyzer

@@ -74,11 +74,11 @@ SectionTotals sum_sections(const std::vector<reports::ReportSection>& sections) 
     return totals;
 }
 
-std::uint64_t count_dead_exports(const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot) {
+std::uint64_t count_dead_exports(const findings::DeadExportUsage& usage, const snapshot::Snapshot& snapshot) {
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
     findings::DeadFilterConfig config;
     config.dead_ok_globs = findings::dead_ok_allow_list(roots);
-    return findings::find_dead_exports(files, false, std::nullopt, config, roots).size();
+    return findings::find_dead_exports(usage, false, std::nullopt, config, roots).size();
 }
 
 std::uint64_t count_barrel_issues(const snapshot::Snapshot& snapshot) {
@@ -196,11 +196,14 @@ std::string verdict_line(const ForAiSummary& s) {
 }
 
 ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& files,
-                                     const snapshot::Snapshot& snapshot) {
+                                     const snapshot::Snapshot& snapshot, const findings::DeadExportUsage* dead_usage) {
     ForAiRecordFacts facts;
     // The passes over the records need nothing of each other.
     const std::function<void()> passes[] = {
-        [&] { facts.dead_exports = count_dead_exports(files, snapshot); },
+        [&] {
+            facts.dead_exports = dead_usage ? count_dead_exports(*dead_usage, snapshot)
+                                            : count_dead_exports(findings::DeadExportUsage(files), snapshot);
+        },
         [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); },
         [&] { facts.barrel_issues = count_barrel_issues(snapshot); },
         [&] { facts.hub_files = build_hub_files(files); },
@@ -215,7 +218,8 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
 }
 
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts) {
+                                const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts,
+                                std::optional<BundleLints> lints) {
     ForAiReport report;
     report.project = project;
     report.generated_at = snapshot::format_generated_at(std::chrono::system_clock::now());
@@ -256,7 +260,7 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
             report.quick_wins = build_quick_wins(sections, files);
             report.priority_tasks = build_priority_tasks(report.quick_wins);
         },
-        [&] { report.bundle = build_for_ai_bundle(sections, files, project); },
+        [&] { report.bundle = build_for_ai_bundle(sections, files, project, std::move(lints)); },
     };
     side_by_side::run_steps(parts);
     report.hub_files = std::move(facts.hub_files);

@@ -14,6 +14,7 @@
 
 #include "artifacts/agent_report/for_ai_bundle.h"
 #include "artifacts/agent_report/quick_wins.h"
+#include "findings/dead_exports/dead_exports.h"
 #include "reports/model/advice_records.h"
 #include "reports/model/report_section.h"
 #include "snapshot/snapshot.h"
@@ -186,17 +187,21 @@ struct ForAiRecordFacts {
 };
 
 // `snapshot` names the roots whose ignore files give the dead-export allow
-// list and feeds the barrel check.
+// list and feeds the barrel check; `dead_usage`, when given, is the
+// dead-export usage index of `files`, built by the caller for other passes.
 ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& files,
-                                     const snapshot::Snapshot& snapshot);
+                                     const snapshot::Snapshot& snapshot,
+                                     const findings::DeadExportUsage* dead_usage = nullptr);
 
 // `project` is the label written as `project` and the directory the lints
 // read the file records' paths under. The first form finds the record facts
-// of `files` and `snapshot` itself; the second takes them found already.
+// of `files` and `snapshot` itself; the second takes them found already, and
+// the bundle's lint issues too when `lints` holds them.
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
                                 const std::vector<snapshot::FileAnalysis>& files, const snapshot::Snapshot& snapshot);
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,
-                                const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts);
+                                const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts,
+                                std::optional<BundleLints> lints = std::nullopt);
 
 // The summary's verdict line: the first finding class that needs work.
 std::string verdict_line(const ForAiSummary& summary);

@@ -135,5 +135,21 @@ TEST(ForAiBundle, LintsReadTheProjectsTypeScriptAndJavaScript) {
     EXPECT_EQ(memory, (std::vector<std::string>{"src/types.d.ts:mem/global-interval", "src/app.js:mem/global-interval"}));
 }
 
+// Lint issues a caller found beforehand are the bundle's; the files are not
+// read again.
+TEST(ForAiBundle, LintIssuesFoundBeforehandAreTaken) {
+    testing::TempDir project;
+    project.write("src/a.ts", "// @ts-ignore\nsetInterval(() => tick(), 1000);\n");
+    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts")};
+    const BundleLints found = lint_bundle_files(files, project.path().string());
+    ASSERT_EQ(found.ts.size(), 1u);
+    ASSERT_EQ(found.memory.size(), 1u);
+    EXPECT_EQ(build_for_ai_bundle({}, files, project.path().string()).ts_lint, found.ts);
+    const BundleLints given{.ts = {}, .memory = {{"src/a.ts", 9, "mem/rule", "low", "given"}}};
+    const ForAiBundle bundle = build_for_ai_bundle({}, files, project.path().string(), given);
+    EXPECT_TRUE(bundle.ts_lint.empty());
+    EXPECT_EQ(bundle.memory_lint, given.memory);
+}
+
 }  // namespace
 }  // namespace corv::analyzer

@@ -152,6 +152,32 @@ TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
     EXPECT_GE(dead["count"], 1);
 }
 
+// agent.json's lint issues are those findings.json lists, named by the
+// records' paths.
+TEST(AutoArtifacts, AgentLintIssuesAreTheFindingsOnes) {
+    const std::vector<FixtureFile> files = {
+        {"src/a.ts", "// @ts-ignore\nexport const a = 1;\nexport function f() { setInterval(() => a, 10); }\n"},
+        {"src/b.js", "window.addEventListener('resize', () => 1);\n"},
+        {"src/c.tsx", "// @ts-nocheck\nexport const c = 2;\n"},
+    };
+    AutoRun run(files, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    const ordered_json findings = run.document("findings.json");
+    const ordered_json bundle = run.document("agent.json")["bundle"];
+    const std::string root = fs::canonical(run.repo.path()).generic_string() + "/";
+    for (const std::string list : {"ts_lint", "memory_lint"}) {
+        SCOPED_TRACE(list);
+        ASSERT_EQ(findings[list].size(), 2u);
+        ASSERT_EQ(bundle[list].size(), findings[list].size());
+        for (std::size_t i = 0; i < bundle[list].size(); ++i) {
+            EXPECT_EQ(root + bundle[list][i]["file"].get<std::string>(), findings[list][i]["file"]);
+            for (const char* key : {"line", "rule", "severity", "message"}) {
+                EXPECT_EQ(bundle[list][i][key], findings[list][i][key]) << key;
+            }
+        }
+    }
+}
+
 TEST(AutoArtifacts, EmptyProjectGivesEmptyListsAndTheWrapperLayout) {
     AutoRun run({}, FixtureRepo::Git::None);
     ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
