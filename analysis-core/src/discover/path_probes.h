@@ -29,6 +29,11 @@ public:
     // The canonical form (absolute, links and dot components resolved), or
     // nothing when the path cannot be canonicalised.
     std::optional<std::filesystem::path> canonical(const std::filesystem::path& path);
+    // The same for a path asked about once (a file the scan reads): its
+    // folder's answer is remembered, its own is not.
+    std::optional<std::filesystem::path> canonical_once(const std::filesystem::path& path) {
+        return canonical_from_parent(path);
+    }
     // Yes/no answers about a path that are costly to compute (for example
     // whether a directory holds Python code), remembered under a topic.
     std::optional<bool> recall(std::string_view topic, const std::filesystem::path& path);

@@ -155,8 +155,11 @@ bool skips_file(const Error& error) {
 
 Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnalysisContext& context,
                                             AnalysisWarnings& warnings) {
+    // The scan's probes canonicalise a file from its (remembered) folder: a
+    // full canonicalisation costs a readlink per component of every file.
+    std::optional<fs::path> probed = context.resolver.probes->canonical_once(path);
     std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
+    fs::path canonical = probed ? std::move(*probed) : fs::canonical(path, error);
     if (error) {
         Error failure = Error::from_errno(error.value());
         if (failure.kind == ErrorKind::NotFound) return vanished(path, std::move(failure), warnings);
@@ -170,7 +173,8 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
         warnings.push_back("[corvane][warn] Skipping binary file: " + paths::from_native(canonical));
         return Error::custom(ErrorKind::InvalidData, "binary file skipped");
     }
-    Result<std::string> read = check_file_within_root(context.root, canonical);
+    const fs::path folder = canonical.parent_path();
+    Result<std::string> read = RootConfinement::of_canonical_root(context.root).read_text(canonical, &folder);
     if (!read) {
         if (read.error().kind == ErrorKind::InvalidData) {
             warnings.push_back("[corvane][warn] Skipping file with invalid UTF-8: " + paths::from_native(canonical));

@@ -15,6 +15,12 @@ RootConfinement::RootConfinement(const fs::path& root) {
     if (error) canonical_root_ = root;
 }
 
+RootConfinement RootConfinement::of_canonical_root(fs::path root) {
+    RootConfinement confinement;
+    confinement.canonical_root_ = std::move(root);
+    return confinement;
+}
+
 namespace {
 
 // The canonical form of `path` from that of its folder: the folder's joined

@@ -28,12 +28,15 @@ Result<std::string> check_file_within_root(const std::filesystem::path& root, co
 class RootConfinement {
 public:
     explicit RootConfinement(const std::filesystem::path& root);
+    // For a root known to be canonical already: nothing is resolved.
+    static RootConfinement of_canonical_root(std::filesystem::path root);
     Result<ConfinedPath> resolve(const std::filesystem::path& path,
                                  const std::filesystem::path* canonical_folder = nullptr) const;
     Result<std::string> read_text(const std::filesystem::path& path,
                                   const std::filesystem::path* canonical_folder = nullptr) const;
 
 private:
+    RootConfinement() = default;
     std::filesystem::path canonical_root_;
 };
 
