@@ -173,8 +173,7 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
         warnings.push_back("[corvane][warn] Skipping binary file: " + paths::from_native(canonical));
         return Error::custom(ErrorKind::InvalidData, "binary file skipped");
     }
-    const fs::path folder = canonical.parent_path();
-    Result<std::string> read = RootConfinement::of_canonical_root(context.root).read_text(canonical, &folder);
+    Result<std::string> read = RootConfinement::of_canonical_root(context.root).read_resolved_text(path, canonical);
     if (!read) {
         if (read.error().kind == ErrorKind::InvalidData) {
             warnings.push_back("[corvane][warn] Skipping file with invalid UTF-8: " + paths::from_native(canonical));

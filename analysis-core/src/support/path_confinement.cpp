@@ -8,7 +8,6 @@ namespace corv::analyzer {
 
 namespace fs = std::filesystem;
 
-
 RootConfinement::RootConfinement(const fs::path& root) {
     std::error_code error;
     canonical_root_ = fs::canonical(root, error);
@@ -23,32 +22,28 @@ RootConfinement RootConfinement::of_canonical_root(fs::path root) {
 
 namespace {
 
-// The canonical form of `path` from that of its folder: the folder's joined
-// with the last component, unless that is a symbolic link (or no plain name).
-Result<fs::path> canonical_in(const fs::path& path, const fs::path* canonical_folder) {
-    std::error_code error;
-    if (canonical_folder && path.has_filename() && path.filename() != ".") {
-        const fs::file_status status = fs::symlink_status(path, error);
-        if (error) return Error::from_errno(error.value());
-        if (!fs::is_symlink(status)) return *canonical_folder / path.filename();
-    }
-    fs::path canonical = fs::canonical(path, error);
-    if (error) return Error::from_errno(error.value());
-    return canonical;
-}
-
-}  // namespace
-
-Result<ConfinedPath> RootConfinement::resolve(const fs::path& path, const fs::path* canonical_folder) const {
+Result<void> check_path_text(const fs::path& path) {
     const std::string& text = path.native();
     if (text.empty()) return Error::custom(ErrorKind::InvalidInput, "path is empty");
     if (text.find('\0') != std::string::npos) return Error::custom(ErrorKind::InvalidInput, "path contains NUL byte");
     for (const fs::path& component : path) {
         if (component == "..") return Error::custom(ErrorKind::InvalidInput, "path contains '..' component");
     }
-    Result<fs::path> resolved = canonical_in(path, canonical_folder);
-    if (!resolved) return resolved.take_error();
-    fs::path canonical = std::move(*resolved);
+    return success();
+}
+
+Result<std::string> read_utf8(const fs::path& canonical) {
+    Result<std::string> content = read_file_bytes(canonical);
+    if (!content) return content;
+    if (!text::is_valid_utf8(*content)) {
+        return Error::custom(ErrorKind::InvalidData, "stream did not contain valid UTF-8");
+    }
+    return content;
+}
+
+}  // namespace
+
+Result<ConfinedPath> RootConfinement::confine(fs::path canonical) const {
     if (!paths::starts_with(canonical.native(), canonical_root_.native())) {
         return Error::custom(ErrorKind::PermissionDenied, "path escapes allowed root: " + paths::from_native(canonical) +
                                                                " (root: " + paths::from_native(canonical_root_) + ")");
@@ -56,15 +51,25 @@ Result<ConfinedPath> RootConfinement::resolve(const fs::path& path, const fs::pa
     return ConfinedPath{std::move(canonical), canonical_root_};
 }
 
-Result<std::string> RootConfinement::read_text(const fs::path& path, const fs::path* canonical_folder) const {
-    Result<ConfinedPath> confined = resolve(path, canonical_folder);
+Result<ConfinedPath> RootConfinement::resolve(const fs::path& path) const {
+    if (Result<void> checked = check_path_text(path); !checked) return checked.take_error();
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    if (error) return Error::from_errno(error.value());
+    return confine(std::move(canonical));
+}
+
+Result<std::string> RootConfinement::read_text(const fs::path& path) const {
+    Result<ConfinedPath> confined = resolve(path);
     if (!confined) return confined.take_error();
-    Result<std::string> content = read_file_bytes(confined->path);
-    if (!content) return content;
-    if (!text::is_valid_utf8(*content)) {
-        return Error::custom(ErrorKind::InvalidData, "stream did not contain valid UTF-8");
-    }
-    return content;
+    return read_utf8(confined->path);
+}
+
+Result<std::string> RootConfinement::read_resolved_text(const fs::path& path, const fs::path& canonical) const {
+    if (Result<void> checked = check_path_text(path); !checked) return checked.take_error();
+    Result<ConfinedPath> confined = confine(canonical);
+    if (!confined) return confined.take_error();
+    return read_utf8(confined->path);
 }
 
 Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {

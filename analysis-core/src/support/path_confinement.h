@@ -22,21 +22,23 @@ Result<ConfinedPath> resolve_path_within_root(const std::filesystem::path& root,
 // invalid-data error.
 Result<std::string> check_file_within_root(const std::filesystem::path& root, const std::filesystem::path& path);
 
-// The same checks for many paths under one root, canonicalised once. A
-// caller that holds the canonical form of a path's folder (many files of one
-// folder) passes it, and only the path's last component is resolved.
+// The same checks for many paths under one root, canonicalised once.
 class RootConfinement {
 public:
     explicit RootConfinement(const std::filesystem::path& root);
     // For a root known to be canonical already: nothing is resolved.
     static RootConfinement of_canonical_root(std::filesystem::path root);
-    Result<ConfinedPath> resolve(const std::filesystem::path& path,
-                                 const std::filesystem::path* canonical_folder = nullptr) const;
-    Result<std::string> read_text(const std::filesystem::path& path,
-                                  const std::filesystem::path* canonical_folder = nullptr) const;
+    Result<ConfinedPath> resolve(const std::filesystem::path& path) const;
+    Result<std::string> read_text(const std::filesystem::path& path) const;
+    // `read_text` for a path whose canonical form its caller found already
+    // (many files, each from its folder's remembered form): `path` is
+    // checked and `canonical` confined, nothing is resolved again.
+    Result<std::string> read_resolved_text(const std::filesystem::path& path,
+                                           const std::filesystem::path& canonical) const;
 
 private:
     RootConfinement() = default;
+    Result<ConfinedPath> confine(std::filesystem::path canonical) const;
     std::filesystem::path canonical_root_;
 };
 

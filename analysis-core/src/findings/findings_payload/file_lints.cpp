@@ -2,10 +2,9 @@
 
 #include <string>
 #include <system_error>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "discover/path_probes.h"
 #include "lints/memory_lint.h"
 #include "lints/react_effect_lint.h"
 #include "lints/ts_suppression_lint.h"
@@ -31,57 +30,35 @@ bool is_script_extension(std::string_view extension) {
     return extension == "ts" || extension == "tsx" || extension == "js" || extension == "jsx";
 }
 
-// A base the sources are read under, with what every file read there shares:
-// its confinement and the canonical form of each folder of a script file
-// under it (resolved once per folder, not once per file).
+// A base the sources are read under, with what every file read there shares.
 struct SourceBase {
     fs::path path;
     RootConfinement confinement;
     std::string prefix;  // the generic path with a trailing "/"
-    std::unordered_map<std::string, fs::path> canonical_folders;
 };
 
-std::unordered_map<std::string, fs::path> canonical_folders(const fs::path& base,
-                                                            const std::vector<snapshot::FileAnalysis>& files) {
-    std::unordered_set<std::string> distinct;
-    for (const snapshot::FileAnalysis& file : files) {
-        const std::optional<std::string_view> extension = lint_extension(file.path);
-        if (extension && is_script_extension(*extension)) distinct.insert((base / file.path).parent_path().native());
-    }
-    const std::vector<std::string> folders(distinct.begin(), distinct.end());
-    std::vector<std::optional<fs::path>> canonical(folders.size());
-    concurrency::run_indexed_tasks(folders.size(), 0, [&](std::size_t i) {
-        std::error_code error;
-        fs::path resolved = fs::canonical(folders[i], error);
-        if (!error) canonical[i] = std::move(resolved);
-        return true;
-    });
-    std::unordered_map<std::string, fs::path> by_folder;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (canonical[i]) by_folder.emplace(folders[i], std::move(*canonical[i]));
-    }
-    return by_folder;
-}
-
-std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases,
-                                     const std::vector<snapshot::FileAnalysis>& files) {
+std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
     std::vector<SourceBase> prepared;
     for (const fs::path& base : bases) {
         std::string prefix = base.generic_string();
         if (!prefix.ends_with('/')) prefix += '/';
-        prepared.push_back({base, RootConfinement(base), std::move(prefix), canonical_folders(base, files)});
+        prepared.push_back({base, RootConfinement(base), std::move(prefix)});
     }
     return prepared;
 }
 
-std::optional<SourceText> read_from_first_base(const std::string& path, const std::vector<SourceBase>& bases) {
+// Each file is canonicalised from its folder's remembered form (`probes`,
+// shared by all the files): a full canonicalisation costs a readlink per
+// component of every file.
+std::optional<SourceText> read_from_first_base(const std::string& path, const std::vector<SourceBase>& bases,
+                                               PathProbes& probes) {
     for (const SourceBase& base : bases) {
         const fs::path full = base.path / path;
         std::error_code error;
         if (!fs::is_regular_file(full, error)) continue;
-        const auto folder = base.canonical_folders.find(full.parent_path().native());
-        Result<std::string> text =
-            base.confinement.read_text(full, folder == base.canonical_folders.end() ? nullptr : &folder->second);
+        const std::optional<fs::path> canonical = probes.canonical_once(full);
+        if (!canonical) return std::nullopt;
+        Result<std::string> text = base.confinement.read_resolved_text(full, *canonical);
         if (!text) return std::nullopt;
         return SourceText{base.prefix + path, std::move(*text)};
     }
@@ -102,7 +79,7 @@ std::optional<std::string_view> lint_extension(std::string_view path) {
 namespace {
 
 FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<SourceBase>& bases,
-                          LintSelection selection) {
+                          PathProbes& probes, LintSelection selection) {
     FileLintResults results;
     const std::optional<std::string_view> extension = lint_extension(file.path);
     if (!extension) return results;
@@ -113,7 +90,7 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
     const bool memory = selection.memory && script;
     if (!ts && !react && !memory) return results;
     if (fs::path(file.path).is_absolute()) return results;
-    const std::optional<SourceText> source = read_from_first_base(file.path, bases);
+    const std::optional<SourceText> source = read_from_first_base(file.path, bases, probes);
     if (!source) return results;
     if (ts) results.ts = lint::lint_typescript_suppressions(source->full_path, source->text);
     if (react) results.react = lint::lint_react_effects(source->text, source->full_path, file.path);
@@ -126,9 +103,10 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
 std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
                                             const std::vector<fs::path>& bases, LintSelection selection) {
     std::vector<FileLintResults> results(files.size());
-    const std::vector<SourceBase> prepared = source_bases(bases, files);
+    const std::vector<SourceBase> prepared = source_bases(bases);
+    PathProbes probes;
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
-        results[i] = lint_file(files[i], prepared, selection);
+        results[i] = lint_file(files[i], prepared, probes, selection);
         return true;
     });
     return results;
