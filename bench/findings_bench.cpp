@@ -251,6 +251,13 @@ void fulfil(std::promise<T>& promise, Make&& make) {
     }
 }
 
+// What the artifacts writer leaves to the process's exit instead of freeing.
+struct LeftToExit {
+    corv::analyzer::ScanResults results;
+    findings::FindingsSources sources;
+    std::vector<findings::DeadExport> dead;
+};
+
 // What the artifacts of a findings run take from a snapshot, arranged as
 // the artifacts writer arranges it: the scan results with their ranked
 // duplicates and the payload's sources first; then, side by side as the
@@ -258,10 +265,13 @@ void fulfil(std::promise<T>& promise, Make&& make) {
 // dead.json list and the SARIF text drawn from it, the findings payload
 // (lints included: they read the sources under the snapshot's roots) with
 // its JSON text, and each root's graph data at the default limits. The
-// payload waits for the cycles and the usage as the writer's does.
-std::size_t findings_artifacts(const Snapshot& snapshot) {
-    const corv::analyzer::ScanResults results = corv::analyzer::scan_results_without_records(snapshot);
-    findings::FindingsSources sources = corv::analyzer::findings_sources(results.contexts);
+// payload waits for the cycles and the usage as the writer's does. What
+// the writer frees is freed here; what it leaves to the exit goes to `left`.
+std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
+    left.results = corv::analyzer::scan_results_without_records(snapshot);
+    const corv::analyzer::ScanResults& results = left.results;
+    findings::FindingsSources& sources = left.sources;
+    sources = corv::analyzer::findings_sources(results.contexts);
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::promise<findings::DeadExportUsage> usage_promise;
@@ -275,10 +285,9 @@ std::size_t findings_artifacts(const Snapshot& snapshot) {
         [&] {
             fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
             const findings::DeadFilterConfig config{.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})};
-            const std::vector<findings::DeadExport> dead =
-                findings::find_dead_exports(usage.get(), false, std::nullopt, config, roots);
+            left.dead = findings::find_dead_exports(usage.get(), false, std::nullopt, config, roots);
             sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
-                                                        .dead_exports = dead,
+                                                        .dead_exports = left.dead,
                                                         .cycles = cycles.get().strict,
                                                         .snapshot = &snapshot})
                              ->size();
@@ -298,19 +307,34 @@ std::size_t findings_artifacts(const Snapshot& snapshot) {
         },
     };
     corv::side_by_side::run_steps(tasks);
+    sources.cycles = nullptr;
+    sources.dead_usage = nullptr;
     return sarif_size + findings_size + graph_nodes;
+}
+
+// One run of the artifacts; what the writer leaves to the exit is freed
+// off the clock.
+template <class Run>
+void timed_artifacts(benchmark::State& state, Run&& run) {
+    LeftToExit left;
+    benchmark::DoNotOptimize(run(left));
+    state.PauseTiming();
+    left = {};
+    state.ResumeTiming();
 }
 
 void BM_FindingsArtifacts(benchmark::State& state) {
     loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(findings_artifacts(loaded()));
+    for (auto _ : state) timed_artifacts(state, [](LeftToExit& left) { return findings_artifacts(loaded(), left); });
     describe_input(state);
 }
 
 void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
     for (auto _ : state) {
-        auto snapshot = parse_snapshot_json(snapshot_text());
-        benchmark::DoNotOptimize(findings_artifacts(*snapshot));
+        timed_artifacts(state, [](LeftToExit& left) {
+            auto snapshot = parse_snapshot_json(snapshot_text());
+            return findings_artifacts(*snapshot, left);
+        });
     }
     describe_input(state);
 }
