@@ -256,6 +256,8 @@ struct LeftToExit {
     corv::analyzer::ScanResults results;
     findings::FindingsSources sources;
     std::vector<findings::DeadExport> dead;
+    std::shared_future<findings::ImportCycles> cycles;
+    std::shared_future<findings::DeadExportUsage> usage;
 };
 
 // What the artifacts of a findings run take from a snapshot, arranged as
@@ -309,6 +311,8 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     corv::side_by_side::run_steps(tasks);
     sources.cycles = nullptr;
     sources.dead_usage = nullptr;
+    left.cycles = cycles;
+    left.usage = usage;
     return sarif_size + findings_size + graph_nodes;
 }
 

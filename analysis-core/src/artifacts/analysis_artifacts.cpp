@@ -603,6 +603,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::move(sections));
     memory::leave_to_exit(std::move(sources));
     memory::leave_to_exit(std::move(scan));
+    // So do the shared usage index and cycles, kept by copies of their futures.
+    memory::leave_to_exit(std::shared_future(dead_usage));
+    memory::leave_to_exit(std::shared_future(cycles));
     return written;
 }
 
