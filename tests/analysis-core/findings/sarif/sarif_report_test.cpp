@@ -149,6 +149,7 @@ TEST(Sarif, ArtifactTextIsTheValuesDump) {
     const Result<std::string> text = sarif_artifact_text(all.inputs());
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, render_sarif(all.inputs()).dump(2));
+    EXPECT_EQ(*sarif_artifact_text({}), render_sarif({}).dump(2));  // empty lists
 
     for (const std::string name : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
         all.dead.back().symbol = name;
