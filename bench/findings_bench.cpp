@@ -5,7 +5,8 @@
 // also runs on 20,000 records where one name is exported by 5,000 files.
 // The findings artifacts (scan results rebuilt with the duplicate ranking,
 // the findings payload with its lints, SARIF, every root's graph data) run
-// on the loaded records and, with the load, as a whole.
+// on the loaded records, arranged as the artifacts writer runs them, and,
+// with the load, as a whole.
 //
 // The snapshot is the one named by CORV_BENCH_SNAPSHOT (for example the
 // cache's snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
@@ -16,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <random>
 #include <string>
@@ -29,11 +32,14 @@
 #include "findings/cycles/cycle_classification.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/dead_exports/dead_exports.h"
+#include "findings/dead_exports/dead_ok_allow_list.h"
+#include "findings/findings_payload/findings_json.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
 #include "artifacts/findings_sources.h"
 #include "scan/snapshot_scan_results.h"
 #include "snapshot/reader/snapshot_reader.h"
+#include "support/side_by_side.h"
 
 namespace {
 
@@ -236,47 +242,103 @@ std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites)
     return files;
 }
 
-// What the artifacts of a findings run take from a snapshot: the scan
-// results with their ranked duplicates, the findings payload (lints
-// included: they read the sources under the snapshot's roots), the SARIF
-// text and each root's graph data at the default limits.
-std::size_t findings_artifacts(const Snapshot& snapshot) {
-    const corv::analyzer::ScanResults results = corv::analyzer::scan_results_without_records(snapshot);
-    findings::FindingsSources sources = corv::analyzer::findings_sources(results.contexts);
-    // The cycles are found once, for the payload and SARIF, as the artifacts
-    // writer finds them: here on the payload's cycle pass, beside its others.
-    const std::shared_future<findings::ImportCycles> cycles =
-        std::async(std::launch::deferred, [&] { return findings::find_import_cycles(sources.edges); }).share();
-    sources.cycles = &cycles;
-    const findings::FindingsReport report = findings::build_findings_report(sources, snapshot, {});
-    findings::SarifInputs inputs;
-    inputs.duplicates = report.duplicates;
-    inputs.dead_exports = report.dead_parrots;
-    inputs.cycles = cycles.get().strict;
-    inputs.snapshot = &snapshot;
-    std::size_t produced = findings::sarif_to_text(inputs).size();
-    const std::vector<std::string> frontend = site_files(results.frontend_commands);
-    const std::vector<std::string> backend = site_files(results.backend_commands);
-    // The records of a root are read from the snapshot (whose roots are one).
-    for (const corv::analyzer::RootScanResult& root : results.contexts) {
-        const auto graph = corv::analyzer::build_graph_data(snapshot.files, root.edges, root.line_counts, frontend, backend,
-                                                            corv::analyzer::kDefaultGraphMaxNodes,
-                                                            corv::analyzer::kDefaultGraphMaxEdges);
-        produced += graph ? graph->nodes.size() : 0;
+template <class T, class Make>
+void fulfil(std::promise<T>& promise, Make&& make) {
+    try {
+        promise.set_value(make());
+    } catch (...) {
+        promise.set_exception(std::current_exception());
     }
-    return produced;
+}
+
+// What the artifacts writer leaves to the process's exit instead of freeing.
+struct LeftToExit {
+    corv::analyzer::ScanResults results;
+    findings::FindingsSources sources;
+    std::vector<findings::DeadExport> dead;
+    std::shared_future<findings::ImportCycles> cycles;
+    std::shared_future<findings::DeadExportUsage> usage;
+};
+
+// What the artifacts of a findings run take from a snapshot, arranged as
+// the artifacts writer arranges it: the scan results with their ranked
+// duplicates and the payload's sources first; then, side by side as the
+// writer's tasks run, the import cycles, the dead-export usage with the
+// dead.json list and the SARIF text drawn from it, the findings payload
+// (lints included: they read the sources under the snapshot's roots) with
+// its JSON text, and each root's graph data at the default limits. The
+// payload waits for the cycles and the usage as the writer's does. What
+// the writer frees is freed here; what it leaves to the exit goes to `left`.
+std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
+    left.results = corv::analyzer::scan_results_without_records(snapshot);
+    const corv::analyzer::ScanResults& results = left.results;
+    findings::FindingsSources& sources = left.sources;
+    sources = corv::analyzer::findings_sources(results.contexts);
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    std::promise<findings::DeadExportUsage> usage_promise;
+    const std::shared_future<findings::DeadExportUsage> usage = usage_promise.get_future().share();
+    sources.cycles = &cycles;
+    sources.dead_usage = &usage;
+    const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+    std::size_t sarif_size = 0, findings_size = 0, graph_nodes = 0;
+    const std::function<void()> tasks[] = {
+        [&] { fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); }); },
+        [&] {
+            fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
+            const findings::DeadFilterConfig config{.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})};
+            left.dead = findings::find_dead_exports(usage.get(), false, std::nullopt, config, roots);
+            sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
+                                                        .dead_exports = left.dead,
+                                                        .cycles = cycles.get().strict,
+                                                        .snapshot = &snapshot})
+                             ->size();
+        },
+        [&] { findings_size = findings::findings_to_json(findings::build_findings_report(sources, snapshot, {}))->size(); },
+        [&] {
+            const std::vector<std::string> frontend = site_files(results.frontend_commands);
+            const std::vector<std::string> backend = site_files(results.backend_commands);
+            // The records of a root are read from the snapshot (whose roots are one).
+            for (const corv::analyzer::RootScanResult& root : results.contexts) {
+                const auto graph =
+                    corv::analyzer::build_graph_data(snapshot.files, root.edges, root.line_counts, frontend, backend,
+                                                     corv::analyzer::kDefaultGraphMaxNodes,
+                                                     corv::analyzer::kDefaultGraphMaxEdges);
+                graph_nodes += graph ? graph->nodes.size() : 0;
+            }
+        },
+    };
+    corv::side_by_side::run_steps(tasks);
+    sources.cycles = nullptr;
+    sources.dead_usage = nullptr;
+    left.cycles = cycles;
+    left.usage = usage;
+    return sarif_size + findings_size + graph_nodes;
+}
+
+// One run of the artifacts; what the writer leaves to the exit is freed
+// off the clock.
+template <class Run>
+void timed_artifacts(benchmark::State& state, Run&& run) {
+    LeftToExit left;
+    benchmark::DoNotOptimize(run(left));
+    state.PauseTiming();
+    left = {};
+    state.ResumeTiming();
 }
 
 void BM_FindingsArtifacts(benchmark::State& state) {
     loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(findings_artifacts(loaded()));
+    for (auto _ : state) timed_artifacts(state, [](LeftToExit& left) { return findings_artifacts(loaded(), left); });
     describe_input(state);
 }
 
 void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
     for (auto _ : state) {
-        auto snapshot = parse_snapshot_json(snapshot_text());
-        benchmark::DoNotOptimize(findings_artifacts(*snapshot));
+        timed_artifacts(state, [](LeftToExit& left) {
+            auto snapshot = parse_snapshot_json(snapshot_text());
+            return findings_artifacts(*snapshot, left);
+        });
     }
     describe_input(state);
 }

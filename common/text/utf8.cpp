@@ -1,5 +1,8 @@
 #include "common/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace corv::text {
 namespace {
 
@@ -48,6 +51,14 @@ std::size_t well_formed_length_at(std::string_view bytes, std::size_t offset) {
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t offset = 0;
     while (offset < bytes.size()) {
+        // Texts are mostly ASCII: eight such bytes are passed over at once.
+        if (std::uint64_t word = 0; offset + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + offset, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                offset += sizeof word;
+                continue;
+            }
+        }
         std::size_t subpart = 0;
         const std::size_t length = sequence_length(bytes, offset, subpart);
         if (length == 0) return false;

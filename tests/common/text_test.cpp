@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // a stray continuation byte, overlong forms, surrogates, above U+10FFFF
                       LossyCase{"\x80", FFFD}, LossyCase{"\xC0\xAF", FFFD FFFD}, LossyCase{"\xE0\x80\xAF", FFFD FFFD FFFD},
                       LossyCase{"\xED\xA0\x80", FFFD FFFD FFFD}, LossyCase{"\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
-                      LossyCase{"\xF5", FFFD}, LossyCase{std::string_view("a\0b", 3), std::string_view("a\0b", 3)}));
+                      LossyCase{"\xF5", FFFD}, LossyCase{std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
+                      // past runs of eight ASCII bytes
+                      LossyCase{"abcdefghij\xFF" "k", "abcdefghij" FFFD "k"},
+                      LossyCase{"01234567\xC3\xA9" "89abcdef", "01234567\xC3\xA9" "89abcdef"},
+                      LossyCase{"abcdefgh\xE2\x82", "abcdefgh" FFFD},
+                      LossyCase{"abcdefg\xC3\xA9" "abcdefgh" "\x80", "abcdefg\xC3\xA9" "abcdefgh" FFFD}));
 
 TEST(Utf8, CharCountAndTruncation) {
     const std::string_view text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";  // a é 中 😀

@@ -133,14 +133,6 @@ std::vector<std::string> run_languages(const std::vector<RootScanResult>& roots)
     return {languages.begin(), languages.end()};
 }
 
-Result<std::string> sarif_text(const findings::SarifInputs& inputs) {
-    try {
-        return findings::render_sarif(inputs).dump(2);
-    } catch (const nlohmann::json::exception& error) {
-        return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
-    }
-}
-
 // A go-ahead that steps wait for, given once; the writer refuses it when
 // it ends without giving it, so that no step waits for ever.
 class GoAhead {
@@ -252,10 +244,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
-    // One dead-export usage index of the run's files serves dead.json and the
-    // document of a root that has them all.
+    // One dead-export usage index of the run's files serves dead.json, the
+    // findings payload and the document of a root that has them all.
     std::promise<findings::DeadExportUsage> dead_usage_promise;
     const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
+    sources.dead_usage = &dead_usage;
 
     AnalysisOptions root_options = per_root_options(options, roots, dir);
     // The artifacts are filed under the project's bucket and scan id: its own
@@ -409,7 +402,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         });
         render_into(sarif_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
-            return sarif_text(findings::SarifInputs{
+            return findings::sarif_artifact_text(findings::SarifInputs{
                 .duplicates = sources.duplicates,
                 .missing_handlers = inputs.missing_handlers,
                 .unused_handlers = inputs.unused_handlers,
@@ -610,6 +603,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::move(sections));
     memory::leave_to_exit(std::move(sources));
     memory::leave_to_exit(std::move(scan));
+    // So do the shared usage index and cycles, kept by copies of their futures.
+    memory::leave_to_exit(std::shared_future(dead_usage));
+    memory::leave_to_exit(std::shared_future(cycles));
     return written;
 }
 

@@ -69,26 +69,36 @@ std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAna
 // sorted and handed to the ranking.
 void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                   const std::vector<std::size_t>& members) {
-    std::vector<std::pair<std::string_view, const std::string*>> exports;
+    struct Export {
+        std::string_view name;
+        const std::string* path;
+        const std::size_t* exporters;  // of the name: a map's values stay in place
+    };
+    std::size_t count = 0;
+    for (const std::size_t index : members) count += files[index].exports.size();
+    std::vector<Export> exports;
+    exports.reserve(count);
     std::unordered_map<std::string_view, std::size_t> exporters;
+    exporters.reserve(count);
     for (const std::size_t index : members) {
         for (const snapshot::ExportSymbol& symbol : files[index].exports) {
             if (symbol.kind == "reexport") continue;
-            exports.emplace_back(symbol.name, &files[index].path);
-            ++exporters[symbol.name];
+            std::size_t& named = exporters[symbol.name];
+            ++named;
+            exports.push_back({symbol.name, &files[index].path, &named});
         }
     }
-    std::erase_if(exports, [&](const auto& entry) { return exporters.find(entry.first)->second < 2; });
+    std::erase_if(exports, [](const Export& entry) { return *entry.exporters < 2; });
     std::stable_sort(exports.begin(), exports.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Export& a, const Export& b) { return a.name < b.name; });
     std::map<std::string, std::vector<std::string>> repeated;
     for (std::size_t i = 0; i < exports.size();) {
         std::vector<std::string>& listed =
-            repeated.emplace_hint(repeated.end(), std::string(exports[i].first), std::vector<std::string>{})->second;
+            repeated.emplace_hint(repeated.end(), std::string(exports[i].name), std::vector<std::string>{})->second;
         std::size_t end = i;
-        while (end < exports.size() && exports[end].first == exports[i].first) ++end;
+        while (end < exports.size() && exports[end].name == exports[i].name) ++end;
         listed.reserve(end - i);
-        for (; i < end; ++i) listed.push_back(*exports[i].second);
+        for (; i < end; ++i) listed.push_back(*exports[i].path);
     }
     context.ranked_duplicates = rank_duplicates(repeated, files);
 }

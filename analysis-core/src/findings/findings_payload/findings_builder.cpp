@@ -101,7 +101,10 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
         [&] { tallies = tally_snapshot(snapshot); },
         [&] {
             report.dead_parrots =
-                find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
+                sources.dead_usage
+                    ? find_dead_exports(sources.dead_usage->get(), options.high_confidence, std::nullopt, dead_config,
+                                        roots)
+                    : find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
             if (!snapshot.semantic_facts) return;
             const SuppressionCounts counts =
                 suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "findings/cycles/cycles.h"
+#include "findings/dead_exports/dead_exports.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
 
@@ -33,6 +34,9 @@ struct FindingsSources {
     // The import cycles of `edges` when the caller finds them too (for its
     // SARIF log, say), waited for beside the other passes; found here otherwise.
     const std::shared_future<ImportCycles>* cycles = nullptr;
+    // The dead-export usage of the snapshot's files when the caller builds it
+    // too (for its dead.json, say); built here otherwise.
+    const std::shared_future<DeadExportUsage>* dead_usage = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.

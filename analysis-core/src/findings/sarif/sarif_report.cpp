@@ -9,6 +9,7 @@
 #include "common/json/writer.h"
 #include "common/text/substring_counts.h"
 #include "common/text/unicode.h"
+#include "common/text/utf8.h"
 
 namespace corv::analyzer::findings {
 
@@ -336,6 +337,13 @@ void sarif_log(Out& out, const SarifInputs& inputs) {
     out.end_object();
 }
 
+std::string pretty_log(const SarifInputs& inputs) {
+    std::string text;
+    corv::json::Writer writer(text, corv::json::Style::pretty);
+    sarif_log(writer, inputs);
+    return text;
+}
+
 }  // namespace
 
 json render_sarif(const SarifInputs& inputs) {
@@ -344,10 +352,20 @@ json render_sarif(const SarifInputs& inputs) {
     return builder.take();
 }
 
+Result<std::string> sarif_artifact_text(const SarifInputs& inputs) {
+    std::string text = pretty_log(inputs);
+    if (text::is_valid_utf8(text)) return text;
+    // A value refuses to be dumped with text that is not UTF-8: the log is
+    // refused with the dump's own message.
+    try {
+        return render_sarif(inputs).dump(2);
+    } catch (const nlohmann::json::exception& error) {
+        return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
+    }
+}
+
 std::string sarif_to_text(const SarifInputs& inputs) {
-    std::string text;
-    corv::json::Writer writer(text, corv::json::Style::pretty);
-    sarif_log(writer, inputs);
+    std::string text = pretty_log(inputs);
     text += '\n';
     return text;
 }

@@ -41,6 +41,10 @@ nlohmann::json render_sarif(const SarifInputs& inputs);
 // Pretty text (two-space indentation) followed by a line feed.
 std::string sarif_to_text(const SarifInputs& inputs);
 
+// The text of the artifacts' report.sarif: pretty, without the final line
+// feed; a log that holds text that is not UTF-8 is refused.
+Result<std::string> sarif_artifact_text(const SarifInputs& inputs);
+
 // "a b#%" -> "a%20b%23%25": unreserved characters and "/" stay.
 std::string sarif_uri(std::string_view path);
 

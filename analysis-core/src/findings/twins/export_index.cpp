@@ -1,10 +1,12 @@
 #include "findings/twins/export_index.h"
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "discover/file_classifiers.h"
 
 namespace corv::analyzer::findings {
@@ -42,49 +44,73 @@ void add_place(PathExports& exports, std::size_t place, const std::vector<Export
     }
 }
 
+// A file's place in the index: its entries, the later export of a name in
+// the earlier place, or none when it exports nothing that counts.
+std::vector<ExportIndexEntry> own_entries(const snapshot::FileAnalysis& file, bool include_tests) {
+    std::vector<ExportIndexEntry> entries;
+    if (!include_tests && (file.is_test || is_test_path(file.path))) return entries;
+    if (file.language == "make") return entries;
+    PathExports places;
+    for (const snapshot::ExportSymbol& symbol : file.exports) {
+        if (file.language == "shell" && symbol.kind != "function") continue;
+        const ExportIndexEntry entry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0};
+        if (const std::optional<std::size_t> known = place_of(places, symbol.name, entries)) {
+            entries[*known] = entry;
+            continue;
+        }
+        entries.push_back(entry);
+        add_place(places, entries.size() - 1, entries);
+    }
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot::FileAnalysis>& files,
                                                       bool include_tests) {
+    // The files' own entries are found side by side, then placed in file
+    // order; a path met again (records of one path) merges into its first.
+    std::vector<std::vector<ExportIndexEntry>> own(files.size());
+    concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+        own[i] = own_entries(files[i], include_tests);
+        return true;
+    });
     std::size_t exports = 0;
-    for (const snapshot::FileAnalysis& file : files) exports += file.exports.size();
+    for (const std::vector<ExportIndexEntry>& listed : own) exports += listed.size();
     std::vector<ExportIndexEntry> entries;
     entries.reserve(exports);
     // Looked up by path, then by name within the path: one hash per file or
     // import instead of one per (path, name) pair.
     std::unordered_map<std::string_view, PathExports> by_path;
     by_path.reserve(files.size());
-
-    for (const snapshot::FileAnalysis& file : files) {
-        if (!include_tests && (file.is_test || is_test_path(file.path))) continue;
-        if (file.language == "make") continue;
-        PathExports* path_exports = nullptr;
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            if (file.language == "shell" && symbol.kind != "function") continue;
-            if (path_exports == nullptr) path_exports = &by_path[file.path];
-            const ExportIndexEntry entry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0};
-            if (const std::optional<std::size_t> known = place_of(*path_exports, symbol.name, entries)) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (own[i].empty()) continue;
+        PathExports& path_exports = by_path[files[i].path];
+        for (const ExportIndexEntry& entry : own[i]) {
+            if (const std::optional<std::size_t> known = place_of(path_exports, entry.name, entries)) {
                 entries[*known] = entry;
                 continue;
             }
             entries.push_back(entry);
-            add_place(*path_exports, entries.size() - 1, entries);
+            add_place(path_exports, entries.size() - 1, entries);
         }
     }
 
-    for (const snapshot::FileAnalysis& file : files) {
-        for (const snapshot::ImportEntry& import : file.imports) {
+    // The counts are sums, the same whichever thread adds to them.
+    concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+        for (const snapshot::ImportEntry& import : files[i].imports) {
             const std::string_view target = import.resolved_path ? *import.resolved_path : import.source;
-            auto path_exports = by_path.find(target);
+            const auto path_exports = by_path.find(target);
             if (path_exports == by_path.end()) continue;
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
                 const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
                 if (const std::optional<std::size_t> place = place_of(path_exports->second, name, entries)) {
-                    ++entries[*place].import_count;
+                    std::atomic_ref<std::uint64_t>(entries[*place].import_count).fetch_add(1, std::memory_order_relaxed);
                 }
             }
         }
-    }
+        return true;
+    });
     return entries;
 }
 

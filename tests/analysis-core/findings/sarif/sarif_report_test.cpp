@@ -140,5 +140,30 @@ TEST(Sarif, TextIsPrettyWithTheArrowAsItself) {
     EXPECT_TRUE(text.ends_with("}\n"));
 }
 
+// report.sarif is the value's own dump, control characters in names
+// included; a name that is not UTF-8 refuses the log with the dump's message.
+TEST(Sarif, ArtifactTextIsTheValuesDump) {
+    AllKinds all;
+    all.dead.push_back(all.dead.front());
+    all.dead.back().symbol = "tab\there\x01\x7f \xc3\xa9";
+    const Result<std::string> text = sarif_artifact_text(all.inputs());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, render_sarif(all.inputs()).dump(2));
+    EXPECT_EQ(*sarif_artifact_text({}), render_sarif({}).dump(2));  // empty lists
+
+    for (const std::string name : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
+        all.dead.back().symbol = name;
+        const Result<std::string> refused = sarif_artifact_text(all.inputs());
+        ASSERT_FALSE(refused) << name;
+        std::string expected;
+        try {
+            (void)render_sarif(all.inputs()).dump(2);
+        } catch (const json::exception& error) {
+            expected = std::string("Failed to serialize SARIF: ") + error.what();
+        }
+        EXPECT_EQ(refused.error().message, expected);
+    }
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings

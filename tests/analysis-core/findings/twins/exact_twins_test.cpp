@@ -91,6 +91,33 @@ TEST(ExportIndex, ALaterExportOfOneNameReplacesTheEarlierInPlace) {
     EXPECT_EQ(index[0].line, 9u);
 }
 
+// Two records of one path are one file: the later record's names replace
+// the earlier's in place, its new names come last, and imports of the path
+// count against both; so it goes past the names a file holds in a list.
+TEST(ExportIndex, RecordsOfOnePathShareTheirPlaces) {
+    std::vector<Export> many;
+    for (int i = 0; i < 20; ++i) many.push_back({"n" + std::to_string(i)});
+    many.push_back({"n3", "const", 7});
+    FileAnalysis importer = file("c.ts", {});
+    importer.imports.push_back(import_of("./a", "a.ts", {named("y"), named("w"), named("y")}));
+    importer.imports.push_back(import_of("./big", "big.ts", {named("n3"), named("n19")}));
+    const std::vector<FileAnalysis> files = {file("a.ts", {{"x"}, {"y"}}), file("b.ts", {{"z"}}),
+                                             file("a.ts", {{"y", "const", 5}, {"w"}}), file("big.ts", many),
+                                             importer};
+    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, false);
+    ASSERT_EQ(index.size(), 24u);
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < 4; ++i) order.emplace_back(index[i].name);
+    EXPECT_EQ(order, (std::vector<std::string>{"x", "y", "z", "w"}));
+    EXPECT_EQ(index[1].line, 5u);
+    EXPECT_EQ(index[1].import_count, 2u);
+    EXPECT_EQ(index[3].import_count, 1u);
+    EXPECT_EQ(index[4 + 3].name, "n3");
+    EXPECT_EQ(index[4 + 3].kind, "const");
+    EXPECT_EQ(index[4 + 3].import_count, 1u);
+    EXPECT_EQ(index[4 + 19].import_count, 1u);
+}
+
 TEST(ExactTwins, TestFilesCountOnlyWithIncludeTests) {
     const std::vector<FileAnalysis> files = {file("src/a.ts", {{"Widget"}}), file("src/a.test.ts", {{"Widget"}})};
     EXPECT_TRUE(twins_of(files).empty());
