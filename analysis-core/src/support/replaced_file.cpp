@@ -8,13 +8,6 @@
 
 namespace corv::fs_utils {
 
-namespace {
-
-// Below this much storage, freeing costs less than starting a thread.
-constexpr off_t kFreedInBackgroundFrom = off_t{1} << 20;
-
-}  // namespace
-
 ReplacedFile ReplacedFile::hold(const std::string& path) {
     // A path reference opens nothing: no read permission is needed, and a
     // special file at the name is never opened.
@@ -27,7 +20,7 @@ ReplacedFile ReplacedFile::hold(const std::string& path) {
 void ReplacedFile::release() && {
     struct stat info {};
     if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return;
-    if (info.st_nlink > 0 || info.st_blocks * 512 < kFreedInBackgroundFrom) return;
+    if (info.st_nlink > 0) return;
     const int fd = fd_.release();
     try {
         std::thread([fd] { ::close(fd); }).detach();

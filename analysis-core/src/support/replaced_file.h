@@ -1,9 +1,10 @@
 // The file that a rename is about to replace. Once its last name is gone,
-// the system frees its storage in whichever call drops the last reference;
-// for a large file that call waits on the disk for tens of milliseconds (the
-// blocks are given back, and discarded where the file system asks for it).
-// Holding the file across the rename lets the rename return at once and
-// moves that wait onto a thread of its own, beside the work that follows.
+// the system frees its storage in whichever call drops the last reference,
+// and that call waits on the disk: tens of milliseconds for a large file, a
+// few even for a small one (the blocks are given back, and discarded where
+// the file system asks for it). Holding the file across the rename lets the
+// rename return at once and moves that wait onto a thread of its own, beside
+// the work that follows.
 #pragma once
 
 #include <string>
@@ -18,9 +19,9 @@ public:
     // followed, and anything else is not held.
     static ReplacedFile hold(const std::string& path);
 
-    // Lets go of the file once the rename has taken its name: a large file
-    // left without a name is freed on a background thread, anything else
-    // here and now.
+    // Lets go of the file once the rename has taken its name: a file left
+    // without a name is freed on a background thread, one that keeps another
+    // name is let go here and now.
     void release() &&;
 
 private:

@@ -1,6 +1,6 @@
 // Files replaced by an atomic write are let go of: whatever stood at the name
 // is never opened or followed, and no descriptor of it stays behind, also
-// when a large one is freed on a background thread.
+// when one left without a name is freed on a background thread.
 #include "support/replaced_file.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(ReplacedFile, NoDescriptorOutlivesTheReplacement) {
     } cases[] = {
         {"a large file with no other name, freed in the background", large, false},
         {"a large file that keeps another name", large, true},
-        {"a small file", "old", false},
+        {"a small file with no other name", "old", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
