@@ -1,5 +1,8 @@
 #include "artifacts/latest_copies.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "common/paths/paths.h"
@@ -15,10 +18,27 @@ namespace {
 
 constexpr std::string_view kLatestDirName = "latest";
 
+// Whether `path` is a directory, not a link, exactly as the creation below
+// would make it: owned by this user, mode 0700.
+bool is_private_directory(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 07777) == 0700 &&
+           info.st_uid == ::geteuid();
+}
+
 // Whatever sits at `path` goes, a directory with its contents; a link is
-// removed, never followed. Failures leave it to the creation that follows.
+// removed, never followed. A directory the creation would make anew is only
+// emptied: removing and making it again frees and allocates its storage,
+// which waits on the disk. Failures leave it to the creation that follows.
 void remove_entry(const fs::path& path) {
     std::error_code error;
+    if (is_private_directory(path)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+        return;
+    }
     const fs::file_status status = fs::symlink_status(path, error);
     if (error) return;
     if (fs::is_directory(status)) fs::remove_all(path, error);

@@ -21,6 +21,7 @@
 #include "platform/fd_io.h"
 #include "platform/unique_fd.h"
 #include "support/path_confinement.h"
+#include "support/replaced_file.h"
 
 namespace corv::fs_utils {
 
@@ -141,7 +142,11 @@ Result<void> copy_file_contents(int from, const PieceSink& sink) {
 }
 
 Result<void> rename_onto(const std::string& temp, const std::string& target) {
-    if (::rename(temp.c_str(), target.c_str()) == 0) return success();
+    ReplacedFile replaced = ReplacedFile::hold(target);
+    if (::rename(temp.c_str(), target.c_str()) == 0) {
+        std::move(replaced).release();
+        return success();
+    }
     const int code = errno;
     ::unlink(temp.c_str());
     return Error::from_errno(code);

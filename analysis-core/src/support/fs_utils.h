@@ -71,6 +71,8 @@ Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& r
 // (left by killed writes) are removed from the directory. A symbolic link at
 // `path` is replaced, never followed. On failure the target is untouched and
 // no temporary file is left; errors pass through `annotate_disk_full_error`.
+// A replaced file that no other name keeps is freed on a background thread
+// (`ReplacedFile`), so the call does not wait for its storage to be freed.
 // `Flush::in_cache` skips the flush: the replacement stays atomic for
 // readers, but a crash of the machine may leave the file empty; for files
 // that every run writes anew, where waiting for the disk is most of the cost.

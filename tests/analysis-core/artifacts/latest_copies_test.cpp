@@ -76,6 +76,27 @@ TEST_F(LatestCopies, FirstRefreshOfAScanHoldsOnlyTheSnapshotAndDropsStaleFiles) 
     EXPECT_EQ(read_text(bucket_ / "snapshot.json"), "{}");
 }
 
+// A `latest` directory that a refresh made is emptied rather than made
+// again; one of another mode is made again. Either way it ends as a fresh one.
+TEST_F(LatestCopies, AnEarlierLatestDirectoryEndsAsAFreshOne) {
+    write_text(scan_dir_ / "snapshot.json", "{}");
+    const fs::path target = outside_.path() / "theirs.json";
+    write_text(target, "theirs");
+    for (const fs::perms mode : {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_read}) {
+        SCOPED_TRACE(static_cast<unsigned>(mode));
+        ASSERT_TRUE(refresh_latest_copies(repo_.path()));
+        fs::permissions(latest_, mode);
+        write_text(latest_ / "findings.json", "stale");
+        write_text(latest_ / "old/inside.json", "stale");
+        fs::create_symlink(target, latest_ / "report.html");
+        fs::create_directory_symlink(outside_.path(), latest_ / "linked");
+        ASSERT_TRUE(refresh_latest_copies(repo_.path()));
+        EXPECT_EQ(names_in(latest_), std::set<std::string>{"snapshot.json"});
+        EXPECT_EQ(fs::symlink_status(latest_).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(read_text(target), "theirs");
+    }
+}
+
 TEST_F(LatestCopies, ReplacesALatestFileOrLinkWithoutTouchingTheTarget) {
     write_text(scan_dir_ / "snapshot.json", "{}");
     write_text(scan_dir_ / "dead.json", "dead");

@@ -1,0 +1,32 @@
+#include "support/replaced_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <system_error>
+#include <thread>
+
+namespace corv::fs_utils {
+
+ReplacedFile ReplacedFile::hold(const std::string& path) {
+    // A path reference opens nothing: no read permission is needed, and a
+    // special file at the name is never opened.
+    platform::UniqueFd fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReplacedFile({});
+    return ReplacedFile(std::move(fd));
+}
+
+void ReplacedFile::release() && {
+    struct stat info {};
+    if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return;
+    if (info.st_nlink > 0) return;
+    const int fd = fd_.release();
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
+}  // namespace corv::fs_utils
