@@ -39,7 +39,8 @@ struct FileOutcome {
     std::string_view reused_text;
     bool excluded = false;  // matched by --exclude-report
     // What the record adds to the root's export index and edges, worked out
-    // beside the analysis so that the fold in walk order only appends.
+    // beside the analysis so that the fold in walk order only appends (the
+    // index is built on the pool before it).
     std::vector<std::string> export_names;
     std::vector<snapshot::GraphEdge> edges;
 };
@@ -125,13 +126,13 @@ void record_commands(const snapshot::FileAnalysis& record, RootScanResult& resul
     }
 }
 
-// Folds one analysed file into the root's result (walk order).
+// Folds one analysed file into the root's result (walk order), all but its
+// export names.
 void fold_file(FileOutcome& outcome, RootScanResult& result,
                std::vector<std::pair<std::string, std::optional<std::string>>>& reexports) {
     snapshot::FileAnalysis& record = *outcome.record;
     result.line_counts[record.path] = record.loc;
     const bool test_code = is_test_path(record.path);
-    for (std::string& name : outcome.export_names) result.export_index[std::move(name)].push_back(record.path);
     for (const snapshot::ReexportEntry& entry : record.reexports) reexports.emplace_back(record.path, entry.resolved);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
@@ -221,6 +222,16 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         return !outcomes[i].error.has_value();
     });
 
+    static const std::vector<std::string> no_names;
+    result.export_index = build_export_index(
+        outcomes.size(),
+        [&](std::size_t i) -> const std::vector<std::string>& {
+            return outcomes[i].record ? outcomes[i].export_names : no_names;
+        },
+        [&](std::size_t i) -> const std::string& { return outcomes[i].record->path; });
+    std::size_t edge_count = 0;
+    for (const FileOutcome& outcome : outcomes) edge_count += outcome.edges.size();
+    result.edges.reserve(edge_count);
     result.files.reserve(outcomes.size());
     result.reused_texts.reserve(outcomes.size());
     std::size_t cached = 0;

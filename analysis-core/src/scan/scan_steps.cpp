@@ -26,13 +26,13 @@ void append_list(Vector& to, Vector& from, RootRecords kept) {
 std::vector<std::string_view> merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept) {
     std::vector<std::string_view> reused_texts(snapshot.files.size());
     for (RootScanResult& root : scan.contexts) {
-        std::move(root.files.begin(), root.files.end(), std::back_inserter(snapshot.files));
-        if (root.reused_texts.size() == root.files.size()) {
+        const bool texts_beside = root.reused_texts.size() == root.files.size();
+        append_list(snapshot.files, root.files, RootRecords::moved);
+        if (texts_beside) {
             reused_texts.insert(reused_texts.end(), root.reused_texts.begin(), root.reused_texts.end());
         } else {
             reused_texts.resize(snapshot.files.size());
         }
-        root.files.clear();
         root.reused_texts.clear();
         append_list(snapshot.edges, root.edges, kept);
         if (kept == RootRecords::moved && snapshot.export_index.empty()) {
