@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "common/error/result.h"
 #include "common/json/writer.h"
@@ -13,10 +14,18 @@ namespace corv::json {
 
 // Writes element `index` with the writer given (one value).
 using ElementRenderer = std::function<Result<void>(Writer& out, std::size_t index)>;
+// The text of element `index` when it is known already (as `render` would
+// write it at this depth), else empty.
+using RenderedElement = std::function<std::string_view(std::size_t index)>;
+
+// Told that the elements before `end` are in the writer (their known texts
+// are read no more).
+using ElementsPlaced = std::function<void(std::size_t end)>;
 
 // Writes the array of `count` elements as `out`'s next value; stops at the
 // first element that cannot be written (what was written is then to be
-// discarded).
-Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render);
+// discarded). Elements that `rendered` knows are placed as they are.
+Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
+                                     const RenderedElement& rendered = nullptr, const ElementsPlaced& placed = nullptr);
 
 }  // namespace corv::json

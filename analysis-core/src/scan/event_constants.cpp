@@ -63,28 +63,36 @@ std::optional<std::string> lookup(const ConstantTables& tables, const snapshot::
     return std::nullopt;
 }
 
-void rewrite(const ConstantTables& tables, const snapshot::FileAnalysis& file, snapshot::EventRef& reference) {
-    if (!reference.raw_name || !is_identifier_text(*reference.raw_name)) return;
+// Whether the reference changed.
+bool rewrite(const ConstantTables& tables, const snapshot::FileAnalysis& file, snapshot::EventRef& reference) {
+    if (!reference.raw_name || !is_identifier_text(*reference.raw_name)) return false;
     std::optional<std::string> value = lookup(tables, file, *reference.raw_name);
-    if (!value) return;
+    if (!value) return false;
+    const snapshot::EventRef before = reference;
     reference.name = std::move(*value);
     if (reference.kind.starts_with("emit_ident")) {
         reference.kind = "emit_const";
     } else if (reference.kind.starts_with("listen_ident")) {
         reference.kind = "listen_const";
     }
+    return reference != before;
 }
 
 }  // namespace
 
-void resolve_event_name_constants(std::vector<snapshot::FileAnalysis>& files) {
+std::vector<std::size_t> resolve_event_name_constants(std::vector<snapshot::FileAnalysis>& files) {
     // The tables point into the records' constant maps, which this pass
     // never changes; only event references are rewritten.
     ConstantTables tables = build_tables(files);
-    for (snapshot::FileAnalysis& file : files) {
-        for (snapshot::EventRef& reference : file.event_emits) rewrite(tables, file, reference);
-        for (snapshot::EventRef& reference : file.event_listens) rewrite(tables, file, reference);
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        snapshot::FileAnalysis& file = files[i];
+        bool rewritten = false;
+        for (snapshot::EventRef& reference : file.event_emits) rewritten |= rewrite(tables, file, reference);
+        for (snapshot::EventRef& reference : file.event_listens) rewritten |= rewrite(tables, file, reference);
+        if (rewritten) changed.push_back(i);
     }
+    return changed;
 }
 
 }  // namespace corv::analyzer

@@ -4,12 +4,14 @@
 // that exactly one file of the root defines).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer {
 
-void resolve_event_name_constants(std::vector<snapshot::FileAnalysis>& files);
+// Returns the positions of the records whose references changed.
+std::vector<std::size_t> resolve_event_name_constants(std::vector<snapshot::FileAnalysis>& files);
 
 }  // namespace corv::analyzer

@@ -4,6 +4,9 @@
 // names and prefixes. The watch patch rebuilds the index with the same rule.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,5 +21,15 @@ bool indexes_export(const snapshot::FileAnalysis& record, const snapshot::Export
 // The record's indexed export names, in export order (a name exported twice
 // is listed twice).
 std::vector<std::string> indexed_export_names(const snapshot::FileAnalysis& record, const ScanContext& context);
+
+// name -> the paths of the files exporting it, in file order, once per export.
+using ExportIndex = std::map<std::string, std::vector<std::string>>;
+
+// The export index of `files` files, file `i` exporting `names_of(i)` from
+// `path_of(i)`: the index that inserting them file by file gives, built on
+// the pool in shards of names by their first byte.
+ExportIndex build_export_index(std::size_t files,
+                               const std::function<const std::vector<std::string>&(std::size_t)>& names_of,
+                               const std::function<const std::string&(std::size_t)>& path_of);
 
 }  // namespace corv::analyzer

@@ -78,7 +78,10 @@ void derive_root_findings(RootScanResult& result,
     for (const snapshot::FileAnalysis& file : result.files) {
         if (!file.reexports.empty()) reexporting.insert(file.path);
     }
-    resolve_event_name_constants(result.files);
+    // A reused record whose references changed is no longer its previous text.
+    for (std::size_t changed : resolve_event_name_constants(result.files)) {
+        if (changed < result.reused_texts.size()) result.reused_texts[changed] = {};
+    }
     if (collect_edges) add_implicit_swift_edges(result);
     for (const auto& [file, target] : reexports) {
         if (target && reexporting.contains(*target)) result.reexport_cascades.emplace_back(file, *target);

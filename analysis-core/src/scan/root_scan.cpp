@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 
@@ -33,9 +34,13 @@ struct FileOutcome {
     std::optional<Error> error;                    // ends the root
     AnalysisWarnings warnings;
     bool cached = false;
+    // The record's text in the previous document, when it was taken over
+    // from there and nothing in it changed.
+    std::string_view reused_text;
     bool excluded = false;  // matched by --exclude-report
     // What the record adds to the root's export index and edges, worked out
-    // beside the analysis so that the fold in walk order only appends.
+    // beside the analysis so that the fold in walk order only appends (the
+    // index is built on the pool before it).
     std::vector<std::string> export_names;
     std::vector<snapshot::GraphEdge> edges;
 };
@@ -50,16 +55,31 @@ struct RootWork {
     bool take_previous = false;
 };
 
+// Brings a reused record's targets in line with the tree; true when that
+// changed none of them (a row's resolution touches only the imports and
+// re-exports).
+bool recheck_keeps_record(snapshot::FileAnalysis& record, const fs::path& file, const FileAnalysisContext& context) {
+    const std::vector<snapshot::ImportEntry> imports = record.imports;
+    const std::vector<snapshot::ReexportEntry> reexports = record.reexports;
+    recheck_reused_resolutions(record, file, context);
+    return record.imports == imports && record.reexports == reexports;
+}
+
 FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const RootWork& work) {
     FileOutcome outcome;
     const FileStat stat = stat_file(file);
 
-    snapshot::FileAnalysis* previous = work.context.previous ? work.context.previous->find(relative) : nullptr;
+    const PreviousRecords::Found previous =
+        work.context.previous ? work.context.previous->find(relative) : PreviousRecords::Found{};
     snapshot::FileAnalysis record;
-    if (previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size &&
-        !analyses_reused_again(*previous)) {
-        record = work.take_previous ? std::move(*previous) : *previous;
-        recheck_reused_resolutions(record, file, work.file_context);
+    if (previous.record != nullptr && previous.record->mtime != 0 && previous.record->mtime == stat.mtime &&
+        previous.record->size == stat.size && !analyses_reused_again(*previous.record)) {
+        record = work.take_previous ? std::move(*previous.record) : *previous.record;
+        if (previous.text.empty()) {
+            recheck_reused_resolutions(record, file, work.file_context);
+        } else if (recheck_keeps_record(record, file, work.file_context)) {
+            outcome.reused_text = previous.text;  // its size and time are the ones it had
+        }
         outcome.cached = true;
     } else {
         Result<snapshot::FileAnalysis> analysed = analyze_file(file, work.file_context, outcome.warnings);
@@ -106,13 +126,13 @@ void record_commands(const snapshot::FileAnalysis& record, RootScanResult& resul
     }
 }
 
-// Folds one analysed file into the root's result (walk order).
+// Folds one analysed file into the root's result (walk order), all but its
+// export names.
 void fold_file(FileOutcome& outcome, RootScanResult& result,
                std::vector<std::pair<std::string, std::optional<std::string>>>& reexports) {
     snapshot::FileAnalysis& record = *outcome.record;
     result.line_counts[record.path] = record.loc;
     const bool test_code = is_test_path(record.path);
-    for (std::string& name : outcome.export_names) result.export_index[std::move(name)].push_back(record.path);
     for (const snapshot::ReexportEntry& entry : record.reexports) reexports.emplace_back(record.path, entry.resolved);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
@@ -120,6 +140,7 @@ void fold_file(FileOutcome& outcome, RootScanResult& result,
     if (!test_code && !outcome.excluded) record_commands(record, result);
     result.languages.insert(record.language);
     result.files.push_back(std::move(record));
+    result.reused_texts.push_back(outcome.reused_text);
 }
 
 // "--focus and --exclude-report overlap on: ..." for up to five files.
@@ -201,7 +222,18 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         return !outcomes[i].error.has_value();
     });
 
+    static const std::vector<std::string> no_names;
+    result.export_index = build_export_index(
+        outcomes.size(),
+        [&](std::size_t i) -> const std::vector<std::string>& {
+            return outcomes[i].record ? outcomes[i].export_names : no_names;
+        },
+        [&](std::size_t i) -> const std::string& { return outcomes[i].record->path; });
+    std::size_t edge_count = 0;
+    for (const FileOutcome& outcome : outcomes) edge_count += outcome.edges.size();
+    result.edges.reserve(edge_count);
     result.files.reserve(outcomes.size());
+    result.reused_texts.reserve(outcomes.size());
     std::size_t cached = 0;
     std::size_t fresh = 0;
     std::vector<std::pair<std::string, std::optional<std::string>>> reexports;

@@ -89,14 +89,17 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names() {
     return names;
 }
 
-PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records) : records_(std::move(records)) {
+PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
+                                 std::shared_ptr<const snapshot::RenderedRecords> rendered)
+    : records_(std::move(records)), rendered_(std::move(rendered)) {
     by_path_.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) by_path_.insert_or_assign(records_[i].path, i);
 }
 
-snapshot::FileAnalysis* PreviousRecords::find(const std::string& path) {
+PreviousRecords::Found PreviousRecords::find(const std::string& path) {
     auto found = by_path_.find(path);
-    return found == by_path_.end() ? nullptr : &records_[found->second];
+    if (found == by_path_.end()) return {};
+    return {&records_[found->second], rendered_ ? rendered_->text(found->second) : std::string_view()};
 }
 
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "lang/js/command_filters.h"
 #include "scan/scan_config.h"
 #include "snapshot/file_analysis.h"
+#include "snapshot/rendered_records.h"
 
 namespace corv::analyzer {
 
@@ -31,16 +33,25 @@ struct AnalyserSettings {
 // second did not change; of two records with one path the later one is
 // found. The scan owns them: a root analysis moves out the record of a path
 // that no other file of the run can ask for. The records stay in the list
-// they were loaded into, with an index by path beside it.
+// they were loaded into, with an index by path beside it, and with their
+// texts when the previous document is this build's own rendering.
 class PreviousRecords {
 public:
-    explicit PreviousRecords(std::vector<snapshot::FileAnalysis> records);
-    // The record of `path`, or null.
-    snapshot::FileAnalysis* find(const std::string& path);
+    explicit PreviousRecords(std::vector<snapshot::FileAnalysis> records,
+                             std::shared_ptr<const snapshot::RenderedRecords> rendered = nullptr);
+
+    struct Found {
+        snapshot::FileAnalysis* record = nullptr;  // null: no record of the path
+        std::string_view text;                     // empty: not known as rendered
+    };
+    Found find(const std::string& path);
+    // The previous document the texts are in, or null.
+    const snapshot::RenderedRecords* rendered() const { return rendered_.get(); }
 
 private:
     std::vector<snapshot::FileAnalysis> records_;
     std::unordered_map<std::string, std::size_t> by_path_;
+    std::shared_ptr<const snapshot::RenderedRecords> rendered_;
 };
 
 struct ScanContext {

@@ -68,7 +68,7 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
         platform::write_stderr("[corvane][incremental] Loaded existing snapshot (" +
                                std::to_string(loaded->files.size()) + " files cached)\n");
     }
-    auto records = std::make_unique<PreviousRecords>(std::move(loaded->files));
+    auto records = std::make_unique<PreviousRecords>(std::move(loaded->files), std::move(loaded->rendered));
     return records;
 }
 
@@ -232,7 +232,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
     // Only the artifacts read the roots' own edges, export index and barrels.
-    merge_roots(scan, snapshot, context.config.write_artifacts ? RootRecords::copied : RootRecords::moved);
+    // The texts point into the previous document, which the context keeps mapped.
+    const std::vector<std::string_view> reused_texts =
+        merge_roots(scan, snapshot, context.config.write_artifacts ? RootRecords::copied : RootRecords::moved);
 
     for (const std::string& root : roots) snapshot.metadata.manifest_summary.push_back(summarize_manifests(root));
     const std::vector<std::string> crate_roots = collect_crate_roots(snapshot.metadata.manifest_summary);
@@ -253,7 +255,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     if (spinner) spinner->finish_and_clear();
     std::optional<Result<snapshot::PendingReuseFence>> saved;
     const auto save_and_summarise = [&]() -> Result<void> {
-        saved.emplace(snapshot::save_snapshot_fence_pending(snapshot, project_root));
+        const snapshot::KnownRecordTexts known{reused_texts,
+                                               context.previous ? context.previous->rendered() : nullptr};
+        saved.emplace(snapshot::save_snapshot_fence_pending(snapshot, project_root, known));
         if (!*saved) return saved->error();
         // A failed copy only leaves the previous latest artifacts in place.
         (void)refresh_latest_artifacts(project_root);

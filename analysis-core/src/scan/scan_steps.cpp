@@ -23,10 +23,17 @@ void append_list(Vector& to, Vector& from, RootRecords kept) {
 
 }  // namespace
 
-void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept) {
+std::vector<std::string_view> merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept) {
+    std::vector<std::string_view> reused_texts(snapshot.files.size());
     for (RootScanResult& root : scan.contexts) {
-        std::move(root.files.begin(), root.files.end(), std::back_inserter(snapshot.files));
-        root.files.clear();
+        const bool texts_beside = root.reused_texts.size() == root.files.size();
+        append_list(snapshot.files, root.files, RootRecords::moved);
+        if (texts_beside) {
+            reused_texts.insert(reused_texts.end(), root.reused_texts.begin(), root.reused_texts.end());
+        } else {
+            reused_texts.resize(snapshot.files.size());
+        }
+        root.reused_texts.clear();
         append_list(snapshot.edges, root.edges, kept);
         if (kept == RootRecords::moved && snapshot.export_index.empty()) {
             snapshot.export_index = std::exchange(root.export_index, {});
@@ -38,6 +45,7 @@ void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords ke
             if (!language.empty()) snapshot.metadata.languages.insert(language);
         }
     }
+    return reused_texts;
 }
 
 }  // namespace corv::analyzer

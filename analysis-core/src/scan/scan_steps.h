@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/parallel_roots.h"
@@ -20,7 +21,8 @@ enum class RootRecords { copied, moved };
 
 // Moves the roots' files into the snapshot, copies or moves their edges,
 // export index and barrels, and copies their languages; the roots keep their
-// other results.
-void merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept);
+// other results. Returns the files' reused texts (see RootScanResult), one
+// per file of the snapshot.
+std::vector<std::string_view> merge_roots(ScanResults& scan, snapshot::Snapshot& snapshot, RootRecords kept);
 
 }  // namespace corv::analyzer

@@ -11,18 +11,36 @@ namespace {
 constexpr std::size_t kParallelFileRecords = 256;
 
 // The snapshot's members as `write_json` writes them, except that a long
-// "files" list is rendered on the pool; the bytes are the same.
+// "files" list is rendered on the pool, and records whose text is known are
+// placed as that text; the bytes are the same.
 struct SnapshotMemberWriter {
     detail::MemberWriter members;
+    const KnownRecordTexts& known_texts;
 
     template <class M>
     void operator()(std::string_view name, M& member, Rules rules) {
         if constexpr (std::is_same_v<M, std::vector<FileAnalysis>>) {
-            if (!members.failure && !is_omitted(member, rules) && member.size() >= kParallelFileRecords) {
+            const std::span<const std::string_view> texts = known_texts.texts;
+            const bool known = !texts.empty() && texts.size() == member.size();
+            if (!members.failure && !is_omitted(member, rules) && (member.size() >= kParallelFileRecords || known)) {
                 members.out.key(name);
+                json::RenderedElement rendered;
+                json::ElementsPlaced placed;
+                if (known) rendered = [&](std::size_t index) { return texts[index]; };
+                if (known && known_texts.source != nullptr) {
+                    // What was copied into the writer is not read again: its pages go back.
+                    placed = [&](std::size_t end) {
+                        for (std::size_t index = end; index-- > 0;) {
+                            if (texts[index].empty()) continue;
+                            known_texts.source->release_through(texts[index]);
+                            return;
+                        }
+                    };
+                }
                 Result<void> written = json::write_array_in_parallel(
                     members.out, member.size(),
-                    [&](json::Writer& out, std::size_t index) { return write_json(member[index], out); });
+                    [&](json::Writer& out, std::size_t index) { return write_json(member[index], out); }, rendered,
+                    placed);
                 if (!written) members.failure = written.take_error();
                 return;
             }
@@ -33,13 +51,13 @@ struct SnapshotMemberWriter {
 
 }  // namespace
 
-Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink) {
+Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink, const KnownRecordTexts& known_texts) {
     std::optional<Error> sink_failure;
     const json::Spill send = json::spill_to(sink, sink_failure);
     std::string text;
     json::Writer out(text, json::Style::pretty, send);
     std::optional<Error> failure;
-    SnapshotMemberWriter members{{out, failure}};
+    SnapshotMemberWriter members{{out, failure}, known_texts};
     out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.
     describe(members, const_cast<Snapshot&>(snapshot));

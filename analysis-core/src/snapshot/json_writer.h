@@ -20,6 +20,7 @@
 #include "snapshot/bridges.h"
 #include "snapshot/member_traits.h"
 #include "snapshot/metadata.h"
+#include "snapshot/rendered_records.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/utf8_path.h"
 
@@ -30,8 +31,12 @@ using TextSink = std::function<Result<void>(std::string_view)>;
 
 // The whole document, pretty, ending right after its closing brace.
 Result<std::string> write_snapshot_json(const Snapshot& snapshot);
-// The same document handed to `sink` in pieces, so that it is never held whole.
-Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink);
+// The same document handed to `sink` in pieces, so that it is never held
+// whole. `known_texts`, when it has one entry per file record, gives the
+// records whose text is known already (exactly as they would be written:
+// this build's own rendering of an equal record); an empty entry is rendered.
+Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink,
+                                 const KnownRecordTexts& known_texts = {});
 
 // The header's manifest summaries as a JSON array (also the command layer's
 // manifest output).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ void describe(V& v, Snapshot& r) {
     v("semantic_facts", r.semantic_facts, Rules{.emit = Emit::omit_when_absent, .absent = Absent::none_trailing});
 }
 
+class RenderedRecords;
+
 // What an incremental scan takes from the previous snapshot: its header and
 // its file records. Read from a snapshot document, the other members are
 // stepped over unread.
@@ -63,6 +66,9 @@ struct SnapshotRecords {
     static constexpr std::string_view record_name = "Snapshot";
     SnapshotMetadata metadata;
     std::vector<FileAnalysis> files;  // in scan order
+    // The records' texts, when the document is this build's own rendering
+    // (rendered_records.h); not a member of the document.
+    std::shared_ptr<const RenderedRecords> rendered;
 };
 template <class V>
 void describe(V& v, SnapshotRecords& r) {

@@ -8,6 +8,7 @@
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/json_writer.h"
+#include "snapshot/render_stamp.h"
 #include "snapshot/reuse_fence.h"
 #include "support/fs_utils.h"
 
@@ -22,19 +23,22 @@ Error naming(std::string_view what, const fs::path& path, const Error& error) {
     return Error::custom(error.kind, std::string(what) + " " + paths::from_native(path) + ": " + render_display(error));
 }
 
-// The document is rendered straight into the file. The directory may vanish
-// under the write (a cache cleaned by hand): it is made again once before the
-// save gives up.
-Result<void> write_into(const fs::path& directory, const Snapshot& snapshot) {
+// The document is rendered straight into the file, then stamped as this
+// build's rendering. The directory may vanish under the write (a cache
+// cleaned by hand): it is made again once before the save gives up.
+Result<void> write_into(const fs::path& directory, const Snapshot& snapshot, const KnownRecordTexts& known_texts) {
     const fs::path target = directory / snapshot_file_name;
     std::optional<Error> unrenderable;  // the snapshot itself has no JSON form
     const fs_utils::PieceProducer render = [&](const fs_utils::PieceSink& sink) -> Result<void> {
         bool sink_failed = false;
-        Result<void> rendered = write_snapshot_json(snapshot, [&](std::string_view piece) {
-            Result<void> sent = sink(piece);
-            sink_failed = !sent;
-            return sent;
-        });
+        Result<void> rendered = write_snapshot_json(
+            snapshot,
+            [&](std::string_view piece) {
+                Result<void> sent = sink(piece);
+                sink_failed = !sent;
+                return sent;
+            },
+            known_texts);
         if (!rendered && !sink_failed) unrenderable = Error::custom(ErrorKind::InvalidData, rendered.error().message);
         return rendered;
     };
@@ -48,6 +52,7 @@ Result<void> write_into(const fs::path& directory, const Snapshot& snapshot) {
         if (written || written.error().kind != ErrorKind::NotFound) break;
     }
     if (!written) return naming("Failed to write snapshot", target, written.error());
+    stamp_rendered_document(target);
     return success();
 }
 
@@ -65,7 +70,8 @@ void PendingReuseFence::write() {
     lock_.reset();
 }
 
-Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, const fs::path& root) {
+Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, const fs::path& root,
+                                                      const KnownRecordTexts& known_texts) {
     auto lock = lock_project_cache(root);
     if (!lock) return naming("Failed to lock the project cache at", project_lock_path(root), lock.error());
 
@@ -80,7 +86,7 @@ Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, 
         std::async(std::launch::async, [input = fence_input(snapshot), root, directory] {
             return render_reuse_fence(input, root, directory);
         });
-    if (auto written = write_into(directory, snapshot); !written) return written.take_error();
+    if (auto written = write_into(directory, snapshot, known_texts); !written) return written.take_error();
     return PendingReuseFence(std::move(*lock), directory, std::move(fence));
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/error/result.h"
 #include "snapshot/cache_layout.h"
+#include "snapshot/rendered_records.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::snapshot {
@@ -38,8 +39,10 @@ private:
 
 // `save_snapshot` without waiting for the fence: the caller writes it when
 // it has done what may overlap with its reads (nothing that takes the
-// project lock).
-Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, const std::filesystem::path& root);
+// project lock). `known_texts` are the file records' texts known already, as
+// `write_snapshot_json` takes them.
+Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, const std::filesystem::path& root,
+                                                      const KnownRecordTexts& known_texts = {});
 
 // Writes `snapshot.json` for the project at `root` under the scan id git
 // gives now, and the reuse fence beside it. A failing fence does not fail the

@@ -1,16 +1,25 @@
 #include "snapshot/snapshot_store.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
 #include <vector>
 
 #include "common/paths/paths.h"
+#include "platform/mapped_file.h"
 #include "platform/stdio.h"
+#include "platform/unique_fd.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/metadata.h"
 #include "snapshot/reader/snapshot_reader.h"
+#include "snapshot/render_stamp.h"
+#include "snapshot/rendered_records.h"
 #include "support/fs_utils.h"
+#include "support/path_confinement.h"
 
 namespace corv::snapshot {
 
@@ -75,27 +84,41 @@ Result<std::pair<fs::path, fs::path>> confine_snapshot_path(const fs::path& chos
 }
 
 // The records of a document that only the full reader takes (say, a
-// snapshot written as an array).
-Result<SnapshotRecords> parse_records_or_whole(std::string_view text) {
-    Result<SnapshotRecords> records = parse_snapshot_records_json(text);
-    if (records) return records;
-    Result<Snapshot> whole = parse_snapshot_json(text);
+// snapshot written as an array). The records' texts are kept with them when
+// the document carries this build's render stamp.
+Result<SnapshotRecords> parse_records_or_whole(platform::MappedFile mapped, bool stamped) {
+    std::vector<std::string_view> texts;
+    Result<SnapshotRecords> records = parse_snapshot_records_json(mapped.text(), stamped ? &texts : nullptr);
+    if (records) {
+        if (stamped && texts.size() == records->files.size()) {
+            records->rendered = std::make_shared<const RenderedRecords>(std::move(mapped), std::move(texts));
+        }
+        return records;
+    }
+    Result<Snapshot> whole = parse_snapshot_json(mapped.text());
     if (!whole) return whole.take_error();
-    return SnapshotRecords{std::move(whole->metadata), std::move(whole->files)};
+    return SnapshotRecords{std::move(whole->metadata), std::move(whole->files), nullptr};
 }
 
-Result<Snapshot> parse_whole(std::string_view text) { return parse_snapshot_json(text); }
+Result<Snapshot> parse_whole(platform::MappedFile mapped, bool) { return parse_snapshot_json(mapped.text()); }
 
+// Opens the document confined to its base and maps it; whether it carries
+// the render stamp is asked of the very file mapped.
 template <class Document>
 Result<Document> read_snapshot_file(const fs::path& root, const fs::path& chosen,
-                                    Result<Document> (*parse)(std::string_view)) {
+                                    Result<Document> (*parse)(platform::MappedFile, bool stamped)) {
     const std::vector<fs::path> bases = {fs_utils::canonical_or_given(project_cache_dir(root)),
                                          fs_utils::canonical_or_given(root / ".corvane")};
     auto confined = confine_snapshot_path(chosen, bases);
     if (!confined) return confined.take_error();
-    auto mapped = fs_utils::map_file_within_root(confined->second, confined->first);
+    auto file = analyzer::resolve_path_within_root(confined->second, confined->first);
+    if (!file) return file.take_error();
+    platform::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
+    const bool stamped = carries_render_stamp(fd.get());
+    auto mapped = platform::map_regular_file(fd.get());
     if (!mapped) return mapped.take_error();
-    auto document = parse(mapped->text());
+    auto document = parse(std::move(*mapped), stamped);
     if (!document) return Error::custom(ErrorKind::InvalidData, document.error().message);
     return document;
 }
@@ -230,7 +253,7 @@ bool snapshot_exists(const fs::path& root) {
 namespace {
 
 template <class Document>
-Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(std::string_view)) {
+Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(platform::MappedFile, bool stamped)) {
     const auto legacy_hit = first_existing(legacy_snapshot_path(root));
     if (const auto cache_hit = first_existing(cached_snapshot_path(root))) {
         // Reading writes nothing, so a read-only cache serves it; the shared

@@ -298,9 +298,22 @@ void append(const fs::path& file, const std::string& text) {
     out << text;
 }
 
+// Replaces every `from` of the saved snapshot in place (same file, same
+// links): the records read back the same, the bytes are not the writer's.
+void rewrite_snapshot(const fs::path& cache, const std::string& from, const std::string& to) {
+    const fs::path document = only_snapshot_in(cache);
+    std::string text = read_file(document);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream out(document, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
 struct Change {
     std::string name;
-    std::function<void(const FixtureRepo&)> apply;
+    // Changes the tree, or the previous snapshot in `cache`.
+    std::function<void(const FixtureRepo&, const fs::path& cache)> apply;
 };
 
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
@@ -311,31 +324,48 @@ TEST_P(RescanBytes, WritesWhatAColdScanWrites) {
     FixtureRepo repo(rescan_fixture());
     TempDir warm;
     scan_into(repo.path(), warm.path());
-    GetParam().apply(repo);
+    GetParam().apply(repo, warm.path());
     const std::string rescanned = scan_into(repo.path(), warm.path());
     TempDir cold;
     EXPECT_EQ(rescanned, scan_into(repo.path(), cold.path()));
 }
 
+void append_to_m3(const FixtureRepo& repo) { append(repo.path() / "src/many/m3.ts", "// touched\n"); }
+
 const Change kChanges[] = {
-    {"AppendToOneFile", [](const FixtureRepo& repo) { append(repo.path() / "src/many/m3.ts", "// touched\n"); }},
-    {"DeleteAFile", [](const FixtureRepo& repo) { fs::remove(repo.path() / "src/many/m7.ts"); }},
-    {"AddAFile", [](const FixtureRepo& repo) { repo.write("src/many/new.ts", "export const fresh = 1;\n"); }},
+    {"AppendToOneFile", [](const FixtureRepo& repo, const fs::path&) { append_to_m3(repo); }},
+    {"DeleteAFile", [](const FixtureRepo& repo, const fs::path&) { fs::remove(repo.path() / "src/many/m7.ts"); }},
+    {"AddAFile",
+     [](const FixtureRepo& repo, const fs::path&) { repo.write("src/many/new.ts", "export const fresh = 1;\n"); }},
     {"TouchWithoutChange",
-     [](const FixtureRepo& repo) {
+     [](const FixtureRepo& repo, const fs::path&) {
          const fs::path file = repo.path() / "src/b.ts";
          fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
      }},
     // The importers' records stay as they were on disk, their resolutions do not.
     {"MoveAnImportedFile",
-     [](const FixtureRepo& repo) {
+     [](const FixtureRepo& repo, const fs::path&) {
          fs::remove(repo.path() / "src/b.ts");
          repo.write("src/b/index.ts", "export const b = 2;\n");
      }},
     {"ChangeAnImportedFile",
-     [](const FixtureRepo& repo) { append(repo.path() / "src/events.ts", "export const CLOSED = 'closed';\n"); }},
+     [](const FixtureRepo& repo, const fs::path&) {
+         append(repo.path() / "src/events.ts", "export const CLOSED = 'closed';\n");
+     }},
     {"ChangeAnEventConstant",
-     [](const FixtureRepo& repo) { repo.write("src/events.ts", "export const SAVED = 'stored';\n"); }},
+     [](const FixtureRepo& repo, const fs::path&) { repo.write("src/events.ts", "export const SAVED = 'stored';\n"); }},
+    // A previous snapshot edited by hand reads back as the same records;
+    // the rescan still writes the writer's bytes, not the edited ones.
+    {"HandEditedWhitespace",
+     [](const FixtureRepo& repo, const fs::path& cache) {
+         append_to_m3(repo);
+         rewrite_snapshot(cache, "\n", "\n ");  // a line feed never stands inside a JSON string
+     }},
+    {"HandEditedEscapes",
+     [](const FixtureRepo& repo, const fs::path& cache) {
+         append_to_m3(repo);
+         rewrite_snapshot(cache, "/", "\\/");  // "\/" reads back as "/"
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, RescanBytes, ::testing::ValuesIn(kChanges),

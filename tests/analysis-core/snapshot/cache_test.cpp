@@ -21,6 +21,7 @@
 #include "snapshot/git_facts.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/new_snapshot.h"
+#include "snapshot/rendered_records.h"
 #include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/support/fixture_repo.h"
@@ -137,6 +138,36 @@ TEST_F(StorageCache, SaveWritesSnapshotFenceAndLockUnderTheScanId) {
     auto loaded = load_snapshot(repo.path());
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     EXPECT_EQ(*loaded, snapshot);
+}
+
+// A saved document carries this build's render stamp: loaded for a rescan,
+// its records come with their texts, exactly as the writer lays each one out
+// in the list; once the document's bytes change, without them.
+TEST_F(StorageCache, SavedRecordsComeBackWithTheirTextsUntilTheDocumentChanges) {
+    FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    Snapshot snapshot = new_snapshot_metadata({repo.path().string()});
+    snapshot.files.emplace_back().path = "src/a.ts";
+    snapshot.files.emplace_back().path = "src/b.ts";
+    snapshot.files.back().exports.emplace_back().name = "b";
+    ASSERT_TRUE(save_snapshot(snapshot, repo.path()).ok());
+
+    auto loaded = load_snapshot_records(repo.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    ASSERT_NE(loaded->rendered, nullptr);
+    for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
+        std::string text;
+        json::Writer out = json::Writer::nested_value(text, json::Style::pretty, 2);  // an element of "files"
+        ASSERT_TRUE(write_json(snapshot.files[i], out).ok());
+        EXPECT_EQ(loaded->rendered->text(i), text);
+    }
+
+    const fs::path document =
+        cache_.path() / "projects" / project_key(repo.path()) / snapshot.metadata.git_scan_id.value() / "snapshot.json";
+    std::ofstream(document, std::ios::binary | std::ios::app) << "\n";
+    auto edited = load_snapshot_records(repo.path());
+    ASSERT_TRUE(edited.ok()) << edited.error().message;
+    EXPECT_EQ(edited->files, loaded->files);
+    EXPECT_EQ(edited->rendered, nullptr);
 }
 
 // The fence may still be reading the files after the save returns: it works

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct RootScanResult {
     WalkSettings walk_settings;
     std::string root;
     std::vector<snapshot::FileAnalysis> files;  // walk order
+    // Beside `files` in an incremental scan: the text a record taken over
+    // unchanged had in the previous document (this build's own rendering),
+    // else empty.
+    std::vector<std::string_view> reused_texts;
     std::vector<snapshot::GraphEdge> edges;
     std::map<std::string, std::vector<std::string>> export_index;  // name -> exporting files
     std::vector<snapshot::BarrelFile> barrels;                     // by path

@@ -224,7 +224,11 @@ bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files) {
         read_all = false;
         return false;
     });
-    return read_all || cx.tokens.fail_at(cx.tokens.offset(), "invalid file record");
+    if (!read_all) return cx.tokens.fail_at(cx.tokens.offset(), "invalid file record");
+    if (cx.file_texts != nullptr) {
+        for (const Span& span : spans) cx.file_texts->push_back(cx.text.substr(span.begin, span.end - span.begin));
+    }
+    return true;
 }
 
 }  // namespace corv::snapshot::reading

@@ -48,6 +48,8 @@ struct Context {
     std::string_view text = {};
     // Whether a list of file records is read on a pool (read_file_list_split).
     bool split_file_lists = false;
+    // When set, that read also gives each record's text, in list order.
+    std::vector<std::string_view>* file_texts = nullptr;
 };
 
 // ---- a long list of file records, read on a pool (file_list_reader.cpp) ----
@@ -379,12 +381,14 @@ bool read_value(Context& cx, T& value, Width width) {
 
 // Reads `text` as one whole document holding a `T`; on failure fills `error`.
 // With `split_file_lists`, lists of file records are read on a pool and a
-// failure's error is not the reading error: read again without it for that.
+// failure's error is not the reading error: read again without it for that;
+// `file_texts` then receives the records' texts.
 template <class T>
 bool read_document(std::string_view text, T& out, json::ReadError& error,
-                   RecordForms forms = RecordForms::object_or_array, bool split_file_lists = false) {
+                   RecordForms forms = RecordForms::object_or_array, bool split_file_lists = false,
+                   std::vector<std::string_view>* file_texts = nullptr) {
     json::Tokenizer tokens(text);
-    Context cx{tokens, forms, text, split_file_lists};
+    Context cx{tokens, forms, text, split_file_lists, file_texts};
     if (read_value(cx, out, Width::usize) && tokens.finish()) return true;
     error = tokens.take_error();
     return false;

@@ -8,14 +8,17 @@ namespace corv::snapshot {
 namespace {
 
 template <class Document>
-Result<Document> parse_document(std::string_view text) {
+Result<Document> parse_document(std::string_view text, std::vector<std::string_view>* file_texts = nullptr) {
     // The file records, most of the document, are read on a pool. That read
     // does not word its failures, so a document that fails is read again in
     // line for the error.
     Document document;
     json::ReadError error;
-    if (reading::read_document(text, document, error, reading::RecordForms::object_or_array, true)) return document;
+    if (reading::read_document(text, document, error, reading::RecordForms::object_or_array, true, file_texts)) {
+        return document;
+    }
     document = Document{};
+    if (file_texts != nullptr) file_texts->clear();
     if (reading::read_document(text, document, error)) return document;
     return Error::custom(ErrorKind::InvalidData, json::render_read_error(error));
 }
@@ -24,8 +27,8 @@ Result<Document> parse_document(std::string_view text) {
 
 Result<Snapshot> parse_snapshot_json(std::string_view text) { return parse_document<Snapshot>(text); }
 
-Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text) {
-    return parse_document<SnapshotRecords>(text);
+Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text, std::vector<std::string_view>* file_texts) {
+    return parse_document<SnapshotRecords>(text, file_texts);
 }
 
 }  // namespace corv::snapshot

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "common/error/result.h"
 #include "snapshot/snapshot.h"
@@ -16,7 +17,9 @@ Result<Snapshot> parse_snapshot_json(std::string_view text);
 
 // The header and file records of the document in `text`, read as strictly
 // as `parse_snapshot_json` reads them; the other members only have to be
-// well-formed JSON.
-Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text);
+// well-formed JSON. With `file_texts`, the text of each file record, in
+// order; none when the records were not read on the pool.
+Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text,
+                                                    std::vector<std::string_view>* file_texts = nullptr);
 
 }  // namespace corv::snapshot
