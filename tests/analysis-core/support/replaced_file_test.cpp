@@ -69,7 +69,9 @@ TEST(ReplacedFile, NoDescriptorOutlivesTheReplacement) {
         ASSERT_TRUE(write_file_atomic(target, "new").ok());
         EXPECT_EQ(read_text(target), "new");
         EXPECT_TRUE(descriptors_settle_at(before));
-        if (c.second_name) EXPECT_EQ(read_text(other), c.old_text);
+        if (c.second_name) {
+            EXPECT_EQ(read_text(other), c.old_text);
+        }
         fs::remove(other);
     }
 }
