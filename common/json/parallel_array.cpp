@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <exception>
-#include <mutex>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,114 +17,127 @@ namespace {
 
 // Below this many elements one thread writes them faster than a pool.
 constexpr std::size_t kParallelElements = 256;
-// Elements rendered ahead of the writer at most: bounds the extra memory to
-// this many element texts.
-constexpr std::size_t kWindow = 2048;
-// Renderers held back by a full window are woken once this many slots have
-// been freed (or when the writer itself has to wait), not at every element.
-constexpr std::size_t kWakeStep = 64;
+// Consecutive elements rendered as one piece: the hand-over costs per piece,
+// and most elements are small.
+constexpr std::size_t kRun = 16;
+// Pieces rendered ahead of the writer at most: bounds the extra memory to the
+// texts of this many runs of elements.
+constexpr std::size_t kWindow = 128;
 
-// One element's rendering, waiting to be placed.
+// One run of elements rendered, waiting to be placed. A slot serves the runs
+// of its residue modulo the window in turn: for the run of round r its state
+// is 2r while the slot is free for it and 2r + 1 once it is rendered.
 struct Slot {
+    static constexpr std::uint32_t stopped = std::numeric_limits<std::uint32_t>::max();
+    std::atomic<std::uint32_t> state{0};
     std::string text;
     Result<void> result = success();
     std::exception_ptr thrown;
-    bool ready = false;
 };
 
+// Waits until `state` holds `wanted`; false when the slot was stopped.
+bool wait_for(const std::atomic<std::uint32_t>& state, std::uint32_t wanted) {
+    for (std::uint32_t seen = state.load(std::memory_order_acquire); seen != wanted;
+         seen = state.load(std::memory_order_acquire)) {
+        if (seen == Slot::stopped) return false;
+        state.wait(seen, std::memory_order_acquire);
+    }
+    return true;
+}
+
 // Renders the elements of one array on threads that live for the whole array,
-// at most `kWindow` elements ahead of the writer, so the writer places element
-// texts while the next ones are rendered and no thread is started per batch.
-class ElementPipeline {
+// a window of runs ahead of the writer, so the writer places texts while the
+// next ones are rendered and no thread is started per batch. Each slot hands
+// its run over on its own: the writer and the renderers share no lock. The
+// writer and the renderer of the next round may wait on one slot at once, so
+// every change wakes all its waiters.
+class RunPipeline {
 public:
-    ElementPipeline(std::size_t count, Style style, std::size_t depth, const ElementRenderer& render)
-        : count_(count), style_(style), depth_(depth), render_(render), slots_(std::min(count, kWindow)) {
-        const std::size_t threads = std::min(concurrency::default_worker_count(), count);
+    RunPipeline(std::size_t count, Style style, std::size_t depth, const ElementRenderer& render)
+        : count_(count),
+          runs_((count + kRun - 1) / kRun),
+          style_(style),
+          depth_(depth),
+          render_(render),
+          slots_(std::min(runs_, kWindow)) {
+        const std::size_t threads = std::min(concurrency::default_worker_count(), runs_);
         renderers_.reserve(threads);
-        for (std::size_t t = 0; t < threads; ++t) renderers_.emplace_back([this] { render_elements(); });
+        for (std::size_t t = 0; t < threads; ++t) renderers_.emplace_back([this] { render_runs(); });
     }
 
-    ElementPipeline(const ElementPipeline&) = delete;
-    ElementPipeline& operator=(const ElementPipeline&) = delete;
+    RunPipeline(const RunPipeline&) = delete;
+    RunPipeline& operator=(const RunPipeline&) = delete;
 
-    ~ElementPipeline() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
+    ~RunPipeline() {
+        // Renderers still waiting for a slot, or about to hand one over, see
+        // it stopped and end.
+        for (Slot& slot : slots_) {
+            slot.state.store(Slot::stopped, std::memory_order_release);
+            slot.state.notify_all();
         }
-        freed_.notify_all();
         for (std::thread& renderer : renderers_) renderer.join();
     }
 
-    // The rendering of element `index`, the next one the writer places.
-    Slot& rendered(std::size_t index) {
-        Slot& slot = slots_[index % slots_.size()];
-        std::unique_lock lock(mutex_);
-        if (!slot.ready) {
-            // Renderers held back may be the ones this element waits for.
-            wake_held_back(lock);
-            rendered_.wait(lock, [&] { return slot.ready; });
-        }
+    std::size_t runs() const { return runs_; }
+
+    // The rendering of run `run`, the next one the writer places.
+    Slot& rendered(std::size_t run) {
+        Slot& slot = slot_of(run);
+        wait_for(slot.state, rendered_state(run));
         return slot;
     }
 
-    // Element `index` is placed: its slot takes the element `kWindow` later.
-    void release(std::size_t index) {
-        Slot& slot = slots_[index % slots_.size()];
+    // Run `run` is placed: its slot takes the run a window later.
+    void release(std::size_t run) {
+        Slot& slot = slot_of(run);
         slot.text.clear();
         slot.result = success();
-        std::unique_lock lock(mutex_);
-        slot.ready = false;
-        ++placed_;
-        if (placed_ % kWakeStep == 0) wake_held_back(lock);
+        slot.state.store(rendered_state(run) + 1, std::memory_order_release);
+        slot.state.notify_all();
     }
 
 private:
-    void wake_held_back(std::unique_lock<std::mutex>& lock) {
-        if (held_back_ == 0) return;
-        lock.unlock();
-        freed_.notify_all();
-        lock.lock();
+    Slot& slot_of(std::size_t run) { return slots_[run % slots_.size()]; }
+    std::uint32_t rendered_state(std::size_t run) const {
+        return static_cast<std::uint32_t>(2 * (run / slots_.size()) + 1);
     }
 
-    void render_elements() {
-        for (std::size_t index = next_.fetch_add(1); index < count_; index = next_.fetch_add(1)) {
-            {
-                std::unique_lock lock(mutex_);
-                if (index >= placed_ + slots_.size()) {
-                    ++held_back_;
-                    freed_.wait(lock, [&] { return stopped_ || index < placed_ + slots_.size(); });
-                    --held_back_;
-                }
-                if (stopped_) return;
-            }
-            Slot& slot = slots_[index % slots_.size()];
+    // The run's elements go into one writer, which separates them as the
+    // array's own writer would; the first element that fails ends the run.
+    void render_run(Slot& slot, std::size_t run) {
+        Writer elements = Writer::nested_value(slot.text, style_, depth_);
+        const std::size_t end = std::min(count_, (run + 1) * kRun);
+        for (std::size_t index = run * kRun; index < end; ++index) {
+            slot.result = render_(elements, index);
+            if (!slot.result) return;
+        }
+    }
+
+    void render_runs() {
+        for (std::size_t run = next_.fetch_add(1); run < runs_; run = next_.fetch_add(1)) {
+            Slot& slot = slot_of(run);
+            std::uint32_t free_state = rendered_state(run) - 1;
+            if (!wait_for(slot.state, free_state)) return;
             try {
-                Writer element = Writer::nested_value(slot.text, style_, depth_);
-                slot.result = render_(element, index);
+                render_run(slot, run);
             } catch (...) {
                 slot.thrown = std::current_exception();
             }
-            {
-                std::lock_guard lock(mutex_);
-                slot.ready = true;
+            if (!slot.state.compare_exchange_strong(free_state, free_state + 1, std::memory_order_release,
+                                                    std::memory_order_relaxed)) {
+                return;  // stopped meanwhile
             }
-            rendered_.notify_one();
+            slot.state.notify_all();
         }
     }
 
     const std::size_t count_;
+    const std::size_t runs_;
     const Style style_;
     const std::size_t depth_;
     const ElementRenderer& render_;
     std::vector<Slot> slots_;
     std::atomic<std::size_t> next_{0};
-    std::mutex mutex_;
-    std::condition_variable rendered_;
-    std::condition_variable freed_;
-    std::size_t placed_ = 0;
-    std::size_t held_back_ = 0;
-    bool stopped_ = false;
     std::vector<std::thread> renderers_;
 };
 
@@ -139,17 +152,17 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
         out.end_array();
         return success();
     }
-    ElementPipeline pipeline(count, out.style(), out.depth(), render);
-    for (std::size_t index = 0; index < count; ++index) {
-        Slot& slot = pipeline.rendered(index);
+    RunPipeline pipeline(count, out.style(), out.depth(), render);
+    for (std::size_t run = 0; run < pipeline.runs(); ++run) {
+        Slot& slot = pipeline.rendered(run);
         if (slot.thrown) std::rethrow_exception(slot.thrown);
         if (!slot.result) {
-            // The failed element never reached `out`: close what it opened.
+            // The failed run never reached `out`: close what it opened.
             out.end_array();
             return std::move(slot.result);
         }
         out.raw_value(slot.text);
-        pipeline.release(index);
+        pipeline.release(run);
     }
     out.end_array();
     return success();

@@ -1,6 +1,7 @@
-// Writes a long array whose elements are rendered on the task pool, a batch
-// at a time, and placed in order: the bytes are those of writing the elements
-// one by one, and the writer's spill still streams the text out.
+// Writes a long array whose elements are rendered on several threads, a
+// bounded window ahead of the writer, and placed in order: the bytes are those
+// of writing the elements one by one, and the writer's spill still streams the
+// text out.
 #pragma once
 
 #include <cstddef>
