@@ -1,7 +1,13 @@
 #include "common/json/parallel_array.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -12,56 +18,174 @@ namespace {
 
 // Below this many elements one thread writes them faster than a pool.
 constexpr std::size_t kParallelElements = 256;
-// Elements rendered ahead of the writer at a time: bounds the extra memory to
-// one batch of element texts.
-constexpr std::size_t kElementBatch = 2048;
+// Consecutive elements rendered as one piece: the hand-over costs per piece,
+// and most elements are small.
+constexpr std::size_t kRun = 16;
+// Pieces rendered ahead of the writer at most: bounds the extra memory to the
+// texts of this many runs of elements.
+constexpr std::size_t kWindow = 128;
+
+// One run of elements rendered, waiting to be placed. A slot serves the runs
+// of its residue modulo the window in turn: for the run of round r its state
+// is 2r while the slot is free for it and 2r + 1 once it is rendered.
+struct Slot {
+    static constexpr std::uint32_t stopped = std::numeric_limits<std::uint32_t>::max();
+    std::atomic<std::uint32_t> state{0};
+    std::string text;
+    Result<void> result = success();
+    std::exception_ptr thrown;
+};
+
+// Writes element `index`: its known text when there is one, else rendered.
+Result<void> place_element(Writer& out, std::size_t index, const ElementRenderer& render,
+                           const RenderedElement& known) {
+    if (known) {
+        if (const std::string_view text = known(index); !text.empty()) {
+            out.raw_value(text);
+            return success();
+        }
+    }
+    return render(out, index);
+}
+
+// Waits until `state` holds `wanted`; false when the slot was stopped.
+bool wait_for(const std::atomic<std::uint32_t>& state, std::uint32_t wanted) {
+    for (std::uint32_t seen = state.load(std::memory_order_acquire); seen != wanted;
+         seen = state.load(std::memory_order_acquire)) {
+        if (seen == Slot::stopped) return false;
+        state.wait(seen, std::memory_order_acquire);
+    }
+    return true;
+}
+
+// Renders the elements of one array on threads that live for the whole array,
+// a window of runs ahead of the writer, so the writer places texts while the
+// next ones are rendered and no thread is started per batch. Each slot hands
+// its run over on its own: the writer and the renderers share no lock. The
+// writer and the renderer of the next round may wait on one slot at once, so
+// every change wakes all its waiters.
+class RunPipeline {
+public:
+    RunPipeline(std::size_t count, Style style, std::size_t depth, const ElementRenderer& render,
+                const RenderedElement& known)
+        : count_(count),
+          runs_((count + kRun - 1) / kRun),
+          style_(style),
+          depth_(depth),
+          render_(render),
+          known_(known),
+          slots_(std::min(runs_, kWindow)) {
+        const std::size_t threads = std::min(concurrency::default_worker_count(), runs_);
+        renderers_.reserve(threads);
+        for (std::size_t t = 0; t < threads; ++t) renderers_.emplace_back([this] { render_runs(); });
+    }
+
+    RunPipeline(const RunPipeline&) = delete;
+    RunPipeline& operator=(const RunPipeline&) = delete;
+
+    ~RunPipeline() {
+        // Renderers still waiting for a slot, or about to hand one over, see
+        // it stopped and end.
+        for (Slot& slot : slots_) {
+            slot.state.store(Slot::stopped, std::memory_order_release);
+            slot.state.notify_all();
+        }
+        for (std::thread& renderer : renderers_) renderer.join();
+    }
+
+    std::size_t runs() const { return runs_; }
+
+    // The rendering of run `run`, the next one the writer places.
+    Slot& rendered(std::size_t run) {
+        Slot& slot = slot_of(run);
+        wait_for(slot.state, rendered_state(run));
+        return slot;
+    }
+
+    // Run `run` is placed: its slot takes the run a window later.
+    void release(std::size_t run) {
+        Slot& slot = slot_of(run);
+        slot.text.clear();
+        slot.result = success();
+        slot.state.store(rendered_state(run) + 1, std::memory_order_release);
+        slot.state.notify_all();
+    }
+
+private:
+    Slot& slot_of(std::size_t run) { return slots_[run % slots_.size()]; }
+    std::uint32_t rendered_state(std::size_t run) const {
+        return static_cast<std::uint32_t>(2 * (run / slots_.size()) + 1);
+    }
+
+    // The run's elements go into one writer, which separates them as the
+    // array's own writer would; a known text is placed as it is, and the
+    // first element that fails ends the run.
+    void render_run(Slot& slot, std::size_t run) {
+        Writer elements = Writer::nested_value(slot.text, style_, depth_);
+        const std::size_t end = std::min(count_, (run + 1) * kRun);
+        for (std::size_t index = run * kRun; index < end; ++index) {
+            slot.result = place_element(elements, index, render_, known_);
+            if (!slot.result) return;
+        }
+    }
+
+    void render_runs() {
+        for (std::size_t run = next_.fetch_add(1); run < runs_; run = next_.fetch_add(1)) {
+            Slot& slot = slot_of(run);
+            std::uint32_t free_state = rendered_state(run) - 1;
+            if (!wait_for(slot.state, free_state)) return;
+            try {
+                render_run(slot, run);
+            } catch (...) {
+                slot.thrown = std::current_exception();
+            }
+            if (!slot.state.compare_exchange_strong(free_state, free_state + 1, std::memory_order_release,
+                                                    std::memory_order_relaxed)) {
+                return;  // stopped meanwhile
+            }
+            slot.state.notify_all();
+        }
+    }
+
+    const std::size_t count_;
+    const std::size_t runs_;
+    const Style style_;
+    const std::size_t depth_;
+    const ElementRenderer& render_;
+    const RenderedElement& known_;
+    std::vector<Slot> slots_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> renderers_;
+};
 
 }  // namespace
 
 Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
-                                     const RenderedElement& rendered, const ElementsPlaced& placed) {
-    const auto known = [&](std::size_t index) { return rendered ? rendered(index) : std::string_view(); };
+                                     const RenderedElement& known, const ElementsPlaced& placed) {
     out.begin_array();
-    // The elements' own depth and layout.
-    const std::size_t depth = out.depth();
-    const Style style = out.style();
-    std::vector<std::size_t> pending;  // the elements of the batch to render
-    std::vector<std::string> texts;
-    std::vector<Result<void>> results;
-    for (std::size_t next = 0; next < count;) {
-        // One batch of elements; those known already are not rendered.
-        const std::size_t end = std::min(count, next + kElementBatch);
-        pending.clear();
-        for (std::size_t index = next; index < end; ++index) {
-            if (known(index).empty()) pending.push_back(index);
+    if (count < kParallelElements) {
+        for (std::size_t index = 0; index < count; ++index) {
+            if (Result<void> written = place_element(out, index, render, known); !written) return written;
         }
-        texts.assign(pending.size(), std::string());
-        results.assign(pending.size(), success());
-        const auto render_pending = [&](std::size_t k) {
-            Writer element = Writer::nested_value(texts[k], style, depth);
-            results[k] = render(element, pending[k]);
-            return results[k].ok();
-        };
-        if (pending.size() >= kParallelElements) {
-            concurrency::run_indexed_tasks(pending.size(), 0, render_pending);
-        } else {
-            for (std::size_t k = 0; k < pending.size() && render_pending(k); ++k) {
-            }
+        if (placed) placed(count);
+        out.end_array();
+        return success();
+    }
+    RunPipeline pipeline(count, out.style(), out.depth(), render, known);
+    for (std::size_t run = 0; run < pipeline.runs(); ++run) {
+        Slot& slot = pipeline.rendered(run);
+        if (slot.thrown) std::rethrow_exception(slot.thrown);
+        if (!slot.result) {
+            // The failed run never reached `out`: close what it opened.
+            out.end_array();
+            return std::move(slot.result);
         }
-        for (std::size_t index = next, k = 0; index < end; ++index) {
-            if (const std::string_view text = known(index); !text.empty()) {
-                out.raw_value(text);
-                continue;
-            }
-            if (!results[k]) {
-                // The failed element never reached `out`: close what it opened.
-                out.end_array();
-                return std::move(results[k]);
-            }
-            out.raw_value(texts[k++]);
+        out.raw_value(slot.text);
+        pipeline.release(run);
+        // Told a window at a time: what was placed is not read again.
+        if (placed && ((run + 1) % kWindow == 0 || run + 1 == pipeline.runs())) {
+            placed(std::min(count, (run + 1) * kRun));
         }
-        if (placed) placed(end);
-        next = end;
     }
     out.end_array();
     return success();

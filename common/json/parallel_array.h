@@ -1,6 +1,7 @@
-// Writes a long array whose elements are rendered on the task pool, a batch
-// at a time, and placed in order: the bytes are those of writing the elements
-// one by one, and the writer's spill still streams the text out.
+// Writes a long array whose elements are rendered on several threads, a
+// bounded window ahead of the writer, and placed in order: the bytes are those
+// of writing the elements one by one, and the writer's spill still streams the
+// text out.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,8 @@ using ElementsPlaced = std::function<void(std::size_t end)>;
 
 // Writes the array of `count` elements as `out`'s next value; stops at the
 // first element that cannot be written (what was written is then to be
-// discarded). Elements that `rendered` knows are placed as they are.
+// discarded). Elements whose text is `known` are placed as that text.
 Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
-                                     const RenderedElement& rendered = nullptr, const ElementsPlaced& placed = nullptr);
+                                     const RenderedElement& known = nullptr, const ElementsPlaced& placed = nullptr);
 
 }  // namespace corv::json

@@ -1,9 +1,11 @@
 // Streaming JSON writer and the number texts every JSON document shares.
 #include "common/json/writer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -81,38 +83,74 @@ std::string format_float(Float value, PlainRange range) {
     return layout_float(negative, digits, exponent + 1, range);
 }
 
+template <class Integer>
+void append_integer(std::string& out, Integer value) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
+}
+
 void indent(std::string& out, std::size_t depth) {
     out += '\n';
     out.append(depth * 2, ' ');
 }
 
+// Whether any of a word's eight bytes is below 0x20, '"' or '\\': each test
+// is the exact "some byte below n" word trick (n <= 0x80), a byte equal to c
+// being one below 1 after an xor with c.
+bool word_needs_escape(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto below = [](std::uint64_t bytes, std::uint64_t n) { return (bytes - ones * n) & ~bytes & highs; };
+    return (below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1)) != 0;
+}
+
+void append_escape(std::string& out, unsigned char byte) {
+    switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case 0x08: out += "\\b"; break;
+        case 0x0C: out += "\\f"; break;
+        case 0x0A: out += "\\n"; break;
+        case 0x0D: out += "\\r"; break;
+        case 0x09: out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += hex_digits[byte >> 4];
+            out += hex_digits[byte & 0x0F];
+    }
+}
+
 }  // namespace
 
-// Runs of bytes that need no escape are appended whole: snapshot texts are
-// mostly plain, and a byte-by-byte append dominated writing them.
+// Runs of bytes that need no escape are appended whole, and found eight
+// bytes at a time: snapshot texts are mostly plain, and looking at every
+// byte dominated writing them.
 void escape_string(std::string& out, std::string_view text) {
     out += '"';
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
     std::size_t plain_from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-        out.append(text, plain_from, i - plain_from);
-        plain_from = i + 1;
-        switch (byte) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case 0x08: out += "\\b"; break;
-            case 0x0C: out += "\\f"; break;
-            case 0x0A: out += "\\n"; break;
-            case 0x0D: out += "\\r"; break;
-            case 0x09: out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += hex_digits[byte >> 4];
-                out += hex_digits[byte & 0x0F];
+    std::size_t i = 0;
+    while (i < size) {
+        if (size - i >= sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (!word_needs_escape(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(size, i + sizeof(std::uint64_t));
+        for (; i < end; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+            out.append(bytes + plain_from, i - plain_from);
+            plain_from = i + 1;
+            append_escape(out, byte);
         }
     }
-    out.append(text, plain_from, text.size() - plain_from);
+    out.append(bytes + plain_from, size - plain_from);
     out += '"';
 }
 
@@ -205,12 +243,12 @@ void Writer::string(std::string_view text) {
 
 void Writer::u64(std::uint64_t value) {
     before_value();
-    out_ += std::to_string(value);
+    append_integer(out_, value);
 }
 
 void Writer::i64(std::int64_t value) {
     before_value();
-    out_ += std::to_string(value);
+    append_integer(out_, value);
 }
 
 void Writer::f64(double value) {

@@ -24,6 +24,16 @@ std::array<std::string_view, 6> script_names() {
     return names;
 }
 
+// The page goes to the file a few megabytes at a time, so that the disk
+// starts on its first part while the rest is still being copied.
+Result<void> send_in_pieces(std::string_view text, const fs_utils::PieceSink& sink) {
+    constexpr std::size_t kPiece = std::size_t{4} << 20;
+    for (std::size_t at = 0; at < text.size(); at += kPiece) {
+        if (Result<void> sent = sink(text.substr(at, kPiece)); !sent) return sent;
+    }
+    return success();
+}
+
 }  // namespace
 
 bool has_tauri_commands(const std::vector<ReportSection>& sections) {
@@ -108,7 +118,7 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         };
         if (!rendered->input) return at_turn();
         Result<void> written = fs_utils::write_file_atomic_pieces(
-            output, [&](const fs_utils::PieceSink& sink) { return sink(rendered->html); }, at_turn);
+            output, [&](const fs_utils::PieceSink& sink) { return send_in_pieces(rendered->html, sink); }, at_turn);
         if (!made_again) return written;
         return fs_utils::write_file_atomic(output, rendered->html);
     };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,6 +90,20 @@ TEST(JsonParallelArray, SpilledPiecesMakeTheSameText) {
         });
     EXPECT_GT(pieces.size(), 0u);
     EXPECT_EQ(pieces + rest, one_thread(Style::pretty, 3000));
+}
+
+// Slow elements keep the writer waiting while the renderers run a whole
+// window ahead and wait for the slots the writer is still to free.
+TEST(JsonParallelArray, SlowElementsWhileRenderersWaitAWindowAhead) {
+    const std::size_t count = 3 * 2048 + 5;
+    const std::string parallel = document(Style::pretty, [&](Writer& out) {
+        ASSERT_TRUE(corv::json::write_array_in_parallel(out, count, [](Writer& w, std::size_t index) {
+                        if (index % 1024 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        write_element(w, index);
+                        return corv::success();
+                    }).ok());
+    });
+    EXPECT_EQ(parallel, one_thread(Style::pretty, count));
 }
 
 TEST(JsonParallelArray, FirstFailingElementIsTheError) {

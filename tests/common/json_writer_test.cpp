@@ -72,6 +72,25 @@ TEST(JsonEscape, EveryControlByte) {
     }
 }
 
+// Long texts are scanned a word at a time: a byte escapes the same wherever it
+// falls in a word, beside neighbours just above the control range, at the top
+// of a byte and non-ASCII.
+TEST(JsonEscape, AnyByteAtAnyPlaceOfALongText) {
+    for (const char neighbour : {'x', ' ', '!', '#', ']', '\x7f', '\x80', '\xff'}) {
+        for (int byte = 0; byte < 0x100; ++byte) {
+            const std::string alone = escaped(std::string(1, static_cast<char>(byte)));
+            const std::string inner = alone.substr(1, alone.size() - 2);
+            for (std::size_t at = 0; at < 20; ++at) {
+                std::string text(20, neighbour);
+                text[at] = static_cast<char>(byte);
+                const std::string expected =
+                    "\"" + std::string(at, neighbour) + inner + std::string(19 - at, neighbour) + "\"";
+                ASSERT_EQ(escaped(text), expected) << "byte " << byte << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(JsonWriter, EmptyContainers) {
     for (Style style : {Style::pretty, Style::compact}) {
         std::string out;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <stdexcept>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -382,6 +383,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     };
 
     const bool high_confidence = options.dead_confidence == "high";
+    // How many dead exports dead.json lists, for agent.json when its own
+    // judge would be given the same settings.
+    std::promise<std::uint64_t> dead_count_promise;
+    const std::shared_future<std::uint64_t> dead_count = dead_count_promise.get_future().share();
     const auto render_dead_and_sarif = [&] {
         std::vector<findings::DeadExport> dead;
         try {
@@ -389,6 +394,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         } catch (...) {
             dead_usage_promise.set_exception(std::current_exception());
         }
+        bool counted = false;
         render_into(dead_promise, [&]() -> Result<std::string> {
             const findings::DeadFilterConfig dead_config{
                 .library_example_globs = options.library_example_globs,
@@ -398,8 +404,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             };
             dead = findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config,
                                                root_paths);
+            dead_count_promise.set_value(dead.size());
+            counted = true;
             return dead_json(dead);
         });
+        if (!counted) dead_count_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
         render_into(sarif_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
             return findings::sarif_artifact_text(findings::SarifInputs{
@@ -432,19 +441,40 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         });
     };
 
+    // A run of one root that holds all the records builds its section over
+    // the very files and edges agent.json reads.
+    const bool section_covers_run = scan.root_results.size() == 1 && scan.root_file_counts.size() == 1 &&
+                                    scan.root_file_counts.front() == files.size() && !options.skip_dead_symbols;
+    // agent.json's judge has no library settings and the allow list of the
+    // snapshot's roots.
+    const auto judged_like_dead_json = [&] {
+        const std::vector<fs::path> snapshot_roots(run_snapshot.metadata.roots.begin(),
+                                                   run_snapshot.metadata.roots.end());
+        return !high_confidence && !options.library_mode && !options.python_library && snapshot_roots == root_paths &&
+               findings::dead_ok_allow_list(snapshot_roots) == findings::dead_ok_allow_list({project_root});
+    };
     const auto render_agent = [&] {
         render_into(agent_promise, [&]() -> Result<std::string> {
             if (!records_ready.wait()) return not_written();
             // What needs only the records and the sources is found while the
-            // sections are built.
+            // sections are built; what the section holds is taken from it.
             ForAiRecordFacts facts;
             std::optional<BundleLints> lints;
             const std::function<void()> before_sections[] = {
-                [&] { facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get()); },
+                [&] {
+                    RecordFactsKnown known{.from_section = section_covers_run};
+                    if (judged_like_dead_json()) known.dead_exports = dead_count.get();
+                    facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
+                },
                 [&] { lints = lint_bundle_files(files, project_text); },
             };
             side_by_side::run_steps(before_sections);
             sections_ready.get();
+            if (section_covers_run && !(sections.size() == 1 && take_section_record_facts(facts, sections.front()))) {
+                ForAiRecordFacts rest =
+                    for_ai_record_facts(files, run_snapshot, &dead_usage.get(), {.dead_exports = facts.dead_exports});
+                facts = std::move(rest);
+            }
             return for_ai_report_to_json(
                 build_for_ai_report(project_text, sections, files, std::move(facts), std::move(lints)));
         });

@@ -81,8 +81,7 @@ std::uint64_t count_dead_exports(const findings::DeadExportUsage& usage, const s
     return findings::find_dead_exports(usage, false, std::nullopt, config, roots).size();
 }
 
-std::uint64_t count_barrel_issues(const snapshot::Snapshot& snapshot) {
-    const findings::BarrelChaos chaos = findings::analyze_barrels(snapshot);
+std::uint64_t count_barrel_issues(const findings::BarrelChaos& chaos) {
     return chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
 }
 
@@ -196,20 +195,35 @@ std::string verdict_line(const ForAiSummary& s) {
 }
 
 ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& files,
-                                     const snapshot::Snapshot& snapshot, const findings::DeadExportUsage* dead_usage) {
+                                     const snapshot::Snapshot& snapshot, const findings::DeadExportUsage* dead_usage,
+                                     const RecordFactsKnown& known) {
     ForAiRecordFacts facts;
     // The passes over the records need nothing of each other.
-    const std::function<void()> passes[] = {
-        [&] {
+    std::vector<std::function<void()>> passes;
+    if (known.dead_exports) {
+        facts.dead_exports = *known.dead_exports;
+    } else {
+        passes.emplace_back([&] {
             facts.dead_exports = dead_usage ? count_dead_exports(*dead_usage, snapshot)
                                             : count_dead_exports(findings::DeadExportUsage(files), snapshot);
-        },
-        [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); },
-        [&] { facts.barrel_issues = count_barrel_issues(snapshot); },
-        [&] { facts.hub_files = build_hub_files(files); },
-    };
+        });
+    }
+    if (!known.from_section) {
+        passes.emplace_back(
+            [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); });
+        passes.emplace_back([&] { facts.barrel_issues = count_barrel_issues(findings::analyze_barrels(snapshot)); });
+        passes.emplace_back([&] { facts.hub_files = build_hub_files(files); });
+    }
     side_by_side::run_steps(passes);
     return facts;
+}
+
+bool take_section_record_facts(ForAiRecordFacts& facts, const reports::ReportSection& section) {
+    if (!section.twins) return false;
+    facts.dead_parrots = section.twins->dead_parrots.size();
+    facts.barrel_issues = count_barrel_issues(section.twins->barrel_chaos);
+    facts.hub_files = section.hub_files;
+    return true;
 }
 
 ForAiReport build_for_ai_report(const std::string& project, const std::vector<reports::ReportSection>& sections,

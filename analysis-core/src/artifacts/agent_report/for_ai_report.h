@@ -186,12 +186,29 @@ struct ForAiRecordFacts {
     std::vector<reports::HubFile> hub_files{};
 };
 
+// The record facts a caller has from elsewhere, so that they are not found
+// again.
+struct RecordFactsKnown {
+    // The dead exports counted by a judge of the same files under the same
+    // settings.
+    std::optional<std::uint64_t> dead_exports{};
+    // The dead parrots, barrel issues and hub files are left to
+    // `take_section_record_facts`.
+    bool from_section = false;
+};
+
 // `snapshot` names the roots whose ignore files give the dead-export allow
 // list and feeds the barrel check; `dead_usage`, when given, is the
 // dead-export usage index of `files`, built by the caller for other passes.
 ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& files,
                                      const snapshot::Snapshot& snapshot,
-                                     const findings::DeadExportUsage* dead_usage = nullptr);
+                                     const findings::DeadExportUsage* dead_usage = nullptr,
+                                     const RecordFactsKnown& known = {});
+
+// Takes the dead parrots and barrel issues counted and the hub files from
+// `section`, built over the very files and edges of the facts' snapshot;
+// false when the section has no twins block to take them from.
+bool take_section_record_facts(ForAiRecordFacts& facts, const reports::ReportSection& section);
 
 // `project` is the label written as `project` and the directory the lints
 // read the file records' paths under. The first form finds the record facts
