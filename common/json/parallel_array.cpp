@@ -24,6 +24,8 @@ constexpr std::size_t kRun = 16;
 // Pieces rendered ahead of the writer at most: bounds the extra memory to the
 // texts of this many runs of elements.
 constexpr std::size_t kWindow = 128;
+// Elements placed between two reports that they were placed: a window's worth.
+constexpr std::size_t kPlacedEvery = kWindow * kRun;
 
 // One run of elements rendered, waiting to be placed. A slot serves the runs
 // of its residue modulo the window in turn: for the run of round r its state
@@ -35,6 +37,16 @@ struct Slot {
     Result<void> result = success();
     std::exception_ptr thrown;
 };
+
+// How many of the `count` elements `known` has no text for, counted up to
+// `enough`.
+std::size_t count_unknown(std::size_t count, const RenderedElement& known, std::size_t enough) {
+    std::size_t unknown = 0;
+    for (std::size_t index = 0; index < count && unknown < enough; ++index) {
+        if (known(index).empty()) ++unknown;
+    }
+    return unknown;
+}
 
 // Writes element `index`: its known text when there is one, else rendered.
 Result<void> place_element(Writer& out, std::size_t index, const ElementRenderer& render,
@@ -163,11 +175,15 @@ private:
 Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
                                      const RenderedElement& known, const ElementsPlaced& placed) {
     out.begin_array();
-    if (count < kParallelElements) {
+    // With few elements to render the writer renders them itself, and copies
+    // the known texts straight from where they are.
+    std::size_t to_render = count;
+    if (known) to_render = count_unknown(count, known, kParallelElements);
+    if (to_render < kParallelElements) {
         for (std::size_t index = 0; index < count; ++index) {
             if (Result<void> written = place_element(out, index, render, known); !written) return written;
+            if (placed && ((index + 1) % kPlacedEvery == 0 || index + 1 == count)) placed(index + 1);
         }
-        if (placed) placed(count);
         out.end_array();
         return success();
     }
@@ -183,7 +199,7 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
         out.raw_value(slot.text);
         pipeline.release(run);
         // Told a window at a time: what was placed is not read again.
-        if (placed && ((run + 1) % kWindow == 0 || run + 1 == pipeline.runs())) {
+        if (placed && ((run + 1) * kRun % kPlacedEvery == 0 || run + 1 == pipeline.runs())) {
             placed(std::min(count, (run + 1) * kRun));
         }
     }

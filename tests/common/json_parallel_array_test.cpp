@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -104,6 +106,38 @@ TEST(JsonParallelArray, SlowElementsWhileRenderersWaitAWindowAhead) {
                     }).ok());
     });
     EXPECT_EQ(parallel, one_thread(Style::pretty, count));
+}
+
+// Elements whose text is known are placed as that text, whether the writer
+// renders the few others itself or the renderers render many; the placed
+// reports rise to the end.
+TEST(JsonParallelArray, KnownTextsGiveTheSameBytes) {
+    struct Case {
+        std::size_t count;
+        std::size_t unknown_every;  // every n-th element has no known text
+    };
+    for (const Case c : {Case{100, 7}, Case{5000, 100}, Case{5000, 2}, Case{5000, 1}}) {
+        for (const Style style : {Style::pretty, Style::compact}) {
+            std::vector<std::size_t> reports;
+            const std::string parallel = document(style, [&](Writer& out) {
+                // The elements sit one level below the array about to open.
+                std::vector<std::string> texts(c.count);
+                for (std::size_t index = 0; index < c.count; ++index) {
+                    if (index % c.unknown_every == 0) continue;
+                    Writer element = Writer::nested_value(texts[index], style, out.depth() + 1);
+                    write_element(element, index);
+                }
+                ASSERT_TRUE(corv::json::write_array_in_parallel(
+                                out, c.count, render, [&](std::size_t index) { return std::string_view(texts[index]); },
+                                [&](std::size_t end) { reports.push_back(end); })
+                                .ok());
+            });
+            EXPECT_EQ(parallel, one_thread(style, c.count)) << c.count << " " << c.unknown_every;
+            ASSERT_FALSE(reports.empty());
+            EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+            EXPECT_EQ(reports.back(), c.count);
+        }
+    }
 }
 
 TEST(JsonParallelArray, FirstFailingElementIsTheError) {
