@@ -3,6 +3,7 @@
 // the save with its reuse fence.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -143,6 +144,16 @@ TEST_F(StorageCache, SaveWritesSnapshotFenceAndLockUnderTheScanId) {
 // A saved document carries this build's render stamp: loaded for a rescan,
 // its records come with their texts, exactly as the writer lays each one out
 // in the list; once the document's bytes change, without them.
+// Whether files under `directory` keep user extended attributes (tmpfs of
+// older kernels, for one, refuses them): the render stamp needs them.
+bool takes_user_attributes(const fs::path& directory) {
+    const fs::path probe = directory / "attribute-probe";
+    std::ofstream(probe) << "probe";
+    const bool kept = ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return kept;
+}
+
 TEST_F(StorageCache, SavedRecordsComeBackWithTheirTextsUntilTheDocumentChanges) {
     FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
     Snapshot snapshot = new_snapshot_metadata({repo.path().string()});
@@ -150,6 +161,7 @@ TEST_F(StorageCache, SavedRecordsComeBackWithTheirTextsUntilTheDocumentChanges) 
     snapshot.files.emplace_back().path = "src/b.ts";
     snapshot.files.back().exports.emplace_back().name = "b";
     ASSERT_TRUE(save_snapshot(snapshot, repo.path()).ok());
+    if (!takes_user_attributes(cache_.path())) GTEST_SKIP() << "the cache's file system keeps no user attributes";
 
     auto loaded = load_snapshot_records(repo.path());
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
