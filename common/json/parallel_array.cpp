@@ -48,6 +48,12 @@ std::size_t count_unknown(std::size_t count, const RenderedElement& known, std::
     return unknown;
 }
 
+// Tells `placed` that the elements before `end` are in the writer, a window
+// at a time and at the end.
+void report_placed(const ElementsPlaced& placed, std::size_t end, std::size_t count) {
+    if (placed && (end % kPlacedEvery == 0 || end == count)) placed(end);
+}
+
 // Writes element `index`: its known text when there is one, else rendered.
 Result<void> place_element(Writer& out, std::size_t index, const ElementRenderer& render,
                            const RenderedElement& known) {
@@ -181,8 +187,11 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
     if (known) to_render = count_unknown(count, known, kParallelElements);
     if (to_render < kParallelElements) {
         for (std::size_t index = 0; index < count; ++index) {
-            if (Result<void> written = place_element(out, index, render, known); !written) return written;
-            if (placed && ((index + 1) % kPlacedEvery == 0 || index + 1 == count)) placed(index + 1);
+            if (Result<void> written = place_element(out, index, render, known); !written) {
+                out.end_array();  // as below: the caller still closes what it opened
+                return written;
+            }
+            report_placed(placed, index + 1, count);
         }
         out.end_array();
         return success();
@@ -198,10 +207,7 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
         }
         out.raw_value(slot.text);
         pipeline.release(run);
-        // Told a window at a time: what was placed is not read again.
-        if (placed && ((run + 1) * kRun % kPlacedEvery == 0 || run + 1 == pipeline.runs())) {
-            placed(std::min(count, (run + 1) * kRun));
-        }
+        report_placed(placed, std::min(count, (run + 1) * kRun), count);
     }
     out.end_array();
     return success();

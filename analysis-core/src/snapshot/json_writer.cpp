@@ -7,12 +7,10 @@ namespace corv::snapshot {
 
 namespace {
 
-// Below this many file records one thread writes them faster than a pool.
-constexpr std::size_t kParallelFileRecords = 256;
-
-// The snapshot's members as `write_json` writes them, except that a long
-// "files" list is rendered on the pool, and records whose text is known are
-// placed as that text; the bytes are the same.
+// The snapshot's members as `write_json` writes them, except that the
+// "files" list goes to the parallel array writer (which renders a long one on
+// several threads), and records whose text is known are placed as that text;
+// the bytes are the same.
 struct SnapshotMemberWriter {
     detail::MemberWriter members;
     const KnownRecordTexts& known_texts;
@@ -22,7 +20,7 @@ struct SnapshotMemberWriter {
         if constexpr (std::is_same_v<M, std::vector<FileAnalysis>>) {
             const std::span<const std::string_view> texts = known_texts.texts;
             const bool known = !texts.empty() && texts.size() == member.size();
-            if (!members.failure && !is_omitted(member, rules) && (member.size() >= kParallelFileRecords || known)) {
+            if (!members.failure && !is_omitted(member, rules)) {
                 members.out.key(name);
                 json::RenderedElement rendered;
                 json::ElementsPlaced placed;
