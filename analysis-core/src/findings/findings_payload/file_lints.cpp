@@ -26,10 +26,6 @@ struct SourceText {
     std::string text;
 };
 
-bool is_script_extension(std::string_view extension) {
-    return extension == "ts" || extension == "tsx" || extension == "js" || extension == "jsx";
-}
-
 // A base the sources are read under, with what every file read there shares.
 struct SourceBase {
     fs::path path;
@@ -84,7 +80,7 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
     const std::optional<std::string_view> extension = lint_extension(file.path);
     if (!extension) return results;
     const bool typescript = *extension == "ts" || *extension == "tsx";
-    const bool script = is_script_extension(*extension);
+    const bool script = typescript || *extension == "js" || *extension == "jsx";
     const bool ts = selection.ts && typescript;
     const bool react = selection.react && script;
     const bool memory = selection.memory && script;

@@ -20,6 +20,9 @@ TEST(FileLints, Extensions) {
     EXPECT_EQ(lint_extension("a.b/c"), std::nullopt);
 }
 
+// A TypeScript source the type-safety lint flags.
+const std::string ts_ignore_source = "// @ts-ignore\nconst x: number = 'a';\n";
+
 snapshot::FileAnalysis file(std::string path) {
     snapshot::FileAnalysis record;
     record.path = std::move(path);
@@ -29,11 +32,10 @@ snapshot::FileAnalysis file(std::string path) {
 TEST(FileLints, PassesByExtensionAndBaseOrder) {
     testing::TempDir first;
     testing::TempDir second;
-    const std::string ignore = "// @ts-ignore\nconst x: number = 'a';\n";
-    second.write("src/a.ts", ignore);
-    first.write("src/b.jsx", ignore);
-    first.write("src/C.TS", ignore);
-    second.write("secret.ts", ignore);
+    second.write("src/a.ts", ts_ignore_source);
+    first.write("src/b.jsx", ts_ignore_source);
+    first.write("src/C.TS", ts_ignore_source);
+    second.write("secret.ts", ts_ignore_source);
     const std::vector<snapshot::FileAnalysis> files = {file("src/a.ts"), file("src/b.jsx"), file("src/C.TS"),
                                                        file("../" + second.path().filename().string() + "/secret.ts"),
                                                        file((second.path() / "secret.ts").string())};
@@ -49,10 +51,9 @@ TEST(FileLints, PassesByExtensionAndBaseOrder) {
 TEST(FileLints, LinksConfinedToTheBase) {
     testing::TempDir base;
     testing::TempDir outside;
-    const std::string ignore = "// @ts-ignore\nconst x: number = 'a';\n";
-    base.write("src/real/inside.ts", ignore);
-    base.write("src/real/plain.ts", ignore);
-    outside.write("far/away.ts", ignore);
+    base.write("src/real/inside.ts", ts_ignore_source);
+    base.write("src/real/plain.ts", ts_ignore_source);
+    outside.write("far/away.ts", ts_ignore_source);
     namespace fs = std::filesystem;
     fs::create_directory_symlink(outside.path() / "far", base.path() / "src/out_folder");
     fs::create_symlink(outside.path() / "far/away.ts", base.path() / "src/real/out_file.ts");
