@@ -3,9 +3,11 @@
 // back straight into the records by their descriptions, strictly (unknown
 // keys skipped, repeated keys, missing required keys, wrong kinds and
 // out-of-range numbers refused, at most 127 nested containers), with the
-// reader's message and its line and column on failure.
+// reader's message and its line and column on failure. Sections that would
+// cross are also copied across directly, to what that reading would give.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +24,11 @@ Result<std::string> serialize_report_sections(const std::vector<ReportSection>& 
 // The sections of `text` in its order, or the first failure met: kind
 // InvalidData, the reader's message ending " at line L column C".
 Result<std::vector<ReportSection>> deserialize_report_sections_for_views(std::string_view text);
+
+// What `deserialize_report_sections_for_views` gives for the text of
+// `sections`, copied without the text (read_back_copy.h), the sections'
+// members side by side; nothing when the writing or the reading would fail,
+// or could read a value otherwise.
+std::optional<std::vector<ReportSection>> copy_report_sections_for_views(const std::vector<ReportSection>& sections);
 
 }  // namespace corv::reports

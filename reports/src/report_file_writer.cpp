@@ -34,6 +34,25 @@ Result<void> send_in_pieces(std::string_view text, const fs_utils::PieceSink& si
     return success();
 }
 
+// The sections as the views read them: copied across when the copy is what
+// reading their text back gives, else written and read back, which also
+// words any failure.
+Result<std::vector<ReportSection>> sections_for_views(const std::vector<ReportSection>& sections) {
+    if (std::optional<std::vector<ReportSection>> copied = copy_report_sections_for_views(sections)) {
+        return std::move(*copied);
+    }
+    auto text = serialize_report_sections(sections);
+    if (!text) {
+        return Error::custom(ErrorKind::InvalidData, "Failed to serialize sections: " + text.take_error().message);
+    }
+    auto view_sections = deserialize_report_sections_for_views(*text);
+    if (!view_sections) {
+        return Error::custom(ErrorKind::InvalidData,
+                             "Failed to convert report sections for the views: " + view_sections.take_error().message);
+    }
+    return view_sections;
+}
+
 }  // namespace
 
 bool has_tauri_commands(const std::vector<ReportSection>& sections) {
@@ -78,12 +97,8 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         }
     };
     auto rendered = std::make_shared<Rendered>();
-    auto text = serialize_report_sections(sections);
-    if (!text) {
-        rendered->input = Error::custom(ErrorKind::InvalidData, "Failed to serialize sections: " + text.take_error().message);
-    } else if (auto view_sections = deserialize_report_sections_for_views(*text); !view_sections) {
-        rendered->input = Error::custom(ErrorKind::InvalidData, "Failed to convert report sections for the views: " +
-                                                                    view_sections.take_error().message);
+    if (auto view_sections = sections_for_views(sections); !view_sections) {
+        rendered->input = view_sections.take_error();
     } else {
         for (const ReportSection& section : *view_sections) rendered->own_atlases.push_back(section.context_atlas);
         rendered->input = ReportPageInput{std::move(*view_sections), script_names(), has_tauri_commands(sections)};

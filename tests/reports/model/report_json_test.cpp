@@ -650,6 +650,62 @@ const ReadCase kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReportJsonRefusals, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// The sections copied straight across hold what their text reads back as, and
+// the copy gives up exactly where writing or reading that text fails.
+TEST(ReportJson, CopyForTheViewsHoldsWhatTheRoundTripReads) {
+    const auto tree_down_to = [](int level) {
+        TreeNode node{"leaf", 0, {}};
+        for (int depth = 0; depth < level; ++depth) node = TreeNode{"d", 0, {std::move(node)}};
+        ReportSection section;
+        section.tree = std::vector<TreeNode>{std::move(node)};
+        return section;
+    };
+    ReportSection not_finite;
+    not_finite.graph = GraphData{{GraphNode{"a", "a", 0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, false}},
+                                 {}, {}, 0, false, 0, 0, std::nullopt};
+    ReportSection bad_root;
+    bad_root.root = "r\xC0";
+    ReportSection bad_chunk = full_section();
+    bad_chunk.dist->chunks.front().label = "\xFF";  // a member the views skip
+    ReportSection floats;
+    floats.crowds = {findings::Crowd{"p",
+                                     {findings::CrowdMember{"f", findings::match_reason::ImportSimilarity{0.1F},
+                                                            0,
+                                                            {{"a", 1e-45F}, {"b", -0.0F}, {"c", 3.4028235e38F}},
+                                                            false}},
+                                     2.0F / 3.0F,
+                                     {},
+                                     std::nullopt}};
+    const struct {
+        const char* name;
+        std::vector<ReportSection> sections;
+        bool reads_back;
+    } cases[] = {
+        {"none", {}, true},
+        {"nothing_optional", {ReportSection{}}, true},
+        {"every_member_and_a_plain_one", {full_section(), ReportSection{}}, true},
+        {"floats", {floats}, true},
+        {"deepest_tree_the_reader_takes", {tree_down_to(61)}, true},
+        {"tree_past_the_nesting_limit", {tree_down_to(62)}, false},
+        {"non_finite_float", {not_finite}, false},
+        {"invalid_utf8_root", {full_section(), bad_root}, false},
+        {"invalid_utf8_in_a_skipped_member", {bad_chunk}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::vector<ReportSection>> read_back;
+        if (auto text = serialize_report_sections(c.sections)) {
+            if (auto sections = deserialize_report_sections_for_views(*text)) read_back = std::move(*sections);
+        }
+        ASSERT_EQ(read_back.has_value(), c.reads_back);
+        const std::optional<std::vector<ReportSection>> copied = copy_report_sections_for_views(c.sections);
+        ASSERT_EQ(copied.has_value(), c.reads_back);
+        if (!copied) continue;
+        EXPECT_EQ(*copied, *read_back);
+        EXPECT_EQ(write(*copied), write(*read_back)) << "floats equal by value but not by bits";
+    }
+}
+
 TEST(ReportJson, TextOutsideTheListIsRefused) {
     EXPECT_EQ(read_error(""), "EOF while parsing a value at line 1 column 0");
     EXPECT_NE(read_error("{}").find("invalid type: map, expected a sequence"), std::string::npos);
