@@ -25,13 +25,15 @@ std::array<std::string_view, 6> script_names() {
 }
 
 // The page goes to the file a few megabytes at a time, so that the disk
-// starts on its first part while the rest is still being copied.
-Result<void> send_in_pieces(std::string_view text, const fs_utils::PieceSink& sink) {
+// starts on its first part while the rest is still being copied; its big
+// parts go from where they were rendered, never joined into one text.
+Result<void> send_page(const html::Element& page, const fs_utils::PieceSink& sink) {
     constexpr std::size_t kPiece = std::size_t{4} << 20;
-    for (std::size_t at = 0; at < text.size(); at += kPiece) {
-        if (Result<void> sent = sink(text.substr(at, kPiece)); !sent) return sent;
-    }
-    return success();
+    Result<void> sent = sink("<!DOCTYPE html>\n");
+    html::write_html_pieces(page, [&](std::string_view text) {
+        for (std::size_t at = 0; sent && at < text.size(); at += kPiece) sent = sink(text.substr(at, kPiece));
+    });
+    return sent;
 }
 
 // The sections as the views read them: copied across when the copy is what
@@ -68,7 +70,7 @@ bool has_tauri_commands(const std::vector<ReportSection>& sections) {
 
 Result<void> write_report_html(const fs::path& output, const std::vector<ReportSection>& sections,
                                const fs::path& project_root) {
-    return write_report_html_with_page(output, sections, project_root, render_report_page);
+    return write_report_html_with_page(output, sections, project_root, report_page_tree);
 }
 
 Result<void> write_report_html_with_page(const fs::path& output, const std::vector<ReportSection>& sections,
@@ -78,7 +80,7 @@ Result<void> write_report_html_with_page(const fs::path& output, const std::vect
 
 PreparedReportHtml prepare_report_html(const fs::path& output, const std::vector<ReportSection>& sections,
                                        const fs::path& project_root) {
-    return prepare_report_html_with_page(output, sections, project_root, render_report_page);
+    return prepare_report_html_with_page(output, sections, project_root, report_page_tree);
 }
 
 PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const std::vector<ReportSection>& sections,
@@ -88,7 +90,7 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         Result<ReportPageInput> input = Error::custom(ErrorKind::Other, "not rendered");
         std::optional<ContextAtlasInfo> atlas;
         std::vector<std::optional<ContextAtlasInfo>> own_atlases;  // each section's, kept when no atlas is found
-        std::string html;
+        html::Element page;
         void attach(const std::optional<ContextAtlasInfo>& found) {
             atlas = found;
             for (std::size_t i = 0; i < input->sections.size(); ++i) {
@@ -103,7 +105,7 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         for (const ReportSection& section : *view_sections) rendered->own_atlases.push_back(section.context_atlas);
         rendered->input = ReportPageInput{std::move(*view_sections), script_names(), has_tauri_commands(sections)};
         rendered->attach(find_context_atlas(output, project_root));
-        rendered->html = "<!DOCTYPE html>\n" + page(*rendered->input);
+        rendered->page = page(*rendered->input);
     }
 
     return [output, project_root, page, rendered](const fs_utils::NamingGate& turn) -> Result<void> {
@@ -127,15 +129,15 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
             std::optional<ContextAtlasInfo> atlas = find_context_atlas(output, project_root);
             if (atlas == rendered->atlas) return success();
             rendered->attach(atlas);
-            rendered->html = "<!DOCTYPE html>\n" + page(*rendered->input);
+            rendered->page = page(*rendered->input);
             made_again = true;
             return Error::custom(ErrorKind::Other, "the page was made again");
         };
         if (!rendered->input) return at_turn();
-        Result<void> written = fs_utils::write_file_atomic_pieces(
-            output, [&](const fs_utils::PieceSink& sink) { return send_in_pieces(rendered->html, sink); }, at_turn);
+        const auto produce = [&](const fs_utils::PieceSink& sink) { return send_page(rendered->page, sink); };
+        Result<void> written = fs_utils::write_file_atomic_pieces(output, produce, at_turn);
         if (!made_again) return written;
-        return fs_utils::write_file_atomic(output, rendered->html);
+        return fs_utils::write_file_atomic_pieces(output, produce);
     };
 }
 

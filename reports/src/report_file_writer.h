@@ -19,7 +19,8 @@
 
 namespace corv::reports {
 
-using ReportPageView = std::function<std::string(const ReportPageInput&)>;
+// The page's tree for its input; the writer puts the doctype in front.
+using ReportPageView = std::function<html::Element(const ReportPageInput&)>;
 
 // Creates the report's directory (and its ancestors) when the path names
 // one, places the scripts there, then writes the report. `project_root`

@@ -47,6 +47,12 @@ std::string to_html(const Element& element) {
     return out;
 }
 
+void write_html_pieces(const Element& element, const Pieces& pieces) {
+    std::string around;
+    Writer(around, pieces).element(element);
+    pieces(around);
+}
+
 std::size_t size_hint(const Node& node) {
     if (const auto* text = std::get_if<std::string>(&node)) return text->size();
     if (const auto* fixed = std::get_if<Fixed>(&node)) return fixed->markup.size();

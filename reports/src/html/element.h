@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,11 @@ RawContent program_text(std::string_view text);
 void write_html(std::string& out, const Node& node);
 void write_html(std::string& out, const Element& element);
 std::string to_html(const Element& element);
+// Receives the pieces of a text written in order.
+using Pieces = std::function<void(std::string_view)>;
+// The same text handed to `pieces` in order, large ready fragments as they
+// stand (markup_writer.h), so that a page is never copied into one text.
+void write_html_pieces(const Element& element, const Pieces& pieces);
 
 // About the bytes of the node's HTML (escapes not counted), so that a large
 // page's text is reserved at once.

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <exception>
+#include <utility>
 
 #include "common/hash/base64.h"
 #include "common/hash/sha256.h"
@@ -62,6 +63,8 @@ void collect_digests(const Element& element, std::vector<std::string>& digests) 
 }  // namespace
 
 Writer::Writer(std::string& out) : out_(out) {}
+
+Writer::Writer(std::string& out, Pieces pieces) : out_(out), pieces_(std::move(pieces)) {}
 
 Writer::Writer(Markup& fragment) : out_(fragment.text_), script_digests_(&fragment.script_digests_) {}
 
@@ -173,7 +176,19 @@ Writer& Writer::element(const Element& element) {
 }
 
 Writer& Writer::markup(const Markup& fragment) {
+    // Fragments reach tens of megabytes; smaller ones cost less to copy than
+    // to hand over apart.
+    constexpr std::size_t kHandedOverWhole = std::size_t{64} << 10;
     end_start_tag();
+    if (pieces_ && fragment.text().size() >= kHandedOverWhole) {
+        // Only an inline script's digest reads back what was written, and a
+        // writer that hands pieces over keeps none.
+        assert(script_digests_ == nullptr);
+        pieces_(out_);
+        out_.clear();
+        pieces_(fragment.text());
+        return *this;
+    }
     out_ += fragment.text();
     if (script_digests_ != nullptr) {
         script_digests_->insert(script_digests_->end(), fragment.script_digests().begin(),

@@ -30,6 +30,10 @@ class Writer {
 public:
     // Appends to `out`.
     explicit Writer(std::string& out);
+    // Appends to `out`, except that a large ready fragment is not copied:
+    // `out` so far and then the fragment go to `pieces`, and `out` starts
+    // again empty. What `out` holds at the end is the text's last piece.
+    Writer(std::string& out, Pieces pieces);
     // Appends to the fragment and keeps the digest of each inline script it
     // writes (markup() below).
     explicit Writer(Markup& fragment);
@@ -83,6 +87,7 @@ private:
     void end_start_tag();
 
     std::string& out_;
+    Pieces pieces_;
     std::vector<std::string>* script_digests_ = nullptr;
     std::vector<Open> open_;
     bool start_tag_pending_ = false;

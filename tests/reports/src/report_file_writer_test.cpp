@@ -51,7 +51,7 @@ Recorded write_recorded(const fs::path& output, const std::vector<ReportSection>
     Recorded recorded;
     recorded.result = write_report_html_with_page(output, sections, project_root, [&](const ReportPageInput& input) {
         recorded.input = input;
-        return std::string("<html></html>");
+        return html::element("html");
     });
     return recorded;
 }
@@ -273,7 +273,7 @@ TEST(ReportFileWriter, APreparedPageIsWrittenWithTheAtlasFoundAtTheWrite) {
             write = prepare_report_html_with_page(output, sections, dir.path(), [&](const ReportPageInput& input) {
                 const auto& atlas = input.sections.front().context_atlas;
                 atlases_rendered.push_back(atlas ? atlas->atlas_dir : "none");
-                return "<html>" + atlases_rendered.back() + "</html>";
+                return html::element("html").text(atlases_rendered.back());
             });
         }
         EXPECT_FALSE(fs::exists(output));
@@ -300,7 +300,7 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
         const PreparedReportHtml write = prepare_report_html_with_page(
             output, {section("x")}, dir.path(), [&](const ReportPageInput& input) {
                 ++made;
-                return std::string(input.sections.front().context_atlas ? "with" : "without");
+                return html::element(input.sections.front().context_atlas ? "with" : "without");
             });
         bool waited = false;
         ASSERT_TRUE(write([&]() -> Result<void> {
@@ -311,7 +311,8 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
             return success();
         }));
         EXPECT_TRUE(waited);
-        EXPECT_EQ(read_file(output), atlas_meanwhile ? "<!DOCTYPE html>\nwith" : "<!DOCTYPE html>\nwithout");
+        EXPECT_EQ(read_file(output),
+                  atlas_meanwhile ? "<!DOCTYPE html>\n<with></with>" : "<!DOCTYPE html>\n<without></without>");
         EXPECT_EQ(made, atlas_meanwhile ? 2 : 1);
         EXPECT_TRUE(fs::is_regular_file(dir.path() / "p" / "corvane-dagre.min.js"));
     }

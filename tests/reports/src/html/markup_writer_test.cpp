@@ -1,9 +1,11 @@
 // The markup writer against the element tree: the same bytes for hostile
 // texts, void elements, data scripts made script-safe where they are
-// written, and the digests a fragment keeps for the page's policy.
+// written, the digests a fragment keeps for the page's policy, and a tree
+// handed over in pieces with its large fragments as they stand.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/hash/base64.h"
 #include "common/hash/sha256.h"
@@ -80,6 +82,38 @@ TEST(MarkupWriter, DataScriptsAreScriptSafeAndTheirDigestsKept) {
     EXPECT_EQ(inline_script_digests(root),
               (std::vector<std::string>{script_digest("first"), digest, script_digest("last")}));
     EXPECT_EQ(to_html(root), "<body><script>first</script>" + fragment.text() + "<script>last</script></body>");
+}
+
+// The pieces join to the tree's text; a large fragment is one piece, handed
+// over from where it was written, wherever it stands in the tree.
+TEST(MarkupWriter, PiecesJoinToTheTextWithLargeFragmentsUncopied) {
+    const std::string big_text(std::size_t{70} << 10, 'x');
+    const Markup big = markup([&](Writer& out) { out.open("p").text(big_text).close(); });
+    const Markup small = markup([](Writer& out) { out.text_element("b", "", "<small>"); });
+    Element inner = element("section", "s");
+    inner.add(big).add(big).text("between");
+    Element root = element("div");
+    root.attr("id", "root").add(small).add(std::move(inner)).add(big).add(element("br"));
+
+    std::vector<std::string_view> pieces;
+    std::string joined;
+    write_html_pieces(root, [&](std::string_view piece) {
+        pieces.push_back(piece);
+        joined += piece;
+    });
+    EXPECT_EQ(joined, to_html(root));
+    // The tree's own copies of the fragment, in document order.
+    const Element& in_tree = std::get<Element>(root.children[1]);
+    const std::vector<const char*> fragments{std::get<Markup>(in_tree.children[0]).text().data(),
+                                             std::get<Markup>(in_tree.children[1]).text().data(),
+                                             std::get<Markup>(root.children[2]).text().data()};
+    std::vector<const char*> whole;
+    for (const std::string_view piece : pieces) {
+        if (piece.size() < big.text().size()) continue;
+        EXPECT_EQ(piece.size(), big.text().size());
+        whole.push_back(piece.data());
+    }
+    EXPECT_EQ(whole, fragments);
 }
 
 }  // namespace
