@@ -47,7 +47,8 @@ struct KeyCheck {
     int read_members = 0;
     template <class M>
     void operator()(std::string_view name, M&, Rules rules) {
-        if (rules.emit != snapshot::Emit::never) keys.emplace_back(snapshot::written_key(name, rules), index);
+        // The key a member is written under, which the reader also takes it under.
+        keys.emplace_back(snapshot::written_key(name, rules), index);
         if (rules.absent != Absent::not_read) {
             keys.emplace_back(name, index);
             ++read_members;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "reports/model/report_json.h"
 #include "reports/src/atlas_lookup.h"
@@ -119,6 +120,8 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         }
         bool made_again = false;
         const auto at_turn = [&]() -> Result<void> {
+            // The page is on disk: its text goes before the wait.
+            rendered->page = {};
             if (Result<void> go = turn(); !go) return go;
             if (has_dir) {
                 if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
@@ -136,8 +139,12 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         if (!rendered->input) return at_turn();
         const auto produce = [&](const fs_utils::PieceSink& sink) { return send_page(rendered->page, sink); };
         Result<void> written = fs_utils::write_file_atomic_pieces(output, produce, at_turn);
-        if (!made_again) return written;
-        return fs_utils::write_file_atomic_pieces(output, produce);
+        if (made_again) written = fs_utils::write_file_atomic_pieces(output, produce);
+        rendered->page = {};
+        // The views' copy of the sections is not freed piece by piece when the
+        // program ends soon.
+        memory::leave_to_exit(std::shared_ptr<Rendered>(rendered));
+        return written;
     };
 }
 

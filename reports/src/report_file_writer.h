@@ -1,10 +1,12 @@
 // Writes a run's HTML report: `report.html` and, beside it, the six
 // graph-viewer scripts the page loads. The analysis side's sections reach
-// the page only through their JSON text, read back as the views read it;
-// the project's context atlas, when one is found on the report's path, is
-// attached to every section. Every file goes through the atomic writer, so a
-// failed run leaves the previous report whole and no link is written
-// through. Prints nothing; keeps nothing between calls.
+// the page as their JSON text reads back for the views (copied across when
+// the copy holds exactly that, report_json.h); the project's context atlas,
+// when one is found on the report's path, is attached to every section.
+// Every file goes through the atomic writer, so a failed run leaves the
+// previous report whole and no link is written through. Prints nothing;
+// keeps nothing between calls (a program that ends soon may leave the last
+// report's data to its end, common/memory/leave_to_exit.h).
 #pragma once
 
 #include <filesystem>
