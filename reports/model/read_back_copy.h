@@ -74,12 +74,14 @@ bool keys_read_back_as_written() {
 template <class M>
 bool copy_value(const M& from, M& to, int depth, Width width);
 
+inline constexpr auto copy_now = [](auto&& copy) { return copy(); };
+
 // Whether a container opened inside `depth` others stays within the reader's limit.
 inline bool room_for_container(int depth) { return depth + 1 <= json::max_nesting_depth; }
 
 // Copies each member the way the record's object is written and read back;
 // `each` runs a member's copy (a callable answering whether it succeeded)
-// now, or keeps it to run later and answers true.
+// now, as `copy_now` does, or keeps it to run later and answers true.
 template <class R, class Each>
 bool copy_members(const R& from, R& to, int depth, Each&& each) {
     if (!keys_read_back_as_written<R>() || !room_for_container(depth)) return false;
@@ -116,15 +118,14 @@ bool copy_alternative(const V& from, V& to, int depth) {
     using A = std::variant_alternative_t<I, V>;
     const A& alternative = std::get<I>(from);
     A& made = to.template emplace<I>();
-    const auto now = [](auto&& copy) { return copy(); };
     if constexpr (A::shape == snapshot::VariantShape::unit) {
         return true;  // a bare word
     } else if constexpr (A::shape == snapshot::VariantShape::tagged) {
-        return copy_members(alternative, made, depth, now);
+        return copy_members(alternative, made, depth, copy_now);
     } else if constexpr (A::shape == snapshot::VariantShape::newtype) {
         return room_for_container(depth) && copy_value(alternative.value, made.value, depth + 1, Width::usize);
     } else {
-        return room_for_container(depth) && copy_members(alternative, made, depth + 1, now);
+        return room_for_container(depth) && copy_members(alternative, made, depth + 1, copy_now);
     }
 }
 
@@ -203,7 +204,7 @@ bool copy_value(const M& from, M& to, int depth, Width width) {
         return copy_variant(from, to, depth, std::make_index_sequence<std::variant_size_v<M>>{});
     } else {
         static_assert(snapshot::SnapshotRecord<M>, "member type without a JSON form");
-        return copy_members(from, to, depth, [](auto&& copy) { return copy(); });
+        return copy_members(from, to, depth, copy_now);
     }
 }
 
