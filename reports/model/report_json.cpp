@@ -6,9 +6,9 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/json/tokenizer.h"
 #include "common/json/writer.h"
+#include "reports/model/read_back_copy.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/reader/record_reader.h"
-#include "reports/model/read_back_copy.h"
 
 namespace corv::reports {
 
