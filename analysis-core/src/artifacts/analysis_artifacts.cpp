@@ -32,6 +32,7 @@
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "discover/glob_list.h"
+#include "findings/barrels/barrel_chaos.h"
 #include "findings/command_gaps/command_pairing.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/cycles/cycles.h"
@@ -245,6 +246,19 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // One barrel analysis of the run's files and edges serves the findings
+    // payload, agent.json and the document of a run's only root.
+    std::promise<findings::BarrelChaos> barrels_promise;
+    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
+    sources.barrels = &barrels;
+    const auto find_barrels = [&] {
+        try {
+            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
+        } catch (...) {
+            barrels_promise.set_exception(std::current_exception());
+        }
+    };
+
     // One dead-export usage index of the run's files serves dead.json, the
     // findings payload and the document of a root that has them all.
     std::promise<findings::DeadExportUsage> dead_usage_promise;
@@ -266,6 +280,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_version = std::string(kSchemaVersion),
         .git = git,
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
+        .only_root_barrels = scan.root_results.size() == 1 ? &barrels : nullptr,
         .run_dead_usage = &dead_usage,
     };
 
@@ -462,7 +477,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             std::optional<BundleLints> lints;
             const std::function<void()> before_sections[] = {
                 [&] {
-                    RecordFactsKnown known{.from_section = section_covers_run};
+                    RecordFactsKnown known{.from_section = section_covers_run, .barrels = &barrels};
                     if (judged_like_dead_json()) known.dead_exports = dead_count.get();
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
@@ -471,8 +486,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             side_by_side::run_steps(before_sections);
             sections_ready.get();
             if (section_covers_run && !(sections.size() == 1 && take_section_record_facts(facts, sections.front()))) {
-                ForAiRecordFacts rest =
-                    for_ai_record_facts(files, run_snapshot, &dead_usage.get(), {.dead_exports = facts.dead_exports});
+                ForAiRecordFacts rest = for_ai_record_facts(files, run_snapshot, &dead_usage.get(),
+                                                            {.dead_exports = facts.dead_exports, .barrels = &barrels});
                 facts = std::move(rest);
             }
             return for_ai_report_to_json(
@@ -616,7 +631,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles, render_analysis, render_dead_and_sarif, render_findings, render_agent,
+        write_and_release, find_cycles, find_barrels, render_analysis, render_dead_and_sarif, render_findings, render_agent,
         render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
@@ -633,9 +648,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::move(sections));
     memory::leave_to_exit(std::move(sources));
     memory::leave_to_exit(std::move(scan));
-    // So do the shared usage index and cycles, kept by copies of their futures.
+    // So do the shared usage index, cycles and barrels, kept by copies of their futures.
     memory::leave_to_exit(std::shared_future(dead_usage));
     memory::leave_to_exit(std::shared_future(cycles));
+    memory::leave_to_exit(std::shared_future(barrels));
     return written;
 }
 
