@@ -358,14 +358,15 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic_facts)});
 
     // The steps that read the run snapshot's members beyond its header and
-    // files start once it has them; analysis.json is written once the files
-    // before it are.
+    // files start once it has them.
     GoAhead records_ready;
 
     // The big texts are rendered side by side, each from records no task
-    // changes, and written one after the other in the fixed order.
+    // changes, and named one after the other in the fixed order; the files
+    // made ahead are written while those before them are.
     std::vector<reports::ReportSection> sections;
     FileAhead analysis_file, sarif_file, dead_file, agent_file;
+    std::uint64_t agent_bytes = 0;
     std::promise<Rendered> findings_promise;
     std::promise<void> sections_promise;
     const std::shared_future<void> sections_ready = sections_promise.get_future().share();
@@ -374,7 +375,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::promise<Result<void>> report_promise;
     std::future<Result<void>> report_written = report_promise.get_future();
     GoAhead report_turn;
-    std::uint64_t agent_bytes = 0;
 
     const auto render_analysis = [&] {
         bool published = false;
