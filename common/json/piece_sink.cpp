@@ -11,4 +11,14 @@ Spill spill_to(const PieceSink& sink, std::optional<Error>& failure) {
     };
 }
 
+Result<void> write_pretty_pieces(const PieceSink& sink, const std::function<Result<void>(Writer&)>& write) {
+    std::optional<Error> failure;
+    std::string text;
+    Writer out(text, Style::pretty, spill_to(sink, failure));
+    if (Result<void> written = write(out); !written) return written;
+    if (failure) return std::move(*failure);
+    if (text.empty()) return success();
+    return sink(text);
+}
+
 }  // namespace corv::json

@@ -18,4 +18,9 @@ using PieceSink = std::function<Result<void>(std::string_view piece)>;
 // `failure` and stops the sending; the writer still runs, its text dropped.
 Spill spill_to(const PieceSink& sink, std::optional<Error>& failure);
 
+// The document that `write` makes with a pretty writer, handed to `sink` a
+// piece at a time and never held whole; the outcome is the first failure of
+// `write` or of a piece.
+Result<void> write_pretty_pieces(const PieceSink& sink, const std::function<Result<void>(Writer&)>& write);
+
 }  // namespace corv::json

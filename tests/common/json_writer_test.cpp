@@ -1,5 +1,6 @@
 // The streaming writer's exact bytes: escaping, layouts and number texts.
 #include "common/json/writer.h"
+#include "common/json/piece_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,44 @@ TEST(JsonWriter, SpilledPiecesMakeTheSameText) {
         for (const std::string& piece : pieces) joined += piece;
         EXPECT_EQ(joined + out, whole);
     }
+}
+
+// A document handed to a sink piece by piece is the text written whole, and
+// the first failed piece, after which nothing more is sent, is the outcome.
+TEST(JsonWriter, PrettyPiecesToASink) {
+    const auto write_long = [](Writer& w) -> corv::Result<void> {
+        w.begin_array();
+        for (int i = 0; i < 200000; ++i) w.string("element " + std::to_string(i));
+        w.end_array();
+        return corv::success();
+    };
+    std::string whole;
+    Writer plain(whole);
+    ASSERT_TRUE(write_long(plain));
+
+    std::vector<std::string> pieces;
+    const corv::Result<void> sent = corv::json::write_pretty_pieces(
+        [&](std::string_view piece) -> corv::Result<void> {
+            pieces.emplace_back(piece);
+            return corv::success();
+        },
+        write_long);
+    ASSERT_TRUE(sent);
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, whole);
+
+    int calls = 0;
+    const corv::Result<void> failed = corv::json::write_pretty_pieces(
+        [&](std::string_view) -> corv::Result<void> {
+            ++calls;
+            return corv::Error::custom(corv::ErrorKind::Other, "disk gone");
+        },
+        write_long);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message, "disk gone");
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(JsonWriter, CompactHasNoWhitespace) {

@@ -32,6 +32,7 @@
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "discover/glob_list.h"
+#include "findings/barrels/barrel_chaos.h"
 #include "findings/command_gaps/command_pairing.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/cycles/cycles.h"
@@ -153,31 +154,80 @@ Error not_written() { return Error::custom(ErrorKind::Other, "the artifacts were
 
 // A text that a task renders for the writing sequence, with the messages
 // the task would have printed meanwhile: the sequence shows them when it
-// reaches the text, where a one-thread run prints them. analysis.json is
-// written into its file as it is rendered: its outcome is the write's.
-template <class T = std::string>
+// reaches the text, where a one-thread run prints them.
 struct Rendered {
-    Result<T> text;
+    Result<std::string> text;
     std::string messages;
 };
 
-template <class T, class Render>
-void render_into(std::promise<Rendered<T>>& promise, Render&& render) {
+template <class Render>
+void render_into(std::promise<Rendered>& promise, Render&& render) {
     try {
         platform::HeldStderr held;
-        Result<T> text = render();
-        promise.set_value(Rendered<T>{std::move(text), held.take()});
+        Result<std::string> text = render();
+        promise.set_value(Rendered{std::move(text), held.take()});
     } catch (...) {
         promise.set_exception(std::current_exception());
     }
 }
 
 // Shows a rendered text's messages and hands over its text.
-template <class T>
-Result<T> take_rendered(std::future<Rendered<T>>& future) {
-    Rendered<T> rendered = future.get();
+Result<std::string> take_rendered(std::future<Rendered>& future) {
+    Rendered rendered = future.get();
     platform::write_stderr(rendered.messages);
     return std::move(rendered.text);
+}
+
+// A file that a task writes and flushes under no name while the files before
+// it are written, so that its text is never held whole and its flush is not
+// on the sequence's path. The sequence shows what the task printed, then
+// names the file at its turn: files and messages come in the order of a
+// one-thread run.
+class FileAhead {
+public:
+    using Write = std::function<Result<void>(const fs_utils::NamingGate& may_name)>;
+
+    // On the task's thread: `write` writes the file, waiting at `may_name`
+    // for its turn; what it prints meanwhile is held.
+    void make(const Write& write) {
+        try {
+            platform::HeldStderr held;
+            const auto tell = [&] { std::call_once(told_, [&] { messages_.set_value(held.take()); }); };
+            Result<void> written = write([&]() -> Result<void> {
+                tell();
+                return turn_.wait() ? success() : not_written();
+            });
+            tell();
+            outcome_.set_value(std::move(written));
+        } catch (...) {
+            std::call_once(told_, [&] { messages_.set_exception(std::current_exception()); });
+            outcome_.set_exception(std::current_exception());
+        }
+    }
+
+    // What the task printed, once the file is flushed or has failed.
+    std::string messages() { return messages_future_.get(); }
+    // Names the file; the outcome of its write.
+    Result<void> name() {
+        turn_.give(true);
+        return outcome_future_.get();
+    }
+    void refuse() { turn_.give(false); }
+
+private:
+    GoAhead turn_;
+    std::once_flag told_;
+    std::promise<std::string> messages_;
+    std::future<std::string> messages_future_ = messages_.get_future();
+    std::promise<Result<void>> outcome_;
+    std::future<Result<void>> outcome_future_ = outcome_.get_future();
+};
+
+// Writes a document under `dir`, which the sequence may not have made yet.
+Result<void> write_ahead(const fs::path& dir, std::string_view name, const fs_utils::PieceProducer& produce,
+                         const fs_utils::NamingGate& may_name) {
+    if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created;
+    return fs_utils::write_file_atomic_pieces(dir / name, produce, may_name);
 }
 
 // The edges and semantic facts the artifacts are made from, unless the
@@ -245,6 +295,19 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // One barrel analysis of the run's files and edges serves the findings
+    // payload, agent.json and the document of a run's only root.
+    std::promise<findings::BarrelChaos> barrels_promise;
+    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
+    sources.barrels = &barrels;
+    const auto find_barrels = [&] {
+        try {
+            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
+        } catch (...) {
+            barrels_promise.set_exception(std::current_exception());
+        }
+    };
+
     // One dead-export usage index of the run's files serves dead.json, the
     // findings payload and the document of a root that has them all.
     std::promise<findings::DeadExportUsage> dead_usage_promise;
@@ -266,6 +329,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_version = std::string(kSchemaVersion),
         .git = git,
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
+        .only_root_barrels = scan.root_results.size() == 1 ? &barrels : nullptr,
         .run_dead_usage = &dead_usage,
     };
 
@@ -294,27 +358,23 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic_facts)});
 
     // The steps that read the run snapshot's members beyond its header and
-    // files start once it has them; analysis.json is written once the files
-    // before it are.
+    // files start once it has them.
     GoAhead records_ready;
-    GoAhead writing_started;
 
     // The big texts are rendered side by side, each from records no task
-    // changes, and written one after the other in the fixed order.
+    // changes, and named one after the other in the fixed order; the files
+    // made ahead are written while those before them are.
     std::vector<reports::ReportSection> sections;
-    std::promise<Rendered<void>> analysis_promise;
-    std::promise<Rendered<>> dead_promise, sarif_promise, findings_promise, agent_promise;
-    std::future<Rendered<void>> analysis_written = analysis_promise.get_future();
+    FileAhead analysis_file, sarif_file, dead_file, agent_file;
+    std::uint64_t agent_bytes = 0;
+    std::promise<Rendered> findings_promise;
     std::promise<void> sections_promise;
     const std::shared_future<void> sections_ready = sections_promise.get_future().share();
-    std::future<Rendered<>> dead_text = dead_promise.get_future();
-    std::future<Rendered<>> sarif_log = sarif_promise.get_future();
-    std::future<Rendered<>> findings_text = findings_promise.get_future();
+    std::future<Rendered> findings_text = findings_promise.get_future();
     const fs::path report_path = dir / "report.html";
     std::promise<Result<void>> report_promise;
     std::future<Result<void>> report_written = report_promise.get_future();
     GoAhead report_turn;
-    std::future<Rendered<>> agent_text = agent_promise.get_future();
 
     const auto render_analysis = [&] {
         bool published = false;
@@ -323,7 +383,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             if (dist) attach_dist_report(sections, *dist);
             sections_promise.set_value();
         };
-        render_into(analysis_promise, [&]() -> Result<void> {
+        analysis_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
             // Each root's document is built when its turn comes and released
             // once written, so one root's copy of its files is alive at a time;
             // a run of one root copies none: its document reads the records.
@@ -369,59 +429,69 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .files = files,
                 .entrypoint_drift = drift_json,
             };
-            // Written as it is rendered, so the whole text is never held.
-            if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created;
-            return fs_utils::write_file_atomic_pieces(
-                dir / "analysis.json",
-                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); },
-                [&]() -> Result<void> {
-                    if (!writing_started.wait()) return not_written();
-                    return success();
-                });
+            return write_ahead(
+                dir, "analysis.json",
+                [&](const fs_utils::PieceSink& sink) { return write_analysis_wrapper(wrapper, sink); }, may_name);
         });
         publish_sections();
     };
 
     const bool high_confidence = options.dead_confidence == "high";
-    // How many dead exports dead.json lists, for agent.json when its own
-    // judge would be given the same settings.
-    std::promise<std::uint64_t> dead_count_promise;
-    const std::shared_future<std::uint64_t> dead_count = dead_count_promise.get_future().share();
-    const auto render_dead_and_sarif = [&] {
-        std::vector<findings::DeadExport> dead;
+    // dead.json's list, which the SARIF log holds too and whose length
+    // agent.json takes when its own judge would be given the same settings.
+    std::promise<std::vector<findings::DeadExport>> dead_promise;
+    const std::shared_future<std::vector<findings::DeadExport>> dead_list = dead_promise.get_future().share();
+    const auto render_dead = [&] {
         try {
             dead_usage_promise.set_value(findings::DeadExportUsage(files));
         } catch (...) {
             dead_usage_promise.set_exception(std::current_exception());
         }
-        bool counted = false;
-        render_into(dead_promise, [&]() -> Result<std::string> {
+        bool listed = false;
+        dead_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
             const findings::DeadFilterConfig dead_config{
                 .library_example_globs = options.library_example_globs,
                 .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
                 .library_mode = options.library_mode,
                 .python_library = options.python_library,
             };
-            dead = findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config,
-                                               root_paths);
-            dead_count_promise.set_value(dead.size());
-            counted = true;
-            return dead_json(dead);
+            dead_promise.set_value(
+                findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config, root_paths));
+            listed = true;
+            return write_ahead(
+                dir, "dead.json",
+                [&](const fs_utils::PieceSink& sink) {
+                    return json::write_pretty_pieces(sink, [&](json::Writer& out) -> Result<void> {
+                        write_dead_json(out, dead_list.get());
+                        return success();
+                    });
+                },
+                may_name);
         });
-        if (!counted) dead_count_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
-        render_into(sarif_promise, [&]() -> Result<std::string> {
+        if (!listed) dead_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
+    };
+    const auto render_sarif = [&] {
+        sarif_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
-            return findings::sarif_artifact_text(findings::SarifInputs{
+            Result<std::string> log = findings::sarif_artifact_text(findings::SarifInputs{
                 .duplicates = sources.duplicates,
                 .missing_handlers = inputs.missing_handlers,
                 .unused_handlers = inputs.unused_handlers,
-                .dead_exports = dead,
+                .dead_exports = dead_list.get(),
                 .cycles = cycles.get().strict,
                 .pipeline_summary = &inputs.pipeline,
                 .snapshot = &run_snapshot,
             });
+            if (!log) return log.take_error();
+            return write_ahead(
+                dir, "report.sarif",
+                [&](const fs_utils::PieceSink& sink) {
+                    // Released once written, not held until its turn.
+                    const std::string text = std::move(*log);
+                    return sink(text);
+                },
+                may_name);
         });
-        memory::leave_to_exit(std::move(dead));
     };
 
     const std::string project_text = paths::from_native(project_root);
@@ -454,7 +524,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                findings::dead_ok_allow_list(snapshot_roots) == findings::dead_ok_allow_list({project_root});
     };
     const auto render_agent = [&] {
-        render_into(agent_promise, [&]() -> Result<std::string> {
+        agent_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
             if (!records_ready.wait()) return not_written();
             // What needs only the records and the sources is found while the
             // sections are built; what the section holds is taken from it.
@@ -462,8 +532,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             std::optional<BundleLints> lints;
             const std::function<void()> before_sections[] = {
                 [&] {
-                    RecordFactsKnown known{.from_section = section_covers_run};
-                    if (judged_like_dead_json()) known.dead_exports = dead_count.get();
+                    RecordFactsKnown known{.from_section = section_covers_run, .barrels = &barrels};
+                    if (judged_like_dead_json()) known.dead_exports = dead_list.get().size();
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
                 [&] { lints = lint_bundle_files(files, project_text); },
@@ -471,12 +541,21 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             side_by_side::run_steps(before_sections);
             sections_ready.get();
             if (section_covers_run && !(sections.size() == 1 && take_section_record_facts(facts, sections.front()))) {
-                ForAiRecordFacts rest =
-                    for_ai_record_facts(files, run_snapshot, &dead_usage.get(), {.dead_exports = facts.dead_exports});
+                ForAiRecordFacts rest = for_ai_record_facts(files, run_snapshot, &dead_usage.get(),
+                                                            {.dead_exports = facts.dead_exports, .barrels = &barrels});
                 facts = std::move(rest);
             }
-            return for_ai_report_to_json(
-                build_for_ai_report(project_text, sections, files, std::move(facts), std::move(lints)));
+            const ForAiReport report =
+                build_for_ai_report(project_text, sections, files, std::move(facts), std::move(lints));
+            return write_ahead(
+                dir, "agent.json",
+                [&](const fs_utils::PieceSink& sink) {
+                    return write_for_ai_report_json(report, [&](std::string_view piece) {
+                        agent_bytes += piece.size();
+                        return sink(piece);
+                    });
+                },
+                may_name);
         });
     };
 
@@ -518,6 +597,13 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // Shows what a file's task printed and names the file.
+    const auto name_in_turn = [&](FileAhead& file, std::string_view name) -> Result<void> {
+        platform::write_stderr(file.messages());
+        if (Result<void> named = file.name(); !named) return named;
+        out.record(name);
+        return success();
+    };
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
@@ -527,19 +613,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         platform::write_stderr(prelude_messages);
         if (Result<void> w = out.write("circular.json", circular_json(run_cycles)); !w) return w.take_error();
         if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
-        writing_started.give(true);
-        if (Result<void> written = take_rendered(analysis_written); !written) return written.take_error();
-        out.record("analysis.json");
-        Rendered<> dead = dead_text.get();
-        platform::write_stderr(dead.messages);
+        if (Result<void> named = name_in_turn(analysis_file, "analysis.json"); !named) return named.take_error();
+        platform::write_stderr(dead_file.messages());
         platform::write_stderr(semantic_messages);
-        {
-            Result<std::string> text = take_rendered(sarif_log);
-            if (!text) return text.take_error();
-            if (Result<void> w = out.write("report.sarif", *text); !w) return w.take_error();
-        }
-        if (!dead.text) return dead.text.take_error();
-        if (Result<void> w = out.write("dead.json", *dead.text); !w) return w.take_error();
+        if (Result<void> named = name_in_turn(sarif_file, "report.sarif"); !named) return named.take_error();
+        if (Result<void> named = dead_file.name(); !named) return named.take_error();
+        out.record("dead.json");
         const HandlerCoverage gaps{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers};
         if (Result<void> w = out.write("handlers.json", handlers_json(gaps)); !w) return w.take_error();
 
@@ -550,13 +629,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             if (Result<void> w = out.write("findings.json", *text); !w) return w.take_error();
             findings_kb = text->size() >> 10;
         }
-        std::uint64_t agent_kb = 0;
-        {
-            Result<std::string> text = take_rendered(agent_text);
-            if (!text) return text.take_error();
-            if (Result<void> w = out.write("agent.json", *text); !w) return w.take_error();
-            agent_kb = text->size() >> 10;
-        }
+        if (Result<void> named = name_in_turn(agent_file, "agent.json"); !named) return named.take_error();
+        const std::uint64_t agent_kb = agent_bytes >> 10;
 
         // The atlas of the whole snapshot; its failure never ends the run.
         std::optional<std::pair<std::string, std::size_t>> atlas_shown;
@@ -604,7 +678,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_and_release = [&] {
         const auto refuse_the_rest = [&] {
             records_ready.give(false);
-            writing_started.give(false);
+            for (FileAhead* file : {&analysis_file, &sarif_file, &dead_file, &agent_file}) file->refuse();
             report_turn.give(false);
         };
         try {
@@ -616,8 +690,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles, render_analysis, render_dead_and_sarif, render_findings, render_agent,
-        render_report, build_atlas_pack,
+        write_and_release, find_cycles, find_barrels, render_analysis, render_dead,
+        render_sarif,      render_findings, render_agent, render_report, build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
@@ -633,9 +707,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::move(sections));
     memory::leave_to_exit(std::move(sources));
     memory::leave_to_exit(std::move(scan));
-    // So do the shared usage index and cycles, kept by copies of their futures.
+    // So do the shared usage index, cycles and barrels, kept by copies of their futures.
     memory::leave_to_exit(std::shared_future(dead_usage));
     memory::leave_to_exit(std::shared_future(cycles));
+    memory::leave_to_exit(std::shared_future(barrels));
+    memory::leave_to_exit(std::shared_future(dead_list));
     return written;
 }
 

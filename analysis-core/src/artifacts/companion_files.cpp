@@ -143,9 +143,7 @@ std::string py_races_json(std::span<const snapshot::FileAnalysis> files) {
     return text;
 }
 
-std::string dead_json(std::span<const findings::DeadExport> dead) {
-    std::string text;
-    json::Writer out(text);
+void write_dead_json(json::Writer& out, std::span<const findings::DeadExport> dead) {
     out.begin_object();
     out.key("count");
     out.u64(dead.size());
@@ -168,7 +166,6 @@ std::string dead_json(std::span<const findings::DeadExport> dead) {
     }
     out.end_array();
     out.end_object();
-    return text;
 }
 
 std::string handlers_json(const HandlerCoverage& coverage) {

@@ -2,6 +2,9 @@
 // file, and the handler explanations as a golden layout.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "artifacts/companion_files.h"
 #include "tests/support/golden.h"
 
@@ -10,6 +13,13 @@ namespace {
 
 using findings::CommandGap;
 using findings::GapConfidence;
+
+std::string dead_json(std::span<const findings::DeadExport> dead) {
+    std::string text;
+    json::Writer out(text);
+    write_dead_json(out, dead);
+    return text;
+}
 
 TEST(CompanionFiles, EmptyRunBytes) {
     EXPECT_EQ(circular_json({}), "{\n  \"circularImports\": [],\n  \"lazyCircularImports\": []\n}");

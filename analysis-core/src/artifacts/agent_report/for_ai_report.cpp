@@ -211,7 +211,10 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
     if (!known.from_section) {
         passes.emplace_back(
             [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); });
-        passes.emplace_back([&] { facts.barrel_issues = count_barrel_issues(findings::analyze_barrels(snapshot)); });
+        passes.emplace_back([&] {
+            facts.barrel_issues = known.barrels ? count_barrel_issues(known.barrels->get())
+                                                : count_barrel_issues(findings::analyze_barrels(snapshot));
+        });
         passes.emplace_back([&] { facts.hub_files = build_hub_files(files); });
     }
     side_by_side::run_steps(passes);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "artifacts/agent_report/for_ai_bundle.h"
 #include "artifacts/agent_report/quick_wins.h"
+#include "findings/barrels/barrel_chaos.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "reports/model/advice_records.h"
 #include "reports/model/report_section.h"
@@ -195,6 +197,8 @@ struct RecordFactsKnown {
     // The dead parrots, barrel issues and hub files are left to
     // `take_section_record_facts`.
     bool from_section = false;
+    // The barrel analysis of the snapshot's files and edges.
+    const std::shared_future<findings::BarrelChaos>* barrels = nullptr;
 };
 
 // `snapshot` names the roots whose ignore files give the dead-export allow

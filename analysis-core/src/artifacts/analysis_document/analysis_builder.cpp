@@ -130,7 +130,7 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
     };
     if (report_wanted) {
         for (std::function<void()>& step :
-             report_record_part_steps(report_values.parts, files, scanned, inputs, options)) {
+             report_record_part_steps(report_values.parts, files, scanned, inputs, options, shared_files != nullptr)) {
             views.push_back(std::move(step));
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "findings/command_gaps/command_gap.h"
+#include "findings/barrels/barrel_chaos.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
 #include "findings/dead_exports/dead_exports.h"
@@ -60,6 +61,10 @@ struct AnalysisInputs {
     // root's recorded edges (while the document is built), so its document
     // takes them as they are.
     const std::shared_future<findings::ImportCycles>* only_root_cycles = nullptr;
+    // The barrel findings of the run's files and edges when the run has one
+    // root, for its document when it reads all the run's files (it is handed
+    // them as shared files): its root's edges are then the run's.
+    const std::shared_future<findings::BarrelChaos>* only_root_barrels = nullptr;
     // The dead-export usage of the run's files, for a document that reads
     // them all (it is handed them as shared files).
     const std::shared_future<findings::DeadExportUsage>* run_dead_usage = nullptr;

@@ -121,7 +121,7 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
 std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& parts,
                                                             const std::vector<snapshot::FileAnalysis>& files,
                                                             const RootScanResult& root, const AnalysisInputs& inputs,
-                                                            const AnalysisOptions& options) {
+                                                            const AnalysisOptions& options, bool reads_run) {
     std::vector<std::function<void()>> steps = {
         [&parts, &files, &root] { parts.tree = build_report_tree(files, root.root); },
         [&parts, &files, &root, &inputs] {
@@ -133,7 +133,8 @@ std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& p
     };
     if (!options.skip_dead_symbols) {
         parts.twins.emplace();
-        for (std::function<void()>& step : twins_data_steps(*parts.twins, files, root.edges)) {
+        const auto* barrels = reads_run ? inputs.only_root_barrels : nullptr;
+        for (std::function<void()>& step : twins_data_steps(*parts.twins, files, root.edges, barrels)) {
             steps.push_back(std::move(step));
         }
     }

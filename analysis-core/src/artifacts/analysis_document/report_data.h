@@ -36,11 +36,12 @@ struct ReportStageValues {
 };
 
 // The steps that fill `parts`, each its own member, from `files` (the
-// root's records) and the root's lists; they run in any order.
+// root's records) and the root's lists; they run in any order. `reads_run`
+// says that `files` are all the run's records.
 std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& parts,
                                                             const std::vector<snapshot::FileAnalysis>& files,
                                                             const RootScanResult& root, const AnalysisInputs& inputs,
-                                                            const AnalysisOptions& options);
+                                                            const AnalysisOptions& options, bool reads_run);
 
 // `document.root` lends its lists to the temporary snapshots and gets them
 // back unchanged.

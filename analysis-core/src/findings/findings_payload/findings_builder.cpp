@@ -58,8 +58,9 @@ std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
     return findings;
 }
 
-std::vector<BarrelFinding> barrel_findings(const snapshot::Snapshot& snapshot) {
-    const BarrelChaos chaos = analyze_barrels(snapshot);
+std::vector<BarrelFinding> barrel_findings(const FindingsSources& sources, const snapshot::Snapshot& snapshot) {
+    std::optional<BarrelChaos> own;
+    const BarrelChaos& chaos = sources.barrels ? sources.barrels->get() : own.emplace(analyze_barrels(snapshot));
     std::vector<BarrelFinding> findings;
     for (const MissingBarrel& missing : chaos.missing_barrels) {
         findings.push_back({"missing_barrel",
@@ -113,7 +114,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
             report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
         },
         [&] { report.cycles = cycle_findings(sources); },
-        [&] { report.barrel_chaos = barrel_findings(snapshot); },
+        [&] { report.barrel_chaos = barrel_findings(sources, snapshot); },
         [&] {
             if (roots.empty()) return;
             FileLintResults lints =

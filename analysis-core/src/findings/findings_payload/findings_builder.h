@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/barrels/barrel_chaos.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/findings_payload/findings_report.h"
@@ -37,6 +38,9 @@ struct FindingsSources {
     // The dead-export usage of the snapshot's files when the caller builds it
     // too (for its dead.json, say); built here otherwise.
     const std::shared_future<DeadExportUsage>* dead_usage = nullptr;
+    // The barrel analysis of the snapshot's files and edges when the caller
+    // makes it too (for its analysis document, say); made here otherwise.
+    const std::shared_future<BarrelChaos>* barrels = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.

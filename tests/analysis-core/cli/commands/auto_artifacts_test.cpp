@@ -298,6 +298,32 @@ TEST(AutoArtifacts, AFailedWriteIsReportedAndTheScanStillSucceeds) {
     EXPECT_TRUE(fs::exists(run.dir / "report.sarif"));
 }
 
+// Artifacts made while earlier ones are written get their names only at
+// their turn: a failed artifact leaves every earlier one and none after it,
+// and no temporary file.
+TEST(AutoArtifacts, AFailedArtifactLeavesNoLaterOne) {
+    for (const std::string failing : {"analysis.json", "report.sarif", "dead.json", "findings.json", "agent.json"}) {
+        SCOPED_TRACE(failing);
+        AutoRun run(kFixture, FixtureRepo::Git::None);
+        ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+        ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+        for (const std::string& name : kArtifacts) fs::remove(run.dir / name);
+        fs::create_directories(run.dir / failing / "kept");
+
+        const CliOutput second = run.run();
+        EXPECT_EQ(second.status, 0) << second.stderr_text;
+        EXPECT_NE(second.stderr_text.find("failed to write auto artifacts"), std::string::npos) << second.stderr_text;
+        const auto at = std::find(kArtifacts.begin(), kArtifacts.end(), failing);
+        for (auto name = kArtifacts.begin(); name != at; ++name) {
+            EXPECT_TRUE(fs::is_regular_file(run.dir / *name)) << *name;
+        }
+        for (auto name = at + 1; name != kArtifacts.end(); ++name) EXPECT_FALSE(fs::exists(run.dir / *name)) << *name;
+        for (const auto& entry : fs::directory_iterator(run.dir)) {
+            EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+        }
+    }
+}
+
 // The artifacts are made while the snapshot is saved, but none is written
 // when the save fails.
 TEST(AutoArtifacts, AFailedSaveWritesNoArtifact) {
