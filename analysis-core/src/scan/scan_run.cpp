@@ -232,7 +232,8 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
     // Only the artifacts read the roots' own edges, export index and barrels.
-    // The texts point into the previous document, which the context keeps mapped.
+    // The texts point into the previous document, which the context keeps
+    // mapped until the save has written them.
     const std::vector<std::string_view> reused_texts =
         merge_roots(scan, snapshot, context.config.write_artifacts ? RootRecords::copied : RootRecords::moved);
 
@@ -258,6 +259,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         const snapshot::KnownRecordTexts known{reused_texts,
                                                context.previous ? context.previous->rendered() : nullptr};
         saved.emplace(snapshot::save_snapshot_fence_pending(snapshot, project_root, known));
+        if (context.previous) context.previous->forget_rendered();
         if (!*saved) return saved->error();
         // A failed copy only leaves the previous latest artifacts in place.
         (void)refresh_latest_artifacts(project_root);

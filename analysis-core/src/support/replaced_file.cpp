@@ -1,12 +1,70 @@
 #include "support/replaced_file.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
 #include <thread>
 
 namespace corv::fs_utils {
+
+namespace {
+
+// The number the held file gets in the child.
+constexpr int kChildDescriptor = 3;
+
+void reap_in_background(pid_t pid) {
+    try {
+        std::thread([pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Left to be reaped with this process.
+    }
+}
+
+// Hands the last reference to `file`, a file left without a name, to a child
+// that lets go of it when it exits: the file's storage is then freed in the
+// child's exit, which nobody waits for, rather than in this process, whose own
+// exit would wait for it. The child waits for the end of its input before it
+// exits, and that comes only once this process has closed its own references,
+// so the child's is the last. The child holds no other descriptor of ours (no
+// lock, pipe or terminal) while the disk frees the file, and it is reaped on a
+// thread of its own, so a long-lived process leaves no zombie behind. False,
+// and `file` untouched, when no child started.
+bool free_in_child(platform::UniqueFd& file) {
+    platform::UniqueFd held(::fcntl(file.get(), F_DUPFD_CLOEXEC, kChildDescriptor + 1));
+    int input[2] = {-1, -1};
+    if (!held.valid() || ::pipe2(input, O_CLOEXEC) != 0) return false;
+    platform::UniqueFd input_end(input[0]);
+    platform::UniqueFd end_of_input(input[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input_end.get(), STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, held.get(), kChildDescriptor);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kChildDescriptor + 1);
+    char name[] = "cat";
+    char* const argv[] = {name, nullptr};
+    char* const envp[] = {nullptr};
+    pid_t pid = 0;
+    const int status = ::posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) return false;
+    held.reset();
+    file.reset();
+    end_of_input.reset();
+    reap_in_background(pid);
+    return true;
+}
+
+}  // namespace
 
 ReplacedFile ReplacedFile::hold(const std::string& path) {
     // A path reference opens nothing: no read permission is needed, and a
@@ -21,6 +79,7 @@ void ReplacedFile::release() && {
     struct stat info {};
     if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return;
     if (info.st_nlink > 0) return;
+    if (free_in_child(fd_)) return;
     const int fd = fd_.release();
     try {
         std::thread([fd] { ::close(fd); }).detach();
