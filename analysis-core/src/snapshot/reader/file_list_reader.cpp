@@ -154,9 +154,10 @@ bool spans_from_layout(std::string_view text, std::size_t content_begin, std::ve
     const auto skip_blanks = [&] {
         while (at < text.size() && is_blank(text[at])) ++at;
     };
-    const std::size_t line_start = text.find('\n', content_begin);
     skip_blanks();
-    if (line_start == kNotFound || at >= text.size() || text[at] != '{') return false;
+    // The first element opens its own line.
+    const std::size_t line_start = text.rfind('\n', at);
+    if (at >= text.size() || text[at] != '{' || line_start == kNotFound || line_start < content_begin) return false;
     const std::size_t indent = at - line_start - 1;
     if (text.substr(line_start + 1, indent).find_first_not_of(' ') != std::string_view::npos) return false;
     const auto closes_element = [&](std::size_t brace) {
