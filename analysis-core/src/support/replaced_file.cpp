@@ -16,31 +16,21 @@ namespace {
 
 // The number the held file gets in the child.
 constexpr int kChildDescriptor = 3;
-
-void reap_in_background(pid_t pid) {
-    try {
-        std::thread([pid] {
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // Left to be reaped with this process.
-    }
-}
+// Below this size freeing a file costs less than starting a child.
+constexpr off_t kHandedOverBytes = off_t{1} << 20;
 
 // Hands the last reference to `file`, a file left without a name, to a child
-// that lets go of it when it exits: the file's storage is then freed in the
-// child's exit, which nobody waits for, rather than in this process, whose own
-// exit would wait for it. The child waits for the end of its input before it
-// exits, and that comes only once this process has closed its own references,
-// so the child's is the last. The child holds no other descriptor of ours (no
-// lock, pipe or terminal) while the disk frees the file, and it is reaped on a
-// thread of its own, so a long-lived process leaves no zombie behind. False,
-// and `file` untouched, when no child started.
-bool free_in_child(platform::UniqueFd& file) {
+// that lets go of it when it exits, and reaps the child: the file's storage is
+// then freed in the child's exit, which nobody waits for, rather than in this
+// process, whose own exit would wait for it. The child waits for the end of
+// its input before it exits, and that comes only once this process has closed
+// its own references, so the child's is the last. The child holds no other
+// descriptor of ours (no lock, pipe or terminal) while the disk frees the
+// file. Without a child, `file` is left as it is.
+void free_in_child(platform::UniqueFd& file) {
     platform::UniqueFd held(::fcntl(file.get(), F_DUPFD_CLOEXEC, kChildDescriptor + 1));
     int input[2] = {-1, -1};
-    if (!held.valid() || ::pipe2(input, O_CLOEXEC) != 0) return false;
+    if (!held.valid() || ::pipe2(input, O_CLOEXEC) != 0) return;
     platform::UniqueFd input_end(input[0]);
     platform::UniqueFd end_of_input(input[1]);
     posix_spawn_file_actions_t actions;
@@ -56,12 +46,12 @@ bool free_in_child(platform::UniqueFd& file) {
     pid_t pid = 0;
     const int status = ::posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
-    if (status != 0) return false;
+    if (status != 0) return;
     held.reset();
     file.reset();
     end_of_input.reset();
-    reap_in_background(pid);
-    return true;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace
@@ -79,12 +69,15 @@ void ReplacedFile::release() && {
     struct stat info {};
     if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return;
     if (info.st_nlink > 0) return;
-    if (free_in_child(fd_)) return;
-    const int fd = fd_.release();
+    // On a thread of its own: the work that follows need not wait for the
+    // child to start. Should the process end first, its exit frees the file.
+    const bool hand_over = info.st_size >= kHandedOverBytes;
     try {
-        std::thread([fd] { ::close(fd); }).detach();
+        std::thread([file = std::move(fd_), hand_over]() mutable {
+            if (hand_over) free_in_child(file);
+        }).detach();
     } catch (const std::system_error&) {
-        ::close(fd);
+        // The file was let go of with the thread that never started.
     }
 }
 
