@@ -41,10 +41,15 @@ private:
     };
 
     void start(std::function<void()> first) {
-        sigset_t all;
+        // Faults and aborts stay deliverable, so that a crash on a parked
+        // thread is reported as one on any other thread.
+        sigset_t asynchronous;
         sigset_t before;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &before);
+        sigfillset(&asynchronous);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+            sigdelset(&asynchronous, fault);
+        }
+        pthread_sigmask(SIG_BLOCK, &asynchronous, &before);
         try {
             std::thread([this, work = std::move(first)]() mutable { serve(std::move(work)); }).detach();
         } catch (...) {

@@ -13,9 +13,10 @@ namespace corv::concurrency {
 // `work` running on `count` threads at once, each a parked one where one is
 // free, else a new one: a group never waits for a thread another group holds,
 // so groups may nest and the threads of one may wait on each other. The
-// threads block every signal, so that a signal reaches a thread that is there
-// to take it, whichever thread started them. Fewer threads run when the
-// system starts no more; none throws.
+// threads block every signal but the faults, so that a signal sent to the
+// process reaches a thread that is there to take it, whichever thread started
+// them. When the system starts only some threads, fewer run; when it starts
+// none, the group throws.
 class WorkerGroup {
 public:
     WorkerGroup(std::size_t count, std::function<void()> work);
