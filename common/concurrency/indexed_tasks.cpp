@@ -6,7 +6,8 @@
 #include <limits>
 #include <mutex>
 #include <thread>
-#include <vector>
+
+#include "common/concurrency/parked_threads.h"
 
 namespace corv::concurrency {
 
@@ -50,10 +51,7 @@ void run_indexed_tasks(std::size_t count, std::size_t threads, const std::functi
         }
     };
 
-    std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
-    for (std::thread& thread : pool) thread.join();
+    WorkerGroup(threads, worker).wait();
     if (failure && failure_index <= first_stop.load()) std::rethrow_exception(failure);
 }
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/concurrency/parked_threads.h"
 
 namespace corv::json {
 
@@ -92,11 +92,8 @@ public:
           depth_(depth),
           render_(render),
           known_(known),
-          slots_(std::min(runs_, kWindow)) {
-        const std::size_t threads = std::min(concurrency::default_worker_count(), runs_);
-        renderers_.reserve(threads);
-        for (std::size_t t = 0; t < threads; ++t) renderers_.emplace_back([this] { render_runs(); });
-    }
+          slots_(std::min(runs_, kWindow)),
+          renderers_(std::min(concurrency::default_worker_count(), runs_), [this] { render_runs(); }) {}
 
     RunPipeline(const RunPipeline&) = delete;
     RunPipeline& operator=(const RunPipeline&) = delete;
@@ -108,7 +105,7 @@ public:
             slot.state.store(Slot::stopped, std::memory_order_release);
             slot.state.notify_all();
         }
-        for (std::thread& renderer : renderers_) renderer.join();
+        renderers_.wait();
     }
 
     std::size_t runs() const { return runs_; }
@@ -173,7 +170,7 @@ private:
     const RenderedElement& known_;
     std::vector<Slot> slots_;
     std::atomic<std::size_t> next_{0};
-    std::vector<std::thread> renderers_;
+    concurrency::WorkerGroup renderers_;  // the last member: it starts once the others are there
 };
 
 }  // namespace

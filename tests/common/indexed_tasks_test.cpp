@@ -1,6 +1,8 @@
 // The indexed task pool: every item runs once, a stopping item skips only the
-// items after it, and an escaping exception reaches the caller.
+// items after it, an escaping exception reaches the caller, and every call has
+// threads of its own however calls nest.
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +57,28 @@ TEST(IndexedTasks, LowestThrowingItemIsRethrown) {
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "item 50");
         }
+    }
+}
+
+// Each of a call's threads waits for all the others, inside a call that does
+// the same: with a thread held by another call this would never end.
+TEST(IndexedTasks, NestedCallsWhoseItemsWaitOnEachOtherEnd) {
+    constexpr std::size_t outer = 6;
+    constexpr std::size_t inner = 4;
+    for (int round = 0; round < 3; ++round) {
+        std::latch outer_met(outer);
+        std::atomic<int> inner_items{0};
+        run_indexed_tasks(outer, outer, [&](std::size_t) {
+            outer_met.arrive_and_wait();
+            std::latch inner_met(inner);
+            run_indexed_tasks(inner, inner, [&](std::size_t) {
+                inner_met.arrive_and_wait();
+                ++inner_items;
+                return true;
+            });
+            return true;
+        });
+        EXPECT_EQ(inner_items.load(), static_cast<int>(outer * inner)) << "round " << round;
     }
 }
 

@@ -47,6 +47,10 @@ public:
     Found find(const std::string& path);
     // The previous document the texts are in, or null.
     const snapshot::RenderedRecords* rendered() const { return rendered_.get(); }
+    // Lets go of the previous document once the new one holds its texts: the
+    // old file, which the save replaces, is then freed without waiting for
+    // this process to end.
+    void forget_rendered() { rendered_.reset(); }
 
 private:
     std::vector<snapshot::FileAnalysis> records_;

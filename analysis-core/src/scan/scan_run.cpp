@@ -45,9 +45,10 @@ bool colored_tags() { return platform::colors_enabled(platform::Stream::Stdout);
 std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]"; }
 
 // The previous snapshot's records, when an incremental scan may reuse them.
-std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose) {
+std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose,
+                                                  snapshot::SnapshotReadAhead& ahead) {
     if (!snapshot::snapshot_exists(project_root)) return nullptr;
-    Result<snapshot::SnapshotRecords> loaded = snapshot::load_snapshot_records(project_root);
+    Result<snapshot::SnapshotRecords> loaded = snapshot::load_snapshot_records(project_root, &ahead);
     if (!loaded) {
         if (verbose) {
             platform::write_stderr(
@@ -201,8 +202,15 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     const fs::path project_root = snapshot::pick_project_root(root_paths, reporting.first_root_only);
     if (roots.empty()) return Error::custom(ErrorKind::InvalidInput, "No root directory specified");
 
+    // Every step from here on asks for the snapshot's directory, which names
+    // the commit: git's answer for it is on its way while libgit2 starts, and
+    // the latest snapshot is read meanwhile.
+    snapshot::start_short_head_commit(project_root);
     std::unique_ptr<PreviousRecords> previous;
-    if (!config.full_scan) previous = previous_records(project_root, config.verbose);
+    if (!config.full_scan) {
+        snapshot::SnapshotReadAhead ahead(project_root);
+        previous = previous_records(project_root, config.verbose, ahead);
+    }
     const std::string mode = config.full_scan ? "full (--full-scan)"
                              : previous       ? "incremental (mtime-based)"
                                               : "fresh (no existing snapshot)";
@@ -232,7 +240,8 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
     // Only the artifacts read the roots' own edges, export index and barrels.
-    // The texts point into the previous document, which the context keeps mapped.
+    // The texts point into the previous document, which the context keeps
+    // mapped until the save has written them.
     const std::vector<std::string_view> reused_texts =
         merge_roots(scan, snapshot, context.config.write_artifacts ? RootRecords::copied : RootRecords::moved);
 
@@ -258,6 +267,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         const snapshot::KnownRecordTexts known{reused_texts,
                                                context.previous ? context.previous->rendered() : nullptr};
         saved.emplace(snapshot::save_snapshot_fence_pending(snapshot, project_root, known));
+        if (context.previous) context.previous->forget_rendered();
         if (!*saved) return saved->error();
         // A failed copy only leaves the previous latest artifacts in place.
         (void)refresh_latest_artifacts(project_root);

@@ -3,6 +3,7 @@
 #include <git2.h>
 
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -139,22 +140,47 @@ InProcessFacts read_in_process(const fs::path& work_tree) {
     return facts;
 }
 
-// `git rev-parse --short HEAD`, asked once per work tree and HEAD commit for
-// the life of the process: a command asks for it several times.
-std::optional<std::string> short_head_commit(const fs::path& work_tree, const std::optional<std::string>& head_id) {
-    if (!head_id) return git_answer(work_tree, {"rev-parse", "--short", "HEAD"});
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, std::optional<std::string>> answers;
+// `git rev-parse --short HEAD` runs started ahead of the question, by the
+// directory they run in, and the answers given, by work tree and HEAD commit:
+// a command asks for the commit several times in the life of the process.
+struct ShortCommits {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<std::optional<std::string>>> started;
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> answers;
+};
+
+ShortCommits& short_commits() {
+    static ShortCommits commits;
+    return commits;
+}
+
+std::optional<std::string> ask_short_head_commit(const fs::path& directory) {
+    return git_answer(directory, {"rev-parse", "--short", "HEAD"});
+}
+
+// The short commit of HEAD in `work_tree`, the work tree of `asked` (the
+// directory the question was about). A run started ahead in `asked` finds the
+// same repository as the work tree's own run, and its answer is taken when it
+// still names the commit asked for, as every kept answer does.
+std::optional<std::string> short_head_commit(const fs::path& asked, const fs::path& work_tree,
+                                             const std::optional<std::string>& head_id) {
+    if (!head_id) return ask_short_head_commit(work_tree);
+    ShortCommits& commits = short_commits();
     const auto key = std::make_pair(work_tree.native(), *head_id);
+    std::optional<std::shared_future<std::optional<std::string>>> ahead;
     {
-        const std::lock_guard lock(mutex);
-        if (const auto found = answers.find(key); found != answers.end()) return found->second;
+        const std::lock_guard lock(commits.mutex);
+        if (const auto found = commits.answers.find(key); found != commits.answers.end()) return found->second;
+        if (const auto found = commits.started.find(asked.native()); found != commits.started.end()) {
+            ahead = std::move(found->second);
+            commits.started.erase(found);
+        }
     }
-    std::optional<std::string> answer = git_answer(work_tree, {"rev-parse", "--short", "HEAD"});
-    // Kept only when it still names the commit it was asked for.
+    std::optional<std::string> answer = ahead ? ahead->get() : std::nullopt;
+    if (!answer || !head_id->starts_with(*answer)) answer = ask_short_head_commit(work_tree);
     if (answer && head_id->starts_with(*answer)) {
-        const std::lock_guard lock(mutex);
-        answers.emplace(key, answer);
+        const std::lock_guard lock(commits.mutex);
+        commits.answers.emplace(key, answer);
     }
     return answer;
 }
@@ -220,6 +246,15 @@ std::optional<std::string> remote_owner_repo(std::string_view url) {
     return last_two_pieces(pieces);
 }
 
+void start_short_head_commit(const fs::path& directory) {
+    if (directory.empty()) return;
+    ShortCommits& commits = short_commits();
+    const std::lock_guard lock(commits.mutex);
+    if (commits.started.contains(directory.native())) return;
+    commits.started.emplace(directory.native(),
+                            std::async(std::launch::async, ask_short_head_commit, directory).share());
+}
+
 GitInfo collect_git_info(const fs::path& path) {
     GitInfo info;
     if (path.empty()) return info;
@@ -235,7 +270,7 @@ GitInfo collect_git_info(const fs::path& path) {
         info.owner_repo = remote_owner_repo(url);
     }
     info.branch = known.branch_known ? known.branch : git_answer(*work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
-    info.commit = short_head_commit(*work_tree, known.head_id);
+    info.commit = short_head_commit(path, *work_tree, known.head_id);
     if (info.branch) {
         std::string scan_id = sanitize_ref_for_path(*info.branch);
         if (info.commit) scan_id += "@" + sanitize_ref_for_path(*info.commit);

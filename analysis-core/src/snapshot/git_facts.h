@@ -27,6 +27,12 @@ struct GitInfo {
 // facts.
 GitInfo collect_git_info(const std::filesystem::path& path);
 
+// Starts git's answer for the abbreviated commit of the work tree that holds
+// `directory` on a thread of its own, so that a `collect_git_info(directory)`
+// soon after waits less for it; the answer is used only when it still names
+// HEAD's commit then.
+void start_short_head_commit(const std::filesystem::path& directory);
+
 // The full id of the commit HEAD names in the repository that holds
 // `directory`; nothing without a repository or a HEAD commit.
 std::optional<std::string> git_head_commit(const std::string& directory);

@@ -102,11 +102,22 @@ Result<SnapshotRecords> parse_records_or_whole(platform::MappedFile mapped, bool
 
 Result<Snapshot> parse_whole(platform::MappedFile mapped, bool) { return parse_snapshot_json(mapped.text()); }
 
-// Opens the document confined to its base and maps it; whether it carries
-// the render stamp is asked of the very file mapped.
+// The parse of the document open at `fd`, or why it could not be mapped;
+// whether it carries the render stamp is asked of the very file mapped.
+template <class Document>
+Result<Result<Document>> read_open_file(int fd, Result<Document> (*parse)(platform::MappedFile, bool stamped)) {
+    const bool stamped = carries_render_stamp(fd);
+    auto mapped = platform::map_regular_file(fd);
+    if (!mapped) return mapped.take_error();
+    return parse(std::move(*mapped), stamped);
+}
+
+// Opens the document confined to its base and reads it, unless `ahead` read
+// that very file already.
 template <class Document>
 Result<Document> read_snapshot_file(const fs::path& root, const fs::path& chosen,
-                                    Result<Document> (*parse)(platform::MappedFile, bool stamped)) {
+                                    Result<Document> (*parse)(platform::MappedFile, bool stamped),
+                                    SnapshotReadAhead* ahead) {
     const std::vector<fs::path> bases = {fs_utils::canonical_or_given(project_cache_dir(root)),
                                          fs_utils::canonical_or_given(root / ".corvane")};
     auto confined = confine_snapshot_path(chosen, bases);
@@ -115,12 +126,17 @@ Result<Document> read_snapshot_file(const fs::path& root, const fs::path& chosen
     if (!file) return file.take_error();
     platform::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
-    const bool stamped = carries_render_stamp(fd.get());
-    auto mapped = platform::map_regular_file(fd.get());
-    if (!mapped) return mapped.take_error();
-    auto document = parse(std::move(*mapped), stamped);
-    if (!document) return Error::custom(ErrorKind::InvalidData, document.error().message);
-    return document;
+    std::optional<Result<Document>> document;
+    if constexpr (std::is_same_v<Document, SnapshotRecords>) {
+        if (ahead != nullptr) document = ahead->take_if_read_from(fd.get());
+    }
+    if (!document) {
+        auto read = read_open_file(fd.get(), parse);
+        if (!read) return read.take_error();
+        document.emplace(std::move(*read));
+    }
+    if (!*document) return Error::custom(ErrorKind::InvalidData, document->error().message);
+    return std::move(*document);
 }
 
 void warn_on_foreign_schema(const SnapshotMetadata& metadata) {
@@ -253,7 +269,8 @@ bool snapshot_exists(const fs::path& root) {
 namespace {
 
 template <class Document>
-Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(platform::MappedFile, bool stamped)) {
+Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(platform::MappedFile, bool stamped),
+                               SnapshotReadAhead* ahead = nullptr) {
     const auto legacy_hit = first_existing(legacy_snapshot_path(root));
     if (const auto cache_hit = first_existing(cached_snapshot_path(root))) {
         // Reading writes nothing, so a read-only cache serves it; the shared
@@ -263,7 +280,7 @@ Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(p
             platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
                                    display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
         }
-        auto document = read_snapshot_file(root, *cache_hit, parse);
+        auto document = read_snapshot_file(root, *cache_hit, parse, ahead);
         if (document) warn_on_foreign_schema(document->metadata);
         return document;
     }
@@ -274,7 +291,7 @@ Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(p
     if (!lock) return lock.take_error();
     auto chosen = migrate_or_refuse(root, *legacy_hit);
     if (!chosen) return chosen.take_error();
-    auto document = read_snapshot_file(root, *chosen, parse);
+    auto document = read_snapshot_file(root, *chosen, parse, ahead);
     if (document) warn_on_foreign_schema(document->metadata);
     return document;
 }
@@ -283,8 +300,36 @@ Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(p
 
 Result<Snapshot> load_snapshot(const fs::path& root) { return load_document(root, &parse_whole); }
 
-Result<SnapshotRecords> load_snapshot_records(const fs::path& root) {
-    return load_document(root, &parse_records_or_whole);
+Result<SnapshotRecords> load_snapshot_records(const fs::path& root, SnapshotReadAhead* ahead) {
+    return load_document(root, &parse_records_or_whole, ahead);
+}
+
+SnapshotReadAhead::SnapshotReadAhead(const fs::path& root)
+    : read_(std::async(std::launch::async, [latest = project_cache_dir(root) / snapshot_file_name] {
+          Read read;
+          platform::UniqueFd fd(::open(latest.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+          if (!fd.valid() || ::fstat(fd.get(), &read.file) != 0) return read;
+          if (auto records = read_open_file(fd.get(), &parse_records_or_whole)) read.records = std::move(*records);
+          return read;
+      })) {}
+
+SnapshotReadAhead::~SnapshotReadAhead() {
+    if (read_.valid()) read_.wait();
+}
+
+std::optional<Result<SnapshotRecords>> SnapshotReadAhead::take_if_read_from(int fd) {
+    if (!read_.valid()) return std::nullopt;
+    Read read = read_.get();
+    struct stat file {};
+    if (!read.records || ::fstat(fd, &file) != 0) return std::nullopt;
+    const auto same_time = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (file.st_dev != read.file.st_dev || file.st_ino != read.file.st_ino || file.st_size != read.file.st_size ||
+        !same_time(file.st_mtim, read.file.st_mtim) || !same_time(file.st_ctim, read.file.st_ctim)) {
+        return std::nullopt;
+    }
+    return std::move(read.records);
 }
 
 Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& legacy) {

@@ -5,7 +5,10 @@
 // schema version.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string_view>
 
@@ -33,10 +36,36 @@ bool snapshot_exists(const std::filesystem::path& root);
 // reader's text). Prints its notices on stderr.
 Result<Snapshot> load_snapshot(const std::filesystem::path& root);
 
+// The header and file records of the snapshot a rescan of a root most likely
+// loads, the project's latest document, read on a thread of its own while the
+// git questions that name the snapshot's directory are asked. The load takes
+// them only when they were read from the very file it opens; otherwise they
+// are dropped. The read prints nothing and writes nothing.
+class SnapshotReadAhead {
+public:
+    explicit SnapshotReadAhead(const std::filesystem::path& root);
+    SnapshotReadAhead(const SnapshotReadAhead&) = delete;
+    SnapshotReadAhead& operator=(const SnapshotReadAhead&) = delete;
+    // Waits for the read.
+    ~SnapshotReadAhead();
+
+    // What reading the file open at `fd` gives, when the read ahead was of
+    // that file (the same file, size, and modification and change times) and
+    // nothing took it before.
+    std::optional<Result<SnapshotRecords>> take_if_read_from(int fd);
+
+private:
+    struct Read {
+        struct stat file {};
+        std::optional<Result<SnapshotRecords>> records;  // none: nothing to read
+    };
+    std::future<Read> read_;
+};
+
 // The header and file records of the root's snapshot, loaded as
 // `load_snapshot` loads it: for an incremental scan, which reads nothing
-// else of it.
-Result<SnapshotRecords> load_snapshot_records(const std::filesystem::path& root);
+// else of it. The records come from `ahead` when it read the file chosen.
+Result<SnapshotRecords> load_snapshot_records(const std::filesystem::path& root, SnapshotReadAhead* ahead = nullptr);
 
 // Copies a legacy snapshot into the bucket (same scan-id level), writes the
 // migration marker once and returns the cache path; an existing cache copy is

@@ -182,6 +182,47 @@ TEST_F(StorageCache, SavedRecordsComeBackWithTheirTextsUntilTheDocumentChanges) 
     EXPECT_EQ(edited->rendered, nullptr);
 }
 
+// A read started ahead of the load serves it only when it read the very file
+// the load opens, in the state the load finds it: another file at the chosen
+// name, or the same file changed in place since, is read again.
+TEST_F(StorageCache, RecordsReadAheadServeOnlyTheFileTheLoadOpensAsItIs) {
+    FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    Snapshot snapshot = new_snapshot_metadata({repo.path().string()});
+    snapshot.files.emplace_back().path = "src/a.ts";
+    ASSERT_TRUE(save_snapshot(snapshot, repo.path()).ok());
+    if (!takes_user_attributes(cache_.path())) GTEST_SKIP() << "the cache's file system keeps no user attributes";
+    const fs::path chosen = bucket(repo.path()) / snapshot.metadata.git_scan_id.value() / "snapshot.json";
+    // The project's latest document, a second name of the saved one as a scan leaves it.
+    const fs::path latest = bucket(repo.path()) / "snapshot.json";
+    fs::create_hard_link(chosen, latest);
+
+    // The scan id's document is another file than the project's latest one.
+    Snapshot other = snapshot;
+    other.files.front().path = "src/other.ts";
+    const fs::path written = chosen.parent_path() / "other.json";
+    std::ofstream(written, std::ios::binary) << write_snapshot_json(other).value();
+    fs::rename(written, chosen);
+    {
+        SnapshotReadAhead ahead(repo.path());
+        auto loaded = load_snapshot_records(repo.path(), &ahead);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+        EXPECT_EQ(loaded->files, other.files);
+    }
+
+    // The same file as the latest one, changed after the read ahead: it loses
+    // its render stamp, so a load of it keeps no texts.
+    ASSERT_TRUE(save_snapshot(snapshot, repo.path()).ok());
+    fs::remove(latest);
+    fs::create_hard_link(chosen, latest);
+    SnapshotReadAhead ahead(repo.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the read ahead is done by now
+    std::ofstream(chosen, std::ios::binary | std::ios::app) << "\n";
+    auto loaded = load_snapshot_records(repo.path(), &ahead);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    EXPECT_EQ(loaded->files, snapshot.files);
+    EXPECT_EQ(loaded->rendered, nullptr);
+}
+
 // The fence may still be reading the files after the save returns: it works
 // from its own copy (the snapshot may be gone), lands only when written or
 // dropped, and is the fence the blocking save writes.

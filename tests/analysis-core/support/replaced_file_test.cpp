@@ -1,6 +1,6 @@
 // Files replaced by an atomic write are let go of: whatever stood at the name
 // is never opened or followed, and no descriptor of it stays behind, also
-// when one left without a name is freed on a background thread.
+// when one left without a name is handed to a child process to be freed.
 #include "support/replaced_file.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ std::size_t open_descriptors() {
     return count;
 }
 
-// The background close has no handle to wait on; a generous bound keeps a
-// loaded machine from failing the test.
+// The hand-over has no handle to wait on; a generous bound keeps a loaded
+// machine from failing the test.
 bool descriptors_settle_at(std::size_t expected) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (open_descriptors() != expected) {

@@ -1,5 +1,6 @@
 // A long list of file records read on a pool: a pass over the bytes finds
-// each element's span, then the elements are read into records on worker
+// each element's span (in this build's own rendering, from its layout; see
+// `spans_from_layout`), then the elements are read into records on worker
 // threads. The pass only follows brackets, stepping over strings, and runs on
 // slices of the text cut just after line feeds: a line feed never stands
 // inside a JSON string, so every slice starts outside one, and the bracket
@@ -139,6 +140,64 @@ bool spans_from_boundaries(std::string_view text, std::size_t content_begin, con
     return false;
 }
 
+// The spans of the list's elements and the position of its closing bracket,
+// found from the layout of this build's own rendering, the pretty style: every
+// element is an object that opens on a line of its own and closes at the first
+// later line that holds nothing but the same indentation before a "}" (a line
+// feed never stands inside a string, and deeper lines are indented further).
+// The closing lines are found on the pool, in slices cut after line feeds.
+// False when the text is laid out otherwise; what lies between elements is
+// checked as in `spans_from_boundaries`, every element by its own read.
+bool spans_from_layout(std::string_view text, std::size_t content_begin, std::vector<Span>& spans,
+                       std::size_t& list_end) {
+    std::size_t at = content_begin;
+    const auto skip_blanks = [&] {
+        while (at < text.size() && is_blank(text[at])) ++at;
+    };
+    skip_blanks();
+    // The first element opens its own line.
+    const std::size_t line_start = text.rfind('\n', at);
+    if (at >= text.size() || text[at] != '{' || line_start == kNotFound || line_start < content_begin) return false;
+    const std::size_t indent = at - line_start - 1;
+    if (text.substr(line_start + 1, indent).find_first_not_of(' ') != std::string_view::npos) return false;
+    const auto closes_element = [&](std::size_t brace) {
+        return brace > indent && text[brace - indent - 1] == '\n' &&
+               text.substr(brace - indent, indent).find_first_not_of(' ') == std::string_view::npos;
+    };
+
+    const std::vector<std::size_t> starts = slice_starts(text, content_begin);
+    std::vector<std::vector<std::size_t>> closers(starts.size());
+    concurrency::run_indexed_tasks(starts.size(), 0, [&](std::size_t k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        for (std::size_t from = starts[k]; from < end;) {
+            const void* brace = std::memchr(text.data() + from, '}', end - from);
+            if (brace == nullptr) break;
+            const auto found = static_cast<std::size_t>(static_cast<const char*>(brace) - text.data());
+            if (closes_element(found)) closers[k].push_back(found);
+            from = found + 1;
+        }
+        return true;
+    });
+
+    for (const std::vector<std::size_t>& slice : closers) {
+        for (const std::size_t closer : slice) {
+            if (closer < at) continue;
+            spans.push_back(Span{at, closer + 1});
+            at = closer + 1;
+            skip_blanks();
+            if (at < text.size() && text[at] == ']') {
+                list_end = at;
+                return true;
+            }
+            if (at >= text.size() || text[at] != ',') return false;
+            ++at;
+            skip_blanks();
+            if (at >= text.size() || text[at] != '{') return false;
+        }
+    }
+    return false;
+}
+
 // The byte span of every element of the array at the tokenizer, which ends
 // up past the closing bracket. False for an element that is no container or
 // anything else than a comma or the closing bracket between elements.
@@ -148,6 +207,13 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     depth_left = tokens.depth_left();
     const std::string_view text = cx.text;
     const std::size_t content_begin = tokens.offset();
+    // Texts are kept only of this build's own rendering, whose layout is known.
+    if (std::size_t list_end = 0; cx.file_texts != nullptr && spans_from_layout(text, content_begin, spans, list_end)) {
+        tokens.seek(list_end);
+        close_container(cx);
+        return true;
+    }
+    spans.clear();
     const std::vector<std::size_t> starts = slice_starts(text, content_begin);
     const auto slice_end = [&](std::size_t k) { return k + 1 < starts.size() ? starts[k + 1] : text.size(); };
 

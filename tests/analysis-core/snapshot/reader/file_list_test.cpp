@@ -1,11 +1,15 @@
 // A long list of file records, which parse_snapshot_json reads on worker
 // threads: the records are the ones an in-line read gives, and a document
 // damaged anywhere in or around the list fails with the in-line read's exact
-// message and position.
+// message and position. Read with the records' texts (the way of this build's
+// own rendering, cut by its layout), any document gives the records, or the
+// failure, of a read without them, and the texts are the records' renderings.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "common/json/writer.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/reader/record_reader.h"
 #include "snapshot/reader/snapshot_reader.h"
@@ -64,15 +68,15 @@ TEST(SnapshotReaderFileList, ReadsTheRecordsOfAnInLineRead) {
     EXPECT_EQ(*written, text);
 }
 
-TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
-    const std::string text = document_with_files(600);
+// The document of `document_with_files(600)` damaged in and around its list.
+std::vector<std::string> damaged_documents(const std::string& text) {
     const std::string deep = std::string(130, '[') + std::string(130, ']');
     const std::string nested = std::string(100, '[') + std::string(100, ']');
     // Too deep for the document, though a record read on its own would take it.
     const std::string deep_in_place = std::string(125, '[') + std::string(125, ']');
     // An element that is not a container, brackets and quotes inside strings.
     const std::string tricky = "\"extra\": [\"]}\\\\\", \"{[\\\"\"],";
-    const std::string documents[] = {
+    return {
         replaced(text, "\"loc\": 577,", "\"loc\": \"577\","),             // a wrong type late in the list
         replaced(text, "\"loc\": 3,", "\"loc\": 3, \"loc\": 3,"),         // a repeated member
         replaced(text, "\"path\": \"src/f450.ts\",", "\"path\": \"src/f450.ts"),  // an open string
@@ -93,6 +97,11 @@ TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
         replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n    },\n    {\n450.ts\""),
         replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n  ],\n  \"x\": [\n450.ts\""),
     };
+}
+
+TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
+    const std::string text = document_with_files(600);
+    const std::vector<std::string> documents = damaged_documents(text);
     for (const std::string& document : documents) {
         auto read = parse_snapshot_json(document);
         const std::string expected = in_line_error(document);
@@ -123,6 +132,29 @@ TEST(SnapshotReaderFileList, ReadsAListCutOnManyLinesAsOneWithout) {
     ASSERT_EQ(from_compact->files.size(), 3000u);
     EXPECT_EQ(*write_snapshot_json(*from_compact), pretty);
     EXPECT_EQ(*write_snapshot_json(*from_pretty), pretty);
+}
+
+TEST(SnapshotReaderFileList, RecordsReadWithTheirTextsAreTheRecordsReadWithout) {
+    const std::string pretty = document_with_files(3000);
+    std::vector<std::string> documents = damaged_documents(document_with_files(600));
+    documents.push_back(pretty);
+    documents.push_back(replaced(pretty, "\n    {", "\n     {"));  // another layout of the first record
+    for (const std::string& document : documents) {
+        std::vector<std::string_view> texts;
+        auto read = parse_snapshot_records_json(document, &texts);
+        auto without = parse_snapshot_records_json(document);
+        ASSERT_EQ(read ? "ok" : read.error().message, without ? "ok" : without.error().message);
+        if (!read) continue;
+        EXPECT_EQ(read->files, without->files);
+        ASSERT_EQ(texts.size(), read->files.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (document != pretty) break;
+            std::string text;
+            json::Writer out = json::Writer::nested_value(text, json::Style::pretty, 2);  // an element of "files"
+            ASSERT_TRUE(write_json(read->files[i], out).ok());
+            ASSERT_EQ(texts[i], text) << i;
+        }
+    }
 }
 
 }  // namespace
