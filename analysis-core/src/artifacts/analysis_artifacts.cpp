@@ -383,31 +383,45 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     };
 
     const bool high_confidence = options.dead_confidence == "high";
+    // dead.json's list, which the findings payload takes when it would judge alike.
+    std::promise<std::vector<findings::DeadExport>> judged_dead_promise;
+    const findings::JudgedDeadExports judged_dead{
+        .high_confidence = high_confidence,
+        .config = {.library_example_globs = options.library_example_globs,
+                   .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
+                   .library_mode = options.library_mode,
+                   .python_library = options.python_library},
+        .recorded_roots = root_paths,
+        .dead = judged_dead_promise.get_future().share(),
+    };
+    sources.judged_dead = &judged_dead;
     // How many dead exports dead.json lists, for agent.json when its own
     // judge would be given the same settings.
     std::promise<std::uint64_t> dead_count_promise;
     const std::shared_future<std::uint64_t> dead_count = dead_count_promise.get_future().share();
     const auto render_dead_and_sarif = [&] {
-        std::vector<findings::DeadExport> dead;
         try {
             dead_usage_promise.set_value(findings::DeadExportUsage(files));
         } catch (...) {
             dead_usage_promise.set_exception(std::current_exception());
         }
         bool counted = false;
+        bool judged = false;
         render_into(dead_promise, [&]() -> Result<std::string> {
-            const findings::DeadFilterConfig dead_config{
-                .library_example_globs = options.library_example_globs,
-                .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
-                .library_mode = options.library_mode,
-                .python_library = options.python_library,
-            };
-            dead = findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config,
-                                               root_paths);
+            judged = true;
+            try {
+                judged_dead_promise.set_value(findings::find_dead_exports(
+                    dead_usage.get(), high_confidence, std::nullopt, judged_dead.config, root_paths));
+            } catch (...) {
+                judged_dead_promise.set_exception(std::current_exception());
+                throw;
+            }
+            const std::vector<findings::DeadExport>& dead = judged_dead.dead.get();
             dead_count_promise.set_value(dead.size());
             counted = true;
             return dead_json(dead);
         });
+        if (!judged) judged_dead_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
         if (!counted) dead_count_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
         render_into(sarif_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
@@ -415,13 +429,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .duplicates = sources.duplicates,
                 .missing_handlers = inputs.missing_handlers,
                 .unused_handlers = inputs.unused_handlers,
-                .dead_exports = dead,
+                .dead_exports = judged_dead.dead.get(),
                 .cycles = cycles.get().strict,
                 .pipeline_summary = &inputs.pipeline,
                 .snapshot = &run_snapshot,
             });
         });
-        memory::leave_to_exit(std::move(dead));
     };
 
     const std::string project_text = paths::from_native(project_root);
@@ -633,9 +646,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::move(sections));
     memory::leave_to_exit(std::move(sources));
     memory::leave_to_exit(std::move(scan));
-    // So do the shared usage index and cycles, kept by copies of their futures.
+    // So do the shared usage index, cycles and dead.json's list, kept by copies of their futures.
     memory::leave_to_exit(std::shared_future(dead_usage));
     memory::leave_to_exit(std::shared_future(cycles));
+    memory::leave_to_exit(std::shared_future(judged_dead.dead));
     return written;
 }
 

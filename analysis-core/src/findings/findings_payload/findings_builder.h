@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ struct FindingsOptions {
     bool python_library = false;
 };
 
+// Dead exports a caller judges anyway (for its dead.json, say) over the
+// dead-export usage it hands the payload, with no open base and these
+// settings.
+struct JudgedDeadExports {
+    bool high_confidence = false;
+    DeadFilterConfig config;
+    std::vector<std::filesystem::path> recorded_roots;
+    std::shared_future<std::vector<DeadExport>> dead;
+};
+
 // What the payload needs of the scan beyond its snapshot: every root's edges
 // (root order), its ranked duplicates already turned into findings, and the
 // number of re-export cascades.
@@ -37,6 +48,8 @@ struct FindingsSources {
     // The dead-export usage of the snapshot's files when the caller builds it
     // too (for its dead.json, say); built here otherwise.
     const std::shared_future<DeadExportUsage>* dead_usage = nullptr;
+    // Taken as the payload's own dead exports when judged with its settings.
+    const JudgedDeadExports* judged_dead = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.
