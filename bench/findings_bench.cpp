@@ -255,7 +255,7 @@ void fulfil(std::promise<T>& promise, Make&& make) {
 struct LeftToExit {
     corv::analyzer::ScanResults results;
     findings::FindingsSources sources;
-    std::vector<findings::DeadExport> dead;
+    std::shared_future<std::vector<findings::DeadExport>> dead;
     std::shared_future<findings::ImportCycles> cycles;
     std::shared_future<findings::DeadExportUsage> usage;
 };
@@ -267,8 +267,9 @@ struct LeftToExit {
 // dead.json list and the SARIF text drawn from it, the findings payload
 // (lints included: they read the sources under the snapshot's roots) with
 // its JSON text, and each root's graph data at the default limits. The
-// payload waits for the cycles and the usage as the writer's does. What
-// the writer frees is freed here; what it leaves to the exit goes to `left`.
+// payload waits for the cycles, the usage and the dead.json list (its own
+// when judged with its settings) as the writer's does. What the writer
+// frees is freed here; what it leaves to the exit goes to `left`.
 std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     left.results = corv::analyzer::scan_results_without_records(snapshot);
     const corv::analyzer::ScanResults& results = left.results;
@@ -281,15 +282,20 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     sources.cycles = &cycles;
     sources.dead_usage = &usage;
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+    std::promise<std::vector<findings::DeadExport>> dead_promise;
+    const findings::JudgedDeadExports dead{.config = {.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})},
+                                           .recorded_roots = roots,
+                                           .dead = dead_promise.get_future().share()};
+    sources.judged_dead = &dead;
     std::size_t sarif_size = 0, findings_size = 0, graph_nodes = 0;
     const std::function<void()> tasks[] = {
         [&] { fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); }); },
         [&] {
             fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
-            const findings::DeadFilterConfig config{.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})};
-            left.dead = findings::find_dead_exports(usage.get(), false, std::nullopt, config, roots);
+            fulfil(dead_promise,
+                   [&] { return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots); });
             sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
-                                                        .dead_exports = left.dead,
+                                                        .dead_exports = dead.dead.get(),
                                                         .cycles = cycles.get().strict,
                                                         .snapshot = &snapshot})
                              ->size();
@@ -311,6 +317,8 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     corv::side_by_side::run_steps(tasks);
     sources.cycles = nullptr;
     sources.dead_usage = nullptr;
+    sources.judged_dead = nullptr;
+    left.dead = dead.dead;
     left.cycles = cycles;
     left.usage = usage;
     return sarif_size + findings_size + graph_nodes;

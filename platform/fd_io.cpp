@@ -23,10 +23,9 @@ Result<void> write_all(int fd, std::string_view data) {
     return success();
 }
 
-Result<std::string> read_all(int fd) {
+Result<void> read_all_into(int fd, std::string& content) {
     // Reads straight into the string: a regular file's size sizes the buffer
     // up front (one read for a snapshot of any size), anything else grows it.
-    std::string content;
     struct stat status {};
     std::size_t capacity = 65536;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
@@ -45,6 +44,12 @@ Result<std::string> read_all(int fd) {
         used += static_cast<std::size_t>(count);
     }
     content.resize(used);
+    return success();
+}
+
+Result<std::string> read_all(int fd) {
+    std::string content;
+    if (Result<void> read = read_all_into(fd, content); !read) return read.take_error();
     return content;
 }
 

@@ -14,6 +14,9 @@ namespace corv::platform {
 Result<void> write_all(int fd, std::string_view data);
 // Reads from the current offset to the end of the file.
 Result<std::string> read_all(int fd);
+// The same into `content`, replacing what it held and keeping its capacity
+// (one buffer serves many reads).
+Result<void> read_all_into(int fd, std::string& content);
 // `read_all` for a regular file only: a FIFO, socket or device (which could
 // block or never end) is refused unread with InvalidInput, a directory with
 // IsADirectory. Open with O_NONBLOCK so that opening a FIFO does not block.

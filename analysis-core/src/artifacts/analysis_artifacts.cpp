@@ -437,10 +437,21 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     };
 
     const bool high_confidence = options.dead_confidence == "high";
-    // dead.json's list, which the SARIF log holds too and whose length
-    // agent.json takes when its own judge would be given the same settings.
+    // dead.json's list, which the SARIF log holds too, which the findings
+    // payload takes when it would judge alike, and whose length agent.json
+    // takes when its own judge would be given the same settings.
     std::promise<std::vector<findings::DeadExport>> dead_promise;
-    const std::shared_future<std::vector<findings::DeadExport>> dead_list = dead_promise.get_future().share();
+    const findings::JudgedDeadExports judged_dead{
+        .high_confidence = high_confidence,
+        .config = {.library_example_globs = options.library_example_globs,
+                   .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
+                   .library_mode = options.library_mode,
+                   .python_library = options.python_library},
+        .recorded_roots = root_paths,
+        .dead = dead_promise.get_future().share(),
+    };
+    sources.judged_dead = &judged_dead;
+    const std::shared_future<std::vector<findings::DeadExport>>& dead_list = judged_dead.dead;
     const auto render_dead = [&] {
         try {
             dead_usage_promise.set_value(findings::DeadExportUsage(files));
@@ -449,14 +460,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
         bool listed = false;
         dead_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
-            const findings::DeadFilterConfig dead_config{
-                .library_example_globs = options.library_example_globs,
-                .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
-                .library_mode = options.library_mode,
-                .python_library = options.python_library,
-            };
-            dead_promise.set_value(
-                findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, dead_config, root_paths));
+            dead_promise.set_value(findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt,
+                                                               judged_dead.config, root_paths));
             listed = true;
             return write_ahead(
                 dir, "dead.json",

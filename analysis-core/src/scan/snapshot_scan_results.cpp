@@ -64,39 +64,71 @@ std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAna
     return records;
 }
 
+// A name with its hash, computed once and shared by the count tables.
+struct HashedName {
+    std::string_view name;
+    std::size_t hash;
+    bool operator==(const HashedName& other) const { return name == other.name; }
+};
+struct StoredHash {
+    std::size_t operator()(const HashedName& key) const { return key.hash; }
+};
+using ExporterCounts = std::unordered_map<HashedName, std::size_t, StoredHash>;
+
+// Names are counted on every core: the records are read (and their names
+// hashed) a run of files at a time, then one table per hash residue counts
+// its own names.
+constexpr std::size_t kCountTables = 16;
+constexpr std::size_t kFilesPerRun = 512;
+
 // The ranked duplicate exports: names exported by several files (file order
 // within a name), re-exports left out. Only those can rank, so only they are
 // sorted and handed to the ranking.
 void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                   const std::vector<std::size_t>& members) {
     struct Export {
-        std::string_view name;
+        HashedName name;
         const std::string* path;
         const std::size_t* exporters;  // of the name: a map's values stay in place
     };
+    std::vector<std::vector<Export>> runs((members.size() + kFilesPerRun - 1) / kFilesPerRun);
+    concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
+        const std::size_t end = std::min(members.size(), (run + 1) * kFilesPerRun);
+        for (std::size_t at = run * kFilesPerRun; at < end; ++at) {
+            const snapshot::FileAnalysis& file = files[members[at]];
+            for (const snapshot::ExportSymbol& symbol : file.exports) {
+                if (symbol.kind == "reexport") continue;
+                runs[run].push_back({{symbol.name, std::hash<std::string_view>{}(symbol.name)}, &file.path, nullptr});
+            }
+        }
+        return true;
+    });
     std::size_t count = 0;
-    for (const std::size_t index : members) count += files[index].exports.size();
+    for (const std::vector<Export>& run : runs) count += run.size();
     std::vector<Export> exports;
     exports.reserve(count);
-    std::unordered_map<std::string_view, std::size_t> exporters;
-    exporters.reserve(count);
-    for (const std::size_t index : members) {
-        for (const snapshot::ExportSymbol& symbol : files[index].exports) {
-            if (symbol.kind == "reexport") continue;
-            std::size_t& named = exporters[symbol.name];
+    for (const std::vector<Export>& run : runs) exports.insert(exports.end(), run.begin(), run.end());
+    std::vector<ExporterCounts> exporters(kCountTables);
+    concurrency::run_indexed_tasks(kCountTables, 0, [&](std::size_t table) {
+        exporters[table].reserve(exports.size() / kCountTables + 1);
+        for (Export& entry : exports) {
+            if (entry.name.hash % kCountTables != table) continue;
+            std::size_t& named = exporters[table][entry.name];
             ++named;
-            exports.push_back({symbol.name, &files[index].path, &named});
+            entry.exporters = &named;
         }
-    }
+        return true;
+    });
     std::erase_if(exports, [](const Export& entry) { return *entry.exporters < 2; });
     std::stable_sort(exports.begin(), exports.end(),
-                     [](const Export& a, const Export& b) { return a.name < b.name; });
+                     [](const Export& a, const Export& b) { return a.name.name < b.name.name; });
     std::map<std::string, std::vector<std::string>> repeated;
     for (std::size_t i = 0; i < exports.size();) {
+        const std::string_view name = exports[i].name.name;
         std::vector<std::string>& listed =
-            repeated.emplace_hint(repeated.end(), std::string(exports[i].name), std::vector<std::string>{})->second;
+            repeated.emplace_hint(repeated.end(), std::string(name), std::vector<std::string>{})->second;
         std::size_t end = i;
-        while (end < exports.size() && exports[end].name == exports[i].name) ++end;
+        while (end < exports.size() && exports[end].name.name == name) ++end;
         listed.reserve(end - i);
         for (; i < end; ++i) listed.push_back(*exports[i].path);
     }

@@ -43,8 +43,12 @@ Result<std::string> read_utf8(const fs::path& canonical) {
 
 }  // namespace
 
+bool RootConfinement::holds(const fs::path& canonical) const {
+    return paths::starts_with(canonical.native(), canonical_root_.native());
+}
+
 Result<ConfinedPath> RootConfinement::confine(fs::path canonical) const {
-    if (!paths::starts_with(canonical.native(), canonical_root_.native())) {
+    if (!holds(canonical)) {
         return Error::custom(ErrorKind::PermissionDenied, "path escapes allowed root: " + paths::from_native(canonical) +
                                                                " (root: " + paths::from_native(canonical_root_) + ")");
     }

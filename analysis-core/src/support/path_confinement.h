@@ -35,6 +35,8 @@ public:
     // checked and `canonical` confined, nothing is resolved again.
     Result<std::string> read_resolved_text(const std::filesystem::path& path,
                                            const std::filesystem::path& canonical) const;
+    // Whether a canonical path lies under the canonical root.
+    bool holds(const std::filesystem::path& canonical) const;
 
 private:
     RootConfinement() = default;

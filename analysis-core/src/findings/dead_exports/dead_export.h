@@ -47,6 +47,7 @@ struct DeadFilterConfig {
     bool python_library = false;
     bool with_ambient = false;
     bool with_dynamic = false;
+    bool operator==(const DeadFilterConfig&) const = default;
 };
 
 }  // namespace corv::analyzer::findings

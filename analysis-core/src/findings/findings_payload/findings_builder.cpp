@@ -58,6 +58,20 @@ std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
     return findings;
 }
 
+// The caller's judged list when its settings are these, else judged here
+// over the caller's usage or the snapshot's files.
+std::vector<DeadExport> dead_exports(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
+                                     bool high_confidence, const DeadFilterConfig& config,
+                                     const std::vector<fs::path>& roots) {
+    const JudgedDeadExports* judged = sources.judged_dead;
+    if (judged && judged->high_confidence == high_confidence && judged->config == config &&
+        judged->recorded_roots == roots) {
+        return judged->dead.get();
+    }
+    if (sources.dead_usage) return find_dead_exports(sources.dead_usage->get(), high_confidence, std::nullopt, config, roots);
+    return find_dead_exports(snapshot.files, high_confidence, std::nullopt, config, roots);
+}
+
 std::vector<BarrelFinding> barrel_findings(const FindingsSources& sources, const snapshot::Snapshot& snapshot) {
     std::optional<BarrelChaos> own;
     const BarrelChaos& chaos = sources.barrels ? sources.barrels->get() : own.emplace(analyze_barrels(snapshot));
@@ -101,11 +115,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
     const std::function<void()> passes[] = {
         [&] { tallies = tally_snapshot(snapshot); },
         [&] {
-            report.dead_parrots =
-                sources.dead_usage
-                    ? find_dead_exports(sources.dead_usage->get(), options.high_confidence, std::nullopt, dead_config,
-                                        roots)
-                    : find_dead_exports(snapshot.files, options.high_confidence, std::nullopt, dead_config, roots);
+            report.dead_parrots = dead_exports(sources, snapshot, options.high_confidence, dead_config, roots);
             if (!snapshot.semantic_facts) return;
             const SuppressionCounts counts =
                 suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ struct FindingsOptions {
     bool python_library = false;
 };
 
+// Dead exports a caller judges anyway (for its dead.json, say) over the
+// dead-export usage it hands the payload, with no open base and these
+// settings.
+struct JudgedDeadExports {
+    bool high_confidence = false;
+    DeadFilterConfig config;
+    std::vector<std::filesystem::path> recorded_roots;
+    std::shared_future<std::vector<DeadExport>> dead;
+};
+
 // What the payload needs of the scan beyond its snapshot: every root's edges
 // (root order), its ranked duplicates already turned into findings, and the
 // number of re-export cascades.
@@ -41,6 +52,8 @@ struct FindingsSources {
     // The barrel analysis of the snapshot's files and edges when the caller
     // makes it too (for its analysis document, say); made here otherwise.
     const std::shared_future<BarrelChaos>* barrels = nullptr;
+    // Taken as the payload's own dead exports when judged with its settings.
+    const JudgedDeadExports* judged_dead = nullptr;
 };
 
 // The scan's file analyses are the snapshot's `files`.

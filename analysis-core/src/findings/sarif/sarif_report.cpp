@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <unordered_map>
 
+#include "common/json/parallel_array.h"
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
 #include "common/text/substring_counts.h"
@@ -194,16 +195,6 @@ void plain_result(Out& out, std::string_view rule, std::string_view level, std::
 }
 
 template <class Out>
-void gap_results(Out& out, std::span<const CommandGap> gaps, std::string_view rule, std::string_view level,
-                 std::string_view format) {
-    for (const CommandGap& gap : gaps) {
-        for (const auto& [file, line] : gap.locations) {
-            plain_result(out, rule, level, fmt::format(fmt::runtime(format), gap.name), file, line);
-        }
-    }
-}
-
-template <class Out>
 void dead_export_properties(Out& out, const DeadExport& dead, const EdgeCounts* counts) {
     if (!counts && !dead.open_url) return;
     out.key("properties");
@@ -250,45 +241,119 @@ void cycle_result(Out& out, const Cycle& cycle) {
     end_result(out, "circular-import");
 }
 
-template <class Out>
-void results(Out& out, const SarifInputs& inputs) {
+// The results in their order, one entry each: a duplicate export per file
+// it lists, a command gap per location, then the dead exports, the cycles
+// (but empty ones), the ghost events and the orphan listeners. Any result
+// is written on its own, so that a long list is written on several threads.
+class Results {
+public:
+    explicit Results(const SarifInputs& inputs)
+        : inputs_(inputs),
+          ghosts_(event_list(inputs.pipeline_summary, "ghostEmits")),
+          orphans_(event_list(inputs.pipeline_summary, "orphanListeners")) {
+        for (std::size_t item = 0; item < inputs.duplicates.size(); ++item) {
+            for (std::size_t part = 0; part < inputs.duplicates[item].files.size(); ++part) {
+                entries_.push_back({Kind::duplicate, item, part});
+            }
+        }
+        add_gaps(Kind::missing_handler, inputs.missing_handlers);
+        add_gaps(Kind::unused_handler, inputs.unused_handlers);
+        for (std::size_t item = 0; item < inputs.dead_exports.size(); ++item) entries_.push_back({Kind::dead, item, 0});
+        for (std::size_t item = 0; item < inputs.cycles.size(); ++item) {
+            if (!inputs.cycles[item].empty()) entries_.push_back({Kind::cycle, item, 0});
+        }
+        for (std::size_t item = 0; ghosts_ && item < ghosts_->size(); ++item) entries_.push_back({Kind::ghost, item, 0});
+        for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
+            entries_.push_back({Kind::orphan, item, 0});
+        }
+        if (inputs.snapshot) counts_ = edge_counts(inputs.dead_exports, inputs.snapshot->edges);
+    }
+
+    std::size_t size() const { return entries_.size(); }
+
+    template <class Out>
+    void write(Out& out, std::size_t index) const {
+        const auto [kind, item, part] = entries_[index];
+        switch (kind) {
+            case Kind::duplicate: {
+                const DuplicateFinding& duplicate = inputs_.duplicates[item];
+                plain_result(out, "duplicate-export", "warning",
+                             fmt::format("Duplicate export '{}' (canonical: {})", duplicate.symbol, duplicate.canonical),
+                             duplicate.files[part].file, std::nullopt);
+                return;
+            }
+            case Kind::missing_handler:
+                return gap_result(out, inputs_.missing_handlers[item], part, "missing-handler", "error",
+                                  "Missing backend handler for command '{}'");
+            case Kind::unused_handler:
+                return gap_result(out, inputs_.unused_handlers[item], part, "unused-handler", "warning",
+                                  "Unused backend handler '{}'");
+            case Kind::dead: {
+                const DeadExport& dead = inputs_.dead_exports[item];
+                begin_result(out, "warning", fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
+                             dead.file, dead.line.value_or(1));
+                const auto found = counts_.find(dead.file);
+                dead_export_properties(out, dead, found == counts_.end() ? nullptr : &found->second);
+                end_result(out, "dead-export");
+                return;
+            }
+            case Kind::cycle: return cycle_result(out, inputs_.cycles[item]);
+            case Kind::ghost: {
+                const json& element = (*ghosts_)[item];
+                plain_result(out, "ghost-event", "warning",
+                             fmt::format("Ghost event '{}' (emitted but not listened, confidence: {})",
+                                         text_member(element, "name", "?"), text_member(element, "confidence", "low")),
+                             text_member(element, "path", "?"), line_member(element));
+                return;
+            }
+            case Kind::orphan: {
+                const json& element = (*orphans_)[item];
+                plain_result(out, "orphan-listener", "warning",
+                             fmt::format("Orphan listener for '{}' (no emitter found)", text_member(element, "name", "?")),
+                             text_member(element, "path", "?"), line_member(element));
+                return;
+            }
+        }
+    }
+
+private:
+    enum class Kind { duplicate, missing_handler, unused_handler, dead, cycle, ghost, orphan };
+    struct Entry {
+        Kind kind;
+        std::size_t item;
+        std::size_t part;  // a duplicate's file, a gap's location
+    };
+
+    void add_gaps(Kind kind, std::span<const CommandGap> gaps) {
+        for (std::size_t item = 0; item < gaps.size(); ++item) {
+            for (std::size_t part = 0; part < gaps[item].locations.size(); ++part) entries_.push_back({kind, item, part});
+        }
+    }
+
+    template <class Out>
+    static void gap_result(Out& out, const CommandGap& gap, std::size_t location, std::string_view rule,
+                           std::string_view level, std::string_view format) {
+        const auto& [file, line] = gap.locations[location];
+        plain_result(out, rule, level, fmt::format(fmt::runtime(format), gap.name), file, line);
+    }
+
+    const SarifInputs& inputs_;
+    const json* ghosts_;
+    const json* orphans_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string_view, EdgeCounts> counts_;
+};
+
+void write_results(corv::json::Writer& out, const Results& results) {
+    (void)corv::json::write_array_in_parallel(out, results.size(), [&](corv::json::Writer& element, std::size_t index) {
+        results.write(element, index);
+        return success();
+    });
+}
+
+void write_results(corv::json::ValueBuilder& out, const Results& results) {
     out.begin_array();
-    for (const DuplicateFinding& duplicate : inputs.duplicates) {
-        const std::string text =
-            fmt::format("Duplicate export '{}' (canonical: {})", duplicate.symbol, duplicate.canonical);
-        for (const DuplicateFileRef& file : duplicate.files) {
-            plain_result(out, "duplicate-export", "warning", text, file.file, std::nullopt);
-        }
-    }
-    gap_results(out, inputs.missing_handlers, "missing-handler", "error", "Missing backend handler for command '{}'");
-    gap_results(out, inputs.unused_handlers, "unused-handler", "warning", "Unused backend handler '{}'");
-    const auto counts = inputs.snapshot ? edge_counts(inputs.dead_exports, inputs.snapshot->edges)
-                                        : std::unordered_map<std::string_view, EdgeCounts>{};
-    for (const DeadExport& dead : inputs.dead_exports) {
-        begin_result(out, "warning", fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
-                     dead.file, dead.line.value_or(1));
-        const auto found = counts.find(dead.file);
-        dead_export_properties(out, dead, found == counts.end() ? nullptr : &found->second);
-        end_result(out, "dead-export");
-    }
-    for (const Cycle& cycle : inputs.cycles) {
-        if (!cycle.empty()) cycle_result(out, cycle);
-    }
-    if (const json* ghosts = event_list(inputs.pipeline_summary, "ghostEmits")) {
-        for (const json& element : *ghosts) {
-            plain_result(out, "ghost-event", "warning",
-                         fmt::format("Ghost event '{}' (emitted but not listened, confidence: {})",
-                                     text_member(element, "name", "?"), text_member(element, "confidence", "low")),
-                         text_member(element, "path", "?"), line_member(element));
-        }
-    }
-    if (const json* orphans = event_list(inputs.pipeline_summary, "orphanListeners")) {
-        for (const json& element : *orphans) {
-            plain_result(out, "orphan-listener", "warning",
-                         fmt::format("Orphan listener for '{}' (no emitter found)", text_member(element, "name", "?")),
-                         text_member(element, "path", "?"), line_member(element));
-        }
-    }
+    for (std::size_t index = 0; index < results.size(); ++index) results.write(out, index);
     out.end_array();
 }
 
@@ -327,7 +392,7 @@ void sarif_log(Out& out, const SarifInputs& inputs) {
     out.begin_array();
     out.begin_object();
     out.key("results");
-    results(out, inputs);
+    write_results(out, Results(inputs));
     out.key("tool");
     tool(out);
     out.end_object();

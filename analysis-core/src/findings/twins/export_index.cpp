@@ -1,5 +1,7 @@
 #include "findings/twins/export_index.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -64,28 +66,72 @@ std::vector<ExportIndexEntry> own_entries(const snapshot::FileAnalysis& file, bo
     return entries;
 }
 
-}  // namespace
+// The entries of each path, in tables split by the path's hash, so that
+// the tables are filled side by side.
+class PathTable {
+public:
+    static constexpr std::size_t kParts = 16;
+    static std::size_t hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
-std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot::FileAnalysis>& files,
-                                                      bool include_tests) {
-    // The files' own entries are found side by side, then placed in file
-    // order; a path met again (records of one path) merges into its first.
-    std::vector<std::vector<ExportIndexEntry>> own(files.size());
+    std::unordered_map<std::string_view, PathExports>& part(std::size_t at) { return parts_[at]; }
+    PathExports& at(std::string_view path) { return parts_[hash(path) % kParts][path]; }
+    const PathExports* find(std::string_view path) const {
+        const auto& part = parts_[hash(path) % kParts];
+        const auto found = part.find(path);
+        return found == part.end() ? nullptr : &found->second;
+    }
+    void clear() {
+        for (auto& part : parts_) part.clear();
+    }
+
+private:
+    std::array<std::unordered_map<std::string_view, PathExports>, kParts> parts_;
+};
+
+// Files of distinct paths: each file's entries go to their own place (its
+// offset in file order), and each path's places into its table, side by
+// side. False, with nothing kept, when a path comes twice.
+bool place_distinct_paths(const std::vector<snapshot::FileAnalysis>& files,
+                          const std::vector<std::vector<ExportIndexEntry>>& own, std::vector<ExportIndexEntry>& entries,
+                          PathTable& by_path) {
+    std::vector<std::size_t> offsets(files.size() + 1, 0);
+    for (std::size_t i = 0; i < files.size(); ++i) offsets[i + 1] = offsets[i] + own[i].size();
+    entries.resize(offsets.back());
+    std::vector<std::size_t> hashes(files.size());
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
-        own[i] = own_entries(files[i], include_tests);
+        std::copy(own[i].begin(), own[i].end(), entries.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
+        hashes[i] = PathTable::hash(files[i].path);
         return true;
     });
+    std::atomic<bool> repeated{false};
+    concurrency::run_indexed_tasks(PathTable::kParts, 0, [&](std::size_t part) {
+        auto& table = by_path.part(part);
+        for (std::size_t i = 0; i < files.size() && !repeated.load(std::memory_order_relaxed); ++i) {
+            if (own[i].empty() || hashes[i] % PathTable::kParts != part) continue;
+            const auto [found, fresh] = table.try_emplace(files[i].path);
+            if (!fresh) repeated.store(true, std::memory_order_relaxed);
+            for (std::size_t place = offsets[i]; fresh && place < offsets[i + 1]; ++place) {
+                add_place(found->second, place, entries);
+            }
+        }
+        return true;
+    });
+    if (!repeated) return true;
+    entries.clear();
+    by_path.clear();
+    return false;
+}
+
+// The same one file after the other: a path met again merges into its first.
+void place_in_file_order(const std::vector<snapshot::FileAnalysis>& files,
+                         const std::vector<std::vector<ExportIndexEntry>>& own, std::vector<ExportIndexEntry>& entries,
+                         PathTable& by_path) {
     std::size_t exports = 0;
     for (const std::vector<ExportIndexEntry>& listed : own) exports += listed.size();
-    std::vector<ExportIndexEntry> entries;
     entries.reserve(exports);
-    // Looked up by path, then by name within the path: one hash per file or
-    // import instead of one per (path, name) pair.
-    std::unordered_map<std::string_view, PathExports> by_path;
-    by_path.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (own[i].empty()) continue;
-        PathExports& path_exports = by_path[files[i].path];
+        PathExports& path_exports = by_path.at(files[i].path);
         for (const ExportIndexEntry& entry : own[i]) {
             if (const std::optional<std::size_t> known = place_of(path_exports, entry.name, entries)) {
                 entries[*known] = entry;
@@ -95,16 +141,33 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
             add_place(path_exports, entries.size() - 1, entries);
         }
     }
+}
+
+}  // namespace
+
+std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot::FileAnalysis>& files,
+                                                      bool include_tests) {
+    // The files' own entries are found side by side, then placed in file
+    // order. Looked up by path, then by name within the path: one hash per
+    // file or import instead of one per (path, name) pair.
+    std::vector<std::vector<ExportIndexEntry>> own(files.size());
+    concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
+        own[i] = own_entries(files[i], include_tests);
+        return true;
+    });
+    std::vector<ExportIndexEntry> entries;
+    PathTable by_path;
+    if (!place_distinct_paths(files, own, entries, by_path)) place_in_file_order(files, own, entries, by_path);
 
     // The counts are sums, the same whichever thread adds to them.
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         for (const snapshot::ImportEntry& import : files[i].imports) {
             const std::string_view target = import.resolved_path ? *import.resolved_path : import.source;
-            const auto path_exports = by_path.find(target);
-            if (path_exports == by_path.end()) continue;
+            const PathExports* path_exports = by_path.find(target);
+            if (!path_exports) continue;
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
                 const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-                if (const std::optional<std::size_t> place = place_of(path_exports->second, name, entries)) {
+                if (const std::optional<std::size_t> place = place_of(*path_exports, name, entries)) {
                     std::atomic_ref<std::uint64_t>(entries[*place].import_count).fetch_add(1, std::memory_order_relaxed);
                 }
             }

@@ -1,7 +1,9 @@
 // The per-file lints: extensions, one read per file, confined reads (links too).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,68 @@ TEST(FileLints, LinksConfinedToTheBase) {
     for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
     const std::string prefix = base.path().generic_string() + "/";
     EXPECT_EQ(linted, (std::vector<std::string>{prefix + "src/in_folder/plain.ts", prefix + "src/real/in_file.ts"}));
+}
+
+// What the first base holds at a record's path decides whether the second
+// base is tried: only when there is no regular file there (files of one
+// folder are read through the folder, others by their whole path).
+TEST(FileLints, WhatTheFirstBaseHoldsAtThePath) {
+    namespace fs = std::filesystem;
+    using Setup = std::function<void(const testing::TempDir& first)>;
+    struct Case {
+        const char* name;
+        std::string path;
+        Setup setup;
+        int linted_from;  // base index, or -1 for none
+    };
+    const std::string not_utf8 = "// @ts-ignore\nconst x = '\xff';\n";
+    const std::vector<Case> cases = {
+        {"regular file", "src/a.ts", [&](const auto& first) { first.write("src/a.ts", ts_ignore_source); }, 0},
+        {"nothing", "src/a.ts", [](const auto&) {}, 1},
+        {"no folder", "gone/a.ts", [](const auto&) {}, 1},
+        {"folder of that name", "src/a.ts", [](const auto& first) { fs::create_directories(first.path() / "src/a.ts"); }, 1},
+        {"fifo", "src/a.ts",
+         [](const auto& first) {
+             fs::create_directories(first.path() / "src");
+             ASSERT_EQ(::mkfifo((first.path() / "src/a.ts").c_str(), 0600), 0);
+         },
+         1},
+        {"not UTF-8", "src/a.ts", [&](const auto& first) { first.write("src/a.ts", not_utf8); }, -1},
+        {"link to a file inside", "src/a.ts",
+         [&](const auto& first) {
+             first.write("src/real.ts", ts_ignore_source);
+             fs::create_symlink(first.path() / "src/real.ts", first.path() / "src/a.ts");
+         },
+         0},
+        {"dangling link", "src/a.ts",
+         [](const auto& first) {
+             fs::create_directories(first.path() / "src");
+             fs::create_symlink(first.path() / "src/none.ts", first.path() / "src/a.ts");
+         },
+         1},
+        {"dot component", "src/./a.ts", [&](const auto& first) { first.write("src/a.ts", ts_ignore_source); }, 0},
+        {"a file as its folder", "src/a.ts/b.ts", [&](const auto& first) { first.write("src/a.ts", ts_ignore_source); },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir first;
+        testing::TempDir second;
+        c.setup(first);
+        second.write(fs::path(c.path).lexically_normal().string(), ts_ignore_source);
+        // A neighbour before and after, so that the record is read beside others of its folder.
+        first.write("src/before.ts", "");
+        first.write("src/z_after.ts", "");
+        const std::vector<snapshot::FileAnalysis> files = {file("src/before.ts"), file(c.path), file("src/z_after.ts")};
+        const FileLintResults results = run_file_lints(files, {first.path(), second.path()}, {.ts = true});
+        std::vector<std::string> linted;
+        for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
+        const testing::TempDir* bases[] = {&first, &second};
+        const std::vector<std::string> expected =
+            c.linted_from < 0 ? std::vector<std::string>{}
+                              : std::vector<std::string>{bases[c.linted_from]->path().generic_string() + "/" + c.path};
+        EXPECT_EQ(linted, expected);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The findings payload's cycles: found from the edges, or taken from the
-// caller that finds them for its own use, and classified the same way.
+// The findings payload's cycles and dead exports: found here, or taken from
+// the caller that finds them for its own use (cycles classified the same
+// way; dead exports only when judged with the payload's own settings).
 #include <gtest/gtest.h>
 
 #include <future>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "findings/findings_payload/findings_builder.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -42,6 +44,47 @@ TEST(FindingsBuilder, CyclesTakenFromTheCallerOrFoundHere) {
     const FindingsReport taken = build_findings_report(sources, snapshot, {});
     ASSERT_EQ(taken.cycles.size(), 1U);
     EXPECT_EQ(taken.cycles[0], found.cycles[1]);
+}
+
+TEST(FindingsBuilder, DeadExportsTakenOnlyWhenJudgedAlike) {
+    testing::TempDir root;
+    snapshot::Snapshot snapshot;
+    snapshot.metadata.roots = {root.path().string()};
+    snapshot::FileAnalysis file;
+    file.path = "src/a.ts";
+    snapshot::ExportSymbol unused;
+    unused.name = "unused";
+    unused.kind = "function";
+    unused.export_type = "named";
+    unused.line = 3;
+    file.exports.push_back(unused);
+    snapshot.files.push_back(file);
+    const std::vector<DeadExport> judged_here = build_findings_report({}, snapshot, {}).dead_parrots;
+    ASSERT_EQ(judged_here.size(), 1U);
+
+    // A list the payload would not find tells whether the caller's was taken.
+    DeadExport marker = judged_here.front();
+    marker.symbol = "from_the_caller";
+    std::promise<std::vector<DeadExport>> promise;
+    promise.set_value({marker});
+    const JudgedDeadExports alike{.high_confidence = false,
+                                  .config = {},
+                                  .recorded_roots = {root.path()},
+                                  .dead = promise.get_future().share()};
+    FindingsSources sources;
+    sources.judged_dead = &alike;
+    EXPECT_EQ(build_findings_report(sources, snapshot, {}).dead_parrots, std::vector<DeadExport>{marker});
+
+    const auto other = [&](auto change) {
+        JudgedDeadExports judged = alike;
+        change(judged);
+        sources.judged_dead = &judged;
+        return build_findings_report(sources, snapshot, {}).dead_parrots;
+    };
+    EXPECT_EQ(other([](JudgedDeadExports& judged) { judged.high_confidence = true; }), judged_here);
+    EXPECT_EQ(other([](JudgedDeadExports& judged) { judged.config.dead_ok_globs = {"src/**"}; }), judged_here);
+    EXPECT_EQ(other([](JudgedDeadExports& judged) { judged.config.library_mode = true; }), judged_here);
+    EXPECT_EQ(other([&](JudgedDeadExports& judged) { judged.recorded_roots = {root.path() / "src"}; }), judged_here);
 }
 
 }  // namespace
