@@ -19,7 +19,6 @@
 #include "snapshot/render_stamp.h"
 #include "snapshot/rendered_records.h"
 #include "support/fs_utils.h"
-#include "support/path_confinement.h"
 
 namespace corv::snapshot {
 
@@ -122,16 +121,14 @@ Result<Document> read_snapshot_file(const fs::path& root, const fs::path& chosen
                                          fs_utils::canonical_or_given(root / ".corvane")};
     auto confined = confine_snapshot_path(chosen, bases);
     if (!confined) return confined.take_error();
-    auto file = analyzer::resolve_path_within_root(confined->second, confined->first);
-    if (!file) return file.take_error();
-    platform::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return Error::from_errno(errno);
+    auto fd = fs_utils::open_file_within_root(confined->second, confined->first);
+    if (!fd) return fd.take_error();
     std::optional<Result<Document>> document;
     if constexpr (std::is_same_v<Document, SnapshotRecords>) {
-        if (ahead != nullptr) document = ahead->take_if_read_from(fd.get());
+        if (ahead != nullptr) document = ahead->take_if_read_from(fd->get());
     }
     if (!document) {
-        auto read = read_open_file(fd.get(), parse);
+        auto read = read_open_file(fd->get(), parse);
         if (!read) return read.take_error();
         document.emplace(std::move(*read));
     }

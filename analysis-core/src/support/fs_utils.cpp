@@ -311,12 +311,12 @@ Result<std::string> read_file_below(const fs::path& base, const fs::path& path) 
     return read_file_within_root(base, path.lexically_normal());
 }
 
-Result<platform::MappedFile> map_file_within_root(const fs::path& root, const fs::path& path) {
+Result<platform::UniqueFd> open_file_within_root(const fs::path& root, const fs::path& path) {
     auto confined = analyzer::resolve_path_within_root(root, path);
     if (!confined) return confined.take_error();
     platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
-    return platform::map_regular_file(fd.get());
+    return fd;
 }
 
 Result<void> write_file_atomic(const fs::path& path, std::string_view data, mode_t mode, Flush flush) {

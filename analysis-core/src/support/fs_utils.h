@@ -12,6 +12,7 @@
 
 #include "common/error/result.h"
 #include "platform/mapped_file.h"
+#include "platform/unique_fd.h"
 
 namespace corv::fs_utils {
 
@@ -57,10 +58,11 @@ bool lexically_within(const std::filesystem::path& base, const std::filesystem::
 // those of `read_file_within_root`.
 Result<std::string> read_file_below(const std::filesystem::path& base, const std::filesystem::path& path);
 
-// The file, mapped rather than read, under the same confinement as
-// `read_file_within_root`: for snapshot documents, which can be large.
-Result<platform::MappedFile> map_file_within_root(const std::filesystem::path& root,
-                                                  const std::filesystem::path& path);
+// The file opened for reading under the same confinement as
+// `read_file_within_root`, so that its caller can ask the very file opened
+// (say, for a snapshot document to map) and not a name that may change.
+Result<platform::UniqueFd> open_file_within_root(const std::filesystem::path& root,
+                                                 const std::filesystem::path& path);
 
 // Replaces the contents of `path` with `data`, mode 0600 unless `mode` says
 // otherwise (set before the rename, so the file never shows another): the data is written
