@@ -526,7 +526,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         const std::vector<fs::path> snapshot_roots(run_snapshot.metadata.roots.begin(),
                                                    run_snapshot.metadata.roots.end());
         return !high_confidence && !options.library_mode && !options.python_library && snapshot_roots == root_paths &&
-               findings::dead_ok_allow_list(snapshot_roots) == findings::dead_ok_allow_list({project_root});
+               findings::dead_ok_allow_list(snapshot_roots) == judged_dead.config.dead_ok_globs;
     };
     const auto render_agent = [&] {
         agent_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
