@@ -10,6 +10,7 @@
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "platform/stdio.h"
+#include "snapshot/git_library_start.h"
 #include "snapshot/git_state.h"
 #include "support/file_text.h"
 

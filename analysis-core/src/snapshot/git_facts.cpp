@@ -11,6 +11,7 @@
 
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "snapshot/git_library_start.h"
 #include "snapshot/git_state.h"
 
 namespace corv::snapshot {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "common/text/utf8.h"
+#include "snapshot/git_library_start.h"
 #include "snapshot/utc_time.h"
 
 namespace corv::snapshot {
@@ -85,14 +86,6 @@ std::optional<fs::path> delta_path(const char* path) {
 }
 
 }  // namespace
-
-void ensure_libgit2_initialised() {
-    // Initialising reads the system's CA certificates: do it once, and never
-    // shut down, so that every thread's libgit2 state is freed when the thread
-    // ends and nothing is left for the leak checker.
-    static const int initialised = git_libgit2_init();
-    (void)initialised;
-}
 
 std::string render_git_error(const GitError& error) {
     switch (error.kind) {

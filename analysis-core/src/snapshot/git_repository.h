@@ -22,10 +22,6 @@ struct git_repository;
 
 namespace corv::snapshot {
 
-// Initialises libgit2 for the rest of the process (once; later calls do
-// nothing). Every user of libgit2 calls it first.
-void ensure_libgit2_initialised();
-
 enum class GitErrorKind { NotARepository, ReferenceNotFound, GitOperationFailed, Io };
 
 // The error of every git operation; its display text is a fixed prefix per
