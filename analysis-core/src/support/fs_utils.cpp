@@ -103,8 +103,10 @@ Result<TempFile> create_named_temp_file(const std::string& dir) {
 }
 
 // Write-back of what was written is started every this many bytes, so the
-// final flush of a large document has little left to wait for.
-constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+// final flush has little left to wait for: with a step of 8 MiB a 7 MB
+// document was flushed whole at the end (5-7 ms); with 1 MiB the flush waits
+// 1-2 ms, for about 1 ms more spent starting the write-backs.
+constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
 
 // Writes the produced pieces to `fd` and, when durable, flushes them: flushed
 // before the rename, so that a crash never leaves an empty file in place of
