@@ -298,9 +298,14 @@ Result<std::string> render_reuse_fence(const FenceInput& input, const fs::path& 
     return text;
 }
 
+// Not flushed: a crash of the machine may leave the fence without its data,
+// and a fence without its header refuses reuse as a missing one does. A
+// flush would not decide which fence a crash leaves either: the rename
+// itself is not flushed. For readers the replacement stays atomic.
 Result<void> write_rendered_reuse_fence(const fs::path& snapshot_directory, std::string_view text) {
     if (auto made = fs_utils::create_private_dirs(snapshot_directory); !made) return made;
-    return fs_utils::write_file_atomic(snapshot_directory / reuse_fence_file_name, text);
+    return fs_utils::write_file_atomic(snapshot_directory / reuse_fence_file_name, text, 0600,
+                                       fs_utils::Flush::in_cache);
 }
 
 Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, const fs::path& snapshot_directory) {
