@@ -11,7 +11,6 @@
 
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
-#include "snapshot/git_library_start.h"
 #include "snapshot/git_state.h"
 
 namespace corv::snapshot {
@@ -52,11 +51,6 @@ struct InProcessFacts {
     bool branch_known = false;
     std::optional<std::string> branch;
     std::optional<std::string> head_id;  // full id of HEAD's commit
-};
-
-struct Repository {
-    git_repository* handle = nullptr;
-    ~Repository() { git_repository_free(handle); }
 };
 
 bool reference_exists(git_repository* repository, const std::string& name) {
@@ -115,25 +109,20 @@ void read_origin_url(git_repository* repository, InProcessFacts& facts) {
     }
 }
 
-InProcessFacts read_in_process(const fs::path& work_tree) {
+InProcessFacts read_in_process(git_repository* repository) {
     InProcessFacts facts;
-    ensure_libgit2_initialised();
-    Repository repository;
-    if (git_repository_open_ext(&repository.handle, work_tree.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0) {
-        return facts;
-    }
-    read_origin_url(repository.handle, facts);
+    read_origin_url(repository, facts);
 
     git_oid head{};
-    if (git_reference_name_to_id(&head, repository.handle, "HEAD") == 0) {
+    if (git_reference_name_to_id(&head, repository, "HEAD") == 0) {
         char text_id[GIT_OID_HEXSZ + 1] = {};
         git_oid_tostr(text_id, sizeof text_id, &head);
         facts.head_id = text_id;
-        if (git_repository_head_detached(repository.handle) == 1) {
+        if (git_repository_head_detached(repository) == 1) {
             facts.branch_known = true;
             facts.branch = "HEAD";
-        } else if (git_reference* reference = nullptr; git_repository_head(&reference, repository.handle) == 0) {
-            facts.branch = short_branch_name(repository.handle, git_reference_name(reference));
+        } else if (git_reference* reference = nullptr; git_repository_head(&reference, repository) == 0) {
+            facts.branch = short_branch_name(repository, git_reference_name(reference));
             facts.branch_known = facts.branch.has_value();
             git_reference_free(reference);
         }
@@ -259,19 +248,21 @@ void start_short_head_commit(const fs::path& directory) {
 GitInfo collect_git_info(const fs::path& path) {
     GitInfo info;
     if (path.empty()) return info;
-    const auto work_tree = discover_git_workdir(path);
-    if (!work_tree) return info;
+    // The repository that discovery opened answers the in-process facts too.
+    const GitResult<GitRepository> repository = open_git_repository(path);
+    if (!repository) return info;
+    const fs::path work_tree = work_tree_path(*repository);
 
-    const InProcessFacts known = read_in_process(*work_tree);
+    const InProcessFacts known = read_in_process(repository->handle());
     const std::optional<std::string> remote =
-        known.remote_known ? known.remote_url : git_answer(*work_tree, {"remote", "get-url", "origin"});
+        known.remote_known ? known.remote_url : git_answer(work_tree, {"remote", "get-url", "origin"});
     if (remote) {
         const std::string url = strip_remote_credentials(text::trim(*remote));
         info.repo = remote_repo_name(url);
         info.owner_repo = remote_owner_repo(url);
     }
-    info.branch = known.branch_known ? known.branch : git_answer(*work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
-    info.commit = short_head_commit(path, *work_tree, known.head_id);
+    info.branch = known.branch_known ? known.branch : git_answer(work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
+    info.commit = short_head_commit(path, work_tree, known.head_id);
     if (info.branch) {
         std::string scan_id = sanitize_ref_for_path(*info.branch);
         if (info.commit) scan_id += "@" + sanitize_ref_for_path(*info.commit);

@@ -58,7 +58,11 @@ std::optional<fs::path> discover_git_workdir(const fs::path& path) {
     if (path.empty()) return std::nullopt;
     GitResult<GitRepository> repository = open_git_repository(path);
     if (!repository) return std::nullopt;
-    std::string text = repository->work_tree_dir();
+    return work_tree_path(*repository);
+}
+
+fs::path work_tree_path(const GitRepository& repository) {
+    std::string text = repository.work_tree_dir();
     // libgit2 ends the directory with "/"; the rest of the code base does not.
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return fs::path(text);

@@ -37,6 +37,10 @@ std::optional<std::string> run_git(const std::filesystem::path& directory, const
 // upwards); nothing without a repository or for a bare one.
 std::optional<std::filesystem::path> discover_git_workdir(const std::filesystem::path& path);
 
+// The work-tree directory of an opened repository, as `discover_git_workdir`
+// gives it.
+std::filesystem::path work_tree_path(const GitRepository& repository);
+
 // One entry of `git status --porcelain -z`: its two state letters ("??" for
 // an untracked file), its path (relative to the repository top,
 // "/"-separated) and, for a rename or a copy, the path it came from.
