@@ -520,7 +520,14 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
 
     const std::string project_text = paths::from_native(project_root);
 
+    // agent.json takes the findings payload's TypeScript and memory lints
+    // when the payload reads the run's files under the project, as it does.
+    const bool lints_shared =
+        !run_snapshot.metadata.roots.empty() && run_snapshot.metadata.roots.front() == project_text;
+    std::promise<std::optional<BundleLints>> payload_lints_promise;
+    std::future<std::optional<BundleLints>> payload_lints = payload_lints_promise.get_future();
     const auto render_findings = [&] {
+        bool lints_given = false;
         render_into(findings_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
@@ -530,9 +537,14 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .python_library = options.python_library,
             };
             findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
+            if (lints_shared) {
+                payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint, project_text));
+                lints_given = true;
+            }
             report.dist = dist;
             return findings::findings_to_json(report);
         });
+        if (!lints_given) payload_lints_promise.set_value(std::nullopt);
     };
 
     // A run of one root that holds all the records builds its section over
@@ -560,7 +572,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     if (judged_like_dead_json()) known.dead_exports = dead_list.get().size();
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
-                [&] { lints = lint_bundle_files(files, project_text); },
+                [&] {
+                    if (lints_shared) lints = payload_lints.get();
+                    if (!lints) lints = lint_bundle_files(files, project_text);
+                },
             };
             side_by_side::run_steps(before_sections);
             sections_ready.get();
