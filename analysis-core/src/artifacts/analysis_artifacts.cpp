@@ -35,6 +35,7 @@
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/command_gaps/command_pairing.h"
 #include "findings/context/pack_assembly.h"
+#include "findings/crowds/detect_crowds.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
@@ -278,6 +279,23 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                           scan.call_payloads, scan.handler_payloads);
 
     findings::FindingsSources sources = findings_sources(scan.root_results);
+    // The crowds, the longest of the document views, are found from here on
+    // when the run's only root holds all its files and recorded edges: its
+    // document takes them (see AnalysisInputs::only_root_crowds).
+    const bool crowds_ahead = scan.root_results.size() == 1 && scan.root_file_counts.size() == 1 &&
+                              scan.root_file_counts.front() == files.size() && !sources.edges.empty();
+    std::promise<std::vector<findings::Crowd>> crowds_promise;
+    std::future<std::vector<findings::Crowd>> only_root_crowds = crowds_promise.get_future();
+    std::future<void> crowds_found;
+    if (crowds_ahead) {
+        crowds_found = std::async(std::launch::async, [&] {
+            try {
+                crowds_promise.set_value(findings::detect_crowds(files, &sources.edges));
+            } catch (...) {
+                crowds_promise.set_exception(std::current_exception());
+            }
+        });
+    }
     // The cycles, and the records the run snapshot takes (ready with them),
     // are made beside the other steps: the first root's document waits for
     // them only at its cycle view, the findings payload in its cycle pass.
@@ -331,6 +349,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
         .only_root_barrels = scan.root_results.size() == 1 ? &barrels : nullptr,
         .run_dead_usage = &dead_usage,
+        .only_root_crowds = crowds_ahead ? &only_root_crowds : nullptr,
     };
 
     std::uint64_t line_total = 0;
@@ -501,7 +520,14 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
 
     const std::string project_text = paths::from_native(project_root);
 
+    // agent.json takes the findings payload's TypeScript and memory lints
+    // when the payload reads the run's files under the project, as it does.
+    const bool lints_shared =
+        !run_snapshot.metadata.roots.empty() && run_snapshot.metadata.roots.front() == project_text;
+    std::promise<std::optional<BundleLints>> payload_lints_promise;
+    std::future<std::optional<BundleLints>> payload_lints = payload_lints_promise.get_future();
     const auto render_findings = [&] {
+        bool lints_given = false;
         render_into(findings_promise, [&]() -> Result<std::string> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
@@ -511,9 +537,14 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .python_library = options.python_library,
             };
             findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
+            if (lints_shared) {
+                payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint, project_text));
+                lints_given = true;
+            }
             report.dist = dist;
             return findings::findings_to_json(report);
         });
+        if (!lints_given) payload_lints_promise.set_value(std::nullopt);
     };
 
     // A run of one root that holds all the records builds its section over
@@ -541,7 +572,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     if (judged_like_dead_json()) known.dead_exports = dead_list.get().size();
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
-                [&] { lints = lint_bundle_files(files, project_text); },
+                [&] {
+                    if (lints_shared) lints = payload_lints.get();
+                    if (!lints) lints = lint_bundle_files(files, project_text);
+                },
             };
             side_by_side::run_steps(before_sections);
             sections_ready.get();
@@ -702,6 +736,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         tasks[i]();
         return true;
     });
+    // The crowds read the sources' edges until they are found.
+    if (crowds_found.valid()) crowds_found.wait();
     if (!written) return written;
 
     if (Result<void> refreshed = refresh_latest_artifacts(project_root); !refreshed) {

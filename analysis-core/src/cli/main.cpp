@@ -12,7 +12,7 @@
 
 #include "artifacts/report_html_writer.h"
 #include "cli/entry.h"
-#include "common/memory/exit_teardown.h"
+#include "common/memory/address_space_holder.h"
 #include "common/memory/leave_to_exit.h"
 #include "platform/process_setup.h"
 #include "platform/stdio.h"
@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         const int status = corv::cli::finish_run(corv::cli::cli_main(corv::cli::corv_entry_config(), arguments));
-        corv::memory::hand_exit_teardown_to_child();
+        // Nothing runs after this but the exit, whose freeing of the heap
+        // nobody needs to wait for.
+        corv::memory::hold_address_space_past_exit();
         return status;
     } catch (const corv::platform::FatalError& error) {
         return corv::cli::finish_fatal("corv::platform::FatalError", error.what(), true);

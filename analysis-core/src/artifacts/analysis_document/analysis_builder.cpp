@@ -14,6 +14,7 @@
 namespace corv::analyzer {
 namespace {
 
+// The record of each path and the number of re-exporting paths.
 void index_records(AnalysisDocument& document) {
     const std::vector<snapshot::FileAnalysis>& files = document.files();
     document.records.reserve(files.size());
@@ -23,7 +24,11 @@ void index_records(AnalysisDocument& document) {
         if (!file.reexports.empty()) reexporting.insert(file.path);
     }
     document.reexport_file_count = reexporting.size();
+}
 
+// The records by path and each one's number in that order.
+void order_records(AnalysisDocument& document) {
+    const std::vector<snapshot::FileAnalysis>& files = document.files();
     document.by_path.reserve(files.size());
     for (const snapshot::FileAnalysis& file : files) document.by_path.push_back(&file);
     std::stable_sort(document.by_path.begin(), document.by_path.end(),
@@ -91,29 +96,35 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
                               .no_dynamic_imports = options.no_dynamic_imports};
     const RootScanResult& scanned = document.root;
     const std::vector<snapshot::FileAnalysis>& files = document.files();
-    index_records(document);
 
     const std::vector<snapshot::GraphEdge> derived =
         scanned.edges.empty() ? derive_import_edges(files) : std::vector<snapshot::GraphEdge>{};
     const std::vector<snapshot::GraphEdge>& edges = scanned.edges.empty() ? derived : scanned.edges;
 
     // The views read the root's records and each fills its own member; the
-    // report's own parts are found beside them.
+    // report's own parts are found beside them, and so are the lookups over
+    // the records, which only the export groups read.
     const bool report_wanted = options.html_report || options.report_data;
     ReportStageValues report_values;
     std::vector<std::function<void()>> views = {
+        [&] { order_records(document); },
         [&] { report_values.graph = graph_data(files, scanned, options, inputs); },
         [&] {
             report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? inputs.only_root_cycles->get()
                                                                                      : findings::find_import_cycles(edges);
         },
-        [&] { report_values.crowds = findings::detect_crowds(files, &edges); },
+        [&] {
+            const bool found_ahead = inputs.only_root_crowds && shared_files && !scanned.edges.empty();
+            report_values.crowds =
+                found_ahead ? inputs.only_root_crowds->get() : findings::detect_crowds(files, &edges);
+        },
         [&] {
             const GapNameSets gaps =
                 gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
             document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
         },
         [&] {
+            index_records(document);
             document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
             document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
         },

@@ -13,6 +13,7 @@
 
 #include "findings/command_gaps/command_gap.h"
 #include "findings/barrels/barrel_chaos.h"
+#include "findings/crowds/crowd.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
 #include "findings/dead_exports/dead_exports.h"
@@ -68,6 +69,11 @@ struct AnalysisInputs {
     // The dead-export usage of the run's files, for a document that reads
     // them all (it is handed them as shared files).
     const std::shared_future<findings::DeadExportUsage>* run_dead_usage = nullptr;
+    // The crowds of the run's files and edges when the run has one root that
+    // holds them all, found from the start of the run's writing; its
+    // document takes them once, when it reads all the run's files over its
+    // recorded edges.
+    std::future<std::vector<findings::Crowd>>* only_root_crowds = nullptr;
 };
 
 }  // namespace corv::analyzer

@@ -201,13 +201,10 @@ std::vector<std::uint64_t> counts_by_source(const std::vector<snapshot::FileAnal
     return counts;
 }
 
-struct FoundMembers {
-    std::vector<std::string> paths;
-    std::vector<std::size_t> records;  // index of each member's file record
-};
+}  // namespace
 
-FoundMembers search_members(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern) {
-    FoundMembers found;
+CrowdMatches match_crowd_members(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern) {
+    CrowdMatches found;
     for (std::size_t f = 0; f < files.size(); ++f) {
         const snapshot::FileAnalysis& file = files[f];
         bool matches = crowd_pattern_matches(pattern, file.path);
@@ -222,7 +219,7 @@ FoundMembers search_members(const std::vector<snapshot::FileAnalysis>& files, co
 }
 
 Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                  const FoundMembers& found, const std::vector<std::uint64_t>& importer_counts) {
+                  const CrowdMatches& found, const std::vector<std::uint64_t>& importer_counts) {
     Crowd crowd{pattern.text, {}, 0.0F, {}, std::nullopt};
     if (found.paths.empty()) return crowd;
     const std::vector<Pair> pairs = similar_pairs(source_sets_of(files, found.records));
@@ -248,22 +245,14 @@ Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdP
     return crowd;
 }
 
-}  // namespace
-
 std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnalysis>& files,
                                             const CrowdPattern& pattern) {
-    return search_members(files, pattern).paths;
-}
-
-Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     const CrowdImporterIndex& importers) {
-    const FoundMembers found = search_members(files, pattern);
-    return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
+    return match_crowd_members(files, pattern).paths;
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      const std::vector<snapshot::GraphEdge>* edges) {
-    const FoundMembers found = search_members(files, pattern);
+    const CrowdMatches found = match_crowd_members(files, pattern);
     if (found.paths.empty()) return build_crowd(files, pattern, found, {});
     if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
     // The edge index is built only for a crowd that has members.

@@ -6,6 +6,8 @@
 // detect_crowds.h; printing is crowd_printer.h.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +32,16 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const Cro
                      const std::vector<snapshot::GraphEdge>* edges);
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,
                      const std::vector<snapshot::GraphEdge>* edges);
-// The same with an index of the edges built by the caller, for callers that
-// build several crowds over one edge list.
-Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
-                     const CrowdImporterIndex& importers);
+// The files `find_crowd_members` finds, with the index of each one's record.
+struct CrowdMatches {
+    std::vector<std::string> paths;
+    std::vector<std::size_t> records;
+};
+CrowdMatches match_crowd_members(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern);
+
+// The crowd of `matches` given each member's importer count, in the same
+// order: for callers that count the members of several crowds at once.
+Crowd build_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
+                  const CrowdMatches& matches, const std::vector<std::uint64_t>& importer_counts);
 
 }  // namespace corv::analyzer::findings

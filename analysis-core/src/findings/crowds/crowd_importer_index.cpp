@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -75,15 +76,29 @@ CrowdImporterIndex::CrowdImporterIndex(const std::vector<snapshot::GraphEdge>& e
         postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
         return true;
     });
+    // A piece's postings are side by side: its range is entered once, when
+    // the next piece (or the end) closes it.
+    std::size_t posting_count = 0;
+    for (const std::vector<std::uint64_t>& postings : buckets) posting_count += postings.size();
+    trigram_ids_.reserve(posting_count);
+    std::optional<std::uint32_t> open_piece;
+    std::uint32_t open_at = 0;
+    const auto close_piece = [&] {
+        if (!open_piece) return;
+        trigram_ranges_.emplace(*open_piece, std::pair(open_at, static_cast<std::uint32_t>(trigram_ids_.size())));
+    };
     for (const std::vector<std::uint64_t>& postings : buckets) {
         for (std::uint64_t posting : postings) {
             const auto piece = static_cast<std::uint32_t>(posting >> 32);
-            const auto at = static_cast<std::uint32_t>(trigram_ids_.size());
-            auto [range, added] = trigram_ranges_.try_emplace(piece, at, at);
-            range->second.second = at + 1;
+            if (piece != open_piece) {
+                close_piece();
+                open_piece = piece;
+                open_at = static_cast<std::uint32_t>(trigram_ids_.size());
+            }
             trigram_ids_.push_back(static_cast<std::uint32_t>(posting & 0xFFFFFFFFU));
         }
     }
+    close_piece();
 }
 
 void CrowdImporterIndex::add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const {

@@ -45,6 +45,28 @@ void count_words(std::string_view text, std::unordered_map<std::string, std::uin
     }
 }
 
+// The importer count of each record that is a member of one of the crowds
+// (0 for the others).
+std::vector<std::uint64_t> importer_counts_of_members(const std::vector<snapshot::FileAnalysis>& files,
+                                                      const std::vector<CrowdMatches>& matches,
+                                                      const CrowdImporterIndex& importers) {
+    std::vector<bool> member(files.size(), false);
+    for (const CrowdMatches& crowd : matches) {
+        for (std::size_t record : crowd.records) member[record] = true;
+    }
+    std::vector<std::size_t> records;
+    std::vector<std::string> paths;
+    for (std::size_t record = 0; record < files.size(); ++record) {
+        if (!member[record]) continue;
+        records.push_back(record);
+        paths.push_back(files[record].path);
+    }
+    const std::vector<std::uint64_t> counts = importers.importer_counts(paths);
+    std::vector<std::uint64_t> count_of_record(files.size(), 0);
+    for (std::size_t i = 0; i < records.size(); ++i) count_of_record[records[i]] = counts[i];
+    return count_of_record;
+}
+
 }  // namespace
 
 std::vector<std::string> cluster_by_name_words(const std::vector<snapshot::FileAnalysis>& files) {
@@ -84,11 +106,29 @@ std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& file
     // The words are tried side by side; a dropped word still uses up one of
     // the tries.
     std::vector<Crowd> tried(std::min(words.size(), kWordsTried));
-    concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
-        const CrowdPattern pattern = compile_crowd_pattern(words[w]);
-        tried[w] = importers ? classify_crowd(files, pattern, *importers) : classify_crowd(files, pattern, nullptr);
-        return true;
-    });
+    if (!importers) {
+        concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
+            tried[w] = classify_crowd(files, compile_crowd_pattern(words[w]), nullptr);
+            return true;
+        });
+    } else {
+        std::vector<std::optional<CrowdPattern>> patterns(tried.size());
+        std::vector<CrowdMatches> matches(tried.size());
+        concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
+            patterns[w] = compile_crowd_pattern(words[w]);
+            matches[w] = match_crowd_members(files, *patterns[w]);
+            return true;
+        });
+        // A file in several crowds has its importers counted once.
+        const std::vector<std::uint64_t> count_of_record = importer_counts_of_members(files, matches, *importers);
+        concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
+            std::vector<std::uint64_t> counts;
+            counts.reserve(matches[w].records.size());
+            for (std::size_t record : matches[w].records) counts.push_back(count_of_record[record]);
+            tried[w] = build_crowd(files, *patterns[w], matches[w], counts);
+            return true;
+        });
+    }
     std::vector<Crowd> crowds;
     for (Crowd& crowd : tried) {
         if (crowd.members.size() >= kSmallestCrowd) crowds.push_back(std::move(crowd));

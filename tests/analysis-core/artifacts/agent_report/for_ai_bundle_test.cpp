@@ -3,10 +3,12 @@
 // their fixture flag, and the two lints over the project's sources.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "artifacts/agent_report/for_ai_bundle.h"
+#include "findings/findings_payload/file_lints.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::analyzer {
@@ -149,6 +151,35 @@ TEST(ForAiBundle, LintIssuesFoundBeforehandAreTaken) {
     const ForAiBundle bundle = build_for_ai_bundle({}, files, project.path().string(), given);
     EXPECT_TRUE(bundle.ts_lint.empty());
     EXPECT_EQ(bundle.memory_lint, given.memory);
+}
+
+// The findings payload's pass over the same files under the same project
+// (it lints React effects too) gives the bundle's issues; a finding read
+// elsewhere gives none, so the caller lints again.
+TEST(ForAiBundle, PayloadLintsOverTheSameFilesGiveTheBundleIssues) {
+    testing::TempDir project;
+    const std::string suppressed = "// @ts-ignore\nconst a: any = 1;\n";
+    const std::string leaky = "setInterval(() => tick(), 1000);\nwindow.addEventListener('x', f);\n";
+    project.write("src/a.ts", suppressed + leaky);
+    project.write("src/view.tsx", "useEffect(() => { setInterval(f, 9); }, []);\n" + suppressed);
+    project.write("src/b.js", leaky);
+    project.write("src/c.ts", "export const fine = 1;\n");
+    const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts"), record("src/view.tsx"), record("src/b.js"),
+                                                       record("src/c.ts"), record("src/missing.ts")};
+    for (const std::string& base : {project.path().string(), project.path().string() + "/"}) {
+        const findings::FileLintResults payload =
+            findings::run_file_lints(files, {base}, {.ts = true, .react = true, .memory = true});
+        const std::optional<BundleLints> taken = bundle_lints_from(payload.ts, payload.memory, base);
+        ASSERT_TRUE(taken.has_value());
+        const BundleLints own = lint_bundle_files(files, base);
+        EXPECT_GE(own.ts.size(), 4u);
+        EXPECT_GE(own.memory.size(), 3u);
+        EXPECT_EQ(taken->ts, own.ts);
+        EXPECT_EQ(taken->memory, own.memory);
+    }
+    lint::LintFinding elsewhere{.file = "/elsewhere/src/a.ts", .line = 1, .rule = "ts/ts-ignore"};
+    EXPECT_FALSE(bundle_lints_from({elsewhere}, {}, project.path().string()).has_value());
+    EXPECT_FALSE(bundle_lints_from({}, {elsewhere}, project.path().string()).has_value());
 }
 
 }  // namespace
