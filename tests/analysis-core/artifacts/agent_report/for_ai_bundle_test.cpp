@@ -177,7 +177,10 @@ TEST(ForAiBundle, PayloadLintsOverTheSameFilesGiveTheBundleIssues) {
         EXPECT_EQ(taken->ts, own.ts);
         EXPECT_EQ(taken->memory, own.memory);
     }
-    lint::LintFinding elsewhere{.file = "/elsewhere/src/a.ts", .line = 1, .rule = "ts/ts-ignore"};
+    lint::LintFinding elsewhere;
+    elsewhere.file = "/elsewhere/src/a.ts";
+    elsewhere.line = 1;
+    elsewhere.rule = "ts/ts-ignore";
     EXPECT_FALSE(bundle_lints_from({elsewhere}, {}, project.path().string()).has_value());
     EXPECT_FALSE(bundle_lints_from({}, {elsewhere}, project.path().string()).has_value());
 }
