@@ -5,12 +5,12 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
-#include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "discover/file_classifiers.h"
@@ -262,18 +262,20 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         fold_file(outcome, records[i], result);
     }
     result.files = recorded_files(records, outcomes);
-    // What the walk and the analysis leave behind is many small blocks.
-    memory::leave_to_exit(std::move(outcomes));
-    memory::leave_to_exit(std::move(walked));
-    memory::leave_to_exit(std::move(visited));
-    memory::leave_to_exit(std::move(relatives));
 
-    // The tsconfig summary reads only the records' paths.
+    // The tsconfig summary reads only the records' paths; what the walk and
+    // the analysis leave behind, many small blocks, is freed meanwhile.
     const std::function<void()> steps[] = {
         [&] { derive_root_findings(result, context, work.collect_edges); },
         [&] {
             result.tsconfig_diagnostics =
                 load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
+        },
+        [&] {
+            std::vector<FileOutcome>().swap(outcomes);
+            std::vector<fs::path>().swap(walked);
+            std::set<fs::path>().swap(visited);
+            std::vector<std::string>().swap(relatives);
         },
     };
     side_by_side::run_steps(steps);
