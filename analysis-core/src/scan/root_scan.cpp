@@ -241,26 +241,39 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     });
 
     static const std::vector<std::string> no_names;
-    result.export_index = build_export_index(
-        outcomes.size(),
-        [&](std::size_t i) -> const std::vector<std::string>& {
-            return outcomes[i].recorded ? outcomes[i].export_names : no_names;
-        },
-        [&](std::size_t i) -> const std::string& { return records[i].path; });
     std::size_t edge_count = 0;
     for (const FileOutcome& outcome : outcomes) edge_count += outcome.edges.size();
     result.edges.reserve(edge_count);
     result.reused_texts.reserve(outcomes.size());
     std::size_t cached = 0;
     std::size_t fresh = 0;
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        FileOutcome& outcome = outcomes[i];
-        for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
-        if (outcome.error) return std::move(*outcome.error);
-        ++(outcome.cached ? cached : fresh);
-        if (!outcome.recorded) continue;
-        fold_file(outcome, records[i], result);
-    }
+    std::optional<Error> failed;
+    // The export index reads only the names and paths the fold leaves alone.
+    const std::function<void()> fold_steps[] = {
+        [&] {
+            result.export_index = build_export_index(
+                outcomes.size(),
+                [&](std::size_t i) -> const std::vector<std::string>& {
+                    return outcomes[i].recorded ? outcomes[i].export_names : no_names;
+                },
+                [&](std::size_t i) -> const std::string& { return records[i].path; });
+        },
+        [&] {
+            for (std::size_t i = 0; i < outcomes.size(); ++i) {
+                FileOutcome& outcome = outcomes[i];
+                for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
+                if (outcome.error) {
+                    failed = std::move(outcome.error);
+                    return;
+                }
+                ++(outcome.cached ? cached : fresh);
+                if (!outcome.recorded) continue;
+                fold_file(outcome, records[i], result);
+            }
+        },
+    };
+    side_by_side::run_steps(fold_steps);
+    if (failed) return std::move(*failed);
     result.files = recorded_files(records, outcomes);
 
     // The tsconfig summary reads only the records' paths; what the walk and
