@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/concurrency/parked_threads.h"
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "discover/file_classifiers.h"
@@ -248,32 +250,38 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::size_t cached = 0;
     std::size_t fresh = 0;
     std::optional<Error> failed;
-    // The export index reads only the names and paths the fold leaves alone.
-    const std::function<void()> fold_steps[] = {
-        [&] {
-            result.export_index = build_export_index(
-                outcomes.size(),
-                [&](std::size_t i) -> const std::vector<std::string>& {
-                    return outcomes[i].recorded ? outcomes[i].export_names : no_names;
-                },
-                [&](std::size_t i) -> const std::string& { return records[i].path; });
-        },
-        [&] {
-            for (std::size_t i = 0; i < outcomes.size(); ++i) {
-                FileOutcome& outcome = outcomes[i];
-                for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
-                if (outcome.error) {
-                    failed = std::move(outcome.error);
-                    return;
-                }
-                ++(outcome.cached ? cached : fresh);
-                if (!outcome.recorded) continue;
-                fold_file(outcome, records[i], result);
+    {
+        // The export index, built on the pool meanwhile, reads only the names
+        // and paths the fold leaves alone; the fold allocates on this thread.
+        std::exception_ptr thrown;
+        concurrency::WorkerGroup indexer(1, [&] {
+            try {
+                result.export_index = build_export_index(
+                    outcomes.size(),
+                    [&](std::size_t i) -> const std::vector<std::string>& {
+                        return outcomes[i].recorded ? outcomes[i].export_names : no_names;
+                    },
+                    [&](std::size_t i) -> const std::string& { return records[i].path; });
+            } catch (...) {
+                thrown = std::current_exception();
             }
-        },
-    };
-    side_by_side::run_steps(fold_steps);
+        });
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            FileOutcome& outcome = outcomes[i];
+            for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
+            if (outcome.error) {
+                failed = std::move(outcome.error);
+                break;
+            }
+            ++(outcome.cached ? cached : fresh);
+            if (!outcome.recorded) continue;
+            fold_file(outcome, records[i], result);
+        }
+        indexer.wait();
+        if (thrown) std::rethrow_exception(thrown);
+    }
     if (failed) return std::move(*failed);
+
     result.files = recorded_files(records, outcomes);
 
     // The tsconfig summary reads only the records' paths; what the walk and
