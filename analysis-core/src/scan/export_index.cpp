@@ -1,7 +1,6 @@
 #include "scan/export_index.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -42,37 +41,69 @@ namespace {
 
 // Below this many names one thread builds the index faster than a pool.
 constexpr std::size_t kShardedNames = 4096;
+// Names sampled per shard to place the shard boundaries.
+constexpr std::size_t kSamplesPerShard = 64;
 
-// Keys order by their bytes taken as unsigned, so a name's first byte (none
-// for the empty name, which comes first) tells the shard, and the shards in
-// order hold ascending runs of keys.
-std::size_t first_byte(const std::string& name) { return name.empty() ? 0 : static_cast<unsigned char>(name[0]); }
+// Names that split the index into about `shards` runs of equal size: shard k
+// holds the names from boundary k - 1 (the first: from the start) up to
+// boundary k (the last: to the end). Keys order as the index orders them, so
+// the shards in order hold ascending runs of keys. Boundaries come from an
+// evenly spread sample of the names; a name that fills most of the sample
+// leaves fewer shards.
+std::vector<std::string_view> shard_boundaries(
+    std::size_t files, std::size_t total, std::size_t shards,
+    const std::function<const std::vector<std::string>&(std::size_t)>& names_of) {
+    const std::size_t step = std::max<std::size_t>(1, total / (shards * kSamplesPerShard));
+    std::vector<std::string_view> sample;
+    sample.reserve(total / step + 1);
+    for (std::size_t i = 0, seen = 0; i < files; ++i) {
+        for (const std::string& name : names_of(i)) {
+            if (seen++ % step == 0) sample.push_back(name);
+        }
+    }
+    std::sort(sample.begin(), sample.end());
+    std::vector<std::string_view> boundaries;
+    for (std::size_t shard = 1; shard < shards; ++shard) {
+        const std::string_view boundary = sample[shard * sample.size() / shards];
+        if (boundaries.empty() || boundaries.back() < boundary) boundaries.push_back(boundary);
+    }
+    return boundaries;
+}
 
 }  // namespace
 
 ExportIndex build_export_index(std::size_t files,
                                const std::function<const std::vector<std::string>&(std::size_t)>& names_of,
                                const std::function<const std::string&(std::size_t)>& path_of) {
-    std::array<std::size_t, 256> by_first_byte{};
     std::size_t total = 0;
-    for (std::size_t i = 0; i < files; ++i) {
-        for (const std::string& name : names_of(i)) ++by_first_byte[first_byte(name)];
-        total += names_of(i).size();
-    }
-    // Shard boundaries by first byte, about equal in names.
-    const std::size_t shards = total < kShardedNames ? 1 : std::max<std::size_t>(1, concurrency::default_worker_count());
-    std::array<std::size_t, 256> shard_of{};
-    for (std::size_t byte = 0, seen = 0; byte < 256; ++byte) {
-        shard_of[byte] = std::min(shards - 1, seen * shards / std::max<std::size_t>(total, 1));
-        seen += by_first_byte[byte];
-    }
+    for (std::size_t i = 0; i < files; ++i) total += names_of(i).size();
+    const std::vector<std::string_view> boundaries =
+        total < kShardedNames
+            ? std::vector<std::string_view>{}
+            : shard_boundaries(files, total, std::max<std::size_t>(1, concurrency::default_worker_count()), names_of);
+    // Each group of files sorts its names into the shards, then each shard
+    // takes its names group by group: file order within every name.
+    const std::size_t shards = boundaries.size() + 1;
+    const std::size_t groups = shards == 1 ? 1 : concurrency::default_worker_count();
+    struct Entry {
+        const std::string* name;
+        std::size_t file;
+    };
+    std::vector<std::vector<std::vector<Entry>>> sorted(groups, std::vector<std::vector<Entry>>(shards));
+    concurrency::run_indexed_tasks(groups, 0, [&](std::size_t group) {
+        for (std::size_t i = group * files / groups, end = (group + 1) * files / groups; i < end; ++i) {
+            for (const std::string& name : names_of(i)) {
+                const auto shard = std::upper_bound(boundaries.begin(), boundaries.end(), name) - boundaries.begin();
+                sorted[group][static_cast<std::size_t>(shard)].push_back(Entry{&name, i});
+            }
+        }
+        return true;
+    });
     std::vector<ExportIndex> parts(shards);
     concurrency::run_indexed_tasks(shards, 0, [&](std::size_t shard) {
         ExportIndex& part = parts[shard];
-        for (std::size_t i = 0; i < files; ++i) {
-            for (const std::string& name : names_of(i)) {
-                if (shard_of[first_byte(name)] == shard) part[name].push_back(path_of(i));
-            }
+        for (const std::vector<std::vector<Entry>>& group : sorted) {
+            for (const Entry& entry : group[shard]) part[*entry.name].push_back(path_of(entry.file));
         }
         return true;
     });

@@ -27,7 +27,7 @@ using ExportIndex = std::map<std::string, std::vector<std::string>>;
 
 // The export index of `files` files, file `i` exporting `names_of(i)` from
 // `path_of(i)`: the index that inserting them file by file gives, built on
-// the pool in shards of names by their first byte.
+// the pool in shards of names by ranges of the names.
 ExportIndex build_export_index(std::size_t files,
                                const std::function<const std::vector<std::string>&(std::size_t)>& names_of,
                                const std::function<const std::string&(std::size_t)>& path_of);

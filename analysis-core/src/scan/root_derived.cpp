@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "discover/module_id.h"
 #include "scan/duplicate_ranking.h"
 #include "scan/event_constants.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -70,25 +72,36 @@ void add_implicit_swift_edges(RootScanResult& result) {
 
 }  // namespace
 
-void derive_root_findings(RootScanResult& result,
-                          const std::vector<std::pair<std::string, std::optional<std::string>>>& reexports,
-                          const ScanContext& context, bool collect_edges) {
-    result.barrels = find_barrels(result.files);
-    std::set<std::string> reexporting;
-    for (const snapshot::FileAnalysis& file : result.files) {
-        if (!file.reexports.empty()) reexporting.insert(file.path);
-    }
-    // A reused record whose references changed is no longer its previous text.
-    for (std::size_t changed : resolve_event_name_constants(result.files)) {
-        if (changed < result.reused_texts.size()) result.reused_texts[changed] = {};
-    }
-    if (collect_edges) add_implicit_swift_edges(result);
-    for (const auto& [file, target] : reexports) {
-        if (target && reexporting.contains(*target)) result.reexport_cascades.emplace_back(file, *target);
-    }
+void derive_root_findings(RootScanResult& result, const ScanContext& context, bool collect_edges) {
     const auto present = [](const std::optional<glob::GlobSet>& globs) { return globs ? &*globs : nullptr; };
-    result.ranked_duplicates = rank_duplicates(result.export_index, result.files,
-                                               {present(context.exclude_report), present(context.focus)});
+    // The steps read the records side by side; only the last one changes
+    // them, in members the others do not read (the events).
+    const std::function<void()> steps[] = {
+        [&] { result.barrels = find_barrels(result.files); },
+        [&] {
+            result.ranked_duplicates = rank_duplicates(result.export_index, result.files,
+                                                       {present(context.exclude_report), present(context.focus)});
+        },
+        [&] {
+            std::set<std::string> reexporting;
+            for (const snapshot::FileAnalysis& file : result.files) {
+                if (!file.reexports.empty()) reexporting.insert(file.path);
+            }
+            // A reused record whose references changed is no longer its previous text.
+            for (std::size_t changed : resolve_event_name_constants(result.files)) {
+                if (changed < result.reused_texts.size()) result.reused_texts[changed] = {};
+            }
+            if (collect_edges) add_implicit_swift_edges(result);
+            for (const snapshot::FileAnalysis& file : result.files) {
+                for (const snapshot::ReexportEntry& entry : file.reexports) {
+                    if (entry.resolved && reexporting.contains(*entry.resolved)) {
+                        result.reexport_cascades.emplace_back(file.path, *entry.resolved);
+                    }
+                }
+            }
+        },
+    };
+    side_by_side::run_steps(steps);
 }
 
 void collect_typed_calls_and_renamed_handlers(RootScanResult& result) {

@@ -14,11 +14,7 @@
 
 namespace corv::analyzer {
 
-// `reexports` holds (file, resolved target) for every re-export of the root,
-// in walk order.
-void derive_root_findings(RootScanResult& result,
-                          const std::vector<std::pair<std::string, std::optional<std::string>>>& reexports,
-                          const ScanContext& context, bool collect_edges);
+void derive_root_findings(RootScanResult& result, const ScanContext& context, bool collect_edges);
 
 void collect_typed_calls_and_renamed_handlers(RootScanResult& result);
 

@@ -2,13 +2,17 @@
 
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/concurrency/parked_threads.h"
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "discover/file_classifiers.h"
@@ -20,6 +24,7 @@
 #include "scan/root_derived.h"
 #include "scan/root_setup.h"
 #include "support/fs_utils.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -30,14 +35,15 @@ namespace {
 // What the worker threads learn about one walked file; the caller folds
 // these into the root's result in walk order.
 struct FileOutcome {
-    std::optional<snapshot::FileAnalysis> record;  // absent: the file is skipped, or `error`
-    std::optional<Error> error;                    // ends the root
+    bool recorded = false;       // false: the file is skipped, or `error`; true: its record is in its slot
+    std::optional<Error> error;  // ends the root
     AnalysisWarnings warnings;
     bool cached = false;
     // The record's text in the previous document, when it was taken over
     // from there and nothing in it changed.
     std::string_view reused_text;
     bool excluded = false;  // matched by --exclude-report
+    bool test_code = false;
     // What the record adds to the root's export index and edges, worked out
     // beside the analysis so that the fold in walk order only appends (the
     // index is built on the pool before it).
@@ -65,7 +71,8 @@ bool recheck_keeps_record(snapshot::FileAnalysis& record, const fs::path& file, 
     return record.imports == imports && record.reexports == reexports;
 }
 
-FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const RootWork& work) {
+FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const RootWork& work,
+                                snapshot::FileAnalysis& slot) {
     FileOutcome outcome;
     const FileStat stat = stat_file(file);
 
@@ -98,7 +105,9 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     }
     outcome.export_names = indexed_export_names(record, work.context);
     if (work.collect_edges) append_record_edges(record, outcome.edges);
-    outcome.record = std::move(record);
+    outcome.test_code = is_test_path(record.path);
+    slot = std::move(record);
+    outcome.recorded = true;
     return outcome;
 }
 
@@ -127,20 +136,30 @@ void record_commands(const snapshot::FileAnalysis& record, RootScanResult& resul
 }
 
 // Folds one analysed file into the root's result (walk order), all but its
-// export names.
-void fold_file(FileOutcome& outcome, RootScanResult& result,
-               std::vector<std::pair<std::string, std::optional<std::string>>>& reexports) {
-    snapshot::FileAnalysis& record = *outcome.record;
-    result.line_counts[record.path] = record.loc;
-    const bool test_code = is_test_path(record.path);
-    for (const snapshot::ReexportEntry& entry : record.reexports) reexports.emplace_back(record.path, entry.resolved);
+// export names and the record itself.
+void fold_file(FileOutcome& outcome, const snapshot::FileAnalysis& record, RootScanResult& result) {
+    // Walk order is mostly path order: the end is the place to look first.
+    result.line_counts.insert_or_assign(result.line_counts.end(), record.path, record.loc);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
                         std::make_move_iterator(outcome.edges.end()));
-    if (!test_code && !outcome.excluded) record_commands(record, result);
+    if (!outcome.test_code && !outcome.excluded) record_commands(record, result);
     result.languages.insert(record.language);
-    result.files.push_back(std::move(record));
     result.reused_texts.push_back(outcome.reused_text);
+}
+
+// The records of the files that have one, in walk order: the slots
+// themselves when every file has one.
+std::vector<snapshot::FileAnalysis> recorded_files(std::vector<snapshot::FileAnalysis>& slots,
+                                                   const std::vector<FileOutcome>& outcomes) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!outcomes[i].recorded) continue;
+        if (kept != i) slots[kept] = std::move(slots[i]);
+        ++kept;
+    }
+    slots.resize(kept);
+    return std::move(slots);
 }
 
 // "--focus and --exclude-report overlap on: ..." for up to five files.
@@ -217,37 +236,70 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     work.take_previous = context.previous && context.roots.size() == 1 && all_distinct(relatives);
 
     std::vector<FileOutcome> outcomes(walked.size());
+    std::vector<snapshot::FileAnalysis> records(walked.size());
     concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-        outcomes[i] = analyse_walked_file(walked[i], relatives[i], work);
+        outcomes[i] = analyse_walked_file(walked[i], relatives[i], work, records[i]);
         return !outcomes[i].error.has_value();
     });
 
     static const std::vector<std::string> no_names;
-    result.export_index = build_export_index(
-        outcomes.size(),
-        [&](std::size_t i) -> const std::vector<std::string>& {
-            return outcomes[i].record ? outcomes[i].export_names : no_names;
-        },
-        [&](std::size_t i) -> const std::string& { return outcomes[i].record->path; });
     std::size_t edge_count = 0;
     for (const FileOutcome& outcome : outcomes) edge_count += outcome.edges.size();
     result.edges.reserve(edge_count);
-    result.files.reserve(outcomes.size());
     result.reused_texts.reserve(outcomes.size());
     std::size_t cached = 0;
     std::size_t fresh = 0;
-    std::vector<std::pair<std::string, std::optional<std::string>>> reexports;
-    for (FileOutcome& outcome : outcomes) {
-        for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
-        if (outcome.error) return std::move(*outcome.error);
-        ++(outcome.cached ? cached : fresh);
-        if (!outcome.record) continue;
-        fold_file(outcome, result, reexports);
+    std::optional<Error> failed;
+    {
+        // The export index, built on the pool meanwhile, reads only the names
+        // and paths the fold leaves alone; the fold allocates on this thread.
+        std::exception_ptr thrown;
+        concurrency::WorkerGroup indexer(1, [&] {
+            try {
+                result.export_index = build_export_index(
+                    outcomes.size(),
+                    [&](std::size_t i) -> const std::vector<std::string>& {
+                        return outcomes[i].recorded ? outcomes[i].export_names : no_names;
+                    },
+                    [&](std::size_t i) -> const std::string& { return records[i].path; });
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        });
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            FileOutcome& outcome = outcomes[i];
+            for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
+            if (outcome.error) {
+                failed = std::move(outcome.error);
+                break;
+            }
+            ++(outcome.cached ? cached : fresh);
+            if (!outcome.recorded) continue;
+            fold_file(outcome, records[i], result);
+        }
+        indexer.wait();
+        if (thrown) std::rethrow_exception(thrown);
     }
-    outcomes.clear();
+    if (failed) return std::move(*failed);
 
-    derive_root_findings(result, reexports, context, work.collect_edges);
-    result.tsconfig_diagnostics = load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
+    result.files = recorded_files(records, outcomes);
+
+    // The tsconfig summary reads only the records' paths; what the walk and
+    // the analysis leave behind, many small blocks, is freed meanwhile.
+    const std::function<void()> steps[] = {
+        [&] { derive_root_findings(result, context, work.collect_edges); },
+        [&] {
+            result.tsconfig_diagnostics =
+                load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
+        },
+        [&] {
+            std::vector<FileOutcome>().swap(outcomes);
+            std::vector<fs::path>().swap(walked);
+            std::set<fs::path>().swap(visited);
+            std::vector<std::string>().swap(relatives);
+        },
+    };
+    side_by_side::run_steps(steps);
     if (config.verbose && context.previous) {
         platform::write_stderr("[corvane][incremental] " + std::to_string(cached) + " cached, " +
                                std::to_string(fresh) + " fresh (" + std::to_string(cached + fresh) + " total files)\n");

@@ -91,12 +91,15 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names() {
 
 PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
                                  std::shared_ptr<const snapshot::RenderedRecords> rendered)
-    : records_(std::move(records)), rendered_(std::move(rendered)) {
-    by_path_.reserve(records_.size());
-    for (std::size_t i = 0; i < records_.size(); ++i) by_path_.insert_or_assign(records_[i].path, i);
-}
+    : records_(std::move(records)), rendered_(std::move(rendered)), indexer_(1, [this] {
+          by_path_.reserve(records_.size());
+          for (std::size_t i = 0; i < records_.size(); ++i) by_path_.insert_or_assign(records_[i].path, i);
+          indexed_.store(true, std::memory_order_release);
+          indexed_.notify_all();
+      }) {}
 
 PreviousRecords::Found PreviousRecords::find(const std::string& path) {
+    if (!indexed_.load(std::memory_order_acquire)) indexed_.wait(false, std::memory_order_acquire);
     auto found = by_path_.find(path);
     if (found == by_path_.end()) return {};
     return {&records_[found->second], rendered_ ? rendered_->text(found->second) : std::string_view()};

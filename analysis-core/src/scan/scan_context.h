@@ -4,6 +4,7 @@
 // previous snapshot's records (incremental mode) and the resolvers' memo.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/concurrency/parked_threads.h"
 #include "common/glob/glob_set.h"
 #include "discover/extension_set.h"
 #include "discover/path_probes.h"
@@ -34,11 +36,15 @@ struct AnalyserSettings {
 // found. The scan owns them: a root analysis moves out the record of a path
 // that no other file of the run can ask for. The records stay in the list
 // they were loaded into, with an index by path beside it, and with their
-// texts when the previous document is this build's own rendering.
+// texts when the previous document is this build's own rendering. The index
+// is built on a thread of its own while the scan walks the tree; the first
+// `find` waits for it.
 class PreviousRecords {
 public:
     explicit PreviousRecords(std::vector<snapshot::FileAnalysis> records,
                              std::shared_ptr<const snapshot::RenderedRecords> rendered = nullptr);
+    PreviousRecords(const PreviousRecords&) = delete;
+    PreviousRecords& operator=(const PreviousRecords&) = delete;
 
     struct Found {
         snapshot::FileAnalysis* record = nullptr;  // null: no record of the path
@@ -56,6 +62,8 @@ private:
     std::vector<snapshot::FileAnalysis> records_;
     std::unordered_map<std::string, std::size_t> by_path_;
     std::shared_ptr<const snapshot::RenderedRecords> rendered_;
+    std::atomic<bool> indexed_{false};
+    concurrency::WorkerGroup indexer_;  // the last member: it starts once the others are there
 };
 
 struct ScanContext {
