@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/text/text_numbers.h"
 #include "discover/module_key.h"
 #include "findings/cycles/strong_components.h"
 #include "platform/stdio.h"
@@ -28,14 +29,10 @@ constexpr std::size_t kMaxChainsPerComponent = 10;
 
 // The import graph on module keys; node ids follow the byte order of keys.
 struct KeyGraph {
-    std::vector<std::string> keys;           // by node id, sorted
     std::vector<std::string> display_paths;  // by node id
     std::vector<std::vector<NodeId>> successors;
 };
 
-// Each distinct module key gets a slot when first met (its display path is
-// the path it was first met with, the source before the target of an edge),
-// and node ids are then given in the byte order of the keys that edges keep.
 // Labels of the edges each search leaves out.
 using Labels = std::span<const std::string_view>;
 constexpr std::array<std::string_view, 3> kLeftOutOfStrict = {"mod", "lazy_import", "type_import"};
@@ -45,50 +42,53 @@ bool left_out(const GraphEdge& edge, Labels labels) {
     return std::find(labels.begin(), labels.end(), edge.label) != labels.end();
 }
 
+// Edge ends are numbered by path in the order first met (the source before
+// the target of an edge), in one flat table rather than maps of strings.
+// Paths of one module key are one node, shown with the path of theirs met
+// first; node ids follow the byte order of the keys that edges keep.
 KeyGraph build_graph(const std::vector<GraphEdge>& edges, Labels leaving_out) {
-    std::unordered_map<std::string_view, std::uint32_t> slot_of_path;
-    std::unordered_map<std::string, std::uint32_t> slot_of_key;
-    std::vector<std::string> slot_keys;
-    std::vector<std::string_view> slot_display;
-    const auto slot = [&](const std::string& path) {
-        auto known = slot_of_path.find(path);
-        if (known != slot_of_path.end()) return known->second;
-        std::string key = module_key(path);
-        auto [found, added] = slot_of_key.try_emplace(key, static_cast<std::uint32_t>(slot_keys.size()));
-        if (added) {
-            slot_keys.push_back(std::move(key));
-            slot_display.push_back(path);
-        }
-        slot_of_path.emplace(path, found->second);
-        return found->second;
-    };
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
+    text::TextNumbers paths;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
+    ends.reserve(edges.size());
     for (const GraphEdge& edge : edges) {
         if (edge.label == "mod" || left_out(edge, leaving_out)) continue;
-        const std::uint32_t from = slot(edge.from);
-        const std::uint32_t to = slot(edge.to);
+        const std::uint32_t from = paths.number(edge.from);
+        ends.emplace_back(from, paths.number(edge.to));
+    }
+    std::vector<std::string> keys(paths.size());
+    std::vector<std::uint32_t> by_key(paths.size());
+    for (std::uint32_t path = 0; path < paths.size(); ++path) {
+        keys[path] = module_key(paths.text(path));
+        by_key[path] = path;
+    }
+    // Equal keys stay in the order their paths were met: the first of each run stands for the run.
+    std::stable_sort(by_key.begin(), by_key.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<std::uint32_t> node_path(paths.size());  // per path: the first met path of its key
+    for (std::size_t at = 0; at < by_key.size(); ++at) {
+        const bool same_key = at > 0 && keys[by_key[at]] == keys[by_key[at - 1]];
+        node_path[by_key[at]] = same_key ? node_path[by_key[at - 1]] : by_key[at];
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
+    kept.reserve(ends.size());
+    std::vector<bool> used(paths.size(), false);
+    for (const auto& [from_path, to_path] : ends) {
+        const std::uint32_t from = node_path[from_path];
+        const std::uint32_t to = node_path[to_path];
         // Two files of one module importing each other are no cycle; a file
         // importing itself is.
-        if (from != to || edge.from == edge.to) kept.emplace_back(from, to);
+        if (from == to && from_path != to_path) continue;
+        kept.emplace_back(from, to);
+        used[from] = used[to] = true;
     }
-    std::vector<bool> used(slot_keys.size(), false);
-    for (const auto& [from, to] : kept) used[from] = used[to] = true;
-    std::vector<std::uint32_t> nodes;
-    for (std::uint32_t at = 0; at < used.size(); ++at) {
-        if (used[at]) nodes.push_back(at);
-    }
-    std::sort(nodes.begin(), nodes.end(), [&](std::uint32_t a, std::uint32_t b) { return slot_keys[a] < slot_keys[b]; });
     KeyGraph graph;
-    std::vector<NodeId> id_of_slot(slot_keys.size(), std::numeric_limits<NodeId>::max());  // every kept slot gets an id
-    graph.keys.reserve(nodes.size());
-    graph.display_paths.reserve(nodes.size());
-    for (std::uint32_t at : nodes) {
-        id_of_slot[at] = static_cast<NodeId>(graph.keys.size());
-        graph.keys.push_back(std::move(slot_keys[at]));
-        graph.display_paths.emplace_back(slot_display[at]);
+    std::vector<NodeId> id_of_path(paths.size(), std::numeric_limits<NodeId>::max());  // every kept node gets an id
+    for (const std::uint32_t path : by_key) {
+        if (!used[path] || node_path[path] != path) continue;
+        id_of_path[path] = static_cast<NodeId>(graph.display_paths.size());
+        graph.display_paths.emplace_back(paths.text(path));
     }
-    graph.successors.resize(graph.keys.size());
-    for (const auto& [from, to] : kept) graph.successors[id_of_slot[from]].push_back(id_of_slot[to]);
+    graph.successors.resize(graph.display_paths.size());
+    for (const auto& [from, to] : kept) graph.successors[id_of_path[from]].push_back(id_of_path[to]);
     return graph;
 }
 
