@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
-#include <unordered_map>
 
 #include "common/json/parallel_array.h"
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
 #include "common/text/substring_counts.h"
+#include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 
@@ -35,42 +35,69 @@ constexpr std::array<Rule, 7> kRules = {{
 // Per file of a dead export: the edges leaving it ("blast_radius") and the
 // edges whose target names it ("consumer_count": equal, a "/"-suffix, or,
 // for a file with a "/", anywhere inside). Counted over the distinct edge
-// ends once, not per dead export and edge.
+// ends once, not per dead export and edge; files and edge ends are numbered
+// in flat tables, as there are as many as the snapshot has files.
 struct EdgeCounts {
     std::uint64_t blast = 0;
     std::uint64_t consumers = 0;
 };
 
-std::unordered_map<std::string_view, EdgeCounts> edge_counts(std::span<const DeadExport> dead_exports,
-                                                            const std::vector<snapshot::GraphEdge>& edges) {
-    std::unordered_map<std::string_view, EdgeCounts> counts;
-    for (const DeadExport& dead : dead_exports) counts.try_emplace(dead.file);
-    std::unordered_map<std::string_view, std::uint64_t> targets;        // edge target -> edges
-    std::unordered_map<std::string_view, std::uint64_t> last_segments;  // text after a target's last "/" -> edges
-    for (const snapshot::GraphEdge& edge : edges) {
-        if (auto from = counts.find(edge.from); from != counts.end()) ++from->second.blast;
-        ++targets[edge.to];
+class EdgeCountsByFile {
+public:
+    EdgeCountsByFile() = default;
+
+    EdgeCountsByFile(std::span<const DeadExport> dead_exports, const std::vector<snapshot::GraphEdge>& edges)
+        : files_(dead_exports.size()) {
+        for (const DeadExport& dead : dead_exports) files_.number(dead.file);
+        counts_.resize(files_.size());
+        // Distinct edge targets, with the number of edges to each.
+        text::TextNumbers targets(files_.size());
+        std::vector<std::uint64_t> edges_to;
+        for (const snapshot::GraphEdge& edge : edges) {
+            if (const auto from = files_.find(edge.from)) ++counts_[*from].blast;
+            const std::uint32_t target = targets.number(edge.to);
+            if (target == edges_to.size()) edges_to.push_back(0);
+            ++edges_to[target];
+        }
+        std::vector<std::uint32_t> with_slash;
+        std::vector<std::string_view> slashed_files;
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
+            if (files_.text(file).find('/') == std::string_view::npos) continue;
+            with_slash.push_back(file);
+            slashed_files.push_back(files_.text(file));
+        }
+        text::SubstringCounts inside(slashed_files);
+        text::TextNumbers last_segments;  // text after a target's last "/"
+        std::vector<std::uint64_t> edges_to_segment;
+        for (std::uint32_t target = 0; target < targets.size(); ++target) {
+            const std::string_view text = targets.text(target);
+            inside.add_text(text, edges_to[target]);
+            const std::size_t slash = text.rfind('/');
+            if (slash == std::string_view::npos) continue;
+            const std::uint32_t segment = last_segments.number(text.substr(slash + 1));
+            if (segment == edges_to_segment.size()) edges_to_segment.push_back(0);
+            edges_to_segment[segment] += edges_to[target];
+        }
+        for (std::size_t i = 0; i < with_slash.size(); ++i) counts_[with_slash[i]].consumers = inside.count(i);
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
+            const std::string_view text = files_.text(file);
+            if (text.find('/') != std::string_view::npos) continue;
+            const auto equal = targets.find(text);
+            const auto suffix = last_segments.find(text);
+            counts_[file].consumers = (equal ? edges_to[*equal] : 0) + (suffix ? edges_to_segment[*suffix] : 0);
+        }
     }
-    std::vector<std::string_view> with_slash;
-    for (const auto& [file, unused] : counts) {
-        if (file.find('/') != std::string_view::npos) with_slash.push_back(file);
+
+    // The counts of a dead export's file; null for any other.
+    const EdgeCounts* find(std::string_view file) const {
+        const auto found = files_.find(file);
+        return found ? &counts_[*found] : nullptr;
     }
-    text::SubstringCounts inside(with_slash);
-    for (const auto& [target, edges_to] : targets) {
-        inside.add_text(target, edges_to);
-        const std::size_t slash = target.rfind('/');
-        if (slash != std::string_view::npos) last_segments[target.substr(slash + 1)] += edges_to;
-    }
-    for (std::size_t i = 0; i < with_slash.size(); ++i) counts[with_slash[i]].consumers = inside.count(i);
-    for (auto& [file, found] : counts) {
-        if (file.find('/') != std::string_view::npos) continue;
-        const auto equal = targets.find(file);
-        const auto suffix = last_segments.find(file);
-        found.consumers = (equal == targets.end() ? 0 : equal->second) +
-                          (suffix == last_segments.end() ? 0 : suffix->second);
-    }
-    return counts;
-}
+
+private:
+    text::TextNumbers files_;
+    std::vector<EdgeCounts> counts_;  // by file number
+};
 
 std::string text_member(const json& element, const char* key, std::string_view fallback) {
     if (element.is_object()) {
@@ -266,7 +293,7 @@ public:
         for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
             entries_.push_back({Kind::orphan, item, 0});
         }
-        if (inputs.snapshot) counts_ = edge_counts(inputs.dead_exports, inputs.snapshot->edges);
+        if (inputs.snapshot) counts_ = EdgeCountsByFile(inputs.dead_exports, inputs.snapshot->edges);
     }
 
     std::size_t size() const { return entries_.size(); }
@@ -292,8 +319,7 @@ public:
                 const DeadExport& dead = inputs_.dead_exports[item];
                 begin_result(out, "warning", fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
                              dead.file, dead.line.value_or(1));
-                const auto found = counts_.find(dead.file);
-                dead_export_properties(out, dead, found == counts_.end() ? nullptr : &found->second);
+                dead_export_properties(out, dead, counts_.find(dead.file));
                 end_result(out, "dead-export");
                 return;
             }
@@ -341,7 +367,7 @@ private:
     const json* ghosts_;
     const json* orphans_;
     std::vector<Entry> entries_;
-    std::unordered_map<std::string_view, EdgeCounts> counts_;
+    EdgeCountsByFile counts_;
 };
 
 void write_results(corv::json::Writer& out, const Results& results) {
