@@ -71,11 +71,18 @@ std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_vi
 
 }  // namespace
 
+// The dead parrots' evidence is gathered while the export index is built.
 SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
-    const std::vector<ExportIndexEntry> index = index_exports_by_symbol(snapshot.files, false);
+    std::vector<ExportIndexEntry> index;
+    DeadParrotEvidence evidence;
+    const std::function<void()> inputs[] = {
+        [&] { index = index_exports_by_symbol(snapshot.files, false); },
+        [&] { evidence = gather_dead_parrot_evidence(snapshot.files); },
+    };
+    side_by_side::run_steps(inputs);
     SnapshotTallies tallies;
     const std::function<void()> counts[] = {
-        [&] { tallies.symbol_dead_parrots = count_symbol_dead_parrots(snapshot.files, index); },
+        [&] { tallies.symbol_dead_parrots = count_symbol_dead_parrots(index, evidence); },
         [&] { tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index); },
     };
     side_by_side::run_steps(counts);

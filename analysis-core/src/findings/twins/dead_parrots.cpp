@@ -17,8 +17,6 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-using NameSet = std::unordered_set<std::string_view>;
-
 std::string module_key(const ModuleId& module) { return module.id + ":" + module.family; }
 std::string module_key(std::string_view path) { return module_key(normalize_module_id(path)); }
 
@@ -50,13 +48,10 @@ private:
     std::vector<std::pair<std::string, std::string>> reversed_;  // (reversed module, module key)
 };
 
-struct Evidence {
-    NameSet used_names;  // registered handlers, local uses, imported names
-    std::unordered_set<std::string> dynamic_targets;
-};
+}  // namespace
 
-Evidence gather_evidence(const std::vector<snapshot::FileAnalysis>& files) {
-    Evidence evidence;
+DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files) {
+    DeadParrotEvidence evidence;
     std::optional<ModuleSuffixIndex> modules;  // built for the first dynamic import only
     for (const snapshot::FileAnalysis& file : files) {
         evidence.used_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -80,6 +75,8 @@ Evidence gather_evidence(const std::vector<snapshot::FileAnalysis>& files) {
     }
     return evidence;
 }
+
+namespace {
 
 bool is_entry_file(std::string_view path) {
     if (text::is_one_of(path, {"main.rs", "lib.rs", "mod.rs"}) || text::ends_with_any(path, {"/main.rs", "/lib.rs", "/mod.rs"})) {
@@ -116,7 +113,7 @@ bool is_upper_at(std::string_view text, std::size_t index) {
 
 // The exemptions by the entry's name and kind; those by its file (an entry
 // file, a dynamic import's target) are the caller's.
-bool is_exempt_by_name(const ExportIndexEntry& entry, const Evidence& evidence) {
+bool is_exempt_by_name(const ExportIndexEntry& entry, const DeadParrotEvidence& evidence) {
     const std::string_view name = entry.name;
     if (evidence.used_names.contains(name)) return true;
     if (name.size() >= 2 && name.starts_with("__") && name.ends_with("__")) return true;
@@ -159,9 +156,8 @@ std::vector<const ExportIndexEntry*> by_path_then_name(const std::vector<const E
 }
 
 // The index's dead entries, in index order.
-std::vector<const ExportIndexEntry*> dead_entries(const std::vector<snapshot::FileAnalysis>& files,
-                                                  const std::vector<ExportIndexEntry>& index) {
-    const Evidence evidence = gather_evidence(files);
+std::vector<const ExportIndexEntry*> dead_entries(const std::vector<ExportIndexEntry>& index,
+                                                  const DeadParrotEvidence& evidence) {
     std::vector<const ExportIndexEntry*> dead;
     // A file's entries are next to each other: its own tests run once.
     std::optional<std::string_view> judged_path;
@@ -189,7 +185,7 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
     DeadParrotReport report;
     report.total_symbols = index.size();
     report.total_files = files.size();
-    const std::vector<const ExportIndexEntry*> dead = dead_entries(files, index);
+    const std::vector<const ExportIndexEntry*> dead = dead_entries(index, gather_dead_parrot_evidence(files));
     report.dead_parrots.reserve(dead.size());
     for (const ExportIndexEntry* entry : by_path_then_name(dead)) {
         report.dead_parrots.push_back(DeadParrot{std::string(entry->name), std::string(entry->kind),
@@ -200,7 +196,11 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 
 std::size_t count_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
                                       const std::vector<ExportIndexEntry>& index) {
-    return dead_entries(files, index).size();
+    return count_symbol_dead_parrots(index, gather_dead_parrot_evidence(files));
+}
+
+std::size_t count_symbol_dead_parrots(const std::vector<ExportIndexEntry>& index, const DeadParrotEvidence& evidence) {
+    return dead_entries(index, evidence).size();
 }
 
 }  // namespace corv::analyzer::findings

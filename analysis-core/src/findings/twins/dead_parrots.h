@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "findings/report_rules.h"
@@ -56,5 +57,18 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 // How many dead parrots that finds, without building their records.
 std::size_t count_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
                                       const std::vector<ExportIndexEntry>& index);
+
+// What keeps an export alive besides its import count: the names used
+// anywhere and the module keys that dynamic imports reach. It reads only
+// the files (the texts are views into them), so it can be gathered while
+// their export index is built.
+struct DeadParrotEvidence {
+    std::unordered_set<std::string_view> used_names;  // registered handlers, local uses, imported names
+    std::unordered_set<std::string> dynamic_targets;
+};
+DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files);
+
+// The count on an index and the evidence of the files it was built from.
+std::size_t count_symbol_dead_parrots(const std::vector<ExportIndexEntry>& index, const DeadParrotEvidence& evidence);
 
 }  // namespace corv::analyzer::findings
