@@ -10,6 +10,7 @@
 
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
+#include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
 #include "support/side_by_side.h"
@@ -18,26 +19,27 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-// Keys in the order of their first appearance, each with its values.
+// Keys in the order of their first appearance, each with its values; the
+// keys are numbered in one flat table (there are as many as files).
 template <class Value>
 class FirstSeenMap {
 public:
     // The place of `key`, added with an empty value when new.
     std::size_t place_of(std::string_view key) {
-        auto [slot, added] = place_.try_emplace(key, entries_.size());
-        if (added) entries_.emplace_back(key, Value{});
-        return slot->second;
+        const std::uint32_t place = places_.number(key);
+        if (place == entries_.size()) entries_.emplace_back(key, Value{});
+        return place;
     }
     Value& operator[](std::string_view key) { return entries_[place_of(key)].second; }
     Value& at(std::size_t place) { return entries_[place].second; }
     const Value* find(std::string_view key) const {
-        auto found = place_.find(key);
-        return found == place_.end() ? nullptr : &entries_[found->second].second;
+        const std::optional<std::uint32_t> found = places_.find(key);
+        return found ? &entries_[*found].second : nullptr;
     }
     const std::vector<std::pair<std::string_view, Value>>& entries() const { return entries_; }
 
 private:
-    std::unordered_map<std::string_view, std::size_t> place_;
+    text::TextNumbers places_;
     std::vector<std::pair<std::string_view, Value>> entries_;
 };
 

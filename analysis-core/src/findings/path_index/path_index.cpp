@@ -2,14 +2,16 @@
 
 namespace corv::analyzer::findings {
 
-FilePathIndex::FilePathIndex(const std::vector<snapshot::FileAnalysis>& files) {
-    by_path_.reserve(files.size());
-    for (const snapshot::FileAnalysis& file : files) by_path_.try_emplace(file.path, &file);
+FilePathIndex::FilePathIndex(const std::vector<snapshot::FileAnalysis>& files) : paths_(files.size()) {
+    records_.reserve(files.size());
+    for (const snapshot::FileAnalysis& file : files) {
+        if (paths_.number(file.path) == records_.size()) records_.push_back(&file);
+    }
 }
 
 const snapshot::FileAnalysis* FilePathIndex::find(std::string_view path) const {
-    auto found = by_path_.find(path);
-    return found == by_path_.end() ? nullptr : found->second;
+    const std::optional<std::uint32_t> found = paths_.find(path);
+    return found ? records_[*found] : nullptr;
 }
 
 }  // namespace corv::analyzer::findings

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "common/text/text_numbers.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer::findings {
@@ -19,7 +19,8 @@ public:
     const snapshot::FileAnalysis* find(std::string_view path) const;
 
 private:
-    std::unordered_map<std::string_view, const snapshot::FileAnalysis*> by_path_;
+    text::TextNumbers paths_;
+    std::vector<const snapshot::FileAnalysis*> records_;  // by path number: the first record of the path
 };
 
 }  // namespace corv::analyzer::findings
