@@ -1,10 +1,13 @@
 #include "findings/cycles/cycle_classification.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "common/text/matching.h"
+#include "common/text/text_numbers.h"
 #include "discover/file_classifiers.h"
 
 namespace corv::analyzer::findings {
@@ -31,15 +34,31 @@ bool label_contains_any(const GraphEdge& edge, std::initializer_list<std::string
 }
 
 // The edges by importing file, so that a cycle looks only at the edges of
-// its own files instead of scanning every edge of the snapshot.
+// its own files instead of scanning every edge of the snapshot. Importers
+// are numbered in one flat table and their edges laid out one run each.
 struct EdgesByImporter {
     const std::vector<GraphEdge>& edges;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_from;
+    text::TextNumbers importers;
+    std::vector<std::size_t> run_start;  // per importer, and one past the last run
+    std::vector<std::size_t> positions;  // edge positions, importer by importer, each run in edge order
 };
 
 EdgesByImporter index_edges(const std::vector<GraphEdge>& edges) {
-    EdgesByImporter index{edges, {}};
-    for (std::size_t i = 0; i < edges.size(); ++i) index.by_from[edges[i].from].push_back(i);
+    EdgesByImporter index{edges, text::TextNumbers(edges.size() / 2), {}, {}};
+    std::vector<std::uint32_t> importer_of(edges.size());
+    std::vector<std::size_t> run_size;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        importer_of[i] = index.importers.number(edges[i].from);
+        if (importer_of[i] == run_size.size()) run_size.push_back(0);
+        ++run_size[importer_of[i]];
+    }
+    index.run_start.assign(run_size.size() + 1, 0);
+    for (std::size_t importer = 0; importer < run_size.size(); ++importer) {
+        index.run_start[importer + 1] = index.run_start[importer] + run_size[importer];
+    }
+    std::vector<std::size_t> next(index.run_start.begin(), index.run_start.end() - 1);
+    index.positions.resize(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) index.positions[next[importer_of[i]]++] = i;
     return index;
 }
 
@@ -48,9 +67,10 @@ std::vector<const GraphEdge*> internal_edges(const std::vector<std::string>& nod
     const auto members = node_set(nodes);
     std::vector<std::size_t> positions;
     for (std::string_view member : members) {
-        auto found = index.by_from.find(member);
-        if (found == index.by_from.end()) continue;
-        for (std::size_t i : found->second) {
+        const std::optional<std::uint32_t> importer = index.importers.find(member);
+        if (!importer) continue;
+        for (std::size_t at = index.run_start[*importer]; at < index.run_start[*importer + 1]; ++at) {
+            const std::size_t i = index.positions[at];
             if (members.contains(index.edges[i].to)) positions.push_back(i);
         }
     }
