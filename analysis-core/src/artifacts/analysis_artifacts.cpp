@@ -326,6 +326,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // One pass for the quick wins' facts of the run's files serves agent.json
+    // and the document of a root that has them all.
+    std::promise<QuickWinRecordFacts> quick_wins_promise;
+    const std::shared_future<QuickWinRecordFacts> quick_win_facts = quick_wins_promise.get_future().share();
+    const auto find_quick_win_facts = [&] {
+        try {
+            quick_wins_promise.set_value(quick_win_record_facts(files));
+        } catch (...) {
+            quick_wins_promise.set_exception(std::current_exception());
+        }
+    };
+
     // One dead-export usage index of the run's files serves dead.json, the
     // findings payload and the document of a root that has them all.
     std::promise<findings::DeadExportUsage> dead_usage_promise;
@@ -349,6 +361,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
         .only_root_barrels = scan.root_results.size() == 1 ? &barrels : nullptr,
         .run_dead_usage = &dead_usage,
+        .run_quick_win_facts = &quick_win_facts,
         .only_root_crowds = crowds_ahead ? &only_root_crowds : nullptr,
     };
 
@@ -568,7 +581,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             std::optional<BundleLints> lints;
             const std::function<void()> before_sections[] = {
                 [&] {
-                    RecordFactsKnown known{.from_section = section_covers_run, .barrels = &barrels};
+                    RecordFactsKnown known{
+                        .from_section = section_covers_run, .barrels = &barrels, .quick_wins = &quick_win_facts};
                     if (judged_like_dead_json()) known.dead_exports = dead_list.get().size();
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
@@ -581,7 +595,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             sections_ready.get();
             if (section_covers_run && !(sections.size() == 1 && take_section_record_facts(facts, sections.front()))) {
                 ForAiRecordFacts rest = for_ai_record_facts(files, run_snapshot, &dead_usage.get(),
-                                                            {.dead_exports = facts.dead_exports, .barrels = &barrels});
+                                                            {.dead_exports = facts.dead_exports,
+                                                             .barrels = &barrels,
+                                                             .quick_wins = &quick_win_facts});
                 facts = std::move(rest);
             }
             const ForAiReport report =
@@ -729,8 +745,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles, find_barrels, render_analysis, render_dead,
-        render_sarif,      render_findings, render_agent, render_report, build_atlas_pack,
+        write_and_release, find_cycles,     find_barrels, find_quick_win_facts, render_analysis, render_dead,
+        render_sarif,      render_findings, render_agent, render_report,        build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
@@ -753,6 +769,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::shared_future(cycles));
     memory::leave_to_exit(std::shared_future(barrels));
     memory::leave_to_exit(std::shared_future(dead_list));
+    memory::leave_to_exit(std::shared_future(quick_win_facts));
     return written;
 }
 
