@@ -265,6 +265,20 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const fs::path dir = artifact_dir_for_root(project_root);
     ArtifactWriter out(dir);
     const std::vector<snapshot::FileAnalysis>& files = run_snapshot.files;
+    const std::vector<fs::path> root_paths(roots.begin(), roots.end());
+    // The semantic facts the artifacts are made from are found beside the
+    // steps before the writing. Their messages come after those of the dead
+    // exports, as in a run of one step after the other.
+    struct SemanticRun {
+        std::optional<snapshot::SemanticFacts> facts;
+        std::string messages;
+    };
+    std::future<SemanticRun> semantic_run = std::async(std::launch::async, [&] {
+        platform::HeldStderr held;
+        SemanticRun run{.facts = run_semantic_passes(files, project_root, root_paths), .messages = {}};
+        run.messages = held.take();
+        return run;
+    });
     // What the steps before the writing print is shown once it starts.
     std::optional<platform::HeldStderr> held_prelude(std::in_place);
 
@@ -370,24 +384,15 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const std::vector<std::string> languages = run_languages(scan.root_results);
     const nlohmann::json drift_json = drift_to_json(run_snapshot.metadata.entrypoint_drift);
 
-    const std::vector<fs::path> root_paths(roots.begin(), roots.end());
-    // Its messages come after those of the dead exports, as in a run of one
-    // step after the other.
-    std::string semantic_messages;
-    std::optional<snapshot::SemanticFacts> semantic_facts;
-    {
-        platform::HeldStderr held;
-        semantic_facts = run_semantic_passes(files, project_root, root_paths);
-        semantic_messages = held.take();
-    }
+    SemanticRun semantic = semantic_run.get();
     const std::string prelude_messages = held_prelude->take();
     held_prelude.reset();
     // A scan's own snapshot holds the run's edges and semantic facts: what
     // reads only those, the header and the files (the findings and the SARIF
     // log) reads it from the start, beside the save.
     const bool holds_run_records =
-        run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic_facts;
-    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic_facts)});
+        run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic.facts;
+    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic.facts)});
 
     // The steps that read the run snapshot's members beyond its header and
     // files start once it has them.
@@ -670,7 +675,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
         if (Result<void> named = name_in_turn(analysis_file, "analysis.json"); !named) return named.take_error();
         platform::write_stderr(dead_file.messages());
-        platform::write_stderr(semantic_messages);
+        platform::write_stderr(semantic.messages);
         if (Result<void> named = name_in_turn(sarif_file, "report.sarif"); !named) return named.take_error();
         if (Result<void> named = dead_file.name(); !named) return named.take_error();
         out.record("dead.json");
