@@ -265,6 +265,20 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const fs::path dir = artifact_dir_for_root(project_root);
     ArtifactWriter out(dir);
     const std::vector<snapshot::FileAnalysis>& files = run_snapshot.files;
+    const std::vector<fs::path> root_paths(roots.begin(), roots.end());
+    // The semantic facts the artifacts are made from are found beside the
+    // steps before the writing. Their messages come after those of the dead
+    // exports, as in a run of one step after the other.
+    struct SemanticRun {
+        std::optional<snapshot::SemanticFacts> facts;
+        std::string messages;
+    };
+    std::future<SemanticRun> semantic_run = std::async(std::launch::async, [&] {
+        platform::HeldStderr held;
+        SemanticRun run{.facts = run_semantic_passes(files, project_root, root_paths), .messages = {}};
+        run.messages = held.take();
+        return run;
+    });
     // What the steps before the writing print is shown once it starts.
     std::optional<platform::HeldStderr> held_prelude(std::in_place);
 
@@ -326,6 +340,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // One pass for the quick wins' facts of the run's files serves agent.json
+    // and the document of a root that has them all.
+    std::promise<QuickWinRecordFacts> quick_wins_promise;
+    const std::shared_future<QuickWinRecordFacts> quick_win_facts = quick_wins_promise.get_future().share();
+    const auto find_quick_win_facts = [&] {
+        try {
+            quick_wins_promise.set_value(quick_win_record_facts(files));
+        } catch (...) {
+            quick_wins_promise.set_exception(std::current_exception());
+        }
+    };
+
     // One dead-export usage index of the run's files serves dead.json, the
     // findings payload and the document of a root that has them all.
     std::promise<findings::DeadExportUsage> dead_usage_promise;
@@ -349,6 +375,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
         .only_root_barrels = scan.root_results.size() == 1 ? &barrels : nullptr,
         .run_dead_usage = &dead_usage,
+        .run_quick_win_facts = &quick_win_facts,
         .only_root_crowds = crowds_ahead ? &only_root_crowds : nullptr,
     };
 
@@ -357,24 +384,15 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const std::vector<std::string> languages = run_languages(scan.root_results);
     const nlohmann::json drift_json = drift_to_json(run_snapshot.metadata.entrypoint_drift);
 
-    const std::vector<fs::path> root_paths(roots.begin(), roots.end());
-    // Its messages come after those of the dead exports, as in a run of one
-    // step after the other.
-    std::string semantic_messages;
-    std::optional<snapshot::SemanticFacts> semantic_facts;
-    {
-        platform::HeldStderr held;
-        semantic_facts = run_semantic_passes(files, project_root, root_paths);
-        semantic_messages = held.take();
-    }
+    SemanticRun semantic = semantic_run.get();
     const std::string prelude_messages = held_prelude->take();
     held_prelude.reset();
     // A scan's own snapshot holds the run's edges and semantic facts: what
     // reads only those, the header and the files (the findings and the SARIF
     // log) reads it from the start, beside the save.
     const bool holds_run_records =
-        run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic_facts;
-    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic_facts)});
+        run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic.facts;
+    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic.facts)});
 
     // The steps that read the run snapshot's members beyond its header and
     // files start once it has them.
@@ -568,7 +586,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             std::optional<BundleLints> lints;
             const std::function<void()> before_sections[] = {
                 [&] {
-                    RecordFactsKnown known{.from_section = section_covers_run, .barrels = &barrels};
+                    RecordFactsKnown known{
+                        .from_section = section_covers_run, .barrels = &barrels, .quick_wins = &quick_win_facts};
                     if (judged_like_dead_json()) known.dead_exports = dead_list.get().size();
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
@@ -581,7 +600,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             sections_ready.get();
             if (section_covers_run && !(sections.size() == 1 && take_section_record_facts(facts, sections.front()))) {
                 ForAiRecordFacts rest = for_ai_record_facts(files, run_snapshot, &dead_usage.get(),
-                                                            {.dead_exports = facts.dead_exports, .barrels = &barrels});
+                                                            {.dead_exports = facts.dead_exports,
+                                                             .barrels = &barrels,
+                                                             .quick_wins = &quick_win_facts});
                 facts = std::move(rest);
             }
             const ForAiReport report =
@@ -654,7 +675,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
         if (Result<void> named = name_in_turn(analysis_file, "analysis.json"); !named) return named.take_error();
         platform::write_stderr(dead_file.messages());
-        platform::write_stderr(semantic_messages);
+        platform::write_stderr(semantic.messages);
         if (Result<void> named = name_in_turn(sarif_file, "report.sarif"); !named) return named.take_error();
         if (Result<void> named = dead_file.name(); !named) return named.take_error();
         out.record("dead.json");
@@ -729,8 +750,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles, find_barrels, render_analysis, render_dead,
-        render_sarif,      render_findings, render_agent, render_report, build_atlas_pack,
+        write_and_release, find_cycles,     find_barrels, find_quick_win_facts, render_analysis, render_dead,
+        render_sarif,      render_findings, render_agent, render_report,        build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
@@ -753,6 +774,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     memory::leave_to_exit(std::shared_future(cycles));
     memory::leave_to_exit(std::shared_future(barrels));
     memory::leave_to_exit(std::shared_future(dead_list));
+    memory::leave_to_exit(std::shared_future(quick_win_facts));
     return written;
 }
 

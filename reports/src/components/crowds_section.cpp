@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "common/concurrency/indexed_tasks.h"
 
 #include "reports/src/components/controls.h"
 #include "reports/src/components/content_frame.h"
@@ -166,14 +170,26 @@ html::Element render_crowds_section(const std::vector<Crowd>& crowds, const std:
         panel.add(text_element("p", "muted",
                                "No crowds detected. Your codebase has well-distributed naming patterns."));
     } else {
+        // The script and the cards read only the crowds: each is made on a
+        // thread of its own (a crowd's rows reach megabytes), then placed in order.
+        html::Markup script;
+        std::vector<html::Element> cards(crowds.size());
+        concurrency::run_indexed_tasks(crowds.size() + 1, 0, [&](std::size_t i) {
+            if (i == crowds.size()) {
+                script = crowds_script(crowds, id_suffix);
+            } else {
+                cards[i] = card(crowds[i]);
+            }
+            return true;
+        });
         html::Element list = html::element("div", "crowds-list");
-        for (const Crowd& crowd : crowds) list.add(card(crowd));
+        for (html::Element& made : cards) list.add(std::move(made));
         panel
             .add(text_element("p", "muted",
                               std::to_string(crowds.size()) +
                                   " crowd patterns found - files with similar names that may indicate fragmentation "
                                   "or duplication"))
-            .add(crowds_script(crowds, id_suffix))
+            .add(std::move(script))
             .add(graph_panel(id_suffix))
             .add(std::move(list));
     }

@@ -217,6 +217,11 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
         });
         passes.emplace_back([&] { facts.hub_files = build_hub_files(files); });
     }
+    if (known.quick_wins) {
+        facts.quick_wins = known.quick_wins->get();
+    } else {
+        passes.emplace_back([&] { facts.quick_wins = quick_win_record_facts(files); });
+    }
     side_by_side::run_steps(passes);
     return facts;
 }
@@ -274,7 +279,7 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
     report.sections = for_ai_sections(sections);
     const std::function<void()> parts[] = {
         [&] {
-            report.quick_wins = build_quick_wins(sections, files);
+            report.quick_wins = build_quick_wins_from_facts(sections, facts.quick_wins);
             report.priority_tasks = build_priority_tasks(report.quick_wins);
         },
         [&] { report.bundle = build_for_ai_bundle(sections, files, project, std::move(lints)); },

@@ -180,12 +180,14 @@ void describe(V& v, ForAiReport& r) {
 
 // What the report takes from the records alone, so that a caller may find
 // it before the sections are ready: the dead exports and dead parrots
-// counted, the barrel issues counted and the hub files.
+// counted, the barrel issues counted, the hub files and what the quick wins
+// read of the records.
 struct ForAiRecordFacts {
     std::uint64_t dead_exports = 0;
     std::uint64_t dead_parrots = 0;
     std::uint64_t barrel_issues = 0;
     std::vector<reports::HubFile> hub_files{};
+    QuickWinRecordFacts quick_wins{};
 };
 
 // The record facts a caller has from elsewhere, so that they are not found
@@ -199,6 +201,8 @@ struct RecordFactsKnown {
     bool from_section = false;
     // The barrel analysis of the snapshot's files and edges.
     const std::shared_future<findings::BarrelChaos>* barrels = nullptr;
+    // The quick wins' facts of the files.
+    const std::shared_future<QuickWinRecordFacts>* quick_wins = nullptr;
 };
 
 // `snapshot` names the roots whose ignore files give the dead-export allow

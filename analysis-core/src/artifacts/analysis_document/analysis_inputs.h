@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "artifacts/agent_report/quick_wins.h"
 #include "findings/command_gaps/command_gap.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/crowds/crowd.h"
@@ -69,6 +70,9 @@ struct AnalysisInputs {
     // The dead-export usage of the run's files, for a document that reads
     // them all (it is handed them as shared files).
     const std::shared_future<findings::DeadExportUsage>* run_dead_usage = nullptr;
+    // The quick wins' facts of the run's files, for a document that reads
+    // them all.
+    const std::shared_future<QuickWinRecordFacts>* run_quick_win_facts = nullptr;
     // The crowds of the run's files and edges when the run has one root that
     // holds them all, found from the start of the run's writing; its
     // document takes them once, when it reads all the run's files over its

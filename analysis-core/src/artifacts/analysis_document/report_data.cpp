@@ -129,7 +129,10 @@ std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& p
                                                inputs.missing_handlers.size());
         },
         [&parts, &files] { parts.hub_files = build_hub_files(files); },
-        [&parts, &files] { parts.quick_wins = quick_win_record_facts(files); },
+        [&parts, &files, &inputs, reads_run] {
+            parts.quick_wins = reads_run && inputs.run_quick_win_facts ? inputs.run_quick_win_facts->get()
+                                                                       : quick_win_record_facts(files);
+        },
     };
     if (!options.skip_dead_symbols) {
         parts.twins.emplace();

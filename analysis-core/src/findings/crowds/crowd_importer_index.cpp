@@ -39,6 +39,10 @@ std::string_view trimmed_index_path(std::string_view path) {
 
 CrowdImporterIndex::CrowdImporterIndex(const std::vector<snapshot::GraphEdge>& edges) : edges_(edges) {
     std::unordered_map<std::string_view, std::uint32_t> importer_ids;
+    importer_ids.reserve(edges.size());
+    target_ids_.reserve(edges.size());
+    targets_.reserve(edges.size());
+    edges_by_target_.reserve(edges.size());
     importer_of_edge_.reserve(edges.size());
     for (std::uint32_t i = 0; i < edges.size(); ++i) {
         const snapshot::GraphEdge& edge = edges[i];
