@@ -1,6 +1,11 @@
 #include "scan/scan_context.h"
 
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "discover/glob_list.h"
+#include "platform/stdio.h"
 #include "scan/project_config.h"
 
 namespace corv::analyzer {
@@ -105,8 +110,46 @@ PreviousRecords::Found PreviousRecords::find(const std::string& path) {
     return {&records_[found->second], rendered_ ? rendered_->text(found->second) : std::string_view()};
 }
 
+struct PendingPreviousRecords::Loading {
+    std::future<std::unique_ptr<PreviousRecords>> started;
+    std::mutex mutex;
+    std::atomic<bool> done{false};
+    std::unique_ptr<PreviousRecords> records;
+    // Touched only by the thread that started the load.
+    const std::thread::id starter = std::this_thread::get_id();
+    std::optional<platform::HeldStderr> held;
+};
+
+PendingPreviousRecords::PendingPreviousRecords(std::unique_ptr<PreviousRecords> loaded) : loaded_(std::move(loaded)) {}
+
+PendingPreviousRecords PendingPreviousRecords::load_beside(std::function<std::unique_ptr<PreviousRecords>()> load) {
+    PendingPreviousRecords pending;
+    pending.loading_ = std::make_shared<Loading>();
+    pending.loading_->held.emplace();
+    pending.loading_->started = std::async(std::launch::async, std::move(load));
+    return pending;
+}
+
+PreviousRecords* PendingPreviousRecords::get() const {
+    if (!loading_) return loaded_.get();
+    Loading& loading = *loading_;
+    if (!loading.done.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(loading.mutex);
+        if (!loading.done.load(std::memory_order_relaxed)) {
+            loading.records = loading.started.get();
+            loading.done.store(true, std::memory_order_release);
+        }
+    }
+    if (std::this_thread::get_id() == loading.starter && loading.held) {
+        const std::string text = loading.held->take();
+        loading.held.reset();
+        if (!text.empty()) platform::write_stderr(text);
+    }
+    return loading.records.get();
+}
+
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
-                               std::unique_ptr<PreviousRecords> previous) {
+                               PendingPreviousRecords previous) {
     const ProjectConfig project = roots.empty() ? ProjectConfig{} : load_project_config(roots.front());
     config.library_mode = config.library_mode || project.library_mode;
     if (config.library_mode && config.library_example_globs.empty()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -66,6 +67,29 @@ private:
     concurrency::WorkerGroup indexer_;  // the last member: it starts once the others are there
 };
 
+// The previous records of an incremental run, or none; they may still be
+// loading on a thread of their own while the tree is walked. `get` waits for
+// them. What the thread that started the load writes to stderr meanwhile is
+// held, and written at its first `get` once they are loaded, after what the
+// load wrote, in the order of a run that waited for them first.
+class PendingPreviousRecords {
+public:
+    PendingPreviousRecords() = default;
+    PendingPreviousRecords(std::nullptr_t) {}                         // implicit: none
+    PendingPreviousRecords(std::unique_ptr<PreviousRecords> loaded);  // implicit: loaded already
+    // Starts `load` and holds this thread's stderr until this thread's first `get`.
+    static PendingPreviousRecords load_beside(std::function<std::unique_ptr<PreviousRecords>()> load);
+
+    PreviousRecords* get() const;
+    PreviousRecords* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    struct Loading;
+    std::unique_ptr<PreviousRecords> loaded_;
+    std::shared_ptr<Loading> loading_;
+};
+
 struct ScanContext {
     std::vector<std::string> ignored_export_prefixes;  // lower-case
     std::vector<std::string> roots;
@@ -76,7 +100,7 @@ struct ScanContext {
     const std::set<std::string, std::less<>>* python_stdlib = nullptr;
     AnalyserSettings analyser;
     std::optional<ExtensionSet> extensions;  // none: every extension passes
-    std::unique_ptr<PreviousRecords> previous;
+    PendingPreviousRecords previous;
     bool collect_edges = true;
     // One memo of file-system answers for the whole run, shared by every root
     // and worker thread.
@@ -93,6 +117,6 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names();
 // set (`config.extensions`, else the default set) and, for an incremental
 // run, the previous records.
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
-                               std::unique_ptr<PreviousRecords> previous);
+                               PendingPreviousRecords previous);
 
 }  // namespace corv::analyzer

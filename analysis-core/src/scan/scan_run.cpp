@@ -206,19 +206,31 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     // the commit: git's answer for it is on its way while libgit2 starts, and
     // the latest snapshot is read meanwhile.
     snapshot::start_short_head_commit(project_root);
-    std::unique_ptr<PreviousRecords> previous;
-    if (!config.full_scan) {
+    const auto load_previous = [project_root, verbose = config.verbose] {
         snapshot::SnapshotReadAhead ahead(project_root);
-        previous = previous_records(project_root, config.verbose, ahead);
+        return previous_records(project_root, verbose, ahead);
+    };
+    // A spinner names the mode, which the load decides, before the walk; one
+    // root's walk runs on this thread, which can hold its messages meanwhile.
+    const bool load_beside_walk = !config.full_scan && roots.size() == 1 && (quiet || !progress::spinner_shown());
+    PendingPreviousRecords previous;
+    if (load_beside_walk) {
+        previous = PendingPreviousRecords::load_beside(load_previous);
+    } else if (!config.full_scan) {
+        previous = load_previous();
     }
-    const std::string mode = config.full_scan ? "full (--full-scan)"
-                             : previous       ? "incremental (mtime-based)"
-                                              : "fresh (no existing snapshot)";
+    const auto mode = [&]() -> std::string {
+        if (config.full_scan) return "full (--full-scan)";
+        return previous ? "incremental (mtime-based)" : "fresh (no existing snapshot)";
+    };
     std::optional<progress::Spinner> spinner;
-    if (!quiet) spinner = progress::start_spinner("Scanning (" + mode + ")...");
+    // The spinner beside a load is never shown: it needs no message.
+    if (!quiet) spinner = progress::start_spinner(load_beside_walk ? std::string() : "Scanning (" + mode() + ")...");
 
     ScanContext context = build_scan_context(roots, std::move(config), std::move(previous));
     Result<ScanResults> scanned = scan_roots_parallel(context, reporting.threads_per_root);
+    // What the run said while the load went on is out before anything later.
+    (void)context.previous.get();
     if (!scanned) return scanned.take_error();
     ScanResults& scan = *scanned;
 

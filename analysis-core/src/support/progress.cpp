@@ -75,10 +75,12 @@ void Spinner::finish_and_clear() {
     if (state_) state_->finish(false);
 }
 
+bool spinner_shown() { return platform::colors_enabled(platform::Stream::Stderr); }
+
 Spinner start_spinner(std::string_view message) {
     auto state = std::make_shared<SpinnerState>();
     state->message = std::string(message);
-    state->visible = platform::colors_enabled(platform::Stream::Stderr);
+    state->visible = spinner_shown();
     // A hidden spinner needs no ticker: it would draw nothing.
     if (state->visible) state->ticker = std::thread([raw = state.get()] { raw->tick_until_finished(); });
     return Spinner(std::move(state));

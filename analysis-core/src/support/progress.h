@@ -30,6 +30,9 @@ private:
 // Starts a spinner showing `message` (template "{spinner:.cyan} {msg}").
 Spinner start_spinner(std::string_view message);
 
+// Whether a spinner started now would draw.
+bool spinner_shown();
+
 // The frames, in order: the first nine cycle while running, the tenth is
 // the finished frame.
 inline constexpr std::string_view spinner_frames[10] = {"\u280B", "\u2819", "\u2839", "\u2838", "\u283C",
