@@ -110,11 +110,7 @@ constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
 
 // Writes the produced pieces to `fd` and, when durable, flushes them: flushed
 // before the rename, so that a crash never leaves an empty file in place of
-// the old one. The flush waits for the file's own pages to reach the disk;
-// the journal commit that carries the rename flushes the disk's cache ahead
-// of it. An fsync would wait for that commit as well, and with it for every
-// other writer's data on a busy disk (40-90 ms for a 1k-file snapshot while
-// builds run, against under 1 ms for the pages).
+// the old one.
 Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, Flush flush) {
     off_t started = 0;  // where write-back has not been asked for yet
     off_t written = 0;
@@ -130,11 +126,7 @@ Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, 
     };
     if (auto produced = produce(sink); !produced) return produced;
     if (mode != 0600 && ::fchmod(fd, mode) != 0) return Error::from_errno(errno);
-    if (flush == Flush::durable && ::sync_file_range(fd, 0, 0,
-                                                     SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                                         SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-        return Error::from_errno(errno);
-    }
+    if (flush == Flush::durable && ::fsync(fd) != 0) return Error::from_errno(errno);
     return success();
 }
 
