@@ -1,7 +1,6 @@
 #include "scan/scan_context.h"
 
 #include <future>
-#include <mutex>
 #include <thread>
 
 #include "discover/glob_list.h"
@@ -111,10 +110,7 @@ PreviousRecords::Found PreviousRecords::find(const std::string& path) {
 }
 
 struct PendingPreviousRecords::Loading {
-    std::future<std::unique_ptr<PreviousRecords>> started;
-    std::mutex mutex;
-    std::atomic<bool> done{false};
-    std::unique_ptr<PreviousRecords> records;
+    std::shared_future<std::unique_ptr<PreviousRecords>> started;
     // Touched only by the thread that started the load.
     const std::thread::id starter = std::this_thread::get_id();
     std::optional<platform::HeldStderr> held;
@@ -126,26 +122,20 @@ PendingPreviousRecords PendingPreviousRecords::load_beside(std::function<std::un
     PendingPreviousRecords pending;
     pending.loading_ = std::make_shared<Loading>();
     pending.loading_->held.emplace();
-    pending.loading_->started = std::async(std::launch::async, std::move(load));
+    pending.loading_->started = std::async(std::launch::async, std::move(load)).share();
     return pending;
 }
 
 PreviousRecords* PendingPreviousRecords::get() const {
     if (!loading_) return loaded_.get();
     Loading& loading = *loading_;
-    if (!loading.done.load(std::memory_order_acquire)) {
-        const std::lock_guard lock(loading.mutex);
-        if (!loading.done.load(std::memory_order_relaxed)) {
-            loading.records = loading.started.get();
-            loading.done.store(true, std::memory_order_release);
-        }
-    }
+    PreviousRecords* records = loading.started.get().get();
     if (std::this_thread::get_id() == loading.starter && loading.held) {
         const std::string text = loading.held->take();
         loading.held.reset();
         if (!text.empty()) platform::write_stderr(text);
     }
-    return loading.records.get();
+    return records;
 }
 
 ScanContext build_scan_context(const std::vector<std::string>& roots, ScanConfig config,
