@@ -194,11 +194,6 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
     return report;
 }
 
-std::size_t count_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
-                                      const std::vector<ExportIndexEntry>& index) {
-    return count_symbol_dead_parrots(index, gather_dead_parrot_evidence(files));
-}
-
 std::size_t count_symbol_dead_parrots(const std::vector<ExportIndexEntry>& index, const DeadParrotEvidence& evidence) {
     return dead_entries(index, evidence).size();
 }

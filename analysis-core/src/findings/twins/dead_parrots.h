@@ -54,10 +54,6 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
                                           const std::vector<ExportIndexEntry>& index);
 
-// How many dead parrots that finds, without building their records.
-std::size_t count_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
-                                      const std::vector<ExportIndexEntry>& index);
-
 // What keeps an export alive besides its import count: the names used
 // anywhere and the module keys that dynamic imports reach. It reads only
 // the files (the texts are views into them), so it can be gathered while
@@ -68,7 +64,9 @@ struct DeadParrotEvidence {
 };
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files);
 
-// The count on an index and the evidence of the files it was built from.
+// How many dead parrots `find_symbol_dead_parrots` finds on an index,
+// without building their records, given the evidence of the files the index
+// was built from.
 std::size_t count_symbol_dead_parrots(const std::vector<ExportIndexEntry>& index, const DeadParrotEvidence& evidence);
 
 }  // namespace corv::analyzer::findings

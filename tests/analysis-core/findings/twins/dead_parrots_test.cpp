@@ -118,8 +118,9 @@ TEST(DeadParrots, SortedByFileThenNameWithTotals) {
     EXPECT_EQ(report.dead_parrots.front().line, 3u);
     EXPECT_EQ(find_symbol_dead_parrots(files, true).dead_parrots.size(), 4u);
     EXPECT_EQ(find_symbol_dead_parrots({}, false).total_symbols, 0u);
-    EXPECT_EQ(count_symbol_dead_parrots(files, index_exports_by_symbol(files, false)), 3u);
-    EXPECT_EQ(count_symbol_dead_parrots(files, index_exports_by_symbol(files, true)), 4u);
+    const DeadParrotEvidence evidence = gather_dead_parrot_evidence(files);
+    EXPECT_EQ(count_symbol_dead_parrots(index_exports_by_symbol(files, false), evidence), 3u);
+    EXPECT_EQ(count_symbol_dead_parrots(index_exports_by_symbol(files, true), evidence), 4u);
 }
 
 }  // namespace
