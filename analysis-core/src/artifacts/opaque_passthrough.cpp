@@ -10,7 +10,7 @@
 
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
-#include "discover/module_id.h"
+#include "discover/module_key.h"
 
 namespace corv::analyzer {
 namespace {
@@ -25,8 +25,7 @@ public:
     std::uint32_t of(std::string_view path) {
         const auto known = by_path_.find(path);
         if (known != by_path_.end()) return known->second;
-        const ModuleId id = normalize_module_id(path);
-        const auto key = by_key_.try_emplace(id.id + ":" + id.family, static_cast<std::uint32_t>(by_key_.size())).first;
+        const auto key = by_key_.try_emplace(findings::module_key(path), static_cast<std::uint32_t>(by_key_.size())).first;
         by_path_.emplace(path, key->second);
         return key->second;
     }
