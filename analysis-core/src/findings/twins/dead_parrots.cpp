@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -155,22 +156,33 @@ std::vector<const ExportIndexEntry*> by_path_then_name(const std::vector<const E
     return sorted;
 }
 
-// The index's dead entries, in index order.
+// The index's dead entries, in index order. Runs of entries are judged on
+// every core (each name is looked up in a large set of used names) and
+// joined in order.
 std::vector<const ExportIndexEntry*> dead_entries(const std::vector<ExportIndexEntry>& index,
                                                   const DeadParrotEvidence& evidence) {
-    std::vector<const ExportIndexEntry*> dead;
-    // A file's entries are next to each other: its own tests run once.
-    std::optional<std::string_view> judged_path;
-    bool file_exempt = false;
-    for (const ExportIndexEntry& entry : index) {
-        if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
-        if (judged_path != entry.file_path) {
-            judged_path = entry.file_path;
-            file_exempt = is_entry_file(entry.file_path) || (!evidence.dynamic_targets.empty() &&
-                                                             evidence.dynamic_targets.contains(module_key(entry.file_path)));
+    constexpr std::size_t kEntriesPerRun = 4096;
+    std::vector<std::vector<const ExportIndexEntry*>> runs((index.size() + kEntriesPerRun - 1) / kEntriesPerRun);
+    concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
+        // A file's entries are next to each other: its own tests run once.
+        std::optional<std::string_view> judged_path;
+        bool file_exempt = false;
+        const std::size_t end = std::min(index.size(), (run + 1) * kEntriesPerRun);
+        for (std::size_t at = run * kEntriesPerRun; at < end; ++at) {
+            const ExportIndexEntry& entry = index[at];
+            if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
+            if (judged_path != entry.file_path) {
+                judged_path = entry.file_path;
+                file_exempt = is_entry_file(entry.file_path) ||
+                              (!evidence.dynamic_targets.empty() &&
+                               evidence.dynamic_targets.contains(module_key(entry.file_path)));
+            }
+            if (!file_exempt) runs[run].push_back(&entry);
         }
-        if (!file_exempt) dead.push_back(&entry);
-    }
+        return true;
+    });
+    std::vector<const ExportIndexEntry*> dead;
+    for (const std::vector<const ExportIndexEntry*>& run : runs) dead.insert(dead.end(), run.begin(), run.end());
     return dead;
 }
 

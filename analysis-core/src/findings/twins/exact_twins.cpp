@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/text/matching.h"
+#include "common/text/parallel_text_numbers.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
 #include "findings/twins/export_index.h"
@@ -65,22 +66,21 @@ struct Group {
 // The index entries by name, for the names with two or more entries (the
 // others form no twin), names in order of their first entry.
 std::vector<Group> group_by_name(const std::vector<ExportIndexEntry>& index) {
-    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
-    std::unordered_map<std::string_view, std::size_t> place;  // name -> its number, by first entry
-    std::vector<std::size_t> name_of_entry(index.size(), kNoGroup);
-    std::vector<std::size_t> sizes;
-    for (std::size_t i = 0; i < index.size(); ++i) {
-        if (text::is_one_of(index[i].kind, {"__all__", "reexport", "re-export"})) continue;
-        auto [slot, added] = place.try_emplace(index[i].name, sizes.size());
-        if (added) sizes.push_back(0);
-        ++sizes[slot->second];
-        name_of_entry[i] = slot->second;
+    const text::ParallelTextNumbers names =
+        text::number_in_parallel(index.size(), [&](std::size_t i) -> std::optional<std::string_view> {
+            if (text::is_one_of(index[i].kind, {"__all__", "reexport", "re-export"})) return std::nullopt;
+            return index[i].name;
+        });
+    std::vector<std::size_t> sizes(names.first.size(), 0);
+    for (const std::uint32_t name : names.numbers) {
+        if (name != text::ParallelTextNumbers::kNone) ++sizes[name];
     }
+    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
     std::vector<Group> groups;
     std::vector<std::size_t> group_of_name(sizes.size(), kNoGroup);
     for (std::size_t i = 0; i < index.size(); ++i) {
-        const std::size_t name = name_of_entry[i];
-        if (name == kNoGroup || sizes[name] < 2) continue;
+        const std::uint32_t name = names.numbers[i];
+        if (name == text::ParallelTextNumbers::kNone || sizes[name] < 2) continue;
         if (group_of_name[name] == kNoGroup) {
             group_of_name[name] = groups.size();
             groups.push_back(Group{index[i].name, {}});
@@ -300,7 +300,7 @@ std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis
     }
 
     const std::vector<bool> dropped = commented_out(candidates, recorded_roots);
-    const FilePathIndex by_path(files);
+    std::optional<FilePathIndex> by_path;  // built for the first fingerprint only
     std::vector<ExactTwin> twins;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (dropped[i]) continue;
@@ -308,7 +308,8 @@ std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis
         std::vector<std::string> fingerprints;
         for (TwinLocation& location : twin.locations) {
             if (!takes_fingerprint(location.kind)) continue;
-            const snapshot::FileAnalysis* file = by_path.find(location.file_path);
+            if (!by_path) by_path.emplace(files);
+            const snapshot::FileAnalysis* file = by_path->find(location.file_path);
             if (file == nullptr) continue;
             location.signature_fingerprint = fingerprint_of(*file, twin.name);
             if (location.signature_fingerprint) fingerprints.push_back(*location.signature_fingerprint);

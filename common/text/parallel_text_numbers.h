@@ -1,0 +1,29 @@
+// Numbers for many texts given by index, the same a `TextNumbers` would give
+// them one after the other (in order of first appearance), worked out on
+// every core: the texts are hashed a run at a time, then numbered in tables
+// split by hash, each table on its own thread. For indexes over hundreds of
+// thousands of texts scattered in memory, where hashing and comparing them
+// is most of the work.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace corv::text {
+
+struct ParallelTextNumbers {
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    std::vector<std::uint32_t> numbers;  // by index: the text's number, kNone where there is no text
+    std::vector<std::size_t> first;      // by number: the index where the text first appears
+};
+
+// `text_of(i)` for every i below `count` (none: the index takes no number);
+// it is called once per index, on several threads at once. The texts must
+// outlive the call.
+ParallelTextNumbers number_in_parallel(std::size_t count,
+                                       const std::function<std::optional<std::string_view>(std::size_t)>& text_of);
+
+}  // namespace corv::text

@@ -1,0 +1,50 @@
+// Texts numbered on every core get the numbers one table numbering them in
+// order would give: first-met order across many runs of indexes, repeats far
+// apart, indexes without a text, and nothing at all.
+#include "common/text/parallel_text_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/text/text_numbers.h"
+
+namespace corv::text {
+namespace {
+
+TEST(ParallelTextNumbers, GivesTheNumbersOfOneTableInOrder) {
+    // Many runs of indexes; names repeat near and far, some indexes have none.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) texts.push_back(i % 7 == 0 ? "" : "name" + std::to_string(i * 7919 % 4001));
+    const auto text_of = [&](std::size_t i) -> std::optional<std::string_view> {
+        if (i % 11 == 3) return std::nullopt;
+        return texts[i];
+    };
+    const ParallelTextNumbers got = number_in_parallel(texts.size(), text_of);
+
+    TextNumbers one_table;
+    std::vector<std::uint32_t> expected;
+    std::vector<std::size_t> first;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::optional<std::string_view> text = text_of(i);
+        if (!text) {
+            expected.push_back(ParallelTextNumbers::kNone);
+            continue;
+        }
+        const std::uint32_t number = one_table.number(*text);
+        if (number == first.size()) first.push_back(i);
+        expected.push_back(number);
+    }
+    EXPECT_EQ(got.numbers, expected);
+    EXPECT_EQ(got.first, first);
+}
+
+TEST(ParallelTextNumbers, NoIndexesNoNumbers) {
+    const ParallelTextNumbers got = number_in_parallel(0, [](std::size_t) { return std::optional<std::string_view>(); });
+    EXPECT_TRUE(got.numbers.empty());
+    EXPECT_TRUE(got.first.empty());
+}
+
+}  // namespace
+}  // namespace corv::text
