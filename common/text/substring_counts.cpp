@@ -26,7 +26,7 @@ SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) 
             distinct_of_.push_back(static_cast<std::size_t>(-1));
             continue;
         }
-        auto [slot, added] = distinct.try_emplace(pattern, counts_.size());
+        auto [slot, added] = distinct.try_emplace(pattern, distinct_);
         distinct_of_.push_back(slot->second);
         if (!added) continue;
         std::uint32_t node = kRoot;
@@ -40,10 +40,9 @@ SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) 
             }
             node = next;
         }
-        nodes_[node].pattern = static_cast<std::int64_t>(counts_.size());
-        counts_.push_back(0);
+        nodes_[node].pattern = static_cast<std::int64_t>(distinct_++);
     }
-    last_text_.assign(counts_.size(), 0);
+    own_ = tally();
 
     // Fail links breadth first: a node's fail is the longest proper suffix
     // of its text that is a prefix of some pattern.
@@ -67,8 +66,15 @@ SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) 
     }
 }
 
-void SubstringCounts::add_text(std::string_view text, std::uint64_t weight) {
-    ++texts_;
+SubstringCounts::Tally SubstringCounts::tally() const {
+    Tally tally;
+    tally.counts_.assign(distinct_, 0);
+    tally.last_text_.assign(distinct_, 0);
+    return tally;
+}
+
+void SubstringCounts::add_text(Tally& tally, std::string_view text, std::uint64_t weight) const {
+    ++tally.texts_;
     std::uint32_t node = kRoot;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -81,16 +87,20 @@ void SubstringCounts::add_text(std::string_view text, std::uint64_t weight) {
         for (std::uint32_t hit = nodes_[node].pattern >= 0 ? node : nodes_[node].output; hit != kRoot;
              hit = nodes_[hit].output) {
             const auto pattern = static_cast<std::size_t>(nodes_[hit].pattern);
-            if (last_text_[pattern] == texts_) break;  // the rest of the chain was counted with it
-            last_text_[pattern] = texts_;
-            counts_[pattern] += weight;
+            if (tally.last_text_[pattern] == tally.texts_) break;  // the rest of the chain was counted with it
+            tally.last_text_[pattern] = tally.texts_;
+            tally.counts_[pattern] += weight;
         }
     }
 }
 
+void SubstringCounts::add(const Tally& tally) {
+    for (std::size_t pattern = 0; pattern < distinct_; ++pattern) own_.counts_[pattern] += tally.counts_[pattern];
+}
+
 std::uint64_t SubstringCounts::count(std::size_t index) const {
     const std::size_t pattern = distinct_of_.at(index);
-    return pattern == static_cast<std::size_t>(-1) ? 0 : counts_[pattern];
+    return pattern == static_cast<std::size_t>(-1) ? 0 : own_.counts_[pattern];
 }
 
 }  // namespace corv::text

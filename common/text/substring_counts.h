@@ -16,9 +16,21 @@ public:
     // Empty patterns occur nowhere. The texts need not outlive the counter.
     explicit SubstringCounts(const std::vector<std::string_view>& patterns);
 
+    // The sums of the texts one thread adds; the tallies of several threads
+    // over one counter join its own sums with `add`.
+    class Tally {
+        friend class SubstringCounts;
+        std::vector<std::uint64_t> counts_;     // per distinct pattern
+        std::vector<std::uint64_t> last_text_;  // per distinct pattern: the text that last counted it
+        std::uint64_t texts_ = 0;
+    };
+    Tally tally() const;
+
     // Adds `weight` to every pattern that occurs in `text`, once per text
-    // however often it occurs.
-    void add_text(std::string_view text, std::uint64_t weight);
+    // however often it occurs: to the counter's own sums, or to a tally's.
+    void add_text(std::string_view text, std::uint64_t weight) { add_text(own_, text, weight); }
+    void add_text(Tally& tally, std::string_view text, std::uint64_t weight) const;
+    void add(const Tally& tally);
 
     // The sum for the pattern at `index` in the constructor's list.
     std::uint64_t count(std::size_t index) const;
@@ -35,9 +47,8 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<std::size_t> distinct_of_;  // per given pattern: its distinct pattern, or npos when empty
-    std::vector<std::uint64_t> counts_;     // per distinct pattern
-    std::vector<std::uint64_t> last_text_;  // per distinct pattern: the text that last counted it
-    std::uint64_t texts_ = 0;
+    std::size_t distinct_ = 0;
+    Tally own_;
 };
 
 }  // namespace corv::text

@@ -1,5 +1,6 @@
 // Weighted counts of the texts each pattern occurs in: overlapping and
-// nested patterns, repeats within one text, repeated and empty patterns.
+// nested patterns, repeats within one text, repeated and empty patterns,
+// and the tallies of several threads joined.
 #include "common/text/substring_counts.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,25 @@ TEST(SubstringCounts, MatchesAPlainSearch) {
     for (const auto& [text, weight] : texts) counts.add_text(text, weight);
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         EXPECT_EQ(counts.count(i), searched(patterns[i], texts)) << "pattern '" << patterns[i] << "'";
+    }
+}
+
+TEST(SubstringCounts, TalliesOfSeveralThreadsAddUp) {
+    const std::vector<std::string_view> patterns = {"src/a.ts", "a.ts", "aa", "", "src/a.ts"};
+    const std::vector<std::pair<std::string_view, std::uint64_t>> texts = {
+        {"src/a.ts", 2}, {"pkg/src/a.ts", 1}, {"aaaa", 7}, {"a.ts/a.ts", 3}};
+    SubstringCounts counts(patterns);
+    std::vector<SubstringCounts::Tally> tallies;
+    for (const auto& [text, weight] : texts) {
+        SubstringCounts::Tally& tally = tallies.emplace_back(counts.tally());
+        counts.add_text(tally, text, weight);
+        counts.add_text(tally, text, weight);  // a text of its own, again
+    }
+    counts.add_text("src/a.ts", 5);
+    for (const SubstringCounts::Tally& tally : tallies) counts.add(tally);
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const std::uint64_t own = !patterns[i].empty() && patterns[i] != "aa" ? 5 : 0;
+        EXPECT_EQ(counts.count(i), 2 * searched(patterns[i], texts) + own) << "pattern '" << patterns[i] << "'";
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <optional>
 #include <fmt/format.h>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/json/parallel_array.h"
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
+#include "common/text/parallel_text_numbers.h"
 #include "common/text/substring_counts.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
@@ -36,11 +40,19 @@ constexpr std::array<Rule, 7> kRules = {{
 // edges whose target names it ("consumer_count": equal, a "/"-suffix, or,
 // for a file with a "/", anywhere inside). Counted over the distinct edge
 // ends once, not per dead export and edge; files and edge ends are numbered
-// in flat tables, as there are as many as the snapshot has files.
+// in flat tables, as there are as many as the snapshot has files, and the
+// edges are read on every core.
 struct EdgeCounts {
     std::uint64_t blast = 0;
     std::uint64_t consumers = 0;
 };
+
+constexpr std::size_t kEdgesPerRun = 4096;
+// The files with a "/" are searched for inside the targets on this many
+// automata, each over its share of the files and each reading the targets
+// in this many runs, all side by side.
+constexpr std::size_t kFileShards = 4;
+constexpr std::size_t kTargetRuns = 8;
 
 class EdgeCountsByFile {
 public:
@@ -50,42 +62,23 @@ public:
         : files_(dead_exports.size()) {
         for (const DeadExport& dead : dead_exports) files_.number(dead.file);
         counts_.resize(files_.size());
+        concurrency::run_indexed_tasks((edges.size() + kEdgesPerRun - 1) / kEdgesPerRun, 0, [&](std::size_t run) {
+            const std::size_t end = std::min(edges.size(), (run + 1) * kEdgesPerRun);
+            for (std::size_t at = run * kEdgesPerRun; at < end; ++at) {
+                if (const auto from = files_.find(edges[at].from)) {
+                    std::atomic_ref<std::uint64_t>(counts_[*from].blast).fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+            return true;
+        });
         // Distinct edge targets, with the number of edges to each.
-        text::TextNumbers targets(files_.size());
-        std::vector<std::uint64_t> edges_to;
-        for (const snapshot::GraphEdge& edge : edges) {
-            if (const auto from = files_.find(edge.from)) ++counts_[*from].blast;
-            const std::uint32_t target = targets.number(edge.to);
-            if (target == edges_to.size()) edges_to.push_back(0);
-            ++edges_to[target];
-        }
-        std::vector<std::uint32_t> with_slash;
-        std::vector<std::string_view> slashed_files;
-        for (std::uint32_t file = 0; file < files_.size(); ++file) {
-            if (files_.text(file).find('/') == std::string_view::npos) continue;
-            with_slash.push_back(file);
-            slashed_files.push_back(files_.text(file));
-        }
-        text::SubstringCounts inside(slashed_files);
-        text::TextNumbers last_segments;  // text after a target's last "/"
-        std::vector<std::uint64_t> edges_to_segment;
-        for (std::uint32_t target = 0; target < targets.size(); ++target) {
-            const std::string_view text = targets.text(target);
-            inside.add_text(text, edges_to[target]);
-            const std::size_t slash = text.rfind('/');
-            if (slash == std::string_view::npos) continue;
-            const std::uint32_t segment = last_segments.number(text.substr(slash + 1));
-            if (segment == edges_to_segment.size()) edges_to_segment.push_back(0);
-            edges_to_segment[segment] += edges_to[target];
-        }
-        for (std::size_t i = 0; i < with_slash.size(); ++i) counts_[with_slash[i]].consumers = inside.count(i);
-        for (std::uint32_t file = 0; file < files_.size(); ++file) {
-            const std::string_view text = files_.text(file);
-            if (text.find('/') != std::string_view::npos) continue;
-            const auto equal = targets.find(text);
-            const auto suffix = last_segments.find(text);
-            counts_[file].consumers = (equal ? edges_to[*equal] : 0) + (suffix ? edges_to_segment[*suffix] : 0);
-        }
+        const text::ParallelTextNumbers targets = text::number_in_parallel(
+            edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].to); });
+        std::vector<std::uint64_t> edges_to(targets.first.size(), 0);
+        for (const std::uint32_t target : targets.numbers) ++edges_to[target];
+        const auto target_text = [&](std::size_t target) -> std::string_view { return edges[targets.first[target]].to; };
+        count_inside(target_text, edges_to);
+        count_equal_or_last_segment(target_text, edges_to);
     }
 
     // The counts of a dead export's file; null for any other.
@@ -95,6 +88,65 @@ public:
     }
 
 private:
+    // The consumers of the files with a "/": the targets they are inside.
+    template <class TargetText>
+    void count_inside(const TargetText& target_text, const std::vector<std::uint64_t>& edges_to) {
+        std::array<std::vector<std::uint32_t>, kFileShards> shard_files;
+        std::array<std::vector<std::string_view>, kFileShards> shard_texts;
+        for (std::uint32_t file = 0, next = 0; file < files_.size(); ++file) {
+            if (files_.text(file).find('/') == std::string_view::npos) continue;
+            shard_files[next].push_back(file);
+            shard_texts[next].push_back(files_.text(file));
+            next = (next + 1) % kFileShards;
+        }
+        std::array<std::optional<text::SubstringCounts>, kFileShards> inside;
+        concurrency::run_indexed_tasks(kFileShards, 0, [&](std::size_t shard) {
+            inside[shard].emplace(shard_texts[shard]);
+            return true;
+        });
+        std::vector<text::SubstringCounts::Tally> tallies(kFileShards * kTargetRuns);
+        const std::size_t per_run = (edges_to.size() + kTargetRuns - 1) / kTargetRuns;
+        concurrency::run_indexed_tasks(tallies.size(), 0, [&](std::size_t task) {
+            const text::SubstringCounts& counter = *inside[task / kTargetRuns];
+            text::SubstringCounts::Tally tally = counter.tally();
+            const std::size_t begin = task % kTargetRuns * per_run;
+            for (std::size_t target = begin; target < std::min(edges_to.size(), begin + per_run); ++target) {
+                counter.add_text(tally, target_text(target), edges_to[target]);
+            }
+            tallies[task] = std::move(tally);
+            return true;
+        });
+        for (std::size_t shard = 0; shard < kFileShards; ++shard) {
+            for (std::size_t run = 0; run < kTargetRuns; ++run) inside[shard]->add(tallies[shard * kTargetRuns + run]);
+            for (std::size_t i = 0; i < shard_files[shard].size(); ++i) {
+                counts_[shard_files[shard][i]].consumers = inside[shard]->count(i);
+            }
+        }
+    }
+
+    // The consumers of the files without a "/": the targets equal to them
+    // or ending with "/" and them.
+    template <class TargetText>
+    void count_equal_or_last_segment(const TargetText& target_text, const std::vector<std::uint64_t>& edges_to) {
+        text::TextNumbers plain;
+        std::vector<std::uint32_t> plain_files;
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
+            if (files_.text(file).find('/') != std::string_view::npos) continue;
+            plain.number(files_.text(file));
+            plain_files.push_back(file);
+        }
+        if (plain_files.empty()) return;
+        for (std::size_t target = 0; target < edges_to.size(); ++target) {
+            const std::string_view text = target_text(target);
+            if (const auto equal = plain.find(text)) counts_[plain_files[*equal]].consumers += edges_to[target];
+            const std::size_t slash = text.rfind('/');
+            if (slash == std::string_view::npos) continue;
+            if (const auto suffix = plain.find(text.substr(slash + 1))) {
+                counts_[plain_files[*suffix]].consumers += edges_to[target];
+            }
+        }
+    }
+
     text::TextNumbers files_;
     std::vector<EdgeCounts> counts_;  // by file number
 };
