@@ -1,7 +1,6 @@
 #include "findings/dead_exports/dead_exports.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <iterator>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "findings/dead_exports/dead_export_conventions.h"
 #include "findings/dead_exports/dead_export_exemptions.h"
 #include "findings/dead_exports/module_path_index.h"
+#include "findings/dead_exports/pair_counts.h"
 #include "support/project_files.h"
 
 namespace corv::analyzer::findings {
@@ -59,27 +59,13 @@ struct ReexportSource {
     std::string exported_name;
 };
 
-// A hash table split by key hash into a fixed number of parts, so that the
-// tables of several runs join part by part on several cores.
-constexpr std::size_t kParts = 32;
-
-template <class Table>
-class Partitioned {
-public:
-    Table& of(const std::string& key) { return parts_[std::hash<std::string>{}(key) % kParts]; }
-    const Table& of(const std::string& key) const { return parts_[std::hash<std::string>{}(key) % kParts]; }
-    bool contains(const std::string& key) const { return of(key).contains(key); }
-    Table& part(std::size_t at) { return parts_[at]; }
-
-private:
-    std::array<Table, kParts> parts_;
-};
-
 struct UsageIndex {
+    // The module keys of each run of files: the pairs' views point into them.
+    std::vector<ModuleKeys> module_keys;
     // Every (module key, name) pair that an import or re-export uses, with
     // the number of import symbols naming it (re-exports count none).
-    Partitioned<std::unordered_map<std::string, std::size_t>> used_pairs;
-    Partitioned<std::unordered_set<std::string>> imported_names;
+    PairCounts used_pairs;
+    PairCounts imported_names;  // every imported name, under an empty module key
     std::unordered_map<std::string, std::vector<ReexportSource>> reexport_sources;
     std::unordered_map<std::string, std::vector<std::string>> dynamic_importers;
     CrateRelativeImportIndex crate_relative_imports;
@@ -92,16 +78,22 @@ struct UsageIndex {
 
 bool is_shell(const FileAnalysis& file) { return file.language == "shell"; }
 
-void index_file(UsageIndex& index, const FileAnalysis& file, ModuleKeys& keys) {
+// The pair uses of one run of files, joined into the index's tables once
+// every run is in.
+struct RunUses {
+    std::vector<PairCounts::Use> pairs;
+    std::vector<PairCounts::Use> names;
+};
+
+void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ImportEntry& entry : file.imports) {
         const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
-            const std::string name = symbol.is_default ? "default" : symbol.name;
-            std::string key = pair_key(target, name);
-            ++index.used_pairs.of(key)[key];
-            if (!name.empty()) index.imported_names.of(name).insert(name);
-            if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, name);
+            const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
+            uses.pairs.push_back(PairCounts::use(target, name, 1));
+            if (!name.empty()) uses.names.push_back(PairCounts::use({}, name, 0));
+            if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, std::string(name));
         }
     }
     for (const std::string& specifier : file.dynamic_imports) {
@@ -110,14 +102,12 @@ void index_file(UsageIndex& index, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ReexportEntry& entry : file.reexports) {
         const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            const std::string key = pair_key(target, "*");
-            index.used_pairs.of(key).try_emplace(key, 0);
+            uses.pairs.push_back(PairCounts::use(target, "*", 0));
             continue;
         }
         for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
-            std::string key = pair_key(target, name);
-            index.reexport_sources[key].push_back(ReexportSource{file.path, name, exported});
-            index.used_pairs.of(key).try_emplace(std::move(key), 0);
+            index.reexport_sources[pair_key(target, name)].push_back(ReexportSource{file.path, name, exported});
+            uses.pairs.push_back(PairCounts::use(target, name, 0));
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -155,38 +145,33 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
     const std::size_t shard_count = std::max<std::size_t>(1, (files.size() + kFilesPerShard - 1) / kFilesPerShard);
     std::vector<UsageIndex> shards(shard_count);
     std::vector<std::vector<Candidate>> shard_candidates(shard_count);
+    std::vector<ModuleKeys> module_keys(shard_count);
+    std::vector<RunUses> uses(shard_count);
     concurrency::run_indexed_tasks(shard_count, 0, [&](std::size_t shard) {
-        ModuleKeys keys;
+        ModuleKeys& keys = module_keys[shard];
         const std::size_t end = std::min(files.size(), (shard + 1) * kFilesPerShard);
         for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
             const FileAnalysis& file = files[at];
             if (std::string_view(file.path).ends_with(".go")) continue;
             shard_candidates[shard].push_back(Candidate{&file, keys.of(file.path)});
-            index_file(shards[shard], file, keys);
+            index_file(shards[shard], uses[shard], file, keys);
         }
-        memory::leave_to_exit(std::move(keys));
         return true;
     });
     candidates.reserve(files.size());
     for (std::vector<Candidate>& run : shard_candidates) std::move(run.begin(), run.end(), std::back_inserter(candidates));
 
     UsageIndex index = std::move(shards.front());
-    std::vector<std::function<void()>> joins;
-    for (std::size_t at = 0; at < kParts; ++at) {
-        joins.push_back([&, at] {
-            std::unordered_map<std::string, std::size_t>& pairs = index.used_pairs.part(at);
-            for (std::size_t shard = 1; shard < shard_count; ++shard) {
-                std::unordered_map<std::string, std::size_t>& part = shards[shard].used_pairs.part(at);
-                pairs.merge(part);
-                for (const auto& [key, count] : part) pairs[key] += count;  // the keys it already had
-            }
-        });
-        joins.push_back([&, at] {
-            for (std::size_t shard = 1; shard < shard_count; ++shard) {
-                index.imported_names.part(at).merge(shards[shard].imported_names.part(at));
-            }
-        });
+    index.module_keys = std::move(module_keys);
+    std::vector<std::vector<PairCounts::Use>> pair_uses;
+    std::vector<std::vector<PairCounts::Use>> name_uses;
+    for (RunUses& run : uses) {
+        pair_uses.push_back(std::move(run.pairs));
+        name_uses.push_back(std::move(run.names));
     }
+    std::vector<std::function<void()>> joins;
+    joins.push_back([&] { index.used_pairs = PairCounts(pair_uses); });
+    joins.push_back([&] { index.imported_names = PairCounts(name_uses); });
     joins.push_back([&] {
         for (std::size_t shard = 1; shard < shard_count; ++shard) {
             UsageIndex& part = shards[shard];
@@ -205,6 +190,8 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
         return true;
     });
     memory::leave_to_exit(std::move(shards));
+    memory::leave_to_exit(std::move(pair_uses));
+    memory::leave_to_exit(std::move(name_uses));
     return index;
 }
 
@@ -287,12 +274,6 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
     return reachable;
 }
 
-template <class T>
-T value_or(const std::unordered_map<std::string, T>& map, const std::string& key, T fallback) {
-    auto found = map.find(key);
-    return found == map.end() ? fallback : found->second;
-}
-
 std::string reexport_chain_text(const std::vector<ReexportSource>& sources) {
     if (sources.empty()) return "";
     std::string listed;
@@ -349,8 +330,7 @@ struct ModuleUses {
 };
 
 ModuleUses module_uses(const std::string& key, const UsageIndex& index) {
-    return {.star = index.used_pairs.contains(pair_key(key, "*")),
-            .default_import = index.used_pairs.contains(pair_key(key, "default"))};
+    return {.star = index.used_pairs.contains(key, "*"), .default_import = index.used_pairs.contains(key, "default")};
 }
 
 ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate, const snapshot::ExportSymbol& symbol,
@@ -362,9 +342,9 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
     const bool is_rust = std::string_view(file.path).ends_with(".rs");
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
-        index.used_pairs.contains(pair_key(key, name)) || module.star ||
+        index.used_pairs.contains(key, name) || module.star ||
         (default_import_uses(symbol) && module.default_import) ||
-        local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains(name) ||
+        local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains({}, name) ||
         (is_rust && index.rust_local_uses.contains(name)) || verdict.crate_path_imports > 0 ||
         is_svelte_component_api(file.path, name) || is_jsx_runtime_export(name, file.path) ||
         is_flow_type_export(symbol.kind, file) || file.has_weak_collections ||
@@ -391,7 +371,7 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
             name);
     }
     const std::string pair = pair_key(key, name);
-    const std::size_t imports = value_or<std::size_t>(index.used_pairs.of(pair), pair, 0);
+    const std::uint64_t imports = index.used_pairs.count(key, name);
     if (std::string_view(file.path).ends_with(".rs")) {
         return fmt::format(
             "Exported symbol '{}' has no detected usages. Checked: use statements ({}), path-qualified calls (0), "
@@ -529,7 +509,7 @@ struct DeadExportUsage::Records {
 DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : records_(std::make_unique<Records>()) {
     Records& records = *records_;
     records.files = &files;
-    records.index = index_candidates(files, records.candidates);
+    { PT("  u index_candidates"); records.index = index_candidates(files, records.candidates); }
     std::vector<std::vector<std::string_view>> targets;
     targets.reserve(records.index.shell_import_targets.size());
     for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});
@@ -565,16 +545,26 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     const UsageIndex& index = records.index;
     const std::unordered_set<std::string>& reachable = records.reachable;
 
-    // Files are judged on every core, a run of candidates per task; the runs
-    // are joined in candidate order.
+    // Files are judged on every core, a run of candidates per task, each
+    // dead export with the text of its identity (file, symbol, line); the
+    // runs are joined in candidate order, without those the allow list
+    // covers (its globs match on one thread) and the first of each identity
+    // kept.
     constexpr std::size_t kCandidatesPerTask = 256;
     const std::size_t tasks = (candidates.size() + kCandidatesPerTask - 1) / kCandidatesPerTask;
     std::vector<std::vector<DeadExport>> found(tasks);
+    std::vector<std::vector<std::string>> identities(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
         for (std::size_t at = task * kCandidatesPerTask; at < end; ++at) {
             judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
                        found[task]);
+        }
+        for (const DeadExport& record : found[task]) {
+            std::string identity = pair_key(record.file, record.symbol);
+            identity.push_back('\0');
+            identity += record.line ? std::to_string(*record.line) : "-";
+            identities[task].push_back(std::move(identity));
         }
         return true;
     });
@@ -583,19 +573,17 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
 
     std::vector<DeadExport> result;
     result.reserve(count);
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
     seen.reserve(count);
-    for (std::vector<DeadExport>& run : found) {
-        for (DeadExport& record : run) {
+    for (std::size_t task = 0; task < tasks; ++task) {
+        for (std::size_t i = 0; i < found[task].size(); ++i) {
+            DeadExport& record = found[task][i];
             if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
-            std::string identity = pair_key(record.file, record.symbol);
-            identity.push_back('\0');
-            identity += record.line ? std::to_string(*record.line) : "-";
-            if (!seen.insert(std::move(identity)).second) continue;
-            result.push_back(std::move(record));
+            if (seen.insert(identities[task][i]).second) result.push_back(std::move(record));
         }
     }
     memory::leave_to_exit(std::move(seen));
+    memory::leave_to_exit(std::move(identities));
     memory::leave_to_exit(std::move(found));
     return result;
 }

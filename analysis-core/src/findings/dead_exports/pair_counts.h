@@ -1,0 +1,52 @@
+// Counts of (module key, name) pairs, gathered a run of files at a time on
+// several threads and looked up without building a key text. The texts are
+// views: they must outlive the table. The pairs are kept in flat tables
+// split by hash, each filled on a thread of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace corv::analyzer::findings {
+
+class PairCounts {
+public:
+    struct Use {
+        std::uint64_t hash;  // `PairCounts::hash` of the pair
+        std::string_view module;
+        std::string_view name;
+        std::uint64_t count;  // what the use adds: 0 only marks the pair used
+    };
+    static std::uint64_t hash(std::string_view module, std::string_view name);
+    static Use use(std::string_view module, std::string_view name, std::uint64_t count) {
+        return {hash(module, name), module, name, count};
+    }
+
+    PairCounts() = default;
+    // Every run's uses: a pair's count is the sum of its uses' counts.
+    explicit PairCounts(const std::vector<std::vector<Use>>& runs);
+
+    bool contains(std::string_view module, std::string_view name) const { return find(module, name) != nullptr; }
+    // The pair's count, 0 for a pair never used.
+    std::uint64_t count(std::string_view module, std::string_view name) const;
+
+private:
+    static constexpr std::size_t kTableBits = 4;
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t entry = kEmpty;
+    };
+    struct Table {
+        std::vector<Slot> slots;  // a power of two, at most half full
+        std::vector<Use> entries;
+    };
+    static std::size_t table_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kTableBits)); }
+    const Use* find(std::string_view module, std::string_view name) const;
+
+    std::array<Table, std::size_t{1} << kTableBits> tables_;
+};
+
+}  // namespace corv::analyzer::findings
