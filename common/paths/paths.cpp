@@ -85,13 +85,37 @@ bool ends_with(std::string_view path, std::string_view child) {
     return true;
 }
 
+namespace {
+
+// Whether every component of `path` is a plain name: relative, no empty,
+// "." or ".." component. Most paths in records are: their parent and name
+// are then the text around the last "/", found without splitting.
+bool is_plain_relative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    for (std::size_t begin = 0; begin <= path.size();) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(begin, end - begin);
+        if (part.empty() || part == "." || part == "..") return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string_view> parent(std::string_view path) {
+    if (is_plain_relative(path)) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string_view::npos ? path.substr(0, 0) : path.substr(0, slash);
+    }
     const auto parts = locate(path);
     if (parts.empty() || parts.back().component.kind == ComponentKind::root_dir) return std::nullopt;
     return span(path, parts, 0, parts.size() - 1);
 }
 
 std::optional<std::string_view> file_name(std::string_view path) {
+    if (is_plain_relative(path)) return path.substr(path.rfind('/') + 1);
     const auto parts = locate(path);
     if (parts.empty() || parts.back().component.kind != ComponentKind::normal) return std::nullopt;
     return parts.back().component.text;

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PartsCase{"x/a.tar.gz", "x", "a.tar.gz", "a.tar", "gz"}, PartsCase{"a.", "", "a.", "a", ""},
                       PartsCase{"..a", "", "..a", ".", "a"}, PartsCase{"a/..", "a", none, none, none},
                       PartsCase{"a/.", "", "a", "a", none}, PartsCase{"./a", ".", "a", "a", none},
-                      PartsCase{".", "", none, none, none}, PartsCase{"a//b.d.ts", "a", "b.d.ts", "b.d", "ts"}));
+                      PartsCase{".", "", none, none, none}, PartsCase{"a//b.d.ts", "a", "b.d.ts", "b.d", "ts"},
+                      PartsCase{"a/.../b.ts", "a/...", "b.ts", "b", "ts"}, PartsCase{"a/./b", "a", "b", "b", none}));
 
 struct JoinCase {
     std::string_view base;
