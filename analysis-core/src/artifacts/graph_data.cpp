@@ -6,9 +6,8 @@
 #include <limits>
 #include <fmt/format.h>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "common/text/parallel_text_numbers.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer {
@@ -59,23 +58,42 @@ std::vector<std::vector<NodeId>> components_of(const std::vector<std::vector<Nod
     return components;
 }
 
-// Every file named by the records or by an edge end, sorted, once each;
-// valid while the records and edges live.
-std::vector<std::string_view> graph_nodes(const std::vector<snapshot::FileAnalysis>& files,
-                                          const std::vector<snapshot::GraphEdge>& edges) {
-    // Edge ends repeat the same few names: only the distinct ones are sorted.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(files.size() + 1);
-    std::vector<std::string_view> names;
-    const auto add = [&](std::string_view name) {
-        if (seen.insert(name).second) names.push_back(name);
+// Every file named by the records or by an edge end (but an empty one),
+// sorted, once each, and the place there of each edge's ends; the names
+// are numbered on every core, as edge ends repeat the same few names, and
+// only the distinct ones are sorted. Valid while the records and edges live.
+struct GraphNames {
+    std::vector<std::string_view> sorted;
+    std::vector<std::pair<NodeId, NodeId>> edge_ends;  // by edge
+};
+
+GraphNames graph_names(const std::vector<snapshot::FileAnalysis>& files, const std::vector<snapshot::GraphEdge>& edges) {
+    const auto name_of = [&](std::size_t at) -> std::optional<std::string_view> {
+        if (at < files.size()) return files[at].path;
+        const snapshot::GraphEdge& edge = edges[(at - files.size()) / 2];
+        return std::optional<std::string_view>((at - files.size()) % 2 == 0 ? edge.from : edge.to);
     };
-    for (const snapshot::FileAnalysis& file : files) add(file.path);
-    for (const snapshot::GraphEdge& edge : edges) {
-        if (!edge.from.empty()) add(edge.from);
-        if (!edge.to.empty()) add(edge.to);
+    const text::ParallelTextNumbers numbers = text::number_in_parallel(files.size() + 2 * edges.size(), name_of);
+    const auto text_of = [&](std::uint32_t number) { return *name_of(numbers.first[number]); };
+    std::vector<std::uint32_t> by_name;
+    by_name.reserve(numbers.first.size());
+    for (std::uint32_t number = 0; number < numbers.first.size(); ++number) {
+        if (!text_of(number).empty() || numbers.first[number] < files.size()) by_name.push_back(number);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(by_name.begin(), by_name.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return text_of(a) < text_of(b); });
+    GraphNames names;
+    std::vector<NodeId> place(numbers.first.size(), kNoNode);
+    names.sorted.reserve(by_name.size());
+    for (NodeId id = 0; id < by_name.size(); ++id) {
+        place[by_name[id]] = id;
+        names.sorted.push_back(text_of(by_name[id]));
+    }
+    names.edge_ends.reserve(edges.size());
+    for (std::size_t edge = 0; edge < edges.size(); ++edge) {
+        const std::size_t at = files.size() + 2 * edge;
+        names.edge_ends.emplace_back(place[numbers.numbers[at]], place[numbers.numbers[at + 1]]);
+    }
     return names;
 }
 
@@ -87,7 +105,8 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
                                                    std::uint64_t max_nodes, std::uint64_t max_edges) {
-    std::vector<std::string_view> kept = graph_nodes(files, edges);
+    GraphNames names = graph_names(files, edges);
+    std::vector<std::string_view>& kept = names.sorted;
     if (kept.empty()) return std::nullopt;
 
     reports::GraphData graph;
@@ -103,18 +122,18 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
     }
 
     if (kept.size() > max_nodes) kept.resize(max_nodes);
-    std::unordered_map<std::string_view, NodeId> id_of;
-    id_of.reserve(kept.size());
-    for (NodeId id = 0; id < kept.size(); ++id) id_of.emplace(kept[id], id);
+    // A name's node: its place among the kept names.
     const auto node_of = [&](std::string_view name) {
-        const auto found = id_of.find(name);
-        return found == id_of.end() ? kNoNode : found->second;
+        const auto found = std::lower_bound(kept.begin(), kept.end(), name);
+        return found == kept.end() || *found != name ? kNoNode : static_cast<NodeId>(found - kept.begin());
     };
+    const auto kept_node = [&](NodeId id) { return id < kept.size() ? id : kNoNode; };
     // The kept edges' ends, by edge.
     std::vector<std::pair<NodeId, NodeId>> ends;
-    for (const snapshot::GraphEdge& edge : edges) {
-        const NodeId from = node_of(edge.from);
-        const NodeId to = node_of(edge.to);
+    for (std::size_t at = 0; at < edges.size(); ++at) {
+        const snapshot::GraphEdge& edge = edges[at];
+        const NodeId from = kept_node(names.edge_ends[at].first);
+        const NodeId to = kept_node(names.edge_ends[at].second);
         if (graph.truncated) {
             if (graph.edges.size() >= max_edges) break;
             if (from == kNoNode || to == kNoNode) continue;
