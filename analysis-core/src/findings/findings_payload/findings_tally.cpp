@@ -25,6 +25,7 @@ void add_lint_fixes(std::vector<FindingsQuickWin>& wins, const std::vector<lint:
                     std::string_view action) {
     std::set<std::string> used;
     for (const lint::LintFinding& finding : findings) {
+        if (wins.size() >= kMaxQuickWins) return;
         if (finding.severity != "high" || !used.insert(finding.file).second) continue;
         wins.push_back({std::string(action), finding.file, fmt::format("{} (line {})", finding.message, finding.line),
                         std::nullopt});
@@ -89,25 +90,32 @@ SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
     return tallies;
 }
 
+// The first wins in this order are kept: once there are enough, what
+// follows is not looked at.
 std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report) {
     std::vector<FindingsQuickWin> wins;
+    const auto enough = [&] { return wins.size() >= kMaxQuickWins; };
     std::set<std::string> deleted;
     for (const DeadExport& dead : report.dead_parrots) {
+        if (enough()) break;
         if (dead.confidence != "high" || !deleted.insert(dead.file).second) continue;
         wins.push_back({"delete", dead.file, dead.reason, std::nullopt});
     }
     for (const CycleFinding& cycle : report.cycles) {
+        if (enough()) break;
         if (cycle.type != "breaking" || !cycle.suggestion) continue;
         wins.push_back({"break_cycle", cycle.files.empty() ? std::string() : cycle.files.front(), *cycle.suggestion,
                         std::nullopt});
     }
     for (const DuplicateFinding& duplicate : report.duplicates) {
+        if (enough()) break;
         if (duplicate.severity != "high") continue;
         wins.push_back({"consolidate", duplicate.canonical,
                         fmt::format("Consolidate '{}' from {} files", duplicate.symbol, duplicate.files.size()),
                         std::nullopt});
     }
     for (const BarrelFinding& barrel : report.barrel_chaos) {
+        if (enough()) break;
         if (barrel.type != "missing_barrel" || barrel.paths.empty()) continue;
         wins.push_back({"create_barrel", fmt::format("{}/index.ts", barrel.paths.front()), barrel.description,
                         std::nullopt});
@@ -115,7 +123,6 @@ std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report) {
     add_lint_fixes(wins, report.react_lint, "fix_race_condition");
     add_lint_fixes(wins, report.ts_lint, "fix_type_safety");
     add_lint_fixes(wins, report.memory_lint, "fix_memory_leak");
-    if (wins.size() > kMaxQuickWins) wins.resize(kMaxQuickWins);
     return wins;
 }
 
