@@ -81,8 +81,8 @@ bool is_shell(const FileAnalysis& file) { return file.language == "shell"; }
 // The pair uses of one run of files, joined into the index's tables once
 // every run is in.
 struct RunUses {
-    std::vector<PairCounts::Use> pairs;
-    std::vector<PairCounts::Use> names;
+    PairCounts::Uses pairs;
+    PairCounts::Uses names;
 };
 
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
@@ -91,8 +91,8 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-            uses.pairs.push_back(PairCounts::use(target, name, 1));
-            if (!name.empty()) uses.names.push_back(PairCounts::use({}, name, 0));
+            uses.pairs.add(target, name, 1);
+            if (!name.empty()) uses.names.add({}, name, 0);
             if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, std::string(name));
         }
     }
@@ -102,12 +102,12 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
     for (const snapshot::ReexportEntry& entry : file.reexports) {
         const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            uses.pairs.push_back(PairCounts::use(target, "*", 0));
+            uses.pairs.add(target, "*", 0);
             continue;
         }
         for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
             index.reexport_sources[pair_key(target, name)].push_back(ReexportSource{file.path, name, exported});
-            uses.pairs.push_back(PairCounts::use(target, name, 0));
+            uses.pairs.add(target, name, 0);
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -163,8 +163,8 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
 
     UsageIndex index = std::move(shards.front());
     index.module_keys = std::move(module_keys);
-    std::vector<std::vector<PairCounts::Use>> pair_uses;
-    std::vector<std::vector<PairCounts::Use>> name_uses;
+    std::vector<PairCounts::Uses> pair_uses;
+    std::vector<PairCounts::Uses> name_uses;
     for (RunUses& run : uses) {
         pair_uses.push_back(std::move(run.pairs));
         name_uses.push_back(std::move(run.names));
@@ -509,7 +509,7 @@ struct DeadExportUsage::Records {
 DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : records_(std::make_unique<Records>()) {
     Records& records = *records_;
     records.files = &files;
-    { PT("  u index_candidates"); records.index = index_candidates(files, records.candidates); }
+    { records.index = index_candidates(files, records.candidates); }
     std::vector<std::vector<std::string_view>> targets;
     targets.reserve(records.index.shell_import_targets.size());
     for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});

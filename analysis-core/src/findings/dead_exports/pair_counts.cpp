@@ -12,18 +12,15 @@ std::uint64_t PairCounts::hash(std::string_view module, std::string_view name) {
     return text::TextNumbers::hash(name) ^ (module_hash * 0x9e3779b97f4a7c15ULL) ^ (module_hash >> 29);
 }
 
-PairCounts::PairCounts(const std::vector<std::vector<Use>>& runs) {
+PairCounts::PairCounts(const std::vector<Uses>& runs) {
     concurrency::run_indexed_tasks(tables_.size(), 0, [&](std::size_t at) {
         Table& table = tables_[at];
         std::size_t uses = 0;
-        for (const std::vector<Use>& run : runs) {
-            for (const Use& use : run) uses += table_of(use.hash) == at ? 1 : 0;
-        }
+        for (const Uses& run : runs) uses += run.by_table_[at].size();
         table.slots.resize(std::bit_ceil(std::max<std::size_t>(16, uses * 2)));
         const std::size_t mask = table.slots.size() - 1;
-        for (const std::vector<Use>& run : runs) {
-            for (const Use& use : run) {
-                if (table_of(use.hash) != at) continue;
+        for (const Uses& run : runs) {
+            for (const Use& use : run.by_table_[at]) {
                 for (std::size_t slot = use.hash & mask;; slot = (slot + 1) & mask) {
                     Slot& place = table.slots[slot];
                     if (place.entry == kEmpty) {

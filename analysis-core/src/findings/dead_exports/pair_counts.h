@@ -12,28 +12,39 @@
 namespace corv::analyzer::findings {
 
 class PairCounts {
+    static constexpr std::size_t kTableBits = 4;
+    static constexpr std::size_t kTables = std::size_t{1} << kTableBits;
+
 public:
     struct Use {
-        std::uint64_t hash;  // `PairCounts::hash` of the pair
+        std::uint64_t hash;
         std::string_view module;
         std::string_view name;
         std::uint64_t count;  // what the use adds: 0 only marks the pair used
     };
-    static std::uint64_t hash(std::string_view module, std::string_view name);
-    static Use use(std::string_view module, std::string_view name, std::uint64_t count) {
-        return {hash(module, name), module, name, count};
-    }
+
+    // The uses of one run, already split by the table each goes to.
+    class Uses {
+    public:
+        void add(std::string_view module, std::string_view name, std::uint64_t count) {
+            const std::uint64_t pair_hash = hash(module, name);
+            by_table_[table_of(pair_hash)].push_back({pair_hash, module, name, count});
+        }
+
+    private:
+        friend class PairCounts;
+        std::array<std::vector<Use>, kTables> by_table_;
+    };
 
     PairCounts() = default;
     // Every run's uses: a pair's count is the sum of its uses' counts.
-    explicit PairCounts(const std::vector<std::vector<Use>>& runs);
+    explicit PairCounts(const std::vector<Uses>& runs);
 
     bool contains(std::string_view module, std::string_view name) const { return find(module, name) != nullptr; }
     // The pair's count, 0 for a pair never used.
     std::uint64_t count(std::string_view module, std::string_view name) const;
 
 private:
-    static constexpr std::size_t kTableBits = 4;
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
     struct Slot {
         std::uint64_t hash = 0;
@@ -43,10 +54,11 @@ private:
         std::vector<Slot> slots;  // a power of two, at most half full
         std::vector<Use> entries;
     };
+    static std::uint64_t hash(std::string_view module, std::string_view name);
     static std::size_t table_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kTableBits)); }
     const Use* find(std::string_view module, std::string_view name) const;
 
-    std::array<Table, std::size_t{1} << kTableBits> tables_;
+    std::array<Table, kTables> tables_;
 };
 
 }  // namespace corv::analyzer::findings
