@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -13,7 +14,7 @@
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
-#include "common/text/text_numbers.h"
+#include "common/text/parallel_text_numbers.h"
 #include "discover/module_key.h"
 #include "findings/cycles/strong_components.h"
 #include "platform/stdio.h"
@@ -43,34 +44,47 @@ bool left_out(const GraphEdge& edge, Labels labels) {
 }
 
 // Edge ends are numbered by path in the order first met (the source before
-// the target of an edge), in one flat table rather than maps of strings.
+// the target of an edge), on every core, in flat tables rather than maps of
+// strings; each path's module key is worked out once, also on every core.
 // Paths of one module key are one node, shown with the path of theirs met
 // first; node ids follow the byte order of the keys that edges keep.
 KeyGraph build_graph(const std::vector<GraphEdge>& edges, Labels leaving_out) {
-    text::TextNumbers paths;
+    const auto end_of = [&](std::size_t at) -> std::optional<std::string_view> {
+        const GraphEdge& edge = edges[at / 2];
+        if (edge.label == "mod" || left_out(edge, leaving_out)) return std::nullopt;
+        return at % 2 == 0 ? edge.from : edge.to;
+    };
+    const text::ParallelTextNumbers numbers = text::number_in_parallel(2 * edges.size(), end_of);
+    const auto path_text = [&](std::uint32_t path) { return *end_of(numbers.first[path]); };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
     ends.reserve(edges.size());
-    for (const GraphEdge& edge : edges) {
-        if (edge.label == "mod" || left_out(edge, leaving_out)) continue;
-        const std::uint32_t from = paths.number(edge.from);
-        ends.emplace_back(from, paths.number(edge.to));
+    for (std::size_t at = 0; at < numbers.numbers.size(); at += 2) {
+        if (numbers.numbers[at] != text::ParallelTextNumbers::kNone) {
+            ends.emplace_back(numbers.numbers[at], numbers.numbers[at + 1]);
+        }
     }
-    std::vector<std::string> keys(paths.size());
-    std::vector<std::uint32_t> by_key(paths.size());
-    for (std::uint32_t path = 0; path < paths.size(); ++path) {
-        keys[path] = module_key(paths.text(path));
-        by_key[path] = path;
-    }
+    const std::size_t path_count = numbers.first.size();
+    std::vector<std::string> keys(path_count);
+    std::vector<std::uint32_t> by_key(path_count);
+    constexpr std::size_t kPathsPerBlock = 512;
+    concurrency::run_indexed_tasks((path_count + kPathsPerBlock - 1) / kPathsPerBlock, 0, [&](std::size_t block) {
+        const std::size_t end = std::min(path_count, (block + 1) * kPathsPerBlock);
+        for (std::size_t path = block * kPathsPerBlock; path < end; ++path) {
+            keys[path] = module_key(path_text(static_cast<std::uint32_t>(path)));
+            by_key[path] = static_cast<std::uint32_t>(path);
+        }
+        return true;
+    });
     // Equal keys stay in the order their paths were met: the first of each run stands for the run.
     std::stable_sort(by_key.begin(), by_key.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    std::vector<std::uint32_t> node_path(paths.size());  // per path: the first met path of its key
+    std::vector<std::uint32_t> node_path(path_count);  // per path: the first met path of its key
     for (std::size_t at = 0; at < by_key.size(); ++at) {
         const bool same_key = at > 0 && keys[by_key[at]] == keys[by_key[at - 1]];
         node_path[by_key[at]] = same_key ? node_path[by_key[at - 1]] : by_key[at];
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     kept.reserve(ends.size());
-    std::vector<bool> used(paths.size(), false);
+    std::vector<bool> used(path_count, false);
     for (const auto& [from_path, to_path] : ends) {
         const std::uint32_t from = node_path[from_path];
         const std::uint32_t to = node_path[to_path];
@@ -81,11 +95,11 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges, Labels leaving_out) {
         used[from] = used[to] = true;
     }
     KeyGraph graph;
-    std::vector<NodeId> id_of_path(paths.size(), std::numeric_limits<NodeId>::max());  // every kept node gets an id
+    std::vector<NodeId> id_of_path(path_count, std::numeric_limits<NodeId>::max());  // every kept node gets an id
     for (const std::uint32_t path : by_key) {
         if (!used[path] || node_path[path] != path) continue;
         id_of_path[path] = static_cast<NodeId>(graph.display_paths.size());
-        graph.display_paths.emplace_back(paths.text(path));
+        graph.display_paths.emplace_back(path_text(path));
     }
     graph.successors.resize(graph.display_paths.size());
     for (const auto& [from, to] : kept) graph.successors[id_of_path[from]].push_back(id_of_path[to]);
