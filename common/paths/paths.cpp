@@ -85,11 +85,6 @@ bool ends_with(std::string_view path, std::string_view child) {
     return true;
 }
 
-namespace {
-
-// Whether every component of `path` is a plain name: relative, no empty,
-// "." or ".." component. Most paths in records are: their parent and name
-// are then the text around the last "/", found without splitting.
 bool is_plain_relative(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
     for (std::size_t begin = 0; begin <= path.size();) {
@@ -102,8 +97,8 @@ bool is_plain_relative(std::string_view path) {
     return true;
 }
 
-}  // namespace
-
+// Most paths in records are plain: their parent and name are then the text
+// around the last "/", found without splitting.
 std::optional<std::string_view> parent(std::string_view path) {
     if (is_plain_relative(path)) {
         const std::size_t slash = path.rfind('/');

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "common/paths/paths.h"
+
 namespace corv::analyzer {
 
 namespace fs = std::filesystem;
@@ -30,15 +32,7 @@ std::optional<fs::path> canonical_form(const fs::path& path) {
 // trailing "/": its canonical form is its parent's plus its name, unless the
 // name is a link.
 bool is_plain_absolute(std::string_view path) {
-    if (!path.starts_with('/') || path.size() < 2 || path.ends_with('/')) return false;
-    for (std::size_t start = 1; start <= path.size();) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view component = path.substr(start, end - start);
-        if (component.empty() || component == "." || component == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    return path.starts_with('/') && path.size() >= 2 && paths::is_plain_relative(path.substr(1));
 }
 
 // Looks `key` up in its shard, else computes it outside the lock (a system
