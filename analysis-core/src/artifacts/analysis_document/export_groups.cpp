@@ -1,6 +1,7 @@
 #include "artifacts/analysis_document/export_groups.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/text/matching.h"
 #include "discover/file_classifiers.h"
@@ -40,19 +41,23 @@ std::string_view top_cluster_severity(std::size_t size) {
 ExportGroups group_exports_by_name(const std::vector<snapshot::FileAnalysis>& files, const RecordMap& records,
                                    const std::vector<RankedDup>& ranked) {
     ExportGroups result;
+    std::size_t export_count = 0;
+    for (const snapshot::FileAnalysis& file : files) export_count += file.exports.size();
+    std::vector<ExportGroup> first_seen;
     std::unordered_map<std::string_view, std::size_t> slot_of;
+    slot_of.reserve(export_count);
     for (const snapshot::FileAnalysis& file : files) {
         if (file.is_test || is_test_path(file.path)) continue;
-        std::string module_key;
+        std::string_view module_key;
         for (const snapshot::ExportSymbol& symbol : file.exports) {
             if (symbol.kind == "reexport" || symbol.export_type == "default") continue;
             if (module_key.empty()) {
                 const ModuleId id = normalize_module_id(file.path);
-                module_key = id.id + ":" + id.family;
+                module_key = result.module_keys.emplace_back(id.id + ":" + id.family);
             }
-            auto [slot, added] = slot_of.try_emplace(symbol.name, result.groups.size());
-            if (added) result.groups.push_back(ExportGroup{.name = symbol.name});
-            std::vector<ExportOccurrence>& occurrences = result.groups[slot->second].occurrences;
+            auto [slot, added] = slot_of.try_emplace(symbol.name, first_seen.size());
+            if (added) first_seen.push_back(ExportGroup{.name = symbol.name});
+            std::vector<ExportOccurrence>& occurrences = first_seen[slot->second].occurrences;
             const bool seen = std::any_of(occurrences.begin(), occurrences.end(), [&](const ExportOccurrence& o) {
                 return o.normalized_path == module_key;
             });
@@ -64,8 +69,13 @@ ExportGroups group_exports_by_name(const std::vector<snapshot::FileAnalysis>& fi
                                                    .normalized_path = module_key});
         }
     }
-    std::sort(result.groups.begin(), result.groups.end(),
-              [](const ExportGroup& a, const ExportGroup& b) { return a.name < b.name; });
+    // The names are sorted, not the groups: a group is moved once, into its place.
+    std::vector<std::pair<std::string_view, std::size_t>> by_name;
+    by_name.reserve(first_seen.size());
+    for (const auto& [name, slot] : slot_of) by_name.emplace_back(name, slot);
+    std::sort(by_name.begin(), by_name.end());
+    result.groups.reserve(by_name.size());
+    for (const auto& [name, slot] : by_name) result.groups.push_back(std::move(first_seen[slot]));
 
     std::unordered_map<std::string_view, std::uint64_t> ranked_score;
     ranked_score.reserve(ranked.size());

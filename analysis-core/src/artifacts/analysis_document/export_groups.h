@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ struct ExportOccurrence {
     std::string_view path;
     std::string_view export_type;
     std::string_view kind;
-    std::string normalized_path;  // "<module key>:<family>"
+    std::string_view normalized_path;  // "<module key>:<family>", held by ExportGroups::module_keys
 };
 
 struct ExportGroup {
@@ -37,6 +38,7 @@ struct ExportGroup {
 };
 
 struct ExportGroups {
+    std::deque<std::string> module_keys;  // one per file with a grouped export; moving keeps them in place
     std::vector<ExportGroup> groups;  // by name, byte order
     std::uint64_t cluster_count = 0;  // groups of two or more
     std::uint64_t largest_group = 0;
