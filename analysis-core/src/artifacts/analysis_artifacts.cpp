@@ -205,6 +205,19 @@ Result<void> write_ahead(const fs::path& dir, std::string_view name, const fs_ut
     return fs_utils::write_file_atomic_pieces(dir / name, produce, may_name);
 }
 
+// Writes a rendered text ahead; the text is released once written, not held
+// until its turn.
+Result<void> write_text_ahead(const fs::path& dir, std::string_view name, std::string text,
+                              const fs_utils::NamingGate& may_name) {
+    return write_ahead(
+        dir, name,
+        [&](const fs_utils::PieceSink& sink) {
+            const std::string written = std::move(text);
+            return sink(written);
+        },
+        may_name);
+}
+
 // The edges and semantic facts the artifacts are made from, unless the
 // snapshot holds them already.
 struct RunRecords {
@@ -499,14 +512,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .snapshot = &run_snapshot,
             });
             if (!log) return log.take_error();
-            return write_ahead(
-                dir, "report.sarif",
-                [&](const fs_utils::PieceSink& sink) {
-                    // Released once written, not held until its turn.
-                    const std::string text = std::move(*log);
-                    return sink(text);
-                },
-                may_name);
+            return write_text_ahead(dir, "report.sarif", std::move(*log), may_name);
         });
     };
 
@@ -537,14 +543,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             Result<std::string> text = findings::findings_to_json(report);
             if (!text) return text.take_error();
             findings_bytes = text->size();
-            return write_ahead(
-                dir, "findings.json",
-                [&](const fs_utils::PieceSink& sink) {
-                    // Released once written, not held until its turn.
-                    const std::string written = std::move(*text);
-                    return sink(written);
-                },
-                may_name);
+            return write_text_ahead(dir, "findings.json", std::move(*text), may_name);
         });
         if (!lints_given) payload_lints_promise.set_value(std::nullopt);
     };
@@ -643,20 +642,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
 
     // The small files go ahead too: under a busy disk the flush of one took
     // a tenth of a second or more in the sequence.
-    const auto write_text_ahead = [&](FileAhead& file, std::string_view name, const std::function<std::string()>& text) {
-        file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
-            const std::string written = text();
-            return write_ahead(dir, name, [&](const fs_utils::PieceSink& sink) { return sink(written); }, may_name);
-        });
+    const auto small_file_ahead = [&](FileAhead& file, std::string_view name,
+                                      const std::function<std::string()>& text) {
+        file.make([&](const fs_utils::NamingGate& may_name) { return write_text_ahead(dir, name, text(), may_name); });
     };
     const auto write_circular = [&] {
-        write_text_ahead(circular_file, "circular.json", [&] { return circular_json(cycles.get()); });
+        small_file_ahead(circular_file, "circular.json", [&] { return circular_json(cycles.get()); });
     };
     const auto write_py_races = [&] {
-        write_text_ahead(py_races_file, "py_races.json", [&] { return py_races_json(files); });
+        small_file_ahead(py_races_file, "py_races.json", [&] { return py_races_json(files); });
     };
     const auto write_handlers = [&] {
-        write_text_ahead(handlers_file, "handlers.json", [&] {
+        small_file_ahead(handlers_file, "handlers.json", [&] {
             return handlers_json(
                 HandlerCoverage{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers});
         });
