@@ -1,6 +1,7 @@
 #include "artifacts/analysis_document/export_groups.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "common/text/matching.h"
@@ -8,6 +9,11 @@
 #include "discover/module_id.h"
 
 namespace corv::analyzer {
+
+// A list of documents that grows moves its groups, which their occurrences'
+// module keys must survive; a copy would leave the views behind.
+static_assert(std::is_nothrow_move_constructible_v<ExportGroups>);
+
 namespace {
 
 bool worth_canonical(const RecordMap& records, std::string_view path) {
@@ -43,6 +49,7 @@ ExportGroups group_exports_by_name(const std::vector<snapshot::FileAnalysis>& fi
     ExportGroups result;
     std::size_t export_count = 0;
     for (const snapshot::FileAnalysis& file : files) export_count += file.exports.size();
+    result.module_keys.reserve(files.size());
     std::vector<ExportGroup> first_seen;
     std::unordered_map<std::string_view, std::size_t> slot_of;
     slot_of.reserve(export_count);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +37,9 @@ struct ExportGroup {
 };
 
 struct ExportGroups {
-    std::deque<std::string> module_keys;  // one per file with a grouped export; moving keeps them in place
+    // One per file with a grouped export, reserved for all files up front: the
+    // occurrences view them, and a move of the groups keeps them in place.
+    std::vector<std::string> module_keys;
     std::vector<ExportGroup> groups;  // by name, byte order
     std::uint64_t cluster_count = 0;  // groups of two or more
     std::uint64_t largest_group = 0;
