@@ -153,32 +153,6 @@ private:
 
 Error not_written() { return Error::custom(ErrorKind::Other, "the artifacts were not written"); }
 
-// A text that a task renders for the writing sequence, with the messages
-// the task would have printed meanwhile: the sequence shows them when it
-// reaches the text, where a one-thread run prints them.
-struct Rendered {
-    Result<std::string> text;
-    std::string messages;
-};
-
-template <class Render>
-void render_into(std::promise<Rendered>& promise, Render&& render) {
-    try {
-        platform::HeldStderr held;
-        Result<std::string> text = render();
-        promise.set_value(Rendered{std::move(text), held.take()});
-    } catch (...) {
-        promise.set_exception(std::current_exception());
-    }
-}
-
-// Shows a rendered text's messages and hands over its text.
-Result<std::string> take_rendered(std::future<Rendered>& future) {
-    Rendered rendered = future.get();
-    platform::write_stderr(rendered.messages);
-    return std::move(rendered.text);
-}
-
 // A file that a task writes and flushes under no name while the files before
 // it are written, so that its text is never held whole and its flush is not
 // on the sequence's path. The sequence shows what the task printed, then
@@ -229,6 +203,19 @@ Result<void> write_ahead(const fs::path& dir, std::string_view name, const fs_ut
                          const fs_utils::NamingGate& may_name) {
     if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created;
     return fs_utils::write_file_atomic_pieces(dir / name, produce, may_name);
+}
+
+// Writes a rendered text ahead; the text is released once written, not held
+// until its turn.
+Result<void> write_text_ahead(const fs::path& dir, std::string_view name, std::string text,
+                              const fs_utils::NamingGate& may_name) {
+    return write_ahead(
+        dir, name,
+        [&](const fs_utils::PieceSink& sink) {
+            const std::string written = std::move(text);
+            return sink(written);
+        },
+        may_name);
 }
 
 // The edges and semantic facts the artifacts are made from, unless the
@@ -402,12 +389,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // changes, and named one after the other in the fixed order; the files
     // made ahead are written while those before them are.
     std::vector<reports::ReportSection> sections;
-    FileAhead analysis_file, sarif_file, dead_file, agent_file;
+    FileAhead circular_file, py_races_file, analysis_file, sarif_file, dead_file, handlers_file, findings_file,
+        agent_file;
+    std::uint64_t findings_bytes = 0;
     std::uint64_t agent_bytes = 0;
-    std::promise<Rendered> findings_promise;
     std::promise<void> sections_promise;
     const std::shared_future<void> sections_ready = sections_promise.get_future().share();
-    std::future<Rendered> findings_text = findings_promise.get_future();
     const fs::path report_path = dir / "report.html";
     std::promise<Result<void>> report_promise;
     std::future<Result<void>> report_written = report_promise.get_future();
@@ -525,14 +512,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .snapshot = &run_snapshot,
             });
             if (!log) return log.take_error();
-            return write_ahead(
-                dir, "report.sarif",
-                [&](const fs_utils::PieceSink& sink) {
-                    // Released once written, not held until its turn.
-                    const std::string text = std::move(*log);
-                    return sink(text);
-                },
-                may_name);
+            return write_text_ahead(dir, "report.sarif", std::move(*log), may_name);
         });
     };
 
@@ -546,7 +526,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::future<std::optional<BundleLints>> payload_lints = payload_lints_promise.get_future();
     const auto render_findings = [&] {
         bool lints_given = false;
-        render_into(findings_promise, [&]() -> Result<std::string> {
+        findings_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
             const findings::FindingsOptions findings_options{
                 .library_example_globs = options.library_example_globs,
@@ -560,7 +540,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 lints_given = true;
             }
             report.dist = dist;
-            return findings::findings_to_json(report);
+            Result<std::string> text = findings::findings_to_json(report);
+            if (!text) return text.take_error();
+            findings_bytes = text->size();
+            return write_text_ahead(dir, "findings.json", std::move(*text), may_name);
         });
         if (!lints_given) payload_lints_promise.set_value(std::nullopt);
     };
@@ -657,6 +640,25 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
+    // The small files go ahead too: under a busy disk the flush of one took
+    // a tenth of a second or more in the sequence.
+    const auto small_file_ahead = [&](FileAhead& file, std::string_view name,
+                                      const std::function<std::string()>& text) {
+        file.make([&](const fs_utils::NamingGate& may_name) { return write_text_ahead(dir, name, text(), may_name); });
+    };
+    const auto write_circular = [&] {
+        small_file_ahead(circular_file, "circular.json", [&] { return circular_json(cycles.get()); });
+    };
+    const auto write_py_races = [&] {
+        small_file_ahead(py_races_file, "py_races.json", [&] { return py_races_json(files); });
+    };
+    const auto write_handlers = [&] {
+        small_file_ahead(handlers_file, "handlers.json", [&] {
+            return handlers_json(
+                HandlerCoverage{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers});
+        });
+    };
+
     // Shows what a file's task printed and names the file.
     const auto name_in_turn = [&](FileAhead& file, std::string_view name) -> Result<void> {
         platform::write_stderr(file.messages());
@@ -667,28 +669,21 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
-        const findings::ImportCycles& run_cycles = cycles.get();
+        cycles.wait();
         become_run_snapshot(run_snapshot, std::move(run_records));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
-        if (Result<void> w = out.write("circular.json", circular_json(run_cycles)); !w) return w.take_error();
-        if (Result<void> w = out.write("py_races.json", py_races_json(files)); !w) return w.take_error();
+        if (Result<void> named = name_in_turn(circular_file, "circular.json"); !named) return named.take_error();
+        if (Result<void> named = name_in_turn(py_races_file, "py_races.json"); !named) return named.take_error();
         if (Result<void> named = name_in_turn(analysis_file, "analysis.json"); !named) return named.take_error();
         platform::write_stderr(dead_file.messages());
         platform::write_stderr(semantic.messages);
         if (Result<void> named = name_in_turn(sarif_file, "report.sarif"); !named) return named.take_error();
         if (Result<void> named = dead_file.name(); !named) return named.take_error();
         out.record("dead.json");
-        const HandlerCoverage gaps{inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers};
-        if (Result<void> w = out.write("handlers.json", handlers_json(gaps)); !w) return w.take_error();
-
-        std::uint64_t findings_kb = 0;
-        {
-            Result<std::string> text = take_rendered(findings_text);
-            if (!text) return text.take_error();
-            if (Result<void> w = out.write("findings.json", *text); !w) return w.take_error();
-            findings_kb = text->size() >> 10;
-        }
+        if (Result<void> named = name_in_turn(handlers_file, "handlers.json"); !named) return named.take_error();
+        if (Result<void> named = name_in_turn(findings_file, "findings.json"); !named) return named.take_error();
+        const std::uint64_t findings_kb = findings_bytes >> 10;
         if (Result<void> named = name_in_turn(agent_file, "agent.json"); !named) return named.take_error();
         const std::uint64_t agent_kb = agent_bytes >> 10;
 
@@ -738,7 +733,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_and_release = [&] {
         const auto refuse_the_rest = [&] {
             records_ready.give(false);
-            for (FileAhead* file : {&analysis_file, &sarif_file, &dead_file, &agent_file}) file->refuse();
+            for (FileAhead* file : {&circular_file, &py_races_file, &analysis_file, &sarif_file, &dead_file,
+                                    &handlers_file, &findings_file, &agent_file}) {
+                file->refuse();
+            }
             report_turn.give(false);
         };
         try {
@@ -750,8 +748,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles,     find_barrels, find_quick_win_facts, render_analysis, render_dead,
-        render_sarif,      render_findings, render_agent, render_report,        build_atlas_pack,
+        write_and_release, find_cycles,    find_barrels,  find_quick_win_facts, write_circular, write_py_races,
+        render_analysis,   render_dead,    render_sarif,  write_handlers,       render_findings, render_agent,
+        render_report,     build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();

@@ -1,12 +1,19 @@
 #include "artifacts/analysis_document/export_groups.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "common/text/matching.h"
 #include "discover/file_classifiers.h"
 #include "discover/module_id.h"
 
 namespace corv::analyzer {
+
+// A list of documents that grows moves its groups, which their occurrences'
+// module keys must survive; a copy would leave the views behind.
+static_assert(std::is_nothrow_move_constructible_v<ExportGroups>);
+
 namespace {
 
 bool worth_canonical(const RecordMap& records, std::string_view path) {
@@ -40,19 +47,24 @@ std::string_view top_cluster_severity(std::size_t size) {
 ExportGroups group_exports_by_name(const std::vector<snapshot::FileAnalysis>& files, const RecordMap& records,
                                    const std::vector<RankedDup>& ranked) {
     ExportGroups result;
+    std::size_t export_count = 0;
+    for (const snapshot::FileAnalysis& file : files) export_count += file.exports.size();
+    result.module_keys.reserve(files.size());
+    std::vector<ExportGroup> first_seen;
     std::unordered_map<std::string_view, std::size_t> slot_of;
+    slot_of.reserve(export_count);
     for (const snapshot::FileAnalysis& file : files) {
         if (file.is_test || is_test_path(file.path)) continue;
-        std::string module_key;
+        std::string_view module_key;
         for (const snapshot::ExportSymbol& symbol : file.exports) {
             if (symbol.kind == "reexport" || symbol.export_type == "default") continue;
             if (module_key.empty()) {
                 const ModuleId id = normalize_module_id(file.path);
-                module_key = id.id + ":" + id.family;
+                module_key = result.module_keys.emplace_back(id.id + ":" + id.family);
             }
-            auto [slot, added] = slot_of.try_emplace(symbol.name, result.groups.size());
-            if (added) result.groups.push_back(ExportGroup{.name = symbol.name});
-            std::vector<ExportOccurrence>& occurrences = result.groups[slot->second].occurrences;
+            auto [slot, added] = slot_of.try_emplace(symbol.name, first_seen.size());
+            if (added) first_seen.push_back(ExportGroup{.name = symbol.name});
+            std::vector<ExportOccurrence>& occurrences = first_seen[slot->second].occurrences;
             const bool seen = std::any_of(occurrences.begin(), occurrences.end(), [&](const ExportOccurrence& o) {
                 return o.normalized_path == module_key;
             });
@@ -64,8 +76,13 @@ ExportGroups group_exports_by_name(const std::vector<snapshot::FileAnalysis>& fi
                                                    .normalized_path = module_key});
         }
     }
-    std::sort(result.groups.begin(), result.groups.end(),
-              [](const ExportGroup& a, const ExportGroup& b) { return a.name < b.name; });
+    // The names are sorted, not the groups: a group is moved once, into its place.
+    std::vector<std::pair<std::string_view, std::size_t>> by_name;
+    by_name.reserve(first_seen.size());
+    for (const auto& [name, slot] : slot_of) by_name.emplace_back(name, slot);
+    std::sort(by_name.begin(), by_name.end());
+    result.groups.reserve(by_name.size());
+    for (const auto& [name, slot] : by_name) result.groups.push_back(std::move(first_seen[slot]));
 
     std::unordered_map<std::string_view, std::uint64_t> ranked_score;
     ranked_score.reserve(ranked.size());

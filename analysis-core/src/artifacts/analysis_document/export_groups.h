@@ -24,7 +24,7 @@ struct ExportOccurrence {
     std::string_view path;
     std::string_view export_type;
     std::string_view kind;
-    std::string normalized_path;  // "<module key>:<family>"
+    std::string_view normalized_path;  // "<module key>:<family>", held by ExportGroups::module_keys
 };
 
 struct ExportGroup {
@@ -37,6 +37,9 @@ struct ExportGroup {
 };
 
 struct ExportGroups {
+    // One per file with a grouped export, reserved for all files up front: the
+    // occurrences view them, and a move of the groups keeps them in place.
+    std::vector<std::string> module_keys;
     std::vector<ExportGroup> groups;  // by name, byte order
     std::uint64_t cluster_count = 0;  // groups of two or more
     std::uint64_t largest_group = 0;

@@ -17,6 +17,9 @@ struct CrowdPattern {
     std::string text;                               // the pattern as given
     std::variant<regex::Regex, std::string> match;  // the expression, or the literal text
     std::optional<std::string> compile_error;       // why the expression was refused
+    // The pattern lowered, when it is ASCII letters only: then a match in an
+    // ASCII text is that text, lowered, holding it.
+    std::string ascii_word;
 };
 
 CrowdPattern compile_crowd_pattern(std::string_view pattern);

@@ -240,6 +240,30 @@ INSTANTIATE_TEST_SUITE_P(Table, CrowdRole,
                                            RoleCase{"thing", {"src/thing.ts"}, std::nullopt},
                                            RoleCase{"ΠΑΝEL", {"ΠΑΝEL.ts"}, std::nullopt}));
 
+struct MatchCase {
+    std::string pattern;
+    std::string text;
+    bool matches;
+};
+class CrowdPatternMatch : public ::testing::TestWithParam<MatchCase> {};
+TEST_P(CrowdPatternMatch, AsTheCaseInsensitiveExpression) {
+    EXPECT_EQ(crowd_pattern_matches(compile_crowd_pattern(GetParam().pattern), GetParam().text), GetParam().matches);
+}
+// Letter-only patterns on ASCII texts, beside texts whose non-ASCII letters
+// fold to ASCII ones (the Kelvin sign, the long s) and patterns that are
+// expressions.
+INSTANTIATE_TEST_SUITE_P(Table, CrowdPatternMatch,
+                         ::testing::Values(MatchCase{"card", "src/UserCARD.tsx", true},
+                                           MatchCase{"Card", "src/usercard.tsx", true},
+                                           MatchCase{"card", "src/cart.ts", false},
+                                           MatchCase{"card", "", false},
+                                           MatchCase{"key", "src/\u212Aey.ts", true},
+                                           MatchCase{"state", "src/\u017Ftate.ts", true},
+                                           MatchCase{"card", "src/caf\u00e9/card.ts", true},
+                                           MatchCase{"card", "src/caf\u00e9/cart.ts", false},
+                                           MatchCase{"c.rd", "src/CORD.ts", true},
+                                           MatchCase{"c.rd", "src/cd.ts", false}));
+
 struct WordCase {
     std::string name;
     std::vector<std::string> words;
