@@ -11,50 +11,73 @@ struct Located {
     std::size_t end;
 };
 
-std::vector<Located> locate(std::string_view path) {
-    std::vector<Located> out;
-    std::size_t i = 0;
-    if (!path.empty() && path.front() == '/') {
-        out.push_back({{ComponentKind::root_dir, path.substr(0, 1)}, 0, 1});
-        i = 1;
-    } else if (path == "." || path.starts_with("./")) {
-        // A leading "." of a relative path is kept: "./a" differs from "a".
-        out.push_back({{ComponentKind::cur_dir, path.substr(0, 1)}, 0, 1});
-        i = 1;
-    }
-    while (i < path.size()) {
-        std::size_t end = path.find('/', i);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view part = path.substr(i, end - i);
-        if (part == "..") {
-            out.push_back({{ComponentKind::parent_dir, part}, i, end});
-        } else if (!part.empty() && part != ".") {
-            out.push_back({{ComponentKind::normal, part}, i, end});
-        }
-        i = end + 1;
-    }
-    return out;
-}
+// The components of a path one at a time, without a list: the path checks
+// run for every walked file against every ignored directory.
+class ComponentCursor {
+public:
+    explicit ComponentCursor(std::string_view path) : path_(path) {}
 
-// The text from the first to the last of `parts` (empty when there are none):
-// separators and "." pieces around them are left out.
-std::string_view span(std::string_view path, const std::vector<Located>& parts, std::size_t first, std::size_t last) {
-    if (first >= last) return path.substr(0, 0);
-    return path.substr(parts[first].begin, parts[last - 1].end - parts[first].begin);
+    // The next component, false once there are none left.
+    bool next(Located& out) {
+        if (!started_) {
+            started_ = true;
+            if (!path_.empty() && path_.front() == '/') {
+                out = {{ComponentKind::root_dir, path_.substr(0, 1)}, 0, 1};
+                i_ = 1;
+                return true;
+            }
+            if (path_ == "." || path_.starts_with("./")) {
+                // A leading "." of a relative path is kept: "./a" differs from "a".
+                out = {{ComponentKind::cur_dir, path_.substr(0, 1)}, 0, 1};
+                i_ = 1;
+                return true;
+            }
+        }
+        while (i_ < path_.size()) {
+            std::size_t end = path_.find('/', i_);
+            if (end == std::string_view::npos) end = path_.size();
+            const std::string_view part = path_.substr(i_, end - i_);
+            const std::size_t begin = i_;
+            i_ = end + 1;
+            if (part == "..") {
+                out = {{ComponentKind::parent_dir, part}, begin, end};
+                return true;
+            }
+            if (!part.empty() && part != ".") {
+                out = {{ComponentKind::normal, part}, begin, end};
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view path_;
+    std::size_t i_ = 0;
+    bool started_ = false;
+};
+
+std::size_t count_components(std::string_view path) {
+    ComponentCursor cursor(path);
+    std::size_t count = 0;
+    for (Located located{}; cursor.next(located);) ++count;
+    return count;
 }
 
 }  // namespace
 
 std::vector<Component> components(std::string_view path) {
     std::vector<Component> out;
-    for (const auto& located : locate(path)) out.push_back(located.component);
+    ComponentCursor cursor(path);
+    for (Located located{}; cursor.next(located);) out.push_back(located.component);
     return out;
 }
 
 bool is_absolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 bool has_parent_dir_component(std::string_view path) {
-    for (const auto& located : locate(path)) {
+    ComponentCursor cursor(path);
+    for (Located located{}; cursor.next(located);) {
         if (located.component.kind == ComponentKind::parent_dir) return true;
     }
     return false;
@@ -63,24 +86,32 @@ bool has_parent_dir_component(std::string_view path) {
 bool stays_below_base(std::string_view path) { return !is_absolute(path) && !has_parent_dir_component(path); }
 
 std::optional<std::string_view> strip_prefix(std::string_view path, std::string_view base) {
-    const auto parts = locate(path);
-    const auto base_parts = locate(base);
-    if (base_parts.size() > parts.size()) return std::nullopt;
-    for (std::size_t i = 0; i < base_parts.size(); ++i) {
-        if (!(parts[i].component == base_parts[i].component)) return std::nullopt;
+    ComponentCursor parts(path);
+    ComponentCursor base_parts(base);
+    Located part{};
+    for (Located base_part{}; base_parts.next(base_part);) {
+        if (!parts.next(part) || !(part.component == base_part.component)) return std::nullopt;
     }
-    return span(path, parts, base_parts.size(), parts.size());
+    // The rest: separators and "." pieces around it are left out.
+    if (!parts.next(part)) return path.substr(0, 0);
+    const std::size_t begin = part.begin;
+    std::size_t end = part.end;
+    while (parts.next(part)) end = part.end;
+    return path.substr(begin, end - begin);
 }
 
 bool starts_with(std::string_view path, std::string_view base) { return strip_prefix(path, base).has_value(); }
 
 bool ends_with(std::string_view path, std::string_view child) {
-    const auto parts = locate(path);
-    const auto child_parts = locate(child);
-    if (child_parts.size() > parts.size()) return false;
-    const std::size_t offset = parts.size() - child_parts.size();
-    for (std::size_t i = 0; i < child_parts.size(); ++i) {
-        if (!(parts[offset + i].component == child_parts[i].component)) return false;
+    const std::size_t count = count_components(path);
+    const std::size_t child_count = count_components(child);
+    if (child_count > count) return false;
+    ComponentCursor parts(path);
+    ComponentCursor child_parts(child);
+    Located part{};
+    for (std::size_t skipped = 0; skipped < count - child_count; ++skipped) parts.next(part);
+    for (Located child_part{}; child_parts.next(child_part);) {
+        if (!parts.next(part) || !(part.component == child_part.component)) return false;
     }
     return true;
 }
@@ -104,16 +135,26 @@ std::optional<std::string_view> parent(std::string_view path) {
         const std::size_t slash = path.rfind('/');
         return slash == std::string_view::npos ? path.substr(0, 0) : path.substr(0, slash);
     }
-    const auto parts = locate(path);
-    if (parts.empty() || parts.back().component.kind == ComponentKind::root_dir) return std::nullopt;
-    return span(path, parts, 0, parts.size() - 1);
+    ComponentCursor parts(path);
+    Located first{};
+    if (!parts.next(first)) return std::nullopt;
+    // The text from the first component to the one before the last.
+    Located last = first;
+    std::optional<std::size_t> kept_end;
+    for (Located part{}; parts.next(part); last = part) kept_end = last.end;
+    if (last.component.kind == ComponentKind::root_dir) return std::nullopt;
+    if (!kept_end) return path.substr(0, 0);
+    return path.substr(first.begin, *kept_end - first.begin);
 }
 
 std::optional<std::string_view> file_name(std::string_view path) {
     if (is_plain_relative(path)) return path.substr(path.rfind('/') + 1);
-    const auto parts = locate(path);
-    if (parts.empty() || parts.back().component.kind != ComponentKind::normal) return std::nullopt;
-    return parts.back().component.text;
+    ComponentCursor parts(path);
+    Located last{};
+    bool any = false;
+    for (Located part{}; parts.next(part); any = true) last = part;
+    if (!any || last.component.kind != ComponentKind::normal) return std::nullopt;
+    return last.component.text;
 }
 
 namespace {
@@ -153,7 +194,8 @@ std::string join(std::string_view base, std::string_view child) {
 
 std::string normalize(std::string_view path) {
     std::string out;
-    for (const auto& located : locate(path)) {
+    ComponentCursor parts(path);
+    for (Located located{}; parts.next(located);) {
         if (!out.empty() && out.back() != '/') out += '/';
         out += located.component.text;
     }

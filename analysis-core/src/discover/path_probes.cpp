@@ -52,8 +52,7 @@ auto memoised(Shard& shard, const std::string& key, Compute&& compute) {
 
 }  // namespace
 
-EntryKind PathProbes::kind(const fs::path& path) {
-    const std::string& key = path.native();
+EntryKind PathProbes::kind(const std::string& key) {
     return memoised(kinds_[shard_of(key)], key, [&] { return stat_kind(key); });
 }
 

@@ -23,8 +23,11 @@ enum class EntryKind { missing, file, directory, other };
 
 class PathProbes {
 public:
-    EntryKind kind(const std::filesystem::path& path);
+    EntryKind kind(const std::filesystem::path& path) { return kind(path.native()); }
+    // The same for a path's text: no path object to build for one look-up.
+    EntryKind kind(const std::string& path);
     bool exists(const std::filesystem::path& path) { return kind(path) != EntryKind::missing; }
+    bool exists(const std::string& path) { return kind(path) != EntryKind::missing; }
     bool is_directory(const std::filesystem::path& path) { return kind(path) == EntryKind::directory; }
     // The canonical form (absolute, links and dot components resolved), or
     // nothing when the path cannot be canonicalised.

@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whether a resolved path text still names an existing file or directory.
-bool still_exists(const std::string& resolved, const FileAnalysisContext& context) {
-    const fs::path target = paths::is_absolute(resolved) ? fs::path(resolved) : context.root / resolved;
-    return context.resolver.probes->exists(target);
+bool still_exists(const std::string& resolved, const FileAnalysisContext& context, const WalkedFiles* walked) {
+    if (walked != nullptr && walked->contains(resolved)) return true;
+    return context.resolver.probes->exists(paths::join(context.root.native(), resolved));
 }
 
 void clear_targets(snapshot::FileAnalysis& record) {
@@ -23,12 +23,13 @@ void clear_targets(snapshot::FileAnalysis& record) {
     for (snapshot::ReexportEntry& entry : record.reexports) entry.resolved.reset();
 }
 
-void clear_vanished_targets(snapshot::FileAnalysis& record, const FileAnalysisContext& context) {
+void clear_vanished_targets(snapshot::FileAnalysis& record, const FileAnalysisContext& context,
+                            const WalkedFiles* walked) {
     for (snapshot::ImportEntry& entry : record.imports) {
-        if (entry.resolved_path && !still_exists(*entry.resolved_path, context)) entry.resolved_path.reset();
+        if (entry.resolved_path && !still_exists(*entry.resolved_path, context, walked)) entry.resolved_path.reset();
     }
     for (snapshot::ReexportEntry& entry : record.reexports) {
-        if (entry.resolved && !still_exists(*entry.resolved, context)) entry.resolved.reset();
+        if (entry.resolved && !still_exists(*entry.resolved, context, walked)) entry.resolved.reset();
     }
 }
 
@@ -66,16 +67,16 @@ bool analyses_reused_again(const snapshot::FileAnalysis& record) {
 }
 
 void recheck_reused_resolutions(snapshot::FileAnalysis& record, const fs::path& file,
-                                const FileAnalysisContext& context) {
+                                const FileAnalysisContext& context, const WalkedFiles* walked) {
     const LanguageRow* row = record_row(record);
     if (row == nullptr || row->resolve == nullptr) {
-        clear_vanished_targets(record, context);
+        clear_vanished_targets(record, context, walked);
         return;
     }
     if (row->reused_targets == ReusedTargets::resolve_afresh) {
         clear_targets(record);
     } else {
-        clear_vanished_targets(record, context);
+        clear_vanished_targets(record, context, walked);
     }
     row->resolve(record, file, context);
 }

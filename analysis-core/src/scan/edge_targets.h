@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "lang/file_analysis_context.h"
@@ -24,10 +26,14 @@ void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snaps
 // Whether a reused record has to be analysed again rather than re-checked.
 bool analyses_reused_again(const snapshot::FileAnalysis& record);
 
+// Record paths of files that the root's walk has just found: targets known
+// to exist without asking the file system again.
+using WalkedFiles = std::unordered_set<std::string_view>;
+
 // For a record copied from the previous snapshot (`file` its walked,
 // canonical path): its targets are resolved again by its language's row, as
 // a fresh analysis resolves them.
 void recheck_reused_resolutions(snapshot::FileAnalysis& record, const std::filesystem::path& file,
-                                const FileAnalysisContext& context);
+                                const FileAnalysisContext& context, const WalkedFiles* walked = nullptr);
 
 }  // namespace corv::analyzer

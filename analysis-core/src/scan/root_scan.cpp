@@ -59,23 +59,39 @@ struct RootWork {
     // Whether a reused record may be moved out of the previous records: no
     // other file of the run asks for its path.
     bool take_previous = false;
+    WalkedFiles walked_files{};  // what a reused record's targets are checked against first
 };
 
-// Brings a reused record's targets in line with the tree; true when that
-// changed none of them (a row's resolution touches only the imports and
-// re-exports).
-bool recheck_keeps_record(snapshot::FileAnalysis& record, const fs::path& file, const FileAnalysisContext& context) {
-    const std::vector<snapshot::ImportEntry> imports = record.imports;
-    const std::vector<snapshot::ReexportEntry> reexports = record.reexports;
-    recheck_reused_resolutions(record, file, context);
-    return record.imports == imports && record.reexports == reexports;
+// What a row's resolution may change in a record: each import's target and
+// resolution, each re-export's target.
+struct ResolvedTargets {
+    std::vector<std::pair<std::optional<std::string>, snapshot::ImportResolution>> imports;
+    std::vector<std::optional<std::string>> reexports;
+    bool operator==(const ResolvedTargets&) const = default;
+};
+
+ResolvedTargets resolved_targets(const snapshot::FileAnalysis& record) {
+    ResolvedTargets targets;
+    targets.imports.reserve(record.imports.size());
+    for (const snapshot::ImportEntry& entry : record.imports) {
+        targets.imports.emplace_back(entry.resolved_path, entry.resolution);
+    }
+    targets.reexports.reserve(record.reexports.size());
+    for (const snapshot::ReexportEntry& entry : record.reexports) targets.reexports.push_back(entry.resolved);
+    return targets;
 }
 
-FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const RootWork& work,
-                                snapshot::FileAnalysis& slot) {
-    FileOutcome outcome;
-    const FileStat stat = stat_file(file);
+// Brings a reused record's targets in line with the tree; true when that
+// changed none of them.
+bool recheck_keeps_record(snapshot::FileAnalysis& record, const fs::path& file, const RootWork& work) {
+    const ResolvedTargets before = resolved_targets(record);
+    recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
+    return resolved_targets(record) == before;
+}
 
+FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const FileStat& stat,
+                                const RootWork& work, snapshot::FileAnalysis& slot) {
+    FileOutcome outcome;
     const PreviousRecords::Found previous =
         work.context.previous ? work.context.previous->find(relative) : PreviousRecords::Found{};
     snapshot::FileAnalysis record;
@@ -83,8 +99,8 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
         previous.record->size == stat.size && !analyses_reused_again(*previous.record)) {
         record = work.take_previous ? std::move(*previous.record) : *previous.record;
         if (previous.text.empty()) {
-            recheck_reused_resolutions(record, file, work.file_context);
-        } else if (recheck_keeps_record(record, file, work.file_context)) {
+            recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
+        } else if (recheck_keeps_record(record, file, work)) {
             outcome.reused_text = previous.text;  // its size and time are the ones it had
         }
         outcome.cached = true;
@@ -226,11 +242,22 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     }
     if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
 
+    // The checks that a reused record's targets still exist mostly ask about
+    // walked files: those found here, under a record path that names them as
+    // it is, are not asked about again.
     std::vector<std::string> relatives(walked.size());
+    std::vector<FileStat> stats(walked.size());
+    std::vector<char> known(walked.size());
     concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
         relatives[i] = relative_record_path(walked[i], canonical_root);
+        stats[i] = stat_file(walked[i]);
+        known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
         return true;
     });
+    work.walked_files.reserve(walked.size());
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        if (known[i]) work.walked_files.insert(relatives[i]);
+    }
     // Another root, or a second walked path with the same text (a link and
     // its target), may ask for the same previous record: it is copied then.
     work.take_previous = context.previous && context.roots.size() == 1 && all_distinct(relatives);
@@ -238,7 +265,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::vector<FileOutcome> outcomes(walked.size());
     std::vector<snapshot::FileAnalysis> records(walked.size());
     concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-        outcomes[i] = analyse_walked_file(walked[i], relatives[i], work, records[i]);
+        outcomes[i] = analyse_walked_file(walked[i], relatives[i], stats[i], work, records[i]);
         return !outcomes[i].error.has_value();
     });
 
@@ -297,6 +324,9 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
             std::vector<fs::path>().swap(walked);
             std::set<fs::path>().swap(visited);
             std::vector<std::string>().swap(relatives);
+            std::vector<FileStat>().swap(stats);
+            std::vector<char>().swap(known);
+            WalkedFiles().swap(work.walked_files);
         },
     };
     side_by_side::run_steps(steps);

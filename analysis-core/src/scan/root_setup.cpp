@@ -79,7 +79,7 @@ FileStat stat_file(const fs::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return {};
     return FileStat{static_cast<std::uint64_t>(info.st_size),
-                    info.st_mtim.tv_sec > 0 ? static_cast<std::uint64_t>(info.st_mtim.tv_sec) : 0};
+                    info.st_mtim.tv_sec > 0 ? static_cast<std::uint64_t>(info.st_mtim.tv_sec) : 0, true};
 }
 
 }  // namespace corv::analyzer

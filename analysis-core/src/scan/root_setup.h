@@ -35,6 +35,7 @@ std::string relative_record_path(const std::filesystem::path& file, const std::f
 struct FileStat {
     std::uint64_t size = 0;
     std::uint64_t mtime = 0;  // whole seconds since the epoch; 0 before it or unknown
+    bool found = false;       // the look-up succeeded
 };
 
 // The stamp a record carries (all 0 when the file cannot be looked up).
