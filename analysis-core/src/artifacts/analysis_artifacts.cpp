@@ -417,13 +417,16 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             const auto build_root = [&](std::size_t index) {
                 const std::size_t count = index < scan.root_file_counts.size() ? scan.root_file_counts[index] : 0;
                 const bool whole_run = first_file == 0 && count == files.size();
+                // The last root's section completes them: the report and agent.json
+                // are made while the document is still being built and written.
+                const auto take_section = [&](reports::ReportSection section) {
+                    sections.push_back(std::move(section));
+                    if (index + 1 == scan.root_results.size()) publish_sections();
+                };
                 AnalysisJsonResult built =
                     build_analysis_json(index, take_root(scan, files, index, first_file, count), root_options,
-                                        inputs, whole_run ? &files : nullptr);
+                                        inputs, whole_run ? &files : nullptr, take_section);
                 first_file += count;
-                if (built.report) sections.push_back(std::move(*built.report));
-                // The last root's section completes them: the report and agent.json
-                // are made while the document is still being written.
                 if (index + 1 == scan.root_results.size()) publish_sections();
                 return built;
             };

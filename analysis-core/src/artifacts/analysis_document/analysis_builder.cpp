@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <unordered_set>
+#include <utility>
 
 #include "artifacts/analysis_document/analysis_summary.h"
 #include "artifacts/analysis_document/generation_stamp.h"
@@ -84,7 +86,8 @@ std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot:
 
 AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult root, const AnalysisOptions& options,
                                        const AnalysisInputs& inputs,
-                                       const std::vector<snapshot::FileAnalysis>* shared_files) {
+                                       const std::vector<snapshot::FileAnalysis>* shared_files,
+                                       const std::function<void(reports::ReportSection)>& take_report) {
     // The scan has already given constant-named events their values.
     AnalysisDocument document{.root = std::move(root),
                               .shared_files = shared_files,
@@ -102,12 +105,23 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
     const std::vector<snapshot::GraphEdge>& edges = scanned.edges.empty() ? derived : scanned.edges;
 
     // The views read the root's records and each fills its own member; the
-    // report's own parts are found beside them, and so are the lookups over
-    // the records, which only the export groups read.
+    // report's own parts are found beside them. The views only the document
+    // reads run on beside the making of the report section, which is handed
+    // on as soon as it is made.
     const bool report_wanted = options.html_report || options.report_data;
     ReportStageValues report_values;
-    std::vector<std::function<void()>> views = {
+    index_records(document);
+    const std::vector<std::function<void()>> document_only_views = {
         [&] { order_records(document); },
+        [&] {
+            document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
+            document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
+        },
+        [&] { document.chains = build_chain_items(scanned.reexport_cascades); },
+    };
+    std::future<void> document_only_found =
+        std::async(std::launch::async, [&] { side_by_side::run_steps(document_only_views); });
+    std::vector<std::function<void()>> views = {
         [&] { report_values.graph = graph_data(files, scanned, options, inputs); },
         [&] {
             report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? inputs.only_root_cycles->get()
@@ -123,12 +137,6 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
                 gap_name_sets(inputs.missing_handlers, inputs.unregistered_handlers, inputs.unused_handlers);
             document.commands = build_command_entries(inputs.frontend_commands, inputs.backend_commands, gaps);
         },
-        [&] {
-            index_records(document);
-            document.groups = group_exports_by_name(files, document.records, scanned.ranked_duplicates);
-            document.suspicious_barrels = find_suspicious_barrels(scanned.barrels, document.groups);
-        },
-        [&] { document.chains = build_chain_items(scanned.reexport_cascades); },
         [&] {
             if (options.skip_dead_symbols) return;
             const auto group = [&](const findings::DeadExportUsage& usage) {
@@ -148,6 +156,13 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
     side_by_side::run_steps(views);
     document.generated_at = rfc3339_stamp(std::chrono::system_clock::now());
 
+    std::optional<reports::ReportSection> report;
+    if (report_wanted) {
+        report = build_report_section(document, options, std::move(report_values));
+        if (take_report) take_report(std::move(*std::exchange(report, std::nullopt)));
+    }
+    document_only_found.get();
+
     AnalysisJsonResult result;
     switch (options.output_mode) {
         case output::OutputFormat::Human:
@@ -158,9 +173,7 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
             break;
         case output::OutputFormat::Json: break;
     }
-    if (report_wanted) {
-        result.report = build_report_section(document, options, std::move(report_values));
-    }
+    result.report = std::move(report);
     if (options.output_mode == output::OutputFormat::Json) result.documents.push_back(std::move(document));
     return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,13 @@ struct AnalysisJsonResult {
 // `root_index` is the root's 0-based place among the run's roots. The
 // documents refer to `inputs`, which must outlive them, and to
 // `shared_files` when given: the root's files, in place of `root`'s own, for
-// a run whose records all are this root's.
+// a run whose records all are this root's. `take_report`, when given, takes
+// the report data as soon as it is made, while the document's own views may
+// still be found, and the result holds none.
 AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult root, const AnalysisOptions& options,
                                        const AnalysisInputs& inputs,
-                                       const std::vector<snapshot::FileAnalysis>* shared_files = nullptr);
+                                       const std::vector<snapshot::FileAnalysis>* shared_files = nullptr,
+                                       const std::function<void(reports::ReportSection)>& take_report = {});
 
 // The import edges of records without recorded edges: per file its resolved
 // imports ("mod", else none for a type-checking import, else "lazy_import",

@@ -93,32 +93,36 @@ std::vector<std::string> cluster_by_name_words(const std::vector<snapshot::FileA
 
 std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& files,
                                  const std::vector<snapshot::GraphEdge>* edges) {
-    // The words and the edge index are made side by side.
+    // The words, then their matches, are found beside the edge index, which
+    // only the importer counts read. A dropped word still uses up one of the
+    // tries.
     std::vector<std::string> words;
+    std::vector<Crowd> tried;
+    std::vector<std::optional<CrowdPattern>> patterns;
+    std::vector<CrowdMatches> matches;
     std::optional<CrowdImporterIndex> importers;
     const std::function<void()> steps[] = {
-        [&] { words = cluster_by_name_words(files); },
+        [&] {
+            words = cluster_by_name_words(files);
+            tried.resize(std::min(words.size(), kWordsTried));
+            patterns.resize(tried.size());
+            matches.resize(tried.size());
+            concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
+                patterns[w] = compile_crowd_pattern(words[w]);
+                if (edges == nullptr) {
+                    tried[w] = classify_crowd(files, *patterns[w], nullptr);
+                } else {
+                    matches[w] = match_crowd_members(files, *patterns[w]);
+                }
+                return true;
+            });
+        },
         [&] {
             if (edges != nullptr) importers.emplace(*edges);
         },
     };
     side_by_side::run_steps(steps);
-    // The words are tried side by side; a dropped word still uses up one of
-    // the tries.
-    std::vector<Crowd> tried(std::min(words.size(), kWordsTried));
-    if (!importers) {
-        concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
-            tried[w] = classify_crowd(files, compile_crowd_pattern(words[w]), nullptr);
-            return true;
-        });
-    } else {
-        std::vector<std::optional<CrowdPattern>> patterns(tried.size());
-        std::vector<CrowdMatches> matches(tried.size());
-        concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
-            patterns[w] = compile_crowd_pattern(words[w]);
-            matches[w] = match_crowd_members(files, *patterns[w]);
-            return true;
-        });
+    if (importers) {
         // A file in several crowds has its importers counted once.
         const std::vector<std::uint64_t> count_of_record = importer_counts_of_members(files, matches, *importers);
         concurrency::run_indexed_tasks(tried.size(), 0, [&](std::size_t w) {
