@@ -509,7 +509,7 @@ struct DeadExportUsage::Records {
 DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : records_(std::make_unique<Records>()) {
     Records& records = *records_;
     records.files = &files;
-    { records.index = index_candidates(files, records.candidates); }
+    records.index = index_candidates(files, records.candidates);
     std::vector<std::vector<std::string_view>> targets;
     targets.reserve(records.index.shell_import_targets.size());
     for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});
