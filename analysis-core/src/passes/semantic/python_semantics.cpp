@@ -1,6 +1,8 @@
 #include "passes/semantic/python_semantics.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "common/regex/regex.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
+#include "passes/semantic/prepared_inputs.h"
 
 namespace corv::analyzer::semantic {
 
@@ -193,7 +196,20 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
     }
 }
 
-void collect_env_reads(const std::string& path, std::string_view masked, snapshot::SemanticFacts& facts) {
+// A variable read found in a file, merged into the facts in file order.
+struct FoundEnvRead {
+    std::string name;
+    snapshot::EnvContractOccurrence occurrence;
+};
+
+// What a Python file's text gives, worked out on any thread.
+struct PythonTextFacts {
+    std::vector<snapshot::DispatchEdge> dispatch_edges;
+    bool has_main_guard = false;
+    std::vector<FoundEnvRead> env_reads;
+};
+
+void collect_env_reads(const std::string& path, std::string_view masked, std::vector<FoundEnvRead>& found) {
     std::uint32_t number = 0;
     for (std::string_view line : text::split_lines(masked)) {
         ++number;
@@ -208,7 +224,7 @@ void collect_env_reads(const std::string& path, std::string_view masked, snapsho
                 } else if (read.access_kind == kFieldEnv) {
                     occurrence.required = !contains(line, "default=") && !contains(line, "default_factory=");
                 }
-                merge_env_read(facts, match.str(1), path, std::move(occurrence));
+                found.push_back({std::string(match.str(1)), std::move(occurrence)});
             }
         }
     }
@@ -301,15 +317,21 @@ Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::Sema
     const auto is_python = [](const snapshot::FileAnalysis& file) {
         return file.language == "python" || file.language == "py";
     };
-    for (const snapshot::FileAnalysis& file : input.files) {
-        if (!is_python(file)) continue;
+    const auto prepare = [](const snapshot::FileAnalysis& file, std::string_view text) {
+        const std::string masked = mask_python_source(text);
+        PythonTextFacts found;
+        collect_decorated_defs(file.path, masked, found.dispatch_edges);
+        found.has_main_guard = main_guard_pattern().is_match(masked);
+        collect_env_reads(file.path, masked, found.env_reads);
+        return found;
+    };
+    const auto use = [&](const snapshot::FileAnalysis& file, PreparedInput<PythonTextFacts> prepared) -> Result<void> {
         tag_exports_from_registry(facts, input.registry, LanguageKind::python, file);
-        Result<std::optional<std::string>> text = read_semantic_input_if_present(input.roots, file.path);
-        if (!text) return text.take_error();
-        if (!*text) continue;
-        const std::string masked = mask_python_source(**text);
+        if (!prepared) return prepared.take_error();
+        if (!*prepared) return success();
+        PythonTextFacts& found = **prepared;
 
-        collect_decorated_defs(file.path, masked, facts.dispatch_edges);
+        std::move(found.dispatch_edges.begin(), found.dispatch_edges.end(), std::back_inserter(facts.dispatch_edges));
 
         if (is_test_file(file.path)) {
             for (const snapshot::ExportSymbol& symbol : file.exports) {
@@ -321,7 +343,7 @@ Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::Sema
                 }
             }
         }
-        if (main_guard_pattern().is_match(masked)) {
+        if (found.has_main_guard) {
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if (symbol.name == "main") {
                     reach_keeping_reason(
@@ -330,7 +352,15 @@ Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::Sema
                 }
             }
         }
-        collect_env_reads(file.path, masked, facts);
+        for (FoundEnvRead& read : found.env_reads) {
+            merge_env_read(facts, read.name, file.path, std::move(read.occurrence));
+        }
+        return success();
+    };
+    if (Result<void> walked =
+            for_each_prepared_input<PythonTextFacts>(input.files, input.roots, is_python, prepare, use);
+        !walked) {
+        return walked;
     }
 
     // Handlers: an edge of a decorator kind reaches the export of that name

@@ -11,6 +11,7 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "lang/rust/source_masking.h"
+#include "passes/semantic/prepared_inputs.h"
 
 namespace corv::analyzer::semantic {
 
@@ -224,17 +225,24 @@ std::optional<std::string> pub_use_exported_name(std::string_view item) {
 }
 
 Result<void> run_rust_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts) {
-    for (const snapshot::FileAnalysis& file : input.files) {
-        if (file.language != "rs") continue;
+    const auto is_rust = [](const snapshot::FileAnalysis& file) { return file.language == "rs"; };
+    const auto use = [&](const snapshot::FileAnalysis& file, PreparedInput<std::string> prepared) -> Result<void> {
         tag_exports_from_registry(facts, input.registry, LanguageKind::rust, file);
-        Result<std::optional<std::string>> text = read_semantic_input_if_present(input.roots, file.path);
-        if (!text) return text.take_error();
-        if (!*text) continue;
-        const std::string masked = lang::rust::mask_rust_comments(**text);
+        if (!prepared) return prepared.take_error();
+        if (!*prepared) return success();
+        const std::string& masked = **prepared;
         tag_impl_methods(file, masked, facts);
         tag_derive_emissions(file, masked, facts);
         tag_conditional_items(file, masked, facts);
         tag_reexports(file, masked, facts);
+        return success();
+    };
+    if (Result<void> walked = for_each_prepared_input<std::string>(
+            input.files, input.roots, is_rust,
+            [](const snapshot::FileAnalysis&, std::string_view text) { return lang::rust::mask_rust_comments(text); },
+            use);
+        !walked) {
+        return walked;
     }
     reach_by_runtime_roles(facts);
     return success();

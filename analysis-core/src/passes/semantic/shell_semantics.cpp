@@ -15,6 +15,7 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "passes/semantic/prepared_inputs.h"
 #include "support/project_files.h"
 
 namespace corv::analyzer::semantic {
@@ -332,13 +333,12 @@ std::string source_candidate(std::string_view word) {
 
 Result<void> run_shell_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts) {
     std::optional<SourceTargets> targets;
-    for (const snapshot::FileAnalysis& file : input.files) {
-        if (file.language != "shell") continue;
+    const auto is_shell = [](const snapshot::FileAnalysis& file) { return file.language == "shell"; };
+    const auto use = [&](const snapshot::FileAnalysis& file, PreparedInput<std::string> prepared) -> Result<void> {
         tag_exports_from_registry(facts, input.registry, LanguageKind::shell, file);
-        Result<std::optional<std::string>> text = read_semantic_input_if_present(input.roots, file.path);
-        if (!text) return text.take_error();
-        if (!*text) continue;
-        const std::string cleaned = clean_shell_text(**text);
+        if (!prepared) return prepared.take_error();
+        if (!*prepared) return success();
+        const std::string& cleaned = **prepared;
 
         for (auto& [line, word] : case_branch_calls(cleaned)) {
             facts.dispatch_edges.push_back(snapshot::DispatchEdge{
@@ -367,6 +367,13 @@ Result<void> run_shell_semantics(const SemanticPassInput& input, snapshot::Seman
         std::set<std::string> names;
         for (const regex::Captures& read : env_var_pattern().captures_all(cleaned)) names.emplace(read.str(1));
         for (const std::string& name : names) merge_env_read(facts, name, file.path, std::nullopt);
+        return success();
+    };
+    if (Result<void> walked = for_each_prepared_input<std::string>(
+            input.files, input.roots, is_shell,
+            [](const snapshot::FileAnalysis&, std::string_view text) { return clean_shell_text(text); }, use);
+        !walked) {
+        return walked;
     }
 
     // Handlers: a case edge reaches the function of that name in every script.
