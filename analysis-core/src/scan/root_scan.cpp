@@ -248,12 +248,25 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::vector<std::string> relatives(walked.size());
     std::vector<FileStat> stats(walked.size());
     std::vector<char> known(walked.size());
-    concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-        relatives[i] = relative_record_path(walked[i], canonical_root);
-        stats[i] = stat_file(walked[i]);
-        known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
-        return true;
-    });
+    // The slots of the analysis are made meanwhile: they are large and new,
+    // and every page of them is a fault when first written.
+    std::vector<FileOutcome> outcomes;
+    std::vector<snapshot::FileAnalysis> records;
+    const std::function<void()> before_analysis[] = {
+        [&] {
+            concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+                relatives[i] = relative_record_path(walked[i], canonical_root);
+                stats[i] = stat_file(walked[i]);
+                known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
+                return true;
+            });
+        },
+        [&] {
+            outcomes.resize(walked.size());
+            records.resize(walked.size());
+        },
+    };
+    side_by_side::run_steps(before_analysis);
     work.walked_files.reserve(walked.size());
     for (std::size_t i = 0; i < walked.size(); ++i) {
         if (known[i]) work.walked_files.insert(relatives[i]);
@@ -262,8 +275,6 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     // its target), may ask for the same previous record: it is copied then.
     work.take_previous = context.previous && context.roots.size() == 1 && all_distinct(relatives);
 
-    std::vector<FileOutcome> outcomes(walked.size());
-    std::vector<snapshot::FileAnalysis> records(walked.size());
     concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
         outcomes[i] = analyse_walked_file(walked[i], relatives[i], stats[i], work, records[i]);
         return !outcomes[i].error.has_value();

@@ -7,6 +7,9 @@ namespace corv::snapshot {
 
 namespace {
 
+// The document goes to its sink in pieces of about this size.
+constexpr std::size_t kSnapshotPieceBytes = std::size_t{256} << 10;
+
 // The snapshot's members as `write_json` writes them, except that the
 // "files" list goes to the parallel array writer (which renders a long one on
 // several threads), and records whose text is known are placed as that text;
@@ -52,8 +55,13 @@ struct SnapshotMemberWriter {
 Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink, const KnownRecordTexts& known_texts) {
     std::optional<Error> sink_failure;
     const json::Spill send = json::spill_to(sink, sink_failure);
+    // The first filling of the buffer touches fresh pages, each a fault that
+    // costs as much as copying several pages: small pieces keep it to few,
+    // and the room reserved for a piece and the element crossing its end
+    // spares the growth that copies the text into larger and larger blocks.
     std::string text;
-    json::Writer out(text, json::Style::pretty, send);
+    text.reserve(2 * kSnapshotPieceBytes);
+    json::Writer out(text, json::Style::pretty, send, kSnapshotPieceBytes);
     std::optional<Error> failure;
     SnapshotMemberWriter members{{out, failure}, known_texts};
     out.begin_object();
