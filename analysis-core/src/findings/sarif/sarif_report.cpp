@@ -11,6 +11,7 @@
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
 #include "common/text/parallel_text_numbers.h"
+#include "common/text/percent_encoding.h"
 #include "common/text/substring_counts.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
@@ -183,16 +184,7 @@ const json* event_list(const json* summary, const char* key) {
 
 std::string sarif_uri(std::string_view path) {
     std::string uri;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved || c == '/') {
-            uri += c;
-        } else {
-            uri += fmt::format("%{:02X}", byte);
-        }
-    }
+    text::append_percent_encoded(uri, path, text::Slash::kept);
     return uri;
 }
 
