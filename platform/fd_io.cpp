@@ -23,13 +23,15 @@ Result<void> write_all(int fd, std::string_view data) {
     return success();
 }
 
-Result<void> read_all_into(int fd, std::string& content) {
+Result<void> read_all_into(int fd, std::string& content, std::size_t known_size) {
     // Reads straight into the string: a regular file's size sizes the buffer
     // up front (one read for a snapshot of any size), anything else grows it.
-    struct stat status {};
     std::size_t capacity = 65536;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        capacity = static_cast<std::size_t>(status.st_size) + 1;  // + 1 sees the end without growing
+    struct stat status {};
+    if (known_size > 0) {
+        capacity = known_size + 1;  // + 1 sees the end without growing
+    } else if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        capacity = static_cast<std::size_t>(status.st_size) + 1;
     }
     std::size_t used = 0;
     content.resize(capacity);

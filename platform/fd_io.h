@@ -15,8 +15,9 @@ Result<void> write_all(int fd, std::string_view data);
 // Reads from the current offset to the end of the file.
 Result<std::string> read_all(int fd);
 // The same into `content`, replacing what it held and keeping its capacity
-// (one buffer serves many reads).
-Result<void> read_all_into(int fd, std::string& content);
+// (one buffer serves many reads). `known_size`, when not 0, is the size a
+// caller's own stat of the file gave, which then is not asked again.
+Result<void> read_all_into(int fd, std::string& content, std::size_t known_size = 0);
 // `read_all` for a regular file only: a FIFO, socket or device (which could
 // block or never end) is refused unread with InvalidInput, a directory with
 // IsADirectory. Open with O_NONBLOCK so that opening a FIFO does not block.

@@ -26,6 +26,10 @@ constexpr std::size_t kRun = 16;
 constexpr std::size_t kWindow = 128;
 // Elements placed between two reports that they were placed: a window's worth.
 constexpr std::size_t kPlacedEvery = kWindow * kRun;
+// Runs placed before the text of the rest is foreseen from them: the writer
+// then makes room for it once, with an eighth more, instead of copying a
+// long text at every doubling of its buffer.
+constexpr std::size_t kForeseeAfter = 8;
 
 // One run of elements rendered, waiting to be placed. A slot serves the runs
 // of its residue modulo the window in turn: for the run of round r its state
@@ -194,6 +198,7 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
         return success();
     }
     RunPipeline pipeline(count, out.style(), out.depth(), render, known);
+    std::size_t placed_bytes = 0;
     for (std::size_t run = 0; run < pipeline.runs(); ++run) {
         Slot& slot = pipeline.rendered(run);
         if (slot.thrown) std::rethrow_exception(slot.thrown);
@@ -203,6 +208,11 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
             return std::move(slot.result);
         }
         out.raw_value(slot.text);
+        placed_bytes += slot.text.size();
+        if (run + 1 == kForeseeAfter) {
+            const std::size_t rest = placed_bytes / kForeseeAfter * (pipeline.runs() - kForeseeAfter);
+            out.expect(rest + rest / 8);
+        }
         pipeline.release(run);
         report_placed(placed, std::min(count, (run + 1) * kRun), count);
     }

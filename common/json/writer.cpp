@@ -177,6 +177,10 @@ void Writer::raw_value(std::string_view text) {
     out_ += text;
 }
 
+void Writer::expect(std::size_t more) {
+    if (!spill_) out_.reserve(out_.size() + more);
+}
+
 void Writer::spill_when_full() {
     if (spill_ && out_.size() >= spill_size_) spill_(out_);
 }

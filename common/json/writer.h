@@ -40,6 +40,10 @@ public:
     // Places `text`, one value rendered by `nested_value` at this depth, as
     // the next element or member value.
     void raw_value(std::string_view text);
+    // Room for `more` bytes after the text so far, so that a long text known
+    // to be coming is not copied again and again as it grows; nothing for a
+    // writer that spills its text.
+    void expect(std::size_t more);
 
     void begin_object();
     void end_object();

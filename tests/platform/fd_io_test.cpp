@@ -44,6 +44,22 @@ TEST(FdIo, ReadAllStartsAtTheCurrentOffset) {
     EXPECT_EQ(*read, "body");
 }
 
+// A size the caller stat'ed sizes the buffer; the file is still read to
+// its end when it holds more by then, and a reused buffer keeps nothing of
+// its last file.
+TEST(FdIo, ReadAllIntoReadsToTheEndWhateverTheKnownSize) {
+    corv::testing::TempDir dir;
+    const std::string text = patterned(3 * 65536 + 5);
+    auto path = dir.write("f", text);
+    std::string buffer = patterned(4 * 65536);
+    for (std::size_t known : {std::size_t{0}, std::size_t{1}, text.size(), text.size() * 2}) {
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd.valid());
+        ASSERT_TRUE(read_all_into(fd.get(), buffer, known).ok()) << known;
+        EXPECT_EQ(buffer, text) << known;
+    }
+}
+
 // A pipe has no size to go by: the buffer grows until the writer closes it.
 TEST(FdIo, ReadAllDrainsAPipe) {
     int fds[2];

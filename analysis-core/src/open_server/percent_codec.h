@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/text/percent_encoding.h"
+
 namespace corv::open_server {
 
 // Nothing when a "%" lacks two hexadecimal digits or the octets are not
 // valid UTF-8.
 std::optional<std::string> percent_decode(std::string_view text);
 
-// Every byte but ASCII letters, digits and "-._~" as "%XX" (upper case);
 // "/" is encoded too.
-std::string percent_encode(std::string_view text);
+using text::percent_encode;
 
 }  // namespace corv::open_server

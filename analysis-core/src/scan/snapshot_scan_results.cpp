@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/concurrency/parallel_copy.h"
 #include "scan/duplicate_ranking.h"
 #include "support/side_by_side.h"
 
@@ -178,8 +180,14 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
         [&] { index_line_counts(context, snapshot.files, members); },
         [&] { index_members(context, snapshot.files, members); },
         [&] {
-            for (const snapshot::GraphEdge& edge : snapshot.edges) {
-                if (single || under_root(edge.from, root)) context.edges.push_back(edge);
+            if (single) {
+                // A lone root takes every edge: they are copied on the pool.
+                context.edges.resize(snapshot.edges.size());
+                concurrency::copy_in_parallel(std::span(snapshot.edges), context.edges.begin());
+            } else {
+                for (const snapshot::GraphEdge& edge : snapshot.edges) {
+                    if (under_root(edge.from, root)) context.edges.push_back(edge);
+                }
             }
             for (const snapshot::BarrelFile& barrel : snapshot.barrels) {
                 if (under_root(barrel.path, root)) context.barrels.push_back(barrel);

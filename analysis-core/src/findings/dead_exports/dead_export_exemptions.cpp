@@ -35,10 +35,18 @@ std::string with_forward_slashes(std::string_view path) {
 
 // Whether the path holds one of the folder segments, each written "/name/".
 // Recorded paths are relative to their root, so a folder at the root begins
-// the path ("playground/app/main.ts") and is a segment too.
+// the path ("playground/app/main.ts") and is a segment too. The path is read
+// once, folder by folder: a segment is there when the rest of the path from
+// a folder's start opens with it (without its first "/").
 bool has_folder_segment(std::string_view path, std::initializer_list<std::string_view> segments) {
-    for (std::string_view segment : segments) {
-        if (contains(path, segment) || path.starts_with(segment.substr(1))) return true;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::string_view rest = path.substr(start);
+        for (const std::string_view segment : segments) {
+            if (rest.starts_with(segment.substr(1))) return true;
+        }
+        const std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) return false;
+        start = slash + 1;
     }
     return false;
 }

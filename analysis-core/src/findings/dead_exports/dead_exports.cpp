@@ -11,6 +11,7 @@
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
+#include "common/text/percent_encoding.h"
 #include "common/text/unicode.h"
 #include "discover/module_id.h"
 #include "discover/module_key.h"
@@ -392,11 +393,6 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
         name, imports, reexports.size(), reexport_chain_text(reexports), dynamic.size(), importer_text(dynamic));
 }
 
-bool is_unreserved(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
 std::string with_forward_slashes(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
@@ -479,24 +475,21 @@ bool same_module_path(std::string_view a, std::string_view b) {
 std::string format_path_with_base(std::string_view path, std::optional<std::uint64_t> line,
                                   const std::optional<std::string>& base) {
     const std::string_view chosen = base ? std::string_view(*base) : std::string_view("corvane://");
-    std::string endpoint(chosen);
+    std::string link(chosen);
     if (chosen.ends_with("/")) {
-        endpoint += "open";
+        link += "open";
     } else if (chosen.find("://") != std::string_view::npos) {
-        endpoint += "/open";
+        link += "/open";
     } else {
-        endpoint += "://open";
+        link += "://open";
     }
-    std::string encoded;
-    for (char c : path) {
-        if (is_unreserved(c)) {
-            encoded += c;
-        } else {
-            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-        }
+    link += "?f=";
+    text::append_percent_encoded(link, path, text::Slash::encoded);
+    if (line) {
+        link += "&l=";
+        link += std::to_string(*line);
     }
-    if (line) return fmt::format("{}?f={}&l={}", endpoint, encoded, *line);
-    return fmt::format("{}?f={}", endpoint, encoded);
+    return link;
 }
 
 struct DeadExportUsage::Records {

@@ -105,8 +105,13 @@ public:
         struct stat status {};
         if (::fstat(file.get(), &status) != 0) return std::nullopt;
         if (!S_ISREG(status.st_mode)) return Reading::absent;
-        if (!bases[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
-        if (!platform::read_all_into(file.get(), text) || !text::is_valid_utf8(text)) return Reading::refused;
+        // A folder under the root holds its files; any other could only be
+        // the root's parent, its one file then the root itself.
+        if (!folder_held_ && !bases[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
+        if (!platform::read_all_into(file.get(), text, static_cast<std::size_t>(status.st_size)) ||
+            !text::is_valid_utf8(text)) {
+            return Reading::refused;
+        }
         return Reading::read;
     }
 
@@ -119,12 +124,14 @@ private:
         const std::optional<fs::path> canonical = probes.canonical(folder.empty() ? source.path : source.path / folder);
         if (!canonical) return;
         canonical_ = *canonical;
+        folder_held_ = source.confinement.holds(canonical_);
         fd_.reset(::open(canonical_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
 
     std::size_t base_ = std::string::npos;
     std::string folder_;
     fs::path canonical_;
+    bool folder_held_ = false;  // the open folder lies under its base's root
     platform::UniqueFd fd_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <fmt/format.h>
 
@@ -11,10 +12,12 @@
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
 #include "common/text/parallel_text_numbers.h"
+#include "common/text/percent_encoding.h"
 #include "common/text/substring_counts.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
 
@@ -62,23 +65,26 @@ public:
         : files_(dead_exports.size()) {
         for (const DeadExport& dead : dead_exports) files_.number(dead.file);
         counts_.resize(files_.size());
-        concurrency::run_indexed_tasks((edges.size() + kEdgesPerRun - 1) / kEdgesPerRun, 0, [&](std::size_t run) {
-            const std::size_t end = std::min(edges.size(), (run + 1) * kEdgesPerRun);
-            for (std::size_t at = run * kEdgesPerRun; at < end; ++at) {
-                if (const auto from = files_.find(edges[at].from)) {
-                    std::atomic_ref<std::uint64_t>(counts_[*from].blast).fetch_add(1, std::memory_order_relaxed);
-                }
-            }
-            return true;
-        });
-        // Distinct edge targets, with the number of edges to each.
-        const text::ParallelTextNumbers targets = text::number_in_parallel(
-            edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].to); });
+        // The blast radii and the distinct edge targets (with the number of
+        // edges to each) are found side by side, then the consumers of the
+        // files with a "/" and of those without, which are other counts.
+        text::ParallelTextNumbers targets;
+        const std::function<void()> edge_steps[] = {
+            [&] { count_blast(edges); },
+            [&] {
+                targets = text::number_in_parallel(
+                    edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].to); });
+            },
+        };
+        side_by_side::run_steps(edge_steps);
         std::vector<std::uint64_t> edges_to(targets.first.size(), 0);
         for (const std::uint32_t target : targets.numbers) ++edges_to[target];
         const auto target_text = [&](std::size_t target) -> std::string_view { return edges[targets.first[target]].to; };
-        count_inside(target_text, edges_to);
-        count_equal_or_last_segment(target_text, edges_to);
+        const std::function<void()> consumer_steps[] = {
+            [&] { count_inside(target_text, edges_to); },
+            [&] { count_equal_or_last_segment(target_text, edges_to); },
+        };
+        side_by_side::run_steps(consumer_steps);
     }
 
     // The counts of a dead export's file; null for any other.
@@ -88,6 +94,18 @@ public:
     }
 
 private:
+    void count_blast(const std::vector<snapshot::GraphEdge>& edges) {
+        concurrency::run_indexed_tasks((edges.size() + kEdgesPerRun - 1) / kEdgesPerRun, 0, [&](std::size_t run) {
+            const std::size_t end = std::min(edges.size(), (run + 1) * kEdgesPerRun);
+            for (std::size_t at = run * kEdgesPerRun; at < end; ++at) {
+                if (const auto from = files_.find(edges[at].from)) {
+                    std::atomic_ref<std::uint64_t>(counts_[*from].blast).fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+            return true;
+        });
+    }
+
     // The consumers of the files with a "/": the targets they are inside.
     template <class TargetText>
     void count_inside(const TargetText& target_text, const std::vector<std::uint64_t>& edges_to) {
@@ -183,16 +201,7 @@ const json* event_list(const json* summary, const char* key) {
 
 std::string sarif_uri(std::string_view path) {
     std::string uri;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved || c == '/') {
-            uri += c;
-        } else {
-            uri += fmt::format("%{:02X}", byte);
-        }
-    }
+    text::append_percent_encoded(uri, path, text::Slash::kept);
     return uri;
 }
 

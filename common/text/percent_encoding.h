@@ -1,0 +1,20 @@
+// Percent-encoding of paths for links and URI references: every byte but
+// ASCII letters, digits and "-._~" becomes "%XX" (upper-case digits). The
+// decoding, which has to judge what it is given, lives with the server that
+// receives links.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corv::text {
+
+enum class Slash { encoded, kept };
+
+// `text` encoded onto the end of `out`; with `Slash::kept`, "/" stays too.
+void append_percent_encoded(std::string& out, std::string_view text, Slash slash);
+
+// "/src/a b.ts" -> "%2Fsrc%2Fa%20b.ts".
+std::string percent_encode(std::string_view text);
+
+}  // namespace corv::text
