@@ -20,7 +20,6 @@
 #include "platform/directories.h"
 #include "platform/fd_io.h"
 #include "platform/unique_fd.h"
-#include "support/early_flush.h"
 #include "support/path_confinement.h"
 #include "support/replaced_file.h"
 
@@ -115,22 +114,19 @@ constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
 Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, Flush flush) {
     off_t started = 0;  // where write-back has not been asked for yet
     off_t written = 0;
-    EarlyFlush early(fd);
     const PieceSink sink = [&](std::string_view piece) -> Result<void> {
         if (auto done = platform::write_all(fd, piece); !done) return done;
         written += static_cast<off_t>(piece.size());
         if (flush == Flush::durable && static_cast<std::size_t>(written - started) >= kWriteBackStep) {
-            // Only hints: the flush below is what makes the data durable.
+            // Only a hint: the flush below is what makes the data durable.
             (void)::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
             started = written;
-            early.written(written);
         }
         return success();
     };
     if (auto produced = produce(sink); !produced) return produced;
     if (mode != 0600 && ::fchmod(fd, mode) != 0) return Error::from_errno(errno);
     if (flush == Flush::durable && ::fsync(fd) != 0) return Error::from_errno(errno);
-    if (const int failed = early.wait(); failed != 0) return Error::from_errno(failed);
     return success();
 }
 
