@@ -14,7 +14,7 @@ namespace corv::open_server {
 // valid UTF-8.
 std::optional<std::string> percent_decode(std::string_view text);
 
-// "/" is encoded too.
+// The links' encoding, in which "/" is encoded too.
 using text::percent_encode;
 
 }  // namespace corv::open_server
