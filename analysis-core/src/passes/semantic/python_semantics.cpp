@@ -210,11 +210,17 @@ struct PythonTextFacts {
 };
 
 void collect_env_reads(const std::string& path, std::string_view masked, std::vector<FoundEnvRead>& found) {
+    // Most files read no variable: the lines are looked at only for the
+    // patterns whose text the file holds at all.
+    std::array<bool, kEnvReads.size()> in_file{};
+    for (std::size_t i = 0; i < kEnvReads.size(); ++i) in_file[i] = contains(masked, kEnvReads[i].needle);
+    if (std::find(in_file.begin(), in_file.end(), true) == in_file.end()) return;
     std::uint32_t number = 0;
     for (std::string_view line : text::split_lines(masked)) {
         ++number;
-        for (const EnvRead& read : kEnvReads) {
-            if (!contains(line, read.needle)) continue;  // the pattern cannot match
+        for (std::size_t i = 0; i < kEnvReads.size(); ++i) {
+            const EnvRead& read = kEnvReads[i];
+            if (!in_file[i] || !contains(line, read.needle)) continue;  // the pattern cannot match
             for (const regex::Captures& match : read.pattern().captures_all(line)) {
                 snapshot::EnvContractOccurrence occurrence{path, number, std::string(read.access_kind), std::nullopt,
                                                            true};
@@ -233,24 +239,28 @@ void collect_env_reads(const std::string& path, std::string_view masked, std::ve
 }  // namespace
 
 std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
-    char literal = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (literal != 0) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == literal) {
-                literal = 0;
-            }
+    // Only quotes matter: every other byte costs one test, as every line of
+    // every Python file of a scan comes through here.
+    const auto is_quote = [](char c) { return c == '\'' || c == '"'; };
+    const std::size_t size = line.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const char quote = line[i];
+        if (!is_quote(quote)) {
+            ++i;
             continue;
         }
-        const std::string_view three = line.substr(i, 3);
-        if (three == delimiter) return i;
-        if (three == "\"\"\"" || three == "'''") {
-            i += 2;
-        } else if (c == '\'' || c == '"') {
-            literal = c;
+        if (line.substr(i, 3) == delimiter) return i;
+        if (i + 2 < size && line[i + 1] == quote && line[i + 2] == quote) {
+            i += 3;  // the other triple quote
+            continue;
         }
+        // A one-quote literal, up to its closing quote; a backslash escapes
+        // the byte after it.
+        for (++i; i < size && line[i] != quote; ++i) {
+            if (line[i] == '\\') ++i;
+        }
+        ++i;
     }
     return std::nullopt;
 }
