@@ -236,23 +236,22 @@ void collect_env_reads(const std::string& path, std::string_view masked, std::ve
     }
 }
 
-}  // namespace
-
-std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
-    // Only quotes matter: every other byte costs one test, as every line of
-    // every Python file of a scan comes through here.
-    const auto is_quote = [](char c) { return c == '\'' || c == '"'; };
+// Calls `triple(at, quote)` for each triple quote of `line` outside one-quote
+// literals, in order, until it returns true. Only quotes matter: every other
+// byte costs one test, as every line of every Python file comes through here.
+template <class Triple>
+void scan_triple_quotes(std::string_view line, Triple&& triple) {
     const std::size_t size = line.size();
     std::size_t i = 0;
     while (i < size) {
         const char quote = line[i];
-        if (!is_quote(quote)) {
+        if (quote != '\'' && quote != '"') {
             ++i;
             continue;
         }
-        if (line.substr(i, 3) == delimiter) return i;
         if (i + 2 < size && line[i + 1] == quote && line[i + 2] == quote) {
-            i += 3;  // the other triple quote
+            if (triple(i, quote)) return;
+            i += 3;
             continue;
         }
         // A one-quote literal, up to its closing quote; a backslash escapes
@@ -262,7 +261,17 @@ std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_
         }
         ++i;
     }
-    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
+    std::optional<std::size_t> found;
+    scan_triple_quotes(line, [&](std::size_t at, char quote) {
+        if (quote == delimiter.front()) found = at;
+        return found.has_value();
+    });
+    return found;
 }
 
 std::string mask_python_source(std::string_view text) {
@@ -276,12 +285,19 @@ std::string mask_python_source(std::string_view text) {
             continue;
         }
         const std::string_view code = without_comment(line);
-        std::string_view delimiter = "'''";
-        std::optional<std::size_t> at = find_triple_quote(code, delimiter);
-        if (!at) {
-            delimiter = "\"\"\"";
-            at = find_triple_quote(code, delimiter);
-        }
+        // A ''' anywhere on the line opens a block, else the first """.
+        std::optional<std::size_t> single_at;
+        std::optional<std::size_t> double_at;
+        scan_triple_quotes(code, [&](std::size_t at, char quote) {
+            if (quote == '\'') {
+                single_at = at;
+                return true;
+            }
+            if (!double_at) double_at = at;
+            return false;
+        });
+        const std::string_view delimiter = single_at ? "'''" : "\"\"\"";
+        const std::optional<std::size_t> at = single_at ? single_at : double_at;
         if (!at) {
             masked += code;
         } else {
