@@ -219,8 +219,10 @@ std::optional<std::string> confined_result(const fs::path& found, const fs::path
     return normalize_resolved_path(found, root, probes);
 }
 
-std::optional<std::string> search_index_file(const fs::path& candidate, const fs::path& root,
-                                             const ResolverContext& context) {
+}  // namespace
+
+std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::path& root,
+                                                 const ResolverContext& context) {
     PathProbes& probes = *context.probes;
     const fs::path& boundary = context.boundary.empty() ? root : context.boundary;
     if (!may_probe(candidate, boundary, probes)) return std::nullopt;
@@ -240,20 +242,6 @@ std::optional<std::string> search_index_file(const fs::path& candidate, const fs
         }
     }
     return confined_result(candidate, root, boundary, probes);
-}
-
-}  // namespace
-
-std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::path& root,
-                                                 const ResolverContext& context) {
-    // Many files import the same modules, and each search tries every
-    // extension: a candidate is searched once per scan.
-    std::string key = context.extensions ? "e" + context.extensions->key : std::string("n");
-    for (const std::string* part : {&context.boundary.native(), &root.native(), &candidate.native()}) {
-        key += '\0';
-        key += *part;
-    }
-    return context.probes->found(key, [&] { return search_index_file(candidate, root, context); });
 }
 
 std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root, const fs::path& boundary) {
