@@ -70,9 +70,22 @@ bool is_alphanumeric(char32_t c) {
     }
 }
 
+namespace {
+
+// Whether an ASCII byte is White_Space: the bytes of most text, told without decoding.
+bool is_ascii_white_space(unsigned char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+}  // namespace
+
 std::string_view trim_start(std::string_view text) {
     std::size_t offset = 0;
     while (offset < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[offset]);
+        if (byte < 0x80) {
+            if (!is_ascii_white_space(byte)) break;
+            ++offset;
+            continue;
+        }
         std::size_t next = offset;
         if (!is_white_space(decode_next(text, next))) break;
         offset = next;
@@ -83,6 +96,12 @@ std::string_view trim_start(std::string_view text) {
 std::string_view trim_end(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0) {
+        const unsigned char byte = static_cast<unsigned char>(text[end - 1]);
+        if (byte < 0x80) {
+            if (!is_ascii_white_space(byte)) break;
+            --end;
+            continue;
+        }
         // Step back to the start of the last character.
         std::size_t start = end - 1;
         while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;

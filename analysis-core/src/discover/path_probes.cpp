@@ -77,6 +77,11 @@ std::optional<fs::path> PathProbes::canonical_from_parent(const fs::path& path) 
     return *parent / text.substr(slash + 1);
 }
 
+std::optional<std::string> PathProbes::found(const std::string& key,
+                                             const std::function<std::optional<std::string>()>& search) {
+    return memoised(searches_[shard_of(key)], key, search);
+}
+
 namespace {
 
 std::string answer_key(std::string_view topic, const fs::path& path) {

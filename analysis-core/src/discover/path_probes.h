@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ public:
     // whether a directory holds Python code), remembered under a topic.
     std::optional<bool> recall(std::string_view topic, const std::filesystem::path& path);
     void remember(std::string_view topic, const std::filesystem::path& path, bool answer);
+    // A path found (or not) by a search made only of the look-ups above, so
+    // the same answer for every caller of the scan: the first one computed,
+    // under a key that holds everything else the search depends on.
+    std::optional<std::string> found(const std::string& key,
+                                     const std::function<std::optional<std::string>()>& search);
 
 private:
     template <class Value>
@@ -55,6 +61,7 @@ private:
     std::array<Shard<EntryKind>, kShards> kinds_;
     std::array<Shard<std::optional<std::filesystem::path>>, kShards> canonicals_;
     std::array<Shard<bool>, kShards> answers_;
+    std::array<Shard<std::optional<std::string>>, kShards> searches_;
 };
 
 }  // namespace corv::analyzer

@@ -49,7 +49,7 @@ const std::array<LanguageRow, 12> kRows = {{
     {"shell", Extensions(kShell), &has_shell_shebang, &lang::shell::analyse_shell_entry, &resolve_include_imports},
     {"rust", Extensions(kRust), nullptr, &lang::rust::analyse_rust_entry, &resolve_rust_open_imports},
     {"python", Extensions(kPython), nullptr, &lang::python::analyse_python_entry, &lang::python::resolve_python_record,
-     ReusedTargets::resolve_afresh, &lang::python::holds_star_import},
+     ReusedTargets::resolve_afresh, &lang::python::reads_star_target, &lang::python::refresh_package_flags},
     {"go", Extensions(kGo), nullptr, &lang::go::analyse_go_entry, nullptr},
     {"zig", Extensions(kZig), nullptr, &lang::zig::analyse_zig_entry, &resolve_zig_imports},
     {"css", Extensions(kCss), nullptr, &lang::css::analyse_css_entry, &resolve_open_js_imports,

@@ -60,6 +60,10 @@ enum class ReusedTargets {
     keep_existing,
 };
 
+// What the refresh of a reused record did. A refreshed record stands for
+// one that earlier builds analysed again: the scan counts it as fresh.
+enum class Refresh { not_needed, unchanged, changed };
+
 struct LanguageRow {
     std::string_view name;
     std::span<const std::string_view> extensions;
@@ -68,8 +72,15 @@ struct LanguageRow {
     ResolveOpenImports resolve = nullptr;                  // none: nothing to resolve
     ReusedTargets reused_targets = ReusedTargets::resolve_afresh;
     // A reused record for which this holds is analysed again instead: what
-    // it recorded depends on another file's contents.
-    bool (*analyse_again)(const snapshot::FileAnalysis& reused) = nullptr;
+    // it recorded depends on another file's contents. `file` is the walked
+    // path of the record's file.
+    bool (*analyse_again)(const snapshot::FileAnalysis& reused, const std::filesystem::path& file,
+                          const FileAnalysisContext& context) = nullptr;
+    // Brings what a reused record (not analysed again) learnt from the tree
+    // around it, besides its targets, in line with the tree, as analysing it
+    // again would.
+    Refresh (*refresh_reused)(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
+                              const FileAnalysisContext& context) = nullptr;
 };
 
 // The row that analyses a file with these facts: by its effective extension.

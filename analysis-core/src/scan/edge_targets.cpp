@@ -61,9 +61,16 @@ void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snaps
     }
 }
 
-bool analyses_reused_again(const snapshot::FileAnalysis& record) {
+bool analyses_reused_again(const snapshot::FileAnalysis& record, const fs::path& file,
+                           const FileAnalysisContext& context) {
     const LanguageRow* row = record_row(record);
-    return row != nullptr && row->analyse_again != nullptr && row->analyse_again(record);
+    return row != nullptr && row->analyse_again != nullptr && row->analyse_again(record, file, context);
+}
+
+Refresh refresh_reused_record(snapshot::FileAnalysis& record, const fs::path& file, const FileAnalysisContext& context) {
+    const LanguageRow* row = record_row(record);
+    if (row == nullptr || row->refresh_reused == nullptr) return Refresh::not_needed;
+    return row->refresh_reused(record, file, context);
 }
 
 void recheck_reused_resolutions(snapshot::FileAnalysis& record, const fs::path& file,

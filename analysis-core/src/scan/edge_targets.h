@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lang/file_analysis_context.h"
+#include "lang/registry.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
@@ -23,8 +24,15 @@ std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& rec
 // resolved re-exports ("reexport") first, then its imports.
 void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snapshot::GraphEdge>& edges);
 
-// Whether a reused record has to be analysed again rather than re-checked.
-bool analyses_reused_again(const snapshot::FileAnalysis& record);
+// Whether a reused record has to be analysed again rather than re-checked
+// (`file` its walked path).
+bool analyses_reused_again(const snapshot::FileAnalysis& record, const std::filesystem::path& file,
+                           const FileAnalysisContext& context);
+
+// Brings what a reused record learnt from other files, besides its targets,
+// in line with the tree, by its language's row.
+Refresh refresh_reused_record(snapshot::FileAnalysis& record, const std::filesystem::path& file,
+                           const FileAnalysisContext& context);
 
 // Record paths of files that the root's walk has just found: targets known
 // to exist without asking the file system again.

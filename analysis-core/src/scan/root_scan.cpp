@@ -96,14 +96,15 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
         work.context.previous ? work.context.previous->find(relative) : PreviousRecords::Found{};
     snapshot::FileAnalysis record;
     if (previous.record != nullptr && previous.record->mtime != 0 && previous.record->mtime == stat.mtime &&
-        previous.record->size == stat.size && !analyses_reused_again(*previous.record)) {
+        previous.record->size == stat.size && !analyses_reused_again(*previous.record, file, work.file_context)) {
         record = work.take_previous ? std::move(*previous.record) : *previous.record;
+        const Refresh refresh = refresh_reused_record(record, file, work.file_context);
         if (previous.text.empty()) {
             recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
-        } else if (recheck_keeps_record(record, file, work)) {
+        } else if (recheck_keeps_record(record, file, work) && refresh != Refresh::changed) {
             outcome.reused_text = previous.text;  // its size and time are the ones it had
         }
-        outcome.cached = true;
+        outcome.cached = refresh == Refresh::not_needed;
     } else {
         Result<snapshot::FileAnalysis> analysed = analyze_file(file, work.file_context, outcome.warnings);
         if (!analysed) {

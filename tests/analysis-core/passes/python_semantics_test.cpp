@@ -28,6 +28,8 @@ TEST(MaskPythonSource, KeepsOneLinePerLine) {
          "def f():\n    \n\n\n    return 1\n"},
         {"a = '''one''' + '''two'''\n", "a =  + '''two'''\n"},
         {"s = \"\"\"x\"\"\" ; t = 2\n", "s =  ; t = 2\n"},
+        // A ''' anywhere on the line opens the block, before an earlier """.
+        {"x = \"\"\"a\"\"\" + '''b'''\n", "x = \"\"\"a\"\"\" + \n"},
         {"'''\nit's ''' still\nmasked\n'''\nshown\n", "\n\n\n\nshown\n"},
         {"x = 1\r\n", "x = 1\n"},
     };

@@ -274,10 +274,14 @@ std::string scan_into(const fs::path& root, const fs::path& cache) {
 }
 
 // Files with imports, re-exports, an index file and an event name given
-// through a constant of another file.
+// through a constant of another file; Python star imports, in a package
+// initialiser (its names come from the target) and in a module of it.
 std::vector<FixtureFile> rescan_fixture() {
     std::vector<FixtureFile> files = {
         {"package.json", "{\"name\": \"fx\"}\n"},
+        {"pkg/__init__.py", "from .core import *\n"},
+        {"pkg/core.py", "__all__ = [\"run\"]\nfrom shared import *\nfrom extra import *\n\ndef run():\n    pass\n"},
+        {"shared.py", "__all__ = [\"s\"]\ns = 1\n"},
         {"src/b.ts", "export const b = 1;\n"},
         {"src/events.ts", "export const SAVED = 'saved';\n"},
         {"src/a.ts",
@@ -354,6 +358,15 @@ const Change kChanges[] = {
      }},
     {"ChangeAnEventConstant",
      [](const FixtureRepo& repo, const fs::path&) { repo.write("src/events.ts", "export const SAVED = 'stored';\n"); }},
+    // The flags of a module with a star import follow the files around it.
+    {"AddATypedMarkerBesideAStarImport",
+     [](const FixtureRepo& repo, const fs::path&) { repo.write("pkg/py.typed", ""); }},
+    {"ChangeWhatAStarImportNames",
+     [](const FixtureRepo& repo, const fs::path&) {
+         repo.write("pkg/core.py", "__all__ = [\"run\", \"walk\"]\n\ndef run():\n    pass\n\ndef walk():\n    pass\n");
+     }},
+    {"AddTheModuleOfAStarImport",
+     [](const FixtureRepo& repo, const fs::path&) { repo.write("extra.py", "__all__ = [\"e\"]\ne = 1\n"); }},
     // A previous snapshot edited by hand reads back as the same records;
     // the rescan still writes the writer's bytes, not the edited ones.
     {"HandEditedWhitespace",

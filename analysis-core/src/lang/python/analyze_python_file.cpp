@@ -77,18 +77,26 @@ bool is_namespace_package(const PythonSettings& settings) {
 
 }  // namespace
 
+bool is_package_init(std::string_view path) {
+    return paths::file_name(path) == std::optional<std::string_view>("__init__.py");
+}
+
+PackageFlags package_flags(const PythonSettings& settings) {
+    return PackageFlags{.typed = is_typed_package(settings), .namespace_package = is_namespace_package(settings)};
+}
+
 snapshot::FileAnalysis analyze_python_file(std::string_view text, std::string record_path,
                                            const PythonSettings& settings) {
     snapshot::FileAnalysis record = analyzer::new_file_analysis(std::move(record_path));
     const std::string path = text::from_utf8_lossy(settings.file_path.native());
-    const bool is_package_init = paths::file_name(path) == std::optional<std::string_view>("__init__.py");
     record.is_test = looks_like_test(path, text);
-    record.is_typed_package = is_typed_package(settings);
-    record.is_namespace_package = is_namespace_package(settings);
+    const PackageFlags flags = package_flags(settings);
+    record.is_typed_package = flags.typed;
+    record.is_namespace_package = flags.namespace_package;
 
     UsedNames uses(record.local_uses);
     std::vector<snapshot::LocalSymbol> locals;
-    run_line_pass(text, settings, is_package_init, record, uses, locals);
+    run_line_pass(text, settings, is_package_init(path), record, uses, locals);
     record_dynamic_imports(text, record);
     add_all_exports(text, record);
     store_local_symbols(std::move(locals), record);

@@ -15,6 +15,17 @@
 
 namespace corv::lang::python {
 
+// Whether a file is a package initialiser, by its path: named exactly "__init__.py".
+bool is_package_init(std::string_view path);
+
+// What the files around an analysed one say of its package.
+struct PackageFlags {
+    bool typed = false;              // a py.typed in its folder or one above, up to the root
+    bool namespace_package = false;  // no __init__ up to the root, and Python files beside it
+    bool operator==(const PackageFlags&) const = default;
+};
+PackageFlags package_flags(const PythonSettings& settings);
+
 // Never fails. `record_path` is the record's path (relative to the root);
 // `settings.file_path` the file's own path as the scan walked it.
 snapshot::FileAnalysis analyze_python_file(std::string_view text, std::string record_path,

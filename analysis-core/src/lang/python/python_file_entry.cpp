@@ -1,5 +1,7 @@
 #include "lang/python/python_file_entry.h"
 
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "lang/python/analyze_python_file.h"
@@ -12,6 +14,16 @@ namespace {
 PythonSettings python_settings(const std::filesystem::path& canonical, const analyzer::FileAnalysisContext& context) {
     return PythonSettings{.file_path = canonical, .root = context.root, .python_roots = context.python_roots,
                           .resolver = context.resolver, .stdlib_modules = context.python_stdlib};
+}
+
+// The file's path as a fresh analysis sees it, or nothing.
+std::optional<std::filesystem::path> canonical_file(const std::filesystem::path& file,
+                                                   const analyzer::FileAnalysisContext& context) {
+    if (std::optional<std::filesystem::path> probed = context.resolver.probes->canonical_once(file)) return probed;
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::canonical(file, error);
+    if (error) return std::nullopt;
+    return canonical;
 }
 
 }  // namespace
@@ -32,6 +44,27 @@ void resolve_python_record(snapshot::FileAnalysis& record, const std::filesystem
     for (snapshot::ReexportEntry& entry : record.reexports) {
         if (!entry.resolved) entry.resolved = resolve_python_import(entry.source, settings).path;
     }
+}
+
+bool reads_star_target(const snapshot::FileAnalysis& reused, const std::filesystem::path& file,
+                       const analyzer::FileAnalysisContext& context) {
+    if (!holds_star_import(reused)) return false;
+    const std::optional<std::filesystem::path> canonical = canonical_file(file, context);
+    return !canonical || is_package_init(canonical->native());
+}
+
+analyzer::Refresh refresh_package_flags(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
+                                        const analyzer::FileAnalysisContext& context) {
+    if (!holds_star_import(reused)) return analyzer::Refresh::not_needed;
+    // Found by reads_star_target just before; a file that vanished since is
+    // left to the reads that follow.
+    const std::optional<std::filesystem::path> canonical = canonical_file(file, context);
+    if (!canonical) return analyzer::Refresh::unchanged;
+    const PackageFlags before{reused.is_typed_package, reused.is_namespace_package};
+    const PackageFlags after = package_flags(python_settings(*canonical, context));
+    reused.is_typed_package = after.typed;
+    reused.is_namespace_package = after.namespace_package;
+    return after == before ? analyzer::Refresh::unchanged : analyzer::Refresh::changed;
 }
 
 }  // namespace corv::lang::python

@@ -1,7 +1,7 @@
 // The Python row's entries: the analyser, handed the root's source roots
 // and standard-library set, and the resolution of a record's imports and
-// re-exports, which fresh and reused records both go through. Whether a
-// reused record is analysed again is holds_star_import (helpers.h).
+// re-exports, which fresh and reused records both go through; for a reused
+// record, whether it is analysed again and the refresh of its package flags.
 #pragma once
 
 #include <filesystem>
@@ -18,5 +18,16 @@ snapshot::FileAnalysis analyse_python_entry(analyzer::AnalyserInput input);
 // resolution kind; every re-export without one, its path.
 void resolve_python_record(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
                            const analyzer::FileAnalysisContext& context);
+
+// Whether a reused record holds names read from another file: a package
+// initialiser's `from m import *` re-exports the names of m's `__all__`.
+bool reads_star_target(const snapshot::FileAnalysis& reused, const std::filesystem::path& file,
+                       const analyzer::FileAnalysisContext& context);
+
+// A record with a star import was once analysed again on every scan, and so
+// had its package flags (typed, namespace) worked out afresh: a reused one
+// still gets them afresh, and only it, so that every record ends as before.
+analyzer::Refresh refresh_package_flags(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
+                                        const analyzer::FileAnalysisContext& context);
 
 }  // namespace corv::lang::python

@@ -203,7 +203,14 @@ std::optional<std::string> resolve_python_module(fs::path candidate, const fs::p
         }
         if (dir_contains_python(candidate, root, probes)) return normalize_resolved_path(candidate, root, probes);
     }
-    return resolve_js_index_file(std::move(candidate), root, context);
+    // Many files import the same modules, and most candidates are no file:
+    // all the extensions are tried for nothing, once per scan for each.
+    std::string key = context.extensions ? "e" + context.extensions->key : std::string("n");
+    for (const std::string* part : {&context.boundary.native(), &root.native(), &candidate.native()}) {
+        key += '\0';
+        key += *part;
+    }
+    return probes.found(key, [&] { return resolve_js_index_file(candidate, root, context); });
 }
 
 bool dir_contains_python(const fs::path& directory, const fs::path& root, PathProbes& probes) {

@@ -210,11 +210,17 @@ struct PythonTextFacts {
 };
 
 void collect_env_reads(const std::string& path, std::string_view masked, std::vector<FoundEnvRead>& found) {
+    // Most files read no variable: the lines are looked at only for the
+    // patterns whose text the file holds at all.
+    std::array<bool, kEnvReads.size()> in_file{};
+    for (std::size_t i = 0; i < kEnvReads.size(); ++i) in_file[i] = contains(masked, kEnvReads[i].needle);
+    if (std::find(in_file.begin(), in_file.end(), true) == in_file.end()) return;
     std::uint32_t number = 0;
     for (std::string_view line : text::split_lines(masked)) {
         ++number;
-        for (const EnvRead& read : kEnvReads) {
-            if (!contains(line, read.needle)) continue;  // the pattern cannot match
+        for (std::size_t i = 0; i < kEnvReads.size(); ++i) {
+            const EnvRead& read = kEnvReads[i];
+            if (!in_file[i] || !contains(line, read.needle)) continue;  // the pattern cannot match
             for (const regex::Captures& match : read.pattern().captures_all(line)) {
                 snapshot::EnvContractOccurrence occurrence{path, number, std::string(read.access_kind), std::nullopt,
                                                            true};
@@ -230,29 +236,42 @@ void collect_env_reads(const std::string& path, std::string_view masked, std::ve
     }
 }
 
+// Calls `triple(at, quote)` for each triple quote of `line` outside one-quote
+// literals, in order, until it returns true. Only quotes matter: every other
+// byte costs one test, as every line of every Python file comes through here.
+template <class Triple>
+void scan_triple_quotes(std::string_view line, Triple&& triple) {
+    const std::size_t size = line.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const char quote = line[i];
+        if (quote != '\'' && quote != '"') {
+            ++i;
+            continue;
+        }
+        if (i + 2 < size && line[i + 1] == quote && line[i + 2] == quote) {
+            if (triple(i, quote)) return;
+            i += 3;
+            continue;
+        }
+        // A one-quote literal, up to its closing quote; a backslash escapes
+        // the byte after it.
+        for (++i; i < size && line[i] != quote; ++i) {
+            if (line[i] == '\\') ++i;
+        }
+        ++i;
+    }
+}
+
 }  // namespace
 
 std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
-    char literal = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (literal != 0) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == literal) {
-                literal = 0;
-            }
-            continue;
-        }
-        const std::string_view three = line.substr(i, 3);
-        if (three == delimiter) return i;
-        if (three == "\"\"\"" || three == "'''") {
-            i += 2;
-        } else if (c == '\'' || c == '"') {
-            literal = c;
-        }
-    }
-    return std::nullopt;
+    std::optional<std::size_t> found;
+    scan_triple_quotes(line, [&](std::size_t at, char quote) {
+        if (quote == delimiter.front()) found = at;
+        return found.has_value();
+    });
+    return found;
 }
 
 std::string mask_python_source(std::string_view text) {
@@ -266,12 +285,19 @@ std::string mask_python_source(std::string_view text) {
             continue;
         }
         const std::string_view code = without_comment(line);
-        std::string_view delimiter = "'''";
-        std::optional<std::size_t> at = find_triple_quote(code, delimiter);
-        if (!at) {
-            delimiter = "\"\"\"";
-            at = find_triple_quote(code, delimiter);
-        }
+        // A ''' anywhere on the line opens a block, else the first """.
+        std::optional<std::size_t> single_at;
+        std::optional<std::size_t> double_at;
+        scan_triple_quotes(code, [&](std::size_t at, char quote) {
+            if (quote == '\'') {
+                single_at = at;
+                return true;
+            }
+            if (!double_at) double_at = at;
+            return false;
+        });
+        const std::string_view delimiter = single_at ? "'''" : "\"\"\"";
+        const std::optional<std::size_t> at = single_at ? single_at : double_at;
         if (!at) {
             masked += code;
         } else {
