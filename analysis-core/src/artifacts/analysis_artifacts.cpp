@@ -269,6 +269,44 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // What the steps before the writing print is shown once it starts.
     std::optional<platform::HeldStderr> held_prelude(std::in_place);
 
+    const bool high_confidence = options.dead_confidence == "high";
+    // One dead-export usage index of the run's files serves dead.json, the
+    // findings payload and the document of a root that has them all.
+    std::promise<findings::DeadExportUsage> dead_usage_promise;
+    const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
+    // dead.json's list, which the SARIF log holds too, which the findings
+    // payload takes when it would judge alike, and whose length agent.json
+    // takes when its own judge would be given the same settings.
+    std::promise<std::vector<findings::DeadExport>> dead_promise;
+    const findings::JudgedDeadExports judged_dead{
+        .high_confidence = high_confidence,
+        .config = {.library_example_globs = options.library_example_globs,
+                   .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
+                   .library_mode = options.library_mode,
+                   .python_library = options.python_library},
+        .recorded_roots = root_paths,
+        .dead = dead_promise.get_future().share(),
+    };
+    const std::shared_future<std::vector<findings::DeadExport>>& dead_list = judged_dead.dead;
+    // Both need only the files: they are found from the start, as the list
+    // and the SARIF log drawn from it are the longest chain of the writing.
+    // What they print is shown with dead.json's messages.
+    std::future<std::string> dead_list_messages = std::async(std::launch::async, [&] {
+        platform::HeldStderr held;
+        try {
+            dead_usage_promise.set_value(findings::DeadExportUsage(files));
+        } catch (...) {
+            dead_usage_promise.set_exception(std::current_exception());
+        }
+        try {
+            dead_promise.set_value(findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt,
+                                                               judged_dead.config, root_paths));
+        } catch (...) {
+            dead_promise.set_exception(std::current_exception());
+        }
+        return held.take();
+    });
+
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
     const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
     const std::optional<glob::GlobSet> exclude = compile_glob_list(exclude_list);
@@ -339,10 +377,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
-    // One dead-export usage index of the run's files serves dead.json, the
-    // findings payload and the document of a root that has them all.
-    std::promise<findings::DeadExportUsage> dead_usage_promise;
-    const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
     sources.dead_usage = &dead_usage;
 
     AnalysisOptions root_options = per_root_options(options, roots, dir);
@@ -463,33 +497,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         publish_sections();
     };
 
-    const bool high_confidence = options.dead_confidence == "high";
-    // dead.json's list, which the SARIF log holds too, which the findings
-    // payload takes when it would judge alike, and whose length agent.json
-    // takes when its own judge would be given the same settings.
-    std::promise<std::vector<findings::DeadExport>> dead_promise;
-    const findings::JudgedDeadExports judged_dead{
-        .high_confidence = high_confidence,
-        .config = {.library_example_globs = options.library_example_globs,
-                   .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
-                   .library_mode = options.library_mode,
-                   .python_library = options.python_library},
-        .recorded_roots = root_paths,
-        .dead = dead_promise.get_future().share(),
-    };
     sources.judged_dead = &judged_dead;
-    const std::shared_future<std::vector<findings::DeadExport>>& dead_list = judged_dead.dead;
     const auto render_dead = [&] {
-        try {
-            dead_usage_promise.set_value(findings::DeadExportUsage(files));
-        } catch (...) {
-            dead_usage_promise.set_exception(std::current_exception());
-        }
-        bool listed = false;
         dead_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
-            dead_promise.set_value(findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt,
-                                                               judged_dead.config, root_paths));
-            listed = true;
+            platform::write_stderr(dead_list_messages.get());
+            (void)dead_list.get();  // a list that failed fails the file
             return write_ahead(
                 dir, "dead.json",
                 [&](const fs_utils::PieceSink& sink) {
@@ -500,7 +512,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 },
                 may_name);
         });
-        if (!listed) dead_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
     };
     const auto render_sarif = [&] {
         sarif_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
