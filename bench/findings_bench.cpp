@@ -261,10 +261,10 @@ struct LeftToExit {
 };
 
 // What the artifacts of a findings run take from a snapshot, arranged as
-// the artifacts writer arranges it: the dead-export usage and the dead.json
-// list from the start, beside the scan results with their ranked duplicates
-// and the payload's sources; then, side by side as the writer's tasks run,
-// the import cycles, the SARIF text drawn from the list, the findings
+// the artifacts writer arranges it: the dead-export usage, the dead.json
+// list and the import cycles from the start, beside the scan results with
+// their ranked duplicates and the payload's sources; then, side by side as
+// the writer's tasks run, the SARIF text drawn from the list, the findings
 // payload (lints included: they read the sources under the snapshot's
 // roots) with its JSON text, and each root's graph data at the default
 // limits. The payload waits for the cycles, the usage and the dead.json
@@ -283,18 +283,21 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
         fulfil(dead_promise,
                [&] { return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots); });
     });
+    // The edges of the snapshot's one root are those of the sources.
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    std::future<void> cycles_found = std::async(std::launch::async, [&] {
+        fulfil(cycles_promise, [&] { return findings::find_import_cycles(snapshot.edges); });
+    });
     left.results = corv::analyzer::scan_results_without_records(snapshot);
     const corv::analyzer::ScanResults& results = left.results;
     findings::FindingsSources& sources = left.sources;
     sources = corv::analyzer::findings_sources(results.contexts);
-    std::promise<findings::ImportCycles> cycles_promise;
-    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     sources.cycles = &cycles;
     sources.dead_usage = &usage;
     sources.judged_dead = &dead;
     std::size_t sarif_size = 0, findings_size = 0, graph_nodes = 0;
     const std::function<void()> tasks[] = {
-        [&] { fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); }); },
         [&] {
             sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
                                                         .dead_exports = dead.dead.get(),

@@ -307,6 +307,21 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         return held.take();
     });
 
+    // The cycles need only the run's edges: they are searched from the start,
+    // beside what comes before the writing. The first root's document waits
+    // for them only at its cycle view, the findings payload in its cycle pass.
+    findings::FindingsSources sources = findings_sources(scan.root_results);
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    sources.cycles = &cycles;
+    std::future<void> cycles_found = std::async(std::launch::async, [&] {
+        try {
+            cycles_promise.set_value(findings::find_import_cycles(sources.edges));
+        } catch (...) {
+            cycles_promise.set_exception(std::current_exception());
+        }
+    });
+
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
     const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
     const std::optional<glob::GlobSet> exclude = compile_glob_list(exclude_list);
@@ -317,7 +332,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         findings::analyze_event_pipelines(files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
                                           scan.call_payloads, scan.handler_payloads);
 
-    findings::FindingsSources sources = findings_sources(scan.root_results);
     // The crowds, the longest of the document views, are found from here on
     // when the run's only root holds all its files and recorded edges: its
     // document takes them (see AnalysisInputs::only_root_crowds).
@@ -335,20 +349,16 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             }
         });
     }
-    // The cycles, and the records the run snapshot takes (ready with them),
-    // are made beside the other steps: the first root's document waits for
-    // them only at its cycle view, the findings payload in its cycle pass.
-    std::promise<findings::ImportCycles> cycles_promise;
-    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
-    sources.cycles = &cycles;
+    // The records the run snapshot takes are made beside the other steps.
     std::optional<RunRecords> run_records;
-    const auto find_cycles = [&] {
+    std::promise<void> run_edges_promise;
+    std::future<void> run_edges_copied = run_edges_promise.get_future();
+    const auto copy_run_edges = [&] {
         try {
-            findings::ImportCycles found = findings::find_import_cycles(sources.edges);
             if (run_records) run_records->edges = sources.edges;
-            cycles_promise.set_value(std::move(found));
+            run_edges_promise.set_value();
         } catch (...) {
-            cycles_promise.set_exception(std::current_exception());
+            run_edges_promise.set_exception(std::current_exception());
         }
     };
 
@@ -683,7 +693,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
-        cycles.wait();
+        run_edges_copied.get();
         become_run_snapshot(run_snapshot, std::move(run_records));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
@@ -762,7 +772,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles,    find_barrels,  find_quick_win_facts, write_circular, write_py_races,
+        write_and_release, copy_run_edges, find_barrels,  find_quick_win_facts, write_circular, write_py_races,
         render_analysis,   render_dead,    render_sarif,  write_handlers,       render_findings, render_agent,
         render_report,     build_atlas_pack,
     };
@@ -770,8 +780,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         tasks[i]();
         return true;
     });
-    // The crowds read the sources' edges until they are found.
+    // The crowds and the cycles read the sources' edges until they are found.
     if (crowds_found.valid()) crowds_found.wait();
+    cycles_found.wait();
     if (!written) return written;
 
     if (Result<void> refreshed = refresh_latest_artifacts(project_root); !refreshed) {
