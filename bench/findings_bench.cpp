@@ -257,18 +257,20 @@ struct LeftToExit {
     findings::FindingsSources sources;
     std::shared_future<std::vector<findings::DeadExport>> dead;
     std::shared_future<findings::ImportCycles> cycles;
+    std::shared_future<findings::BarrelChaos> barrels;
     std::shared_future<findings::DeadExportUsage> usage;
 };
 
 // What the artifacts of a findings run take from a snapshot, arranged as
 // the artifacts writer arranges it: the dead-export usage, the dead.json
-// list and the import cycles from the start, beside the scan results with
-// their ranked duplicates and the payload's sources; then, side by side as
-// the writer's tasks run, the SARIF text drawn from the list, the findings
-// payload (lints included: they read the sources under the snapshot's
-// roots) with its JSON text, and each root's graph data at the default
-// limits. The payload waits for the cycles, the usage and the dead.json
-// list (its own when judged with its settings) as the writer's does. What
+// list, the import cycles and the barrels from the start, beside the scan
+// results with their ranked duplicates and the payload's sources; then,
+// side by side as the writer's tasks run, the SARIF text drawn from the
+// list, the findings payload (lints included: they read the sources under
+// the snapshot's roots) with its JSON text, and each root's graph data at
+// the default limits. The payload waits for the cycles, the barrels, the
+// usage and the dead.json list (its own when judged with its settings) as
+// the writer's does. What
 // the writer frees is freed here; what it leaves to the exit goes to `left`.
 std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     std::promise<findings::DeadExportUsage> usage_promise;
@@ -289,11 +291,16 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
         fulfil(cycles_promise, [&] { return findings::find_import_cycles(snapshot.edges); });
     });
+    std::promise<findings::BarrelChaos> barrels_promise;
+    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
+    std::future<void> barrels_found =
+        std::async(std::launch::async, [&] { fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); }); });
     left.results = corv::analyzer::scan_results_without_records(snapshot);
     const corv::analyzer::ScanResults& results = left.results;
     findings::FindingsSources& sources = left.sources;
     sources = corv::analyzer::findings_sources(results.contexts);
     sources.cycles = &cycles;
+    sources.barrels = &barrels;
     sources.dead_usage = &usage;
     sources.judged_dead = &dead;
     std::size_t sarif_size = 0, findings_size = 0, graph_nodes = 0;
@@ -321,10 +328,12 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     };
     corv::side_by_side::run_steps(tasks);
     sources.cycles = nullptr;
+    sources.barrels = nullptr;
     sources.dead_usage = nullptr;
     sources.judged_dead = nullptr;
     left.dead = dead.dead;
     left.cycles = cycles;
+    left.barrels = barrels;
     left.usage = usage;
     return sarif_size + findings_size + graph_nodes;
 }

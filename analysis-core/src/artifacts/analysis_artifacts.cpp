@@ -321,6 +321,19 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             cycles_promise.set_exception(std::current_exception());
         }
     });
+    // One barrel analysis of the run's files and edges serves the findings
+    // payload, agent.json and the document of a run's only root; it too is
+    // made from the start.
+    std::promise<findings::BarrelChaos> barrels_promise;
+    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
+    sources.barrels = &barrels;
+    std::future<void> barrels_found = std::async(std::launch::async, [&] {
+        try {
+            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
+        } catch (...) {
+            barrels_promise.set_exception(std::current_exception());
+        }
+    });
 
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
     const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
@@ -362,18 +375,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
-    // One barrel analysis of the run's files and edges serves the findings
-    // payload, agent.json and the document of a run's only root.
-    std::promise<findings::BarrelChaos> barrels_promise;
-    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
-    sources.barrels = &barrels;
-    const auto find_barrels = [&] {
-        try {
-            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
-        } catch (...) {
-            barrels_promise.set_exception(std::current_exception());
-        }
-    };
 
     // One pass for the quick wins' facts of the run's files serves agent.json
     // and the document of a root that has them all.
@@ -772,7 +773,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, copy_run_edges, find_barrels,  find_quick_win_facts, write_circular, write_py_races,
+        write_and_release, copy_run_edges, find_quick_win_facts, write_circular, write_py_races,
         render_analysis,   render_dead,    render_sarif,  write_handlers,       render_findings, render_agent,
         render_report,     build_atlas_pack,
     };
@@ -780,9 +781,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         tasks[i]();
         return true;
     });
-    // The crowds and the cycles read the sources' edges until they are found.
+    // The crowds, the cycles and the barrels read the sources' edges until they are found.
     if (crowds_found.valid()) crowds_found.wait();
     cycles_found.wait();
+    barrels_found.wait();
     if (!written) return written;
 
     if (Result<void> refreshed = refresh_latest_artifacts(project_root); !refreshed) {
