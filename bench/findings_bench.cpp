@@ -270,8 +270,8 @@ struct LeftToExit {
 // the snapshot's roots) with its JSON text, and each root's graph data at
 // the default limits. The payload waits for the cycles, the barrels, the
 // usage and the dead.json list (its own when judged with its settings) as
-// the writer's does. What
-// the writer frees is freed here; what it leaves to the exit goes to `left`.
+// the writer's does. What the writer frees is freed here; what it leaves to
+// the exit goes to `left`.
 std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     std::promise<findings::DeadExportUsage> usage_promise;
     const std::shared_future<findings::DeadExportUsage> usage = usage_promise.get_future().share();
@@ -293,8 +293,9 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     });
     std::promise<findings::BarrelChaos> barrels_promise;
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
-    std::future<void> barrels_found =
-        std::async(std::launch::async, [&] { fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); }); });
+    std::future<void> barrels_found = std::async(std::launch::async, [&] {
+        fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); });
+    });
     left.results = corv::analyzer::scan_results_without_records(snapshot);
     const corv::analyzer::ScanResults& results = left.results;
     findings::FindingsSources& sources = left.sources;

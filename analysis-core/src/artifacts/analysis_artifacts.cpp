@@ -9,7 +9,6 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <stdexcept>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -374,7 +373,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             run_edges_promise.set_exception(std::current_exception());
         }
     };
-
 
     // One pass for the quick wins' facts of the run's files serves agent.json
     // and the document of a root that has them all.
@@ -773,9 +771,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, copy_run_edges, find_quick_win_facts, write_circular, write_py_races,
-        render_analysis,   render_dead,    render_sarif,  write_handlers,       render_findings, render_agent,
-        render_report,     build_atlas_pack,
+        write_and_release, copy_run_edges, find_quick_win_facts, write_circular,  write_py_races,
+        render_analysis,   render_dead,    render_sarif,         write_handlers,  render_findings,
+        render_agent,      render_report,  build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
