@@ -257,43 +257,56 @@ struct LeftToExit {
     findings::FindingsSources sources;
     std::shared_future<std::vector<findings::DeadExport>> dead;
     std::shared_future<findings::ImportCycles> cycles;
+    std::shared_future<findings::BarrelChaos> barrels;
     std::shared_future<findings::DeadExportUsage> usage;
 };
 
 // What the artifacts of a findings run take from a snapshot, arranged as
-// the artifacts writer arranges it: the scan results with their ranked
-// duplicates and the payload's sources first; then, side by side as the
-// writer's tasks run, the import cycles, the dead-export usage with the
-// dead.json list and the SARIF text drawn from it, the findings payload
-// (lints included: they read the sources under the snapshot's roots) with
-// its JSON text, and each root's graph data at the default limits. The
-// payload waits for the cycles, the usage and the dead.json list (its own
-// when judged with its settings) as the writer's does. What the writer
-// frees is freed here; what it leaves to the exit goes to `left`.
+// the artifacts writer arranges it: the dead-export usage, the dead.json
+// list, the import cycles and the barrels from the start, beside the scan
+// results with their ranked duplicates and the payload's sources; then,
+// side by side as the writer's tasks run, the SARIF text drawn from the
+// list, the findings payload (lints included: they read the sources under
+// the snapshot's roots) with its JSON text, and each root's graph data at
+// the default limits. The payload waits for the cycles, the barrels, the
+// usage and the dead.json list (its own when judged with its settings) as
+// the writer's does. What the writer frees is freed here; what it leaves to
+// the exit goes to `left`.
 std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
-    left.results = corv::analyzer::scan_results_without_records(snapshot);
-    const corv::analyzer::ScanResults& results = left.results;
-    findings::FindingsSources& sources = left.sources;
-    sources = corv::analyzer::findings_sources(results.contexts);
-    std::promise<findings::ImportCycles> cycles_promise;
-    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::promise<findings::DeadExportUsage> usage_promise;
     const std::shared_future<findings::DeadExportUsage> usage = usage_promise.get_future().share();
-    sources.cycles = &cycles;
-    sources.dead_usage = &usage;
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
     std::promise<std::vector<findings::DeadExport>> dead_promise;
     const findings::JudgedDeadExports dead{.config = {.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})},
                                            .recorded_roots = roots,
                                            .dead = dead_promise.get_future().share()};
+    std::future<void> dead_listed = std::async(std::launch::async, [&] {
+        fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
+        fulfil(dead_promise,
+               [&] { return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots); });
+    });
+    // The edges of the snapshot's one root are those of the sources.
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    std::future<void> cycles_found = std::async(std::launch::async, [&] {
+        fulfil(cycles_promise, [&] { return findings::find_import_cycles(snapshot.edges); });
+    });
+    std::promise<findings::BarrelChaos> barrels_promise;
+    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
+    std::future<void> barrels_found = std::async(std::launch::async, [&] {
+        fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); });
+    });
+    left.results = corv::analyzer::scan_results_without_records(snapshot);
+    const corv::analyzer::ScanResults& results = left.results;
+    findings::FindingsSources& sources = left.sources;
+    sources = corv::analyzer::findings_sources(results.contexts);
+    sources.cycles = &cycles;
+    sources.barrels = &barrels;
+    sources.dead_usage = &usage;
     sources.judged_dead = &dead;
     std::size_t sarif_size = 0, findings_size = 0, graph_nodes = 0;
     const std::function<void()> tasks[] = {
-        [&] { fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); }); },
         [&] {
-            fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
-            fulfil(dead_promise,
-                   [&] { return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots); });
             sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
                                                         .dead_exports = dead.dead.get(),
                                                         .cycles = cycles.get().strict,
@@ -316,10 +329,12 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     };
     corv::side_by_side::run_steps(tasks);
     sources.cycles = nullptr;
+    sources.barrels = nullptr;
     sources.dead_usage = nullptr;
     sources.judged_dead = nullptr;
     left.dead = dead.dead;
     left.cycles = cycles;
+    left.barrels = barrels;
     left.usage = usage;
     return sarif_size + findings_size + graph_nodes;
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <stdexcept>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -269,6 +268,72 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // What the steps before the writing print is shown once it starts.
     std::optional<platform::HeldStderr> held_prelude(std::in_place);
 
+    const bool high_confidence = options.dead_confidence == "high";
+    // One dead-export usage index of the run's files serves dead.json, the
+    // findings payload and the document of a root that has them all.
+    std::promise<findings::DeadExportUsage> dead_usage_promise;
+    const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
+    // dead.json's list, which the SARIF log holds too, which the findings
+    // payload takes when it would judge alike, and whose length agent.json
+    // takes when its own judge would be given the same settings.
+    std::promise<std::vector<findings::DeadExport>> dead_promise;
+    const findings::JudgedDeadExports judged_dead{
+        .high_confidence = high_confidence,
+        .config = {.library_example_globs = options.library_example_globs,
+                   .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
+                   .library_mode = options.library_mode,
+                   .python_library = options.python_library},
+        .recorded_roots = root_paths,
+        .dead = dead_promise.get_future().share(),
+    };
+    const std::shared_future<std::vector<findings::DeadExport>>& dead_list = judged_dead.dead;
+    // Both need only the files: they are found from the start, as the list
+    // and the SARIF log drawn from it are the longest chain of the writing.
+    // What they print is shown with dead.json's messages.
+    std::future<std::string> dead_list_messages = std::async(std::launch::async, [&] {
+        platform::HeldStderr held;
+        try {
+            dead_usage_promise.set_value(findings::DeadExportUsage(files));
+        } catch (...) {
+            dead_usage_promise.set_exception(std::current_exception());
+        }
+        try {
+            dead_promise.set_value(findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt,
+                                                               judged_dead.config, root_paths));
+        } catch (...) {
+            dead_promise.set_exception(std::current_exception());
+        }
+        return held.take();
+    });
+
+    // The cycles need only the run's edges: they are searched from the start,
+    // beside what comes before the writing. The first root's document waits
+    // for them only at its cycle view, the findings payload in its cycle pass.
+    findings::FindingsSources sources = findings_sources(scan.root_results);
+    std::promise<findings::ImportCycles> cycles_promise;
+    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
+    sources.cycles = &cycles;
+    std::future<void> cycles_found = std::async(std::launch::async, [&] {
+        try {
+            cycles_promise.set_value(findings::find_import_cycles(sources.edges));
+        } catch (...) {
+            cycles_promise.set_exception(std::current_exception());
+        }
+    });
+    // One barrel analysis of the run's files and edges serves the findings
+    // payload, agent.json and the document of a run's only root; it too is
+    // made from the start.
+    std::promise<findings::BarrelChaos> barrels_promise;
+    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
+    sources.barrels = &barrels;
+    std::future<void> barrels_found = std::async(std::launch::async, [&] {
+        try {
+            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
+        } catch (...) {
+            barrels_promise.set_exception(std::current_exception());
+        }
+    });
+
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
     const std::vector<std::string> exclude_list = extended_exclude_list(options.exclude_report_globs);
     const std::optional<glob::GlobSet> exclude = compile_glob_list(exclude_list);
@@ -279,7 +344,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         findings::analyze_event_pipelines(files, focus, exclude, scan.frontend_calls, scan.backend_handlers,
                                           scan.call_payloads, scan.handler_payloads);
 
-    findings::FindingsSources sources = findings_sources(scan.root_results);
     // The crowds, the longest of the document views, are found from here on
     // when the run's only root holds all its files and recorded edges: its
     // document takes them (see AnalysisInputs::only_root_crowds).
@@ -297,33 +361,16 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             }
         });
     }
-    // The cycles, and the records the run snapshot takes (ready with them),
-    // are made beside the other steps: the first root's document waits for
-    // them only at its cycle view, the findings payload in its cycle pass.
-    std::promise<findings::ImportCycles> cycles_promise;
-    const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
-    sources.cycles = &cycles;
+    // The records the run snapshot takes are made beside the other steps.
     std::optional<RunRecords> run_records;
-    const auto find_cycles = [&] {
+    std::promise<void> run_edges_promise;
+    std::future<void> run_edges_copied = run_edges_promise.get_future();
+    const auto copy_run_edges = [&] {
         try {
-            findings::ImportCycles found = findings::find_import_cycles(sources.edges);
             if (run_records) run_records->edges = sources.edges;
-            cycles_promise.set_value(std::move(found));
+            run_edges_promise.set_value();
         } catch (...) {
-            cycles_promise.set_exception(std::current_exception());
-        }
-    };
-
-    // One barrel analysis of the run's files and edges serves the findings
-    // payload, agent.json and the document of a run's only root.
-    std::promise<findings::BarrelChaos> barrels_promise;
-    const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
-    sources.barrels = &barrels;
-    const auto find_barrels = [&] {
-        try {
-            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
-        } catch (...) {
-            barrels_promise.set_exception(std::current_exception());
+            run_edges_promise.set_exception(std::current_exception());
         }
     };
 
@@ -339,10 +386,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         }
     };
 
-    // One dead-export usage index of the run's files serves dead.json, the
-    // findings payload and the document of a root that has them all.
-    std::promise<findings::DeadExportUsage> dead_usage_promise;
-    const std::shared_future<findings::DeadExportUsage> dead_usage = dead_usage_promise.get_future().share();
     sources.dead_usage = &dead_usage;
 
     AnalysisOptions root_options = per_root_options(options, roots, dir);
@@ -463,33 +506,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         publish_sections();
     };
 
-    const bool high_confidence = options.dead_confidence == "high";
-    // dead.json's list, which the SARIF log holds too, which the findings
-    // payload takes when it would judge alike, and whose length agent.json
-    // takes when its own judge would be given the same settings.
-    std::promise<std::vector<findings::DeadExport>> dead_promise;
-    const findings::JudgedDeadExports judged_dead{
-        .high_confidence = high_confidence,
-        .config = {.library_example_globs = options.library_example_globs,
-                   .dead_ok_globs = findings::dead_ok_allow_list({project_root}),
-                   .library_mode = options.library_mode,
-                   .python_library = options.python_library},
-        .recorded_roots = root_paths,
-        .dead = dead_promise.get_future().share(),
-    };
     sources.judged_dead = &judged_dead;
-    const std::shared_future<std::vector<findings::DeadExport>>& dead_list = judged_dead.dead;
     const auto render_dead = [&] {
-        try {
-            dead_usage_promise.set_value(findings::DeadExportUsage(files));
-        } catch (...) {
-            dead_usage_promise.set_exception(std::current_exception());
-        }
-        bool listed = false;
         dead_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
-            dead_promise.set_value(findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt,
-                                                               judged_dead.config, root_paths));
-            listed = true;
+            platform::write_stderr(dead_list_messages.get());
+            (void)dead_list.get();  // a list that failed fails the file
             return write_ahead(
                 dir, "dead.json",
                 [&](const fs_utils::PieceSink& sink) {
@@ -500,7 +521,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 },
                 may_name);
         });
-        if (!listed) dead_promise.set_exception(std::make_exception_ptr(std::runtime_error(not_written().message)));
     };
     const auto render_sarif = [&] {
         sarif_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
@@ -672,7 +692,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto write_in_order = [&]() -> Result<std::vector<std::string>> {
         if (Result<void> ready = ready_to_write.get(); !ready) return ready.take_error();
         if (Result<void> created = fs_utils::create_private_dirs(dir); !created) return created.take_error();
-        cycles.wait();
+        run_edges_copied.get();
         become_run_snapshot(run_snapshot, std::move(run_records));
         records_ready.give(true);
         platform::write_stderr(prelude_messages);
@@ -751,16 +771,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         refuse_the_rest();
     };
     const std::function<void()> tasks[] = {
-        write_and_release, find_cycles,    find_barrels,  find_quick_win_facts, write_circular, write_py_races,
-        render_analysis,   render_dead,    render_sarif,  write_handlers,       render_findings, render_agent,
-        render_report,     build_atlas_pack,
+        write_and_release, copy_run_edges, find_quick_win_facts, write_circular,  write_py_races,
+        render_analysis,   render_dead,    render_sarif,         write_handlers,  render_findings,
+        render_agent,      render_report,  build_atlas_pack,
     };
     concurrency::run_indexed_tasks(std::size(tasks), std::size(tasks), [&](std::size_t i) {
         tasks[i]();
         return true;
     });
-    // The crowds read the sources' edges until they are found.
+    // The crowds, the cycles and the barrels read the sources' edges until they are found.
     if (crowds_found.valid()) crowds_found.wait();
+    cycles_found.wait();
+    barrels_found.wait();
     if (!written) return written;
 
     if (Result<void> refreshed = refresh_latest_artifacts(project_root); !refreshed) {
