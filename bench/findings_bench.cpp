@@ -262,9 +262,10 @@ struct LeftToExit {
 };
 
 // What the artifacts of a findings run take from a snapshot, arranged as
-// the artifacts writer arranges it: the dead-export usage, the dead.json
-// list, the import cycles and the barrels from the start, beside the scan
-// results with their ranked duplicates and the payload's sources; then,
+// a run from a snapshot arranges it: the scan results with their ranked
+// duplicates and the payload's sources are rebuilt before the artifacts
+// writer starts; the writer starts the dead-export usage, the dead.json
+// list, the import cycles and the barrels at once; then,
 // side by side as the writer's tasks run, the SARIF text drawn from the
 // list, the findings payload (lints included: they read the sources under
 // the snapshot's roots) with its JSON text, and each root's graph data at
@@ -273,6 +274,10 @@ struct LeftToExit {
 // the writer's does. What the writer frees is freed here; what it leaves to
 // the exit goes to `left`.
 std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
+    left.results = corv::analyzer::scan_results_without_records(snapshot);
+    const corv::analyzer::ScanResults& results = left.results;
+    findings::FindingsSources& sources = left.sources;
+    sources = corv::analyzer::findings_sources(results.contexts);
     std::promise<findings::DeadExportUsage> usage_promise;
     const std::shared_future<findings::DeadExportUsage> usage = usage_promise.get_future().share();
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
@@ -285,21 +290,16 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
         fulfil(dead_promise,
                [&] { return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots); });
     });
-    // The edges of the snapshot's one root are those of the sources.
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
-        fulfil(cycles_promise, [&] { return findings::find_import_cycles(snapshot.edges); });
+        fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); });
     });
     std::promise<findings::BarrelChaos> barrels_promise;
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
         fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); });
     });
-    left.results = corv::analyzer::scan_results_without_records(snapshot);
-    const corv::analyzer::ScanResults& results = left.results;
-    findings::FindingsSources& sources = left.sources;
-    sources = corv::analyzer::findings_sources(results.contexts);
     sources.cycles = &cycles;
     sources.barrels = &barrels;
     sources.dead_usage = &usage;
