@@ -281,6 +281,8 @@ std::vector<FixtureFile> rescan_fixture() {
         {"package.json", "{\"name\": \"fx\"}\n"},
         {"pkg/__init__.py", "from .core import *\n"},
         {"pkg/core.py", "__all__ = [\"run\"]\nfrom shared import *\nfrom extra import *\n\ndef run():\n    pass\n"},
+        {"pkg/util.py", "def helper():\n    pass\n"},
+        {"lib/plain.py", "def tool():\n    pass\n"},
         {"shared.py", "__all__ = [\"s\"]\ns = 1\n"},
         {"src/b.ts", "export const b = 1;\n"},
         {"src/events.ts", "export const SAVED = 'saved';\n"},
@@ -358,9 +360,12 @@ const Change kChanges[] = {
      }},
     {"ChangeAnEventConstant",
      [](const FixtureRepo& repo, const fs::path&) { repo.write("src/events.ts", "export const SAVED = 'stored';\n"); }},
-    // The flags of a module with a star import follow the files around it.
-    {"AddATypedMarkerBesideAStarImport",
+    // The package flags of a module, with or without a star import, follow
+    // the files around it.
+    {"AddATypedMarkerBesideModules",
      [](const FixtureRepo& repo, const fs::path&) { repo.write("pkg/py.typed", ""); }},
+    {"AddAnInitToANamespaceFolder",
+     [](const FixtureRepo& repo, const fs::path&) { repo.write("lib/__init__.py", ""); }},
     {"ChangeWhatAStarImportNames",
      [](const FixtureRepo& repo, const fs::path&) {
          repo.write("pkg/core.py", "__all__ = [\"run\", \"walk\"]\n\ndef run():\n    pass\n\ndef walk():\n    pass\n");

@@ -55,16 +55,18 @@ bool reads_star_target(const snapshot::FileAnalysis& reused, const std::filesyst
 
 analyzer::Refresh refresh_package_flags(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
                                         const analyzer::FileAnalysisContext& context) {
-    if (!holds_star_import(reused)) return analyzer::Refresh::not_needed;
-    // Found by reads_star_target just before; a file that vanished since is
-    // left to the reads that follow.
+    // A record with a star import was once analysed again on every scan:
+    // it is still counted as fresh.
+    const analyzer::Refresh same =
+        holds_star_import(reused) ? analyzer::Refresh::unchanged : analyzer::Refresh::not_needed;
+    // A file that vanished since the walk is left to the reads that follow.
     const std::optional<std::filesystem::path> canonical = canonical_file(file, context);
-    if (!canonical) return analyzer::Refresh::unchanged;
+    if (!canonical) return same;
     const PackageFlags before{reused.is_typed_package, reused.is_namespace_package};
     const PackageFlags after = package_flags(python_settings(*canonical, context));
     reused.is_typed_package = after.typed;
     reused.is_namespace_package = after.namespace_package;
-    return after == before ? analyzer::Refresh::unchanged : analyzer::Refresh::changed;
+    return after == before ? same : analyzer::Refresh::changed;
 }
 
 }  // namespace corv::lang::python

@@ -24,9 +24,9 @@ void resolve_python_record(snapshot::FileAnalysis& record, const std::filesystem
 bool reads_star_target(const snapshot::FileAnalysis& reused, const std::filesystem::path& file,
                        const analyzer::FileAnalysisContext& context);
 
-// A record with a star import was once analysed again on every scan, and so
-// had its package flags (typed, namespace) worked out afresh: a reused one
-// still gets them afresh, and only it, so that every record ends as before.
+// A reused record's package flags (typed, namespace) follow the files
+// around it, as a fresh analysis's do: a py.typed or an __init__.py added
+// or removed above it changes them without changing the file itself.
 analyzer::Refresh refresh_package_flags(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
                                         const analyzer::FileAnalysisContext& context);
 
