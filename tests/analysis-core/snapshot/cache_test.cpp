@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -180,6 +181,42 @@ TEST_F(StorageCache, SavedRecordsComeBackWithTheirTextsUntilTheDocumentChanges) 
     ASSERT_TRUE(edited.ok()) << edited.error().message;
     EXPECT_EQ(edited->files, loaded->files);
     EXPECT_EQ(edited->rendered, nullptr);
+}
+
+// A rescan's save places the loaded records' texts, long runs of them
+// straight from the previous document, around a changed record and a removed
+// one: the document is byte for byte the one rendered whole.
+TEST_F(StorageCache, SavePlacingLoadedTextsWritesTheDocumentRenderedWhole) {
+    FixtureRepo repo({{"src/a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
+    Snapshot snapshot = new_snapshot_metadata({repo.path().string()});
+    for (int i = 0; i < 3000; ++i) {
+        FileAnalysis& file = snapshot.files.emplace_back();
+        file.path = "src/f" + std::to_string(i) + ".ts";
+        file.exports.emplace_back().name = "export_" + std::to_string(i) + std::string(200, 'x');
+    }
+    ASSERT_TRUE(save_snapshot(snapshot, repo.path()).ok());
+    if (!takes_user_attributes(cache_.path())) GTEST_SKIP() << "the cache's file system keeps no user attributes";
+    auto loaded = load_snapshot_records(repo.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    ASSERT_NE(loaded->rendered, nullptr);
+
+    Snapshot next = snapshot;
+    next.files[1000].exports.front().name = "changed";
+    next.files.erase(next.files.begin() + 2000);
+    std::vector<std::string_view> texts;
+    for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
+        if (i == 2000) continue;
+        texts.push_back(i == 1000 ? std::string_view() : loaded->rendered->text(i));
+    }
+    {
+        auto saved = save_snapshot_fence_pending(next, repo.path(), KnownRecordTexts{texts, loaded->rendered.get()});
+        ASSERT_TRUE(saved.ok()) << saved.error().message;
+    }
+    const fs::path document =
+        cache_.path() / "projects" / project_key(repo.path()) / next.metadata.git_scan_id.value() / "snapshot.json";
+    std::ifstream in(document, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, write_snapshot_json(next).value());
 }
 
 // A read started ahead of the load serves it only when it read the very file
