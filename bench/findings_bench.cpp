@@ -26,6 +26,7 @@
 
 #include "artifacts/graph_data.h"
 #include "bench_snapshot.h"
+#include "common/concurrency/fulfil.h"
 #include "findings/cycles/cycles.h"
 #include "findings/findings_payload/findings_builder.h"
 #include "findings/sarif/sarif_report.h"
@@ -242,15 +243,6 @@ std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites)
     return files;
 }
 
-template <class T, class Make>
-void fulfil(std::promise<T>& promise, Make&& make) {
-    try {
-        promise.set_value(make());
-    } catch (...) {
-        promise.set_exception(std::current_exception());
-    }
-}
-
 // What the artifacts writer leaves to the process's exit instead of freeing.
 struct LeftToExit {
     corv::analyzer::ScanResults results;
@@ -286,19 +278,20 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
                                            .recorded_roots = roots,
                                            .dead = dead_promise.get_future().share()};
     std::future<void> dead_listed = std::async(std::launch::async, [&] {
-        fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
-        fulfil(dead_promise,
-               [&] { return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots); });
+        corv::concurrency::fulfil(usage_promise, [&] { return findings::DeadExportUsage(snapshot.files); });
+        corv::concurrency::fulfil(dead_promise, [&] {
+            return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots);
+        });
     });
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
-        fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); });
+        corv::concurrency::fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); });
     });
     std::promise<findings::BarrelChaos> barrels_promise;
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
-        fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); });
+        corv::concurrency::fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); });
     });
     sources.cycles = &cycles;
     sources.barrels = &barrels;

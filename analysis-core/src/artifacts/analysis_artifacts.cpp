@@ -27,6 +27,7 @@
 #include "artifacts/handler_coverage.h"
 #include "artifacts/latest_copies.h"
 #include "artifacts/report_step.h"
+#include "common/concurrency/fulfil.h"
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
@@ -292,17 +293,11 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // What they print is shown with dead.json's messages.
     std::future<std::string> dead_list_messages = std::async(std::launch::async, [&] {
         platform::HeldStderr held;
-        try {
-            dead_usage_promise.set_value(findings::DeadExportUsage(files));
-        } catch (...) {
-            dead_usage_promise.set_exception(std::current_exception());
-        }
-        try {
-            dead_promise.set_value(findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt,
-                                                               judged_dead.config, root_paths));
-        } catch (...) {
-            dead_promise.set_exception(std::current_exception());
-        }
+        concurrency::fulfil(dead_usage_promise, [&] { return findings::DeadExportUsage(files); });
+        concurrency::fulfil(dead_promise, [&] {
+            return findings::find_dead_exports(dead_usage.get(), high_confidence, std::nullopt, judged_dead.config,
+                                               root_paths);
+        });
         return held.take();
     });
 
@@ -314,11 +309,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     sources.cycles = &cycles;
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
-        try {
-            cycles_promise.set_value(findings::find_import_cycles(sources.edges));
-        } catch (...) {
-            cycles_promise.set_exception(std::current_exception());
-        }
+        concurrency::fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); });
     });
     // One barrel analysis of the run's files and edges serves the findings
     // payload, agent.json and the document of a run's only root; it too is
@@ -327,11 +318,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     sources.barrels = &barrels;
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
-        try {
-            barrels_promise.set_value(findings::analyze_barrels(files, sources.edges));
-        } catch (...) {
-            barrels_promise.set_exception(std::current_exception());
-        }
+        concurrency::fulfil(barrels_promise, [&] { return findings::analyze_barrels(files, sources.edges); });
     });
 
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
@@ -354,11 +341,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::future<void> crowds_found;
     if (crowds_ahead) {
         crowds_found = std::async(std::launch::async, [&] {
-            try {
-                crowds_promise.set_value(findings::detect_crowds(files, &sources.edges));
-            } catch (...) {
-                crowds_promise.set_exception(std::current_exception());
-            }
+            concurrency::fulfil(crowds_promise, [&] { return findings::detect_crowds(files, &sources.edges); });
         });
     }
     // The records the run snapshot takes are made beside the other steps.
@@ -366,12 +349,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::promise<void> run_edges_promise;
     std::future<void> run_edges_copied = run_edges_promise.get_future();
     const auto copy_run_edges = [&] {
-        try {
+        concurrency::fulfil(run_edges_promise, [&] {
             if (run_records) run_records->edges = sources.edges;
-            run_edges_promise.set_value();
-        } catch (...) {
-            run_edges_promise.set_exception(std::current_exception());
-        }
+        });
     };
 
     // One pass for the quick wins' facts of the run's files serves agent.json
@@ -379,11 +359,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::promise<QuickWinRecordFacts> quick_wins_promise;
     const std::shared_future<QuickWinRecordFacts> quick_win_facts = quick_wins_promise.get_future().share();
     const auto find_quick_win_facts = [&] {
-        try {
-            quick_wins_promise.set_value(quick_win_record_facts(files));
-        } catch (...) {
-            quick_wins_promise.set_exception(std::current_exception());
-        }
+        concurrency::fulfil(quick_wins_promise, [&] { return quick_win_record_facts(files); });
     };
 
     sources.dead_usage = &dead_usage;
