@@ -60,9 +60,11 @@ enum class ReusedTargets {
     keep_existing,
 };
 
-// What the refresh of a reused record did. A refreshed record stands for
-// one that earlier builds analysed again: the scan counts it as fresh.
-enum class Refresh { not_needed, unchanged, changed };
+// What the refresh of a reused record found: nothing to change (`kept`,
+// counted as cached, or `kept_as_fresh` for a record that earlier builds
+// analysed again, which the scan still counts as fresh), or a change, after
+// which the record is written anew.
+enum class Refresh { kept, kept_as_fresh, changed };
 
 struct LanguageRow {
     std::string_view name;

@@ -69,7 +69,7 @@ bool analyses_reused_again(const snapshot::FileAnalysis& record, const fs::path&
 
 Refresh refresh_reused_record(snapshot::FileAnalysis& record, const fs::path& file, const FileAnalysisContext& context) {
     const LanguageRow* row = record_row(record);
-    if (row == nullptr || row->refresh_reused == nullptr) return Refresh::not_needed;
+    if (row == nullptr || row->refresh_reused == nullptr) return Refresh::kept;
     return row->refresh_reused(record, file, context);
 }
 

@@ -104,7 +104,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
         } else if (recheck_keeps_record(record, file, work) && refresh != Refresh::changed) {
             outcome.reused_text = previous.text;  // its size and time are the ones it had
         }
-        outcome.cached = refresh == Refresh::not_needed;
+        outcome.cached = refresh == Refresh::kept;
     } else {
         Result<snapshot::FileAnalysis> analysed = analyze_file(file, work.file_context, outcome.warnings);
         if (!analysed) {

@@ -58,7 +58,7 @@ analyzer::Refresh refresh_package_flags(snapshot::FileAnalysis& reused, const st
     // A record with a star import was once analysed again on every scan:
     // it is still counted as fresh.
     const analyzer::Refresh same =
-        holds_star_import(reused) ? analyzer::Refresh::unchanged : analyzer::Refresh::not_needed;
+        holds_star_import(reused) ? analyzer::Refresh::kept_as_fresh : analyzer::Refresh::kept;
     // A file that vanished since the walk is left to the reads that follow.
     const std::optional<std::filesystem::path> canonical = canonical_file(file, context);
     if (!canonical) return same;
