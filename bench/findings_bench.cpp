@@ -359,9 +359,11 @@ void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
     describe_input(state);
 }
 
-BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond);
+// The load and the artifacts run on every core: they are timed by the wall
+// clock, and their CPU column is the whole process's.
+BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);
