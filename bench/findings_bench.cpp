@@ -6,7 +6,8 @@
 // The findings artifacts (scan results rebuilt with the duplicate ranking,
 // the findings payload with its lints, SARIF, every root's graph data) run
 // on the loaded records, arranged as the artifacts writer runs them, and,
-// with the load, as a whole.
+// with the load, as a whole; the per-file lints of the payload also run
+// alone.
 //
 // The snapshot is the one named by CORV_BENCH_SNAPSHOT (for example the
 // cache's snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
@@ -28,6 +29,7 @@
 #include "bench_snapshot.h"
 #include "common/concurrency/fulfil.h"
 #include "findings/cycles/cycles.h"
+#include "findings/findings_payload/file_lints.h"
 #include "findings/findings_payload/findings_builder.h"
 #include "findings/sarif/sarif_report.h"
 #include "findings/cycles/cycle_classification.h"
@@ -349,6 +351,20 @@ void BM_FindingsArtifacts(benchmark::State& state) {
     describe_input(state);
 }
 
+// The per-file lints of the findings payload alone: every file read under
+// the snapshot's first root and linted.
+void BM_FileLints(benchmark::State& state) {
+    const std::vector<std::filesystem::path> roots{loaded().metadata.roots.front()};
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const findings::FileLintResults lints =
+            findings::run_file_lints(loaded().files, roots, {.ts = true, .react = true, .memory = true});
+        found = lints.ts.size() + lints.react.size() + lints.memory.size();
+    }
+    describe_input(state);
+    state.counters["found"] = static_cast<double>(found);
+}
+
 void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
     for (auto _ : state) {
         timed_artifacts(state, [](LeftToExit& left) {
@@ -364,6 +380,7 @@ void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FileLints)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);
