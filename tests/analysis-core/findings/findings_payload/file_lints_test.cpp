@@ -70,6 +70,33 @@ TEST(FileLints, LinksConfinedToTheBase) {
     EXPECT_EQ(linted, (std::vector<std::string>{prefix + "src/in_folder/plain.ts", prefix + "src/real/in_file.ts"}));
 }
 
+// A folder too crowded to be listed in one go and files longer than a
+// first read are read whole all the same.
+TEST(FileLints, CrowdedFoldersAndLongFiles) {
+    testing::TempDir base;
+    std::vector<snapshot::FileAnalysis> files;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 600; ++i) {
+        const std::string path = "src/crowded/a_rather_long_file_name_to_fill_the_listing_" + std::to_string(i) + ".ts";
+        base.write(path, ts_ignore_source);
+        files.push_back(file(path));
+        expected.push_back(base.path().generic_string() + "/" + path);
+    }
+    for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{300000}}) {
+        // The directive on the last line only.
+        const std::string path = "src/long/" + std::to_string(size) + ".ts";
+        const std::string last_line = "// @ts-ignore\n";
+        base.write(path, std::string(size - last_line.size() - 1, ' ') + "\n" + last_line);
+        files.push_back(file(path));
+        expected.push_back(base.path().generic_string() + "/" + path);
+    }
+    const FileLintResults results = run_file_lints(files, {base.path()}, {.ts = true});
+    std::vector<std::string> linted;
+    for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
+    EXPECT_EQ(linted, expected);
+    EXPECT_EQ(results.ts.back().line, 2U);
+}
+
 // What the first base holds at a record's path decides whether the second
 // base is tried: only when there is no regular file there (files of one
 // folder are read through the folder, others by their whole path).

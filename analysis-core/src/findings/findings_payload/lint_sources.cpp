@@ -1,0 +1,164 @@
+#include "findings/findings_payload/lint_sources.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "common/paths/paths.h"
+#include "common/text/utf8.h"
+
+namespace corv::analyzer::findings {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Most sources fit the first read; a bigger one doubles the buffer.
+constexpr std::size_t kInitialBuffer = 64 * 1024;
+// One directory read per folder: a folder of a few hundred entries is
+// listed whole, a bigger one in part (its other files then ask for their
+// type one by one).
+constexpr std::size_t kListingBytes = 8 * 1024;
+
+bool passes_path_checks(const fs::path& base) {
+    if (base.native().find('\0') != std::string::npos) return false;
+    return std::none_of(base.begin(), base.end(), [](const fs::path& component) { return component == ".."; });
+}
+
+}  // namespace
+
+std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
+    std::vector<SourceBase> prepared;
+    for (const fs::path& base : bases) {
+        std::string prefix = base.generic_string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        prepared.push_back({base, RootConfinement(base), std::move(prefix), passes_path_checks(base)});
+    }
+    return prepared;
+}
+
+// What reading a file under one base came to.
+enum class SourceReader::Reading {
+    read,     // the text is in the buffer
+    absent,   // no regular file there: the next base is tried
+    refused,  // outside the root, unreadable or not UTF-8: the file is skipped
+};
+
+std::optional<std::size_t> SourceReader::read(const std::string& path) {
+    // Without empty, "." or ".." components and NUL, a path's folder and
+    // name are all there is to resolve.
+    const bool plain = paths::is_plain_relative(path) && path.find('\0') == std::string::npos;
+    const std::size_t slash = path.rfind('/');
+    const std::string_view folder = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
+    const std::string_view name = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    for (std::size_t base = 0; base < bases_.size(); ++base) {
+        std::optional<Reading> reading;
+        if (plain) reading = read_in_folder(base, folder, name);
+        if (!reading) reading = read_by_path(bases_[base], path);
+        if (*reading == Reading::absent) continue;
+        if (*reading == Reading::refused) return std::nullopt;
+        return base;
+    }
+    return std::nullopt;
+}
+
+// The path-wise reading: the file is canonicalised from its folder's
+// remembered form (a full canonicalisation costs a readlink per component
+// of every file).
+SourceReader::Reading SourceReader::read_by_path(const SourceBase& base, const std::string& path) {
+    const fs::path full = base.path / path;
+    std::error_code error;
+    if (!fs::is_regular_file(full, error)) return Reading::absent;
+    const std::optional<fs::path> canonical = probes_.canonical_once(full);
+    if (!canonical) return Reading::refused;
+    Result<std::string> read = base.confinement.read_resolved_text(full, *canonical);
+    if (!read) return Reading::refused;
+    buffer_ = std::move(*read);
+    size_ = buffer_.size();
+    return Reading::read;
+}
+
+// The reading of `name` in `folder` under `bases_[base]`, when the open
+// folder can tell it as the path-wise reading would.
+std::optional<SourceReader::Reading> SourceReader::read_in_folder(std::size_t base, std::string_view folder,
+                                                                  std::string_view name) {
+    if (base != base_ || folder != folder_) open_folder(base, folder);
+    if (!folder_fd_.valid()) return std::nullopt;
+    const std::string file_name(name);
+    // A link is left to the path-wise reading, which resolves it.
+    platform::UniqueFd file(
+        ::openat(folder_fd_.get(), file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!file.valid()) return errno == ENOENT ? std::optional(Reading::absent) : std::nullopt;
+    if (!listed_as_regular(name)) {
+        struct stat status {};
+        if (::fstat(file.get(), &status) != 0) return std::nullopt;
+        if (!S_ISREG(status.st_mode)) return Reading::absent;
+    }
+    // A folder under the root holds its files; any other could only be the
+    // root's parent, its one file then the root itself.
+    if (!folder_held_ && !bases_[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
+    if (!read_whole(file.get()) || !text::is_valid_utf8(text())) return Reading::refused;
+    return Reading::read;
+}
+
+void SourceReader::open_folder(std::size_t base, std::string_view folder) {
+    const SourceBase& source = bases_[base];
+    base_ = base;
+    folder_ = folder;
+    folder_fd_.reset();
+    regulars_.clear();
+    if (!source.checked) return;
+    const std::optional<fs::path> canonical = probes_.canonical(folder.empty() ? source.path : source.path / folder);
+    if (!canonical) return;
+    canonical_ = *canonical;
+    folder_held_ = source.confinement.holds(canonical_);
+    folder_fd_.reset(::open(canonical_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder_fd_.valid()) {
+        list_folder();
+    } else {
+        // A folder that may be searched but not listed still opens its files.
+        folder_fd_.reset(::open(canonical_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+}
+
+void SourceReader::list_folder() {
+    listing_.resize(kListingBytes);
+    const ssize_t count = ::getdents64(folder_fd_.get(), listing_.data(), listing_.size());
+    for (ssize_t offset = 0; offset < count;) {
+        const auto* entry = reinterpret_cast<const struct dirent64*>(listing_.data() + offset);
+        if (entry->d_type == DT_REG) regulars_.emplace_back(entry->d_name);
+        offset += entry->d_reclen;
+    }
+    std::sort(regulars_.begin(), regulars_.end());
+}
+
+// Listed as a regular file (not a link) when the folder was read: its type
+// needs no asking again.
+bool SourceReader::listed_as_regular(std::string_view name) const {
+    return std::binary_search(regulars_.begin(), regulars_.end(), name);
+}
+
+bool SourceReader::read_whole(int fd) {
+    if (buffer_.size() < kInitialBuffer) buffer_.resize(kInitialBuffer);
+    size_ = 0;
+    while (true) {
+        if (size_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+        const std::size_t wanted = buffer_.size() - size_;
+        const ssize_t count = ::read(fd, buffer_.data() + size_, wanted);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        size_ += static_cast<std::size_t>(count);
+        // A regular file fills all of a read that asks for less than it
+        // holds: a read that comes back short has met the end.
+        if (static_cast<std::size_t>(count) < wanted) return true;
+    }
+}
+
+}  // namespace corv::analyzer::findings

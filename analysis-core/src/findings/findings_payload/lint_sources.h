@@ -1,0 +1,66 @@
+// Reading the files the per-file lints look at: each record's path from the
+// first base directory that holds a regular file there, through the
+// root-confined checks (an escaping path, a link that leaves the root, an
+// unreadable file or one that is not UTF-8 is skipped). It does not lint.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "discover/path_probes.h"
+#include "platform/unique_fd.h"
+#include "support/path_confinement.h"
+
+namespace corv::analyzer::findings {
+
+// A base the sources are read under, with what every file read there shares.
+struct SourceBase {
+    std::filesystem::path path;
+    RootConfinement confinement;
+    std::string prefix;  // the generic path with a trailing "/"
+    bool checked;        // no NUL and no ".." component: the reader's own checks pass
+};
+
+std::vector<SourceBase> source_bases(const std::vector<std::filesystem::path>& bases);
+
+// One reader per run of neighbouring records (records come folder after
+// folder): it keeps the folder of the last file open, with the regular files
+// that folder listed, so that a file there costs an open and a read.
+class SourceReader {
+public:
+    SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes) : bases_(bases), probes_(probes) {}
+
+    // The index of the base the file at the relative `path` was read from
+    // (its text is then `text()`), or none when it is skipped.
+    std::optional<std::size_t> read(const std::string& path);
+    std::string_view text() const { return {buffer_.data(), size_}; }
+
+private:
+    enum class Reading;
+    std::optional<Reading> read_in_folder(std::size_t base, std::string_view folder, std::string_view name);
+    Reading read_by_path(const SourceBase& base, const std::string& path);
+    void open_folder(std::size_t base, std::string_view folder);
+    void list_folder();
+    bool listed_as_regular(std::string_view name) const;
+    bool read_whole(int fd);
+
+    const std::vector<SourceBase>& bases_;
+    PathProbes& probes_;
+
+    std::size_t base_ = std::string::npos;
+    std::string folder_;
+    std::filesystem::path canonical_;
+    bool folder_held_ = false;  // the open folder lies under its base's root
+    platform::UniqueFd folder_fd_;
+    std::string listing_;                     // the folder's directory entries as read
+    std::vector<std::string_view> regulars_;  // the regular files among them, sorted
+
+    std::string buffer_;  // grown, never shrunk: the text is its first `size_` bytes
+    std::size_t size_ = 0;
+};
+
+}  // namespace corv::analyzer::findings
