@@ -146,9 +146,10 @@ bool is_service_worker_path(std::string_view path) {
 }
 
 std::vector<MemoryLintFinding> lint_memory_leaks(std::string_view path, std::string_view text) {
+    // The text's words first: most files have none, and the path's tests lower-case it.
+    if (!contains_any(text, {"new", subscribe_literal, interval_rule.column_of, listener_rule.column_of})) return {};
     if (findings::is_test_support_file(path) || is_service_worker_path(path)) return {};
     const bool is_react = path.ends_with(".tsx") || path.ends_with(".jsx");
-    if (!contains_any(text, {"new", subscribe_literal, interval_rule.column_of, listener_rule.column_of})) return {};
     const bool has_effect = contains(text, "useEffect") && effect_hook_call().is_match(text);
 
     Linter linter{text::from_utf8_lossy(path), text::split_lines(text), {}};
