@@ -78,8 +78,10 @@ SourceReader::Reading SourceReader::read_by_path(const SourceBase& base, const s
     if (!canonical) return Reading::refused;
     Result<std::string> read = base.confinement.read_resolved_text(full, *canonical);
     if (!read) return Reading::refused;
-    buffer_ = std::move(*read);
-    size_ = buffer_.size();
+    size_ = 0;
+    reserve(read->size());
+    std::copy(read->begin(), read->end(), buffer_.get());
+    size_ = read->size();
     return Reading::read;
 }
 
@@ -143,13 +145,23 @@ bool SourceReader::listed_as_regular(std::string_view name) const {
     return std::binary_search(regulars_.begin(), regulars_.end(), name);
 }
 
+// Room for `size` bytes, the text so far kept.
+void SourceReader::reserve(std::size_t size) {
+    if (size <= capacity_) return;
+    const std::size_t capacity = std::max({size, 2 * capacity_, kInitialBuffer});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy(buffer_.get(), buffer_.get() + size_, grown.get());
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+}
+
 bool SourceReader::read_whole(int fd) {
-    if (buffer_.size() < kInitialBuffer) buffer_.resize(kInitialBuffer);
     size_ = 0;
+    reserve(kInitialBuffer);
     while (true) {
-        if (size_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        const std::size_t wanted = buffer_.size() - size_;
-        const ssize_t count = ::read(fd, buffer_.data() + size_, wanted);
+        if (size_ == capacity_) reserve(capacity_ + 1);
+        const std::size_t wanted = capacity_ - size_;
+        const ssize_t count = ::read(fd, buffer_.get() + size_, wanted);
         if (count < 0) {
             if (errno == EINTR) continue;
             return false;

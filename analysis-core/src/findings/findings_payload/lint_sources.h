@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ public:
     // The index of the base the file at the relative `path` was read from
     // (its text is then `text()`), or none when it is skipped.
     std::optional<std::size_t> read(const std::string& path);
-    std::string_view text() const { return {buffer_.data(), size_}; }
+    std::string_view text() const { return {buffer_.get(), size_}; }
 
 private:
     enum class Reading;
@@ -46,6 +47,7 @@ private:
     void open_folder(std::size_t base, std::string_view folder);
     void list_folder();
     bool listed_as_regular(std::string_view name) const;
+    void reserve(std::size_t size);
     bool read_whole(int fd);
 
     const std::vector<SourceBase>& bases_;
@@ -59,7 +61,9 @@ private:
     std::string listing_;                     // the folder's directory entries as read
     std::vector<std::string_view> regulars_;  // the regular files among them, sorted
 
-    std::string buffer_;  // grown, never shrunk: the text is its first `size_` bytes
+    // Grown, never shrunk nor cleared: the text is its first `size_` bytes.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t size_ = 0;
 };
 
