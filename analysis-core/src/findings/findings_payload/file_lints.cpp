@@ -55,6 +55,28 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
     return results;
 }
 
+std::string_view folder_of(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+// Where each task's run of neighbouring records starts, and the end: a run
+// ends where a folder does once it holds enough records, so that a folder
+// is opened by one task only (a long folder is cut, to keep the cores busy).
+std::vector<std::size_t> folder_runs(const std::vector<snapshot::FileAnalysis>& files) {
+    constexpr std::size_t kFewest = 32;
+    constexpr std::size_t kMost = 256;
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        const std::size_t held = i - starts.back();
+        if (held >= kMost || (held >= kFewest && folder_of(files[i].path) != folder_of(files[i - 1].path))) {
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(files.size());
+    return starts;
+}
+
 }  // namespace
 
 std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnalysis>& files,
@@ -62,13 +84,10 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
     std::vector<FileLintResults> results(files.size());
     const std::vector<SourceBase> prepared = source_bases(bases);
     PathProbes probes;
-    // A run of neighbouring records per task, so that a folder opened for one
-    // file serves the next.
-    constexpr std::size_t kFilesPerTask = 32;
-    concurrency::run_indexed_tasks((files.size() + kFilesPerTask - 1) / kFilesPerTask, 0, [&](std::size_t task) {
+    const std::vector<std::size_t> starts = folder_runs(files);
+    concurrency::run_indexed_tasks(starts.size() - 1, 0, [&](std::size_t task) {
         SourceReader reader(prepared, probes);
-        const std::size_t end = std::min(files.size(), (task + 1) * kFilesPerTask);
-        for (std::size_t i = task * kFilesPerTask; i < end; ++i) {
+        for (std::size_t i = starts[task]; i < starts[task + 1]; ++i) {
             results[i] = lint_file(files[i], prepared, reader, selection);
         }
         return true;
