@@ -320,39 +320,49 @@ private:
 
 struct ExportVerdict {
     bool used = false;
+    std::uint64_t imports = 0;  // import symbols naming the pair
     std::size_t crate_path_imports = 0;
 };
 
-// What marks every export of one file used, or every default one: a star
-// re-export or a default import of its module.
-struct ModuleUses {
-    bool star = false;
-    bool default_import = false;
+// What marks exports used the same way for every export of one file: its
+// module key, its language, a star re-export or a default import of its
+// module, and the flags the file carries.
+struct FileUses {
+    FileUses(const FileAnalysis& file, const Candidate& candidate, const UsageIndex& index,
+             const DeadFilterConfig& config)
+        : module(candidate.key),
+          rust(std::string_view(file.path).ends_with(".rs")),
+          shell(is_shell(file)),
+          used_whole(index.used_pairs.contains(module, "*") || file.has_weak_collections ||
+                     (!config.with_dynamic && has_sys_modules_injection(file))),
+          default_import(index.used_pairs.contains(module, "default")),
+          dynamically_imported(index.dynamic_importers.contains(candidate.key)) {}
+    PairCounts::Module module;
+    bool rust;
+    bool shell;
+    bool used_whole;  // every export of the file is used
+    bool default_import;
+    bool dynamically_imported;
 };
 
-ModuleUses module_uses(const std::string& key, const UsageIndex& index) {
-    return {.star = index.used_pairs.contains(key, "*"), .default_import = index.used_pairs.contains(key, "default")};
-}
-
-ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate, const snapshot::ExportSymbol& symbol,
-                           const LocalUses& local_uses, const ModuleUses& module, const UsageIndex& index,
-                           const DeadFilterConfig& config) {
+ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbol& symbol, const LocalUses& local_uses,
+                           const FileUses& uses, const UsageIndex& index, const DeadFilterConfig& config) {
+    static const PairCounts::Module any_module{std::string_view()};
     const std::string& name = symbol.name;
-    const std::string& key = candidate.key;
     ExportVerdict verdict;
-    const bool is_rust = std::string_view(file.path).ends_with(".rs");
+    const std::optional<std::uint64_t> imports = index.used_pairs.find_count(uses.module, name);
+    verdict.imports = imports.value_or(0);
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
-        index.used_pairs.contains(key, name) || module.star ||
-        (default_import_uses(symbol) && module.default_import) ||
-        local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains({}, name) ||
-        (is_rust && index.rust_local_uses.contains(name)) || verdict.crate_path_imports > 0 ||
-        is_svelte_component_api(file.path, name) || is_jsx_runtime_export(name, file.path) ||
-        is_flow_type_export(symbol.kind, file) || file.has_weak_collections ||
+        imports || uses.used_whole || (default_import_uses(symbol) && uses.default_import) ||
+        local_uses.contains(name) || index.tauri_handler_names.contains(name) ||
+        index.imported_names.contains(any_module, name) || (uses.rust && index.rust_local_uses.contains(name)) ||
+        verdict.crate_path_imports > 0 || is_svelte_component_api(file.path, name) ||
+        is_jsx_runtime_export(name, file.path) || is_flow_type_export(symbol.kind, file) ||
         (!config.with_ambient && is_ambient_type_export(symbol.kind, file)) ||
-        (!config.with_dynamic && (matches_dynamic_exec_template(name, file) || has_sys_modules_injection(file))) ||
-        (symbol.export_type == "default" && index.dynamic_importers.contains(key));
-    if (!verdict.used && is_shell(file)) {
+        (!config.with_dynamic && matches_dynamic_exec_template(name, file)) ||
+        (symbol.export_type == "default" && uses.dynamically_imported);
+    if (!verdict.used && uses.shell) {
         if (index.shell_local_uses.contains(name)) {
             verdict.used = true;
         } else if (!name.starts_with("_")) {
@@ -363,7 +373,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
 }
 
 std::string dead_reason(const FileAnalysis& file, const std::string& key, const std::string& name,
-                        std::size_t crate_path_imports, const UsageIndex& index) {
+                        const ExportVerdict& verdict, const UsageIndex& index) {
     if (is_shell(file)) {
         return fmt::format(
             "Shell function '{}' has no detected shell call sites. Checked: same-file commands, cross-file shell "
@@ -371,18 +381,17 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
             "removal.",
             name);
     }
-    const std::string pair = pair_key(key, name);
-    const std::uint64_t imports = index.used_pairs.count(key, name);
+    const std::uint64_t imports = verdict.imports;
     if (std::string_view(file.path).ends_with(".rs")) {
         return fmt::format(
             "Exported symbol '{}' has no detected usages. Checked: use statements ({}), path-qualified calls (0), "
             "crate:: imports ({}), Tauri invoke_handler (not found). Consider: If this is a public API consumed "
             "externally, it's expected. If internal-only, consider removing or making private.",
-            name, imports, crate_path_imports);
+            name, imports, verdict.crate_path_imports);
     }
     static const std::vector<ReexportSource> no_sources;
     static const std::vector<std::string> no_importers;
-    auto sources = index.reexport_sources.find(pair);
+    auto sources = index.reexport_sources.find(pair_key(key, name));
     auto importers = index.dynamic_importers.find(key);
     const std::vector<ReexportSource>& reexports = sources == index.reexport_sources.end() ? no_sources : sources->second;
     const std::vector<std::string>& dynamic = importers == index.dynamic_importers.end() ? no_importers : importers->second;
@@ -410,13 +419,15 @@ std::string_view without_leading_dot_slashes(std::string_view text) {
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
                 const DeadFilterConfig& config, bool high_confidence, const std::optional<std::string>& open_base,
                 const std::vector<std::filesystem::path>& recorded_roots,
-                const std::unordered_set<std::string>& reachable, std::vector<DeadExport>& dead) {
+                const std::unordered_set<std::string>& reachable, FileRuleFolders& folders,
+                std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
-    if (is_exempt_file(file, context) || reachable.contains(candidate.key)) return;
+    if (is_exempt_file(file, context, folders) || reachable.contains(candidate.key)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
     const LocalUses local_uses(file.local_uses);
-    const ModuleUses module = module_uses(candidate.key, index);
+    const FileUses uses(file, candidate, index, config);
+    const ExportRuleFile rule_file(file);
     std::optional<bool> derive_marker;
     const auto read_derive_marker = [&] {
         if (!derive_marker) {
@@ -427,15 +438,15 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         return *derive_marker;
     };
     for (const snapshot::ExportSymbol& symbol : file.exports) {
-        if (is_exempt_export(file, symbol, context, read_derive_marker)) continue;
-        const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, module, index, config);
+        if (is_exempt_export(rule_file, symbol, context, read_derive_marker)) continue;
+        const ExportVerdict verdict = judge_export(file, symbol, local_uses, uses, index, config);
         if (verdict.used) continue;
         DeadExport record;
         record.file = file.path;
         record.symbol = symbol.name;
         record.line = symbol.line;
-        record.confidence = is_shell(file) ? "medium" : high_confidence ? "very-high" : "high";
-        record.reason = dead_reason(file, candidate.key, symbol.name, verdict.crate_path_imports, index);
+        record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
+        record.reason = dead_reason(file, candidate.key, symbol.name, verdict, index);
         record.open_url = format_path_with_base(file.path, symbol.line, open_base);
         record.is_test = file.is_test;
         dead.push_back(std::move(record));
@@ -549,9 +560,10 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     std::vector<std::vector<std::string>> identities(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
+        FileRuleFolders folders;
         for (std::size_t at = task * kCandidatesPerTask; at < end; ++at) {
             judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
-                       found[task]);
+                       folders, found[task]);
         }
         for (const DeadExport& record : found[task]) {
             std::string identity = pair_key(record.file, record.symbol);
