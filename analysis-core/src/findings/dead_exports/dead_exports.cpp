@@ -12,6 +12,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/text/percent_encoding.h"
+#include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "discover/module_id.h"
 #include "discover/module_key.h"
@@ -37,21 +38,19 @@ std::string pair_key(std::string_view module, std::string_view name) {
 }
 
 // Module keys computed once per text: one run asks for the key of every
-// import target several times.
+// import target several times. The texts are numbered as views into the
+// records (which outlive the keys); the keys stay in place as more come.
 class ModuleKeys {
 public:
     const std::string& of(std::string_view text) {
-        auto found = keys_.find(text);
-        if (found == keys_.end()) found = keys_.emplace(std::string(text), module_key(text)).first;
-        return found->second;
+        const std::uint32_t number = numbers_.number(text);
+        if (number == keys_.size()) keys_.push_back(module_key(text));
+        return keys_[number];
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+    text::TextNumbers numbers_;
+    std::deque<std::string> keys_;
 };
 
 struct ReexportSource {
