@@ -85,14 +85,21 @@ struct RunUses {
     PairCounts::Uses names;
 };
 
+// The module that every imported name is counted under.
+const PairCounts::Module& any_module() {
+    static const PairCounts::Module module{std::string_view()};
+    return module;
+}
+
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ImportEntry& entry : file.imports) {
         const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
+        const PairCounts::Module target_module(target);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-            uses.pairs.add(target, name, 1);
-            if (!name.empty()) uses.names.add({}, name, 0);
+            uses.pairs.add(target_module, name, 1);
+            if (!name.empty()) uses.names.add(any_module(), name, 0);
             if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, std::string(name));
         }
     }
@@ -101,13 +108,14 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
     }
     for (const snapshot::ReexportEntry& entry : file.reexports) {
         const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
+        const PairCounts::Module target_module(target);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            uses.pairs.add(target, "*", 0);
+            uses.pairs.add(target_module, "*", 0);
             continue;
         }
         for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
             index.reexport_sources[pair_key(target, name)].push_back(ReexportSource{file.path, name, exported});
-            uses.pairs.add(target, name, 0);
+            uses.pairs.add(target_module, name, 0);
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -346,7 +354,6 @@ struct FileUses {
 
 ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbol& symbol, const LocalUses& local_uses,
                            const FileUses& uses, const UsageIndex& index, const DeadFilterConfig& config) {
-    static const PairCounts::Module any_module{std::string_view()};
     const std::string& name = symbol.name;
     ExportVerdict verdict;
     const std::optional<std::uint64_t> imports = index.used_pairs.find_count(uses.module, name);
@@ -355,7 +362,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbo
     verdict.used =
         imports || uses.used_whole || (default_import_uses(symbol) && uses.default_import) ||
         local_uses.contains(name) || index.tauri_handler_names.contains(name) ||
-        index.imported_names.contains(any_module, name) || (uses.rust && index.rust_local_uses.contains(name)) ||
+        index.imported_names.contains(any_module(), name) || (uses.rust && index.rust_local_uses.contains(name)) ||
         verdict.crate_path_imports > 0 || is_svelte_component_api(file.path, name) ||
         is_jsx_runtime_export(name, file.path) || is_flow_type_export(symbol.kind, file) ||
         (!config.with_ambient && is_ambient_type_export(symbol.kind, file)) ||

@@ -24,12 +24,23 @@ public:
         std::uint64_t count;  // what the use adds: 0 only marks the pair used
     };
 
+    // A module key with its share of the pair hash, worked out once for
+    // adding or asking about many names of that module.
+    struct Module {
+        explicit Module(std::string_view key);
+        std::string_view key;
+        std::uint64_t hash;
+    };
+
     // The uses of one run, already split by the table each goes to.
     class Uses {
     public:
         void add(std::string_view module, std::string_view name, std::uint64_t count) {
-            const std::uint64_t pair_hash = hash(Module(module), name);
-            by_table_[table_of(pair_hash)].push_back({pair_hash, module, name, count});
+            add(Module(module), name, count);
+        }
+        void add(const Module& module, std::string_view name, std::uint64_t count) {
+            const std::uint64_t pair_hash = hash(module, name);
+            by_table_[table_of(pair_hash)].push_back({pair_hash, module.key, name, count});
         }
 
     private:
@@ -40,14 +51,6 @@ public:
     PairCounts() = default;
     // Every run's uses: a pair's count is the sum of its uses' counts.
     explicit PairCounts(const std::vector<Uses>& runs);
-
-    // A module key with its share of the pair hash, worked out once for
-    // asking about many names of that module.
-    struct Module {
-        explicit Module(std::string_view key);
-        std::string_view key;
-        std::uint64_t hash;
-    };
 
     bool contains(std::string_view module, std::string_view name) const { return find(Module(module), name) != nullptr; }
     bool contains(const Module& module, std::string_view name) const { return find(module, name) != nullptr; }
