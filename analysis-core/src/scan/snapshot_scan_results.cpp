@@ -168,8 +168,11 @@ void index_line_counts(RootScanResult& context, const std::vector<snapshot::File
     std::vector<const snapshot::FileAnalysis*> by_path;
     by_path.reserve(members.size());
     for (const std::size_t index : members) by_path.push_back(&files[index]);
-    std::stable_sort(by_path.begin(), by_path.end(),
-                     [](const auto* a, const auto* b) { return a->path < b->path; });
+    // A walk lists files mostly in path order: a list already sorted is left as it is.
+    const auto path_order = [](const auto* a, const auto* b) { return a->path < b->path; };
+    if (!std::is_sorted(by_path.begin(), by_path.end(), path_order)) {
+        std::stable_sort(by_path.begin(), by_path.end(), path_order);
+    }
     for (std::size_t i = 0; i < by_path.size(); ++i) {
         if (i + 1 < by_path.size() && by_path[i + 1]->path == by_path[i]->path) continue;
         context.line_counts.emplace_hint(context.line_counts.end(), by_path[i]->path, by_path[i]->loc);
