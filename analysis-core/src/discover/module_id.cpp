@@ -29,22 +29,28 @@ constexpr std::array<Ending, 12> kEndings = {{
 
 }  // namespace
 
-ModuleId normalize_module_id(std::string_view path) {
-    std::string text(path);
-    for (char& c : text) {
+std::string_view normalize_module_id_into(std::string_view path, std::string& id) {
+    id.assign(path);
+    for (char& c : id) {
         if (c == '\\') c = '/';
     }
-    if (text.size() <= 2) return ModuleId{std::move(text), ""};
-    ModuleId module{text, ""};
+    if (id.size() <= 2) return {};
+    std::string_view family;
     for (const Ending& ending : kEndings) {
-        if (text.ends_with(ending.suffix)) {
-            module.id = text.substr(0, text.size() - ending.suffix.size());
-            module.family = std::string(ending.family);
+        if (std::string_view(id).ends_with(ending.suffix)) {
+            id.resize(id.size() - ending.suffix.size());
+            family = ending.family;
             break;
         }
     }
     constexpr std::string_view kIndex = "/index";
-    if (std::string_view(module.id).ends_with(kIndex)) module.id.resize(module.id.size() - kIndex.size());
+    if (std::string_view(id).ends_with(kIndex)) id.resize(id.size() - kIndex.size());
+    return family;
+}
+
+ModuleId normalize_module_id(std::string_view path) {
+    ModuleId module;
+    module.family = normalize_module_id_into(path, module.id);
     return module;
 }
 

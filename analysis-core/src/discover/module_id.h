@@ -16,6 +16,9 @@ struct ModuleId {
 };
 
 ModuleId normalize_module_id(std::string_view path);
+// The same written into `id` (its old text replaced, its room kept); gives
+// the family, a static text.
+std::string_view normalize_module_id_into(std::string_view path, std::string& id);
 
 // "<id>:<family>" of a re-export's resolved target (its source when
 // unresolved).

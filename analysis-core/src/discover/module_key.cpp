@@ -5,9 +5,13 @@
 namespace corv::analyzer::findings {
 
 std::string module_key(std::string_view path_or_specifier) {
-    ModuleId module = normalize_module_id(path_or_specifier);
-    module.id.append(":").append(module.family);
-    return std::move(module.id);
+    // One allocation: room for the longest ":family" is made up front.
+    std::string key;
+    key.reserve(path_or_specifier.size() + 4);
+    const std::string_view family = normalize_module_id_into(path_or_specifier, key);
+    key.push_back(':');
+    key.append(family);
+    return key;
 }
 
 }  // namespace corv::analyzer::findings

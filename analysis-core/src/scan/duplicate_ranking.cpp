@@ -27,15 +27,9 @@ struct Candidate {
     std::unordered_map<std::string_view, std::optional<std::uint64_t>> lines;  // file -> line of the name
 };
 
-// The ranking compares names case-insensitively: every capitalisation of a
-// common name is as common.
-bool is_common_name(const std::string& name) {
-    return findings::is_ignored_twin_name(text::to_lower(name));
-}
-
 std::optional<Candidate> candidate(const std::string& name, const std::vector<std::string>& listed,
                                    const DuplicateFilter& filter) {
-    if (listed.size() < 2 || is_common_name(name)) return std::nullopt;
+    if (listed.size() < 2 || is_common_duplicate_name(name)) return std::nullopt;
     Candidate group{&name, findings::unique_in_order(listed), 0, {}};
     if (filter.exclude_report) {
         std::erase_if(group.files, [&](const std::string& file) { return filter.exclude_report->matches(file); });
@@ -92,6 +86,10 @@ RankedDup ranked(Candidate& group) {
 }
 
 }  // namespace
+
+// The ranking compares names case-insensitively: every capitalisation of a
+// common name is as common.
+bool is_common_duplicate_name(std::string_view name) { return findings::is_ignored_twin_name(text::to_lower(name)); }
 
 std::vector<RankedDup> rank_duplicates(const std::map<std::string, std::vector<std::string>>& export_index,
                                        const std::vector<snapshot::FileAnalysis>& files, DuplicateFilter filter) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/glob/glob_set.h"
@@ -20,6 +21,10 @@ struct DuplicateFilter {
     const glob::GlobSet* exclude_report = nullptr;
     const glob::GlobSet* focus = nullptr;
 };
+
+// Names in common use, in any capitalisation: they never rank, however
+// many files export them.
+bool is_common_duplicate_name(std::string_view name);
 
 // `export_index`: export name to exporting files (repeats allowed), re-exports
 // left out; `files`: the root's records, whose exports give the lines.

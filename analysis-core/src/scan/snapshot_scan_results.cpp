@@ -1,16 +1,18 @@
 #include "scan/snapshot_scan_results.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/concurrency/parallel_copy.h"
+#include "common/text/text_numbers.h"
 #include "scan/duplicate_ranking.h"
 #include "support/side_by_side.h"
 
@@ -66,73 +68,96 @@ std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAna
     return records;
 }
 
-// A name with its hash, computed once and shared by the count tables.
-struct HashedName {
-    std::string_view name;
-    std::size_t hash;
-    bool operator==(const HashedName& other) const { return name == other.name; }
-};
-struct StoredHash {
-    std::size_t operator()(const HashedName& key) const { return key.hash; }
-};
-using ExporterCounts = std::unordered_map<HashedName, std::size_t, StoredHash>;
-
-// Names are counted on every core: the records are read (and their names
-// hashed) a run of files at a time, then one table per hash residue counts
-// its own names.
-constexpr std::size_t kCountTables = 16;
+// Names are grouped on every core: the records are read a run of files at
+// a time, each export going to the table of its name's hash, then each table
+// numbers its own names and chains each name's exports in file order.
+constexpr std::size_t kTableBits = 4;
+constexpr std::size_t kNameTables = std::size_t{1} << kTableBits;
 constexpr std::size_t kFilesPerRun = 512;
+
+struct NamedExport {
+    std::string_view name;
+    std::uint64_t hash;
+    const std::string* path;
+};
+
+// One table's names that several exports share, each with its exports'
+// paths in file order.
+struct RepeatedName {
+    std::string_view name;
+    std::vector<const std::string*> paths;
+};
+
+std::vector<RepeatedName> repeated_names(const std::vector<NamedExport>& exports) {
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Chain {
+        std::uint32_t first, last, count;
+    };
+    text::TextNumbers numbers(exports.size());
+    std::vector<Chain> chains;
+    std::vector<std::uint32_t> next(exports.size(), kNone);
+    for (std::uint32_t at = 0; at < exports.size(); ++at) {
+        const std::uint32_t number = numbers.number(exports[at].name, exports[at].hash);
+        if (number == chains.size()) {
+            chains.push_back({at, at, 1});
+            continue;
+        }
+        Chain& chain = chains[number];
+        next[chain.last] = at;
+        chain.last = at;
+        ++chain.count;
+    }
+    std::vector<RepeatedName> repeated;
+    for (const Chain& chain : chains) {
+        // A common name never ranks: its exports are not worth listing.
+        if (chain.count < 2 || is_common_duplicate_name(exports[chain.first].name)) continue;
+        RepeatedName& named = repeated.emplace_back(RepeatedName{exports[chain.first].name, {}});
+        named.paths.reserve(chain.count);
+        for (std::uint32_t at = chain.first; at != kNone; at = next[at]) named.paths.push_back(exports[at].path);
+    }
+    return repeated;
+}
 
 // The ranked duplicate exports: names exported by several files (file order
 // within a name), re-exports left out. Only those can rank, so only they are
 // sorted and handed to the ranking.
 void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                   const std::vector<std::size_t>& members) {
-    struct Export {
-        HashedName name;
-        const std::string* path;
-        const std::size_t* exporters;  // of the name: a map's values stay in place
-    };
-    std::vector<std::vector<Export>> runs((members.size() + kFilesPerRun - 1) / kFilesPerRun);
+    using Tables = std::array<std::vector<NamedExport>, kNameTables>;
+    std::vector<Tables> runs((members.size() + kFilesPerRun - 1) / kFilesPerRun);
     concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
         const std::size_t end = std::min(members.size(), (run + 1) * kFilesPerRun);
         for (std::size_t at = run * kFilesPerRun; at < end; ++at) {
             const snapshot::FileAnalysis& file = files[members[at]];
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if (symbol.kind == "reexport") continue;
-                runs[run].push_back({{symbol.name, std::hash<std::string_view>{}(symbol.name)}, &file.path, nullptr});
+                const std::uint64_t hash = text::TextNumbers::hash(symbol.name);
+                runs[run][hash >> (64 - kTableBits)].push_back({symbol.name, hash, &file.path});
             }
         }
         return true;
     });
-    std::size_t count = 0;
-    for (const std::vector<Export>& run : runs) count += run.size();
-    std::vector<Export> exports;
-    exports.reserve(count);
-    for (const std::vector<Export>& run : runs) exports.insert(exports.end(), run.begin(), run.end());
-    std::vector<ExporterCounts> exporters(kCountTables);
-    concurrency::run_indexed_tasks(kCountTables, 0, [&](std::size_t table) {
-        exporters[table].reserve(exports.size() / kCountTables + 1);
-        for (Export& entry : exports) {
-            if (entry.name.hash % kCountTables != table) continue;
-            std::size_t& named = exporters[table][entry.name];
-            ++named;
-            entry.exporters = &named;
-        }
+    std::array<std::vector<RepeatedName>, kNameTables> tables;
+    concurrency::run_indexed_tasks(kNameTables, 0, [&](std::size_t table) {
+        std::size_t count = 0;
+        for (const Tables& run : runs) count += run[table].size();
+        std::vector<NamedExport> exports;
+        exports.reserve(count);
+        for (const Tables& run : runs) exports.insert(exports.end(), run[table].begin(), run[table].end());
+        tables[table] = repeated_names(exports);
         return true;
     });
-    std::erase_if(exports, [](const Export& entry) { return *entry.exporters < 2; });
-    std::stable_sort(exports.begin(), exports.end(),
-                     [](const Export& a, const Export& b) { return a.name.name < b.name.name; });
+    std::vector<const RepeatedName*> sorted;
+    for (const std::vector<RepeatedName>& table : tables) {
+        for (const RepeatedName& named : table) sorted.push_back(&named);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const RepeatedName* a, const RepeatedName* b) { return a->name < b->name; });
     std::map<std::string, std::vector<std::string>> repeated;
-    for (std::size_t i = 0; i < exports.size();) {
-        const std::string_view name = exports[i].name.name;
+    for (const RepeatedName* named : sorted) {
         std::vector<std::string>& listed =
-            repeated.emplace_hint(repeated.end(), std::string(name), std::vector<std::string>{})->second;
-        std::size_t end = i;
-        while (end < exports.size() && exports[end].name.name == name) ++end;
-        listed.reserve(end - i);
-        for (; i < end; ++i) listed.push_back(*exports[i].path);
+            repeated.emplace_hint(repeated.end(), std::string(named->name), std::vector<std::string>{})->second;
+        listed.reserve(named->paths.size());
+        for (const std::string* path : named->paths) listed.push_back(*path);
     }
     context.ranked_duplicates = rank_duplicates(repeated, files);
 }
@@ -143,8 +168,11 @@ void index_line_counts(RootScanResult& context, const std::vector<snapshot::File
     std::vector<const snapshot::FileAnalysis*> by_path;
     by_path.reserve(members.size());
     for (const std::size_t index : members) by_path.push_back(&files[index]);
-    std::stable_sort(by_path.begin(), by_path.end(),
-                     [](const auto* a, const auto* b) { return a->path < b->path; });
+    // A walk lists files mostly in path order: a list already sorted is left as it is.
+    const auto path_order = [](const auto* a, const auto* b) { return a->path < b->path; };
+    if (!std::is_sorted(by_path.begin(), by_path.end(), path_order)) {
+        std::stable_sort(by_path.begin(), by_path.end(), path_order);
+    }
     for (std::size_t i = 0; i < by_path.size(); ++i) {
         if (i + 1 < by_path.size() && by_path[i + 1]->path == by_path[i]->path) continue;
         context.line_counts.emplace_hint(context.line_counts.end(), by_path[i]->path, by_path[i]->loc);

@@ -169,53 +169,76 @@ std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnal
 // their use counts. Most symbols come from one specifier, held in place;
 // the others spill into a list of their own.
 struct SymbolSources {
-    std::string_view first;
+    std::uint32_t first = 0;  // the specifier's number
     std::uint64_t first_uses = 0;
     std::size_t spilled = 0;  // 1 + place in the spilled lists; 0 while one specifier
 };
 
+// Names and specifiers are numbered as they are met (each specifier once
+// per import), so that the counting reads numbers only.
 std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
-    FirstSeenMap<SymbolSources> uses;
-    std::vector<std::vector<std::pair<std::string_view, std::uint64_t>>> spilled;
-    struct SpecifierHash {
-        std::size_t operator()(const std::pair<std::size_t, std::string_view>& key) const noexcept {
-            return std::hash<std::size_t>{}(key.first) ^ (std::hash<std::string_view>{}(key.second) << 1);
-        }
+    text::TextNumbers names;
+    text::TextNumbers sources;
+    std::vector<SymbolSources> uses;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint64_t>>> spilled;
+    // (spilled list, specifier) -> place in that list, for the lists too
+    // long to search in place
+    constexpr std::size_t kListLimit = 8;
+    std::unordered_map<std::uint64_t, std::size_t> place;
+    const auto place_key = [](std::size_t list, std::uint32_t source) {
+        return (static_cast<std::uint64_t>(list) << 32) | source;
     };
-    // (spilled list, specifier) -> place in that list
-    std::unordered_map<std::pair<std::size_t, std::string_view>, std::size_t, SpecifierHash> place;
+    const auto place_in = [&](std::size_t list, std::uint32_t source) {
+        auto& counts = spilled[list];
+        if (counts.size() > kListLimit) {
+            const auto [slot, added] = place.try_emplace(place_key(list, source), counts.size());
+            if (added) counts.emplace_back(source, 0);
+            return slot->second;
+        }
+        for (std::size_t at = 0; at < counts.size(); ++at) {
+            if (counts[at].first == source) return at;
+        }
+        counts.emplace_back(source, 0);
+        if (counts.size() > kListLimit) {
+            for (std::size_t at = 0; at < counts.size(); ++at) place.emplace(place_key(list, counts[at].first), at);
+        }
+        return counts.size() - 1;
+    };
     for (const snapshot::FileAnalysis& file : files) {
         for (const snapshot::ImportEntry& import : file.imports) {
-            const std::string_view source = import.source;
-            for (const snapshot::ImportSymbol& symbol : import.symbols) {
-                SymbolSources& sources =
-                    uses[symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name)];
-                if (sources.first_uses == 0 || (sources.spilled == 0 && sources.first == source)) {
-                    sources.first = source;
-                    ++sources.first_uses;
+            if (import.symbols.empty()) continue;
+            const std::uint32_t source = sources.number(import.source);
+            for (const snapshot::ImportSymbol& symbol_import : import.symbols) {
+                const std::uint32_t name = names.number(symbol_import.alias ? std::string_view(*symbol_import.alias)
+                                                                            : std::string_view(symbol_import.name));
+                if (name == uses.size()) uses.emplace_back();
+                SymbolSources& symbol = uses[name];
+                if (symbol.first_uses == 0 || (symbol.spilled == 0 && symbol.first == source)) {
+                    symbol.first = source;
+                    ++symbol.first_uses;
                     continue;
                 }
-                if (sources.spilled == 0) {
-                    spilled.push_back({{sources.first, sources.first_uses}});
-                    sources.spilled = spilled.size();
-                    place.try_emplace({sources.spilled - 1, sources.first}, 0);
+                if (symbol.spilled == 0) {
+                    spilled.push_back({{symbol.first, symbol.first_uses}});
+                    symbol.spilled = spilled.size();
                 }
-                auto& counts = spilled[sources.spilled - 1];
-                auto [slot, added] = place.try_emplace({sources.spilled - 1, source}, counts.size());
-                if (added) counts.emplace_back(source, 0);
-                ++counts[slot->second].second;
+                const std::size_t list = symbol.spilled - 1;
+                const std::size_t slot = place_in(list, source);
+                ++spilled[list][slot].second;
             }
         }
     }
+    const auto source_text = [&](std::uint32_t source) { return std::string(sources.text(source)); };
     std::vector<InconsistentImport> inconsistent;
-    for (const auto& [symbol, sources] : uses.entries()) {
-        if (sources.spilled == 0) continue;
-        std::vector<std::pair<std::string_view, std::uint64_t>> counts = spilled[sources.spilled - 1];
+    for (std::uint32_t name = 0; name < uses.size(); ++name) {
+        const SymbolSources& symbol = uses[name];
+        if (symbol.spilled == 0) continue;
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> counts = spilled[symbol.spilled - 1];
         std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
-        InconsistentImport entry{std::string(symbol), std::string(counts.front().first), {}};
+        InconsistentImport entry{std::string(names.text(name)), source_text(counts.front().first), {}};
         for (auto it = counts.begin() + 1; it != counts.end(); ++it) {
-            entry.alternative_paths.emplace_back(std::string(it->first), it->second);
+            entry.alternative_paths.emplace_back(source_text(it->first), it->second);
         }
         inconsistent.push_back(std::move(entry));
     }

@@ -173,7 +173,8 @@ bool is_flow_type_export(std::string_view kind, const snapshot::FileAnalysis& fi
 }
 
 bool is_ambient_type_export(std::string_view kind, const snapshot::FileAnalysis& file) {
-    if (file.language != "ts") return false;
+    // The kind first: it is cheap, the file's names are lowered.
+    if (file.language != "ts" || (kind != "type" && kind != "interface" && kind != "namespace")) return false;
     const std::string lowered = text::ascii_lower(file.path);
     const std::size_t slash = file.path.rfind('/');
     const std::string name = text::to_lower(slash == std::string::npos ? file.path : file.path.substr(slash + 1));
@@ -181,7 +182,7 @@ bool is_ambient_type_export(std::string_view kind, const snapshot::FileAnalysis&
                               name.starts_with("global") || name == "env.d.ts" || name == "shim.d.ts" ||
                               name == "shims.d.ts" || name == "index.d.ts" || contains(name, "augment") ||
                               contains(lowered, "/types/") || contains(lowered, "/typings/");
-    return ambient_file && (kind == "type" || kind == "interface" || kind == "namespace");
+    return ambient_file;
 }
 
 bool matches_dynamic_exec_template(std::string_view name, const snapshot::FileAnalysis& file) {

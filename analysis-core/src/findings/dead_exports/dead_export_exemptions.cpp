@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "common/paths/paths.h"
@@ -38,7 +39,8 @@ std::string with_forward_slashes(std::string_view path) {
 // the path ("playground/app/main.ts") and is a segment too. The path is read
 // once, folder by folder: a segment is there when the rest of the path from
 // a folder's start opens with it (without its first "/").
-bool has_folder_segment(std::string_view path, std::initializer_list<std::string_view> segments) {
+template <class Words>
+bool has_folder_segment(std::string_view path, const Words& segments) {
     for (std::size_t start = 0; start < path.size();) {
         const std::string_view rest = path.substr(start);
         for (const std::string_view segment : segments) {
@@ -47,6 +49,47 @@ bool has_folder_segment(std::string_view path, std::initializer_list<std::string
         const std::size_t slash = path.find('/', start);
         if (slash == std::string_view::npos) return false;
         start = slash + 1;
+    }
+    return false;
+}
+
+// The file rules' texts. Each is looked for in a path made of its folder
+// (up to and including the last "/") and its name: a text that ends with
+// "/" can only lie in the folder, one without "/" in either part, and one
+// that opens with its only "/" in the folder or from the last "/" on.
+using Texts = std::span<const std::string_view>;
+constexpr std::string_view kJsxRuntimeMarks[] = {"jsx-runtime", "jsx_runtime", "jsx-dev-runtime"};
+constexpr std::string_view kTestMarks[] = {"stories", "__tests__", "__mocks__", "__fixtures__"};
+constexpr std::string_view kTestFolders[] = {"/cypress/", "/e2e/", "/playwright/", "/test/", "/tests/", "/spec/"};
+constexpr std::string_view kExampleFolders[] = {"/examples/", "/example/", "/demo/"};
+constexpr std::string_view kSampleFolders[] = {"/samples/", "/sample/", "/demos/", "/playground/", "/showcase/"};
+constexpr std::string_view kTestFixtures = "testfixtures";
+constexpr std::string_view kConfigMark = ".config.";
+constexpr std::string_view kHelperFolders[] = {"/scripts/", "/script/", "/tools/", "/docs/"};
+constexpr std::string_view kHelperRoots[] = {"scripts/", "script/", "tools/", "docs/"};
+constexpr std::string_view kRouteMarks[] = {"+page.",       "+layout.",    "+server.",     "+error.",        "/page.tsx",
+                               "/page.ts",     "/layout.tsx", "/layout.ts",   "/route.ts",      "/route.tsx",
+                               "/error.tsx",   "/loading.tsx", "/not-found.tsx", "hooks.client.", "hooks.server.",
+                               "/hooks."};
+constexpr std::string_view kRouteFolders[] = {"/.svelte-kit/", "/runtime/", "/app/router/", "/app/routes/"};
+constexpr std::string_view kPackageFolders[] = {"/packages/", "/libs/", "/library/"};
+
+// Whether the text lies in the path somewhere other than wholly inside the
+// folder, whose length is `name_at`.
+bool beyond_folder(std::string_view path, std::size_t name_at, std::string_view text) {
+    const std::string_view name = path.substr(name_at);
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return contains(name, text);
+    if (text.ends_with('/')) return false;
+    if (slash == 0 && text.find('/', 1) == std::string_view::npos) {
+        return name_at > 0 && name.starts_with(text.substr(1));
+    }
+    return contains(path, text);
+}
+
+bool any_beyond_folder(std::string_view path, std::size_t name_at, const Texts& texts) {
+    for (const std::string_view text : texts) {
+        if (beyond_folder(path, name_at, text)) return true;
     }
     return false;
 }
@@ -90,21 +133,17 @@ bool is_python_package_exemption(const snapshot::FileAnalysis& file, const snaps
            (kind == "class" && length > 3 && name.starts_with("Test"));
 }
 
-bool is_js_convention_exemption(std::string_view path, std::string_view name) {
-    if (!ends_with_any(path, {".ts", ".js", ".tsx", ".jsx", ".mjs", ".cjs"})) return false;
+bool is_js_convention_exemption(const ExportRuleFile& file, std::string_view name) {
+    if (!file.js_source) return false;
     if (name == "jsx" || name == "jsxs" || name == "jsxDEV" || name == "Fragment" || name == "Component" ||
-        name == "VoidComponent" || contains(path, "jsx-runtime")) {
+        name == "VoidComponent" || file.js_runtime_path) {
         return true;
     }
     if (name == "load" || name == "start" || name == "enhance" || name == "PageLoad" || name == "LayoutLoad" ||
-        name == "resolveRoute" || contains(path, "sveltekit") || contains(path, "app/navigation")) {
+        name == "resolveRoute" || file.sveltekit_path) {
         return true;
     }
-    const bool extension_entry =
-        ends_with_any(path, {"/extension.ts", "/extension.tsx", "/extension.js", "/extension.jsx", "/extension.mjs",
-                             "/extension.cjs"}) ||
-        path == "extension.ts" || path == "extension.js";
-    return extension_entry && (name == "activate" || name == "deactivate");
+    return file.extension_entry && (name == "activate" || name == "deactivate");
 }
 
 }  // namespace
@@ -196,14 +235,44 @@ bool has_derive_marker(std::string_view lowered_text) {
                                        "fromargmatches"});
 }
 
+const FileRuleFolders::Marks& FileRuleFolders::of(std::string_view folder) {
+    if (known_ && folder == folder_) return marks_;
+    known_ = true;
+    folder_.assign(folder);
+    const std::string lower = text::ascii_lower(folder);
+    marks_ = Marks{
+        .jsx_runtime = contains_any(lower, kJsxRuntimeMarks),
+        .tests = contains_any(lower, kTestMarks) || has_folder_segment(lower, kTestFolders),
+        .examples = contains_any(lower, kExampleFolders) || has_folder_segment(lower, kSampleFolders),
+        .test_fixtures = contains(lower, kTestFixtures),
+        .config = contains(folder, kConfigMark),
+        .helpers = contains_any(folder, kHelperFolders) || starts_with_any(folder, kHelperRoots),
+        .routes = contains_any(folder, kRouteMarks),
+        .route_folders = has_folder_segment(folder, kRouteFolders),
+        .package_folders = has_folder_segment(folder, kPackageFolders),
+    };
+    return marks_;
+}
+
 bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context) {
+    FileRuleFolders folders;
+    return is_exempt_file(file, context, folders);
+}
+
+bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context, FileRuleFolders& folders) {
     const std::string_view path = file.path;
-    const std::string lower = text::ascii_lower(path);
     const std::string_view language = file.language;
     const DeadFilterConfig& config = context.config;
     // F1
     if (language == "go") return true;
-    if (is_js_family(language) && contains_any(lower, {"jsx-runtime", "jsx_runtime", "jsx-dev-runtime"})) return true;
+    const std::size_t name_at = path.rfind('/') + 1;  // 0 without a folder
+    const FileRuleFolders::Marks& folder = folders.of(path.substr(0, name_at));
+    const std::string lower = text::ascii_lower(path.substr(name_at));
+    const std::string_view lower_path = lower;
+    // The lowered rules read only the name beyond the folder: a lowered
+    // name has no folder part.
+    const auto lower_beyond = [&](const Texts& texts) { return any_beyond_folder(lower_path, 0, texts); };
+    if (is_js_family(language) && (folder.jsx_runtime || lower_beyond(kJsxRuntimeMarks))) return true;
     // F2
     if (file.is_test && !config.with_tests) return true;
     // F3
@@ -211,61 +280,45 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
         return true;
     }
     // F4
-    if (!config.with_tests &&
-        (contains_any(lower, {"stories", "__tests__", "__mocks__", "__fixtures__"}) ||
-         has_folder_segment(lower, {"/cypress/", "/e2e/", "/playwright/", "/test/", "/tests/", "/spec/"}))) {
-        return true;
-    }
+    if (!config.with_tests && (folder.tests || lower_beyond(kTestMarks))) return true;
     // F5. Root-level "examples/", "example/" and "demo/" are library examples
     // (F6): outside library mode they are examined.
-    if (contains_any(lower, {"/examples/", "/example/", "/demo/"}) ||
-        has_folder_segment(lower, {"/samples/", "/sample/", "/demos/", "/playground/", "/showcase/"})) {
-        return true;
-    }
+    if (folder.examples) return true;
     // F6
     if (config.library_mode) {
+        const std::string whole_lower = text::ascii_lower(path);
         if (context.library_examples &&
-            (context.library_examples->matches(path) || context.library_examples->matches(lower))) {
+            (context.library_examples->matches(path) || context.library_examples->matches(whole_lower))) {
             return true;
         }
-        if (contains_any(lower, {"/kitchen-sink/", "/kitchensink/", "/sandbox/", "/sandboxes/", "/cookbook/",
-                                 "/gallery/", "/examples-", "/examples_", "/docs/examples/",
-                                 "/documentation/examples/"}) ||
-            starts_with_any(lower, {"examples/", "example/", "demo/"})) {
+        if (contains_any(whole_lower, {"/kitchen-sink/", "/kitchensink/", "/sandbox/", "/sandboxes/", "/cookbook/",
+                                       "/gallery/", "/examples-", "/examples_", "/docs/examples/",
+                                       "/documentation/examples/"}) ||
+            starts_with_any(whole_lower, {"examples/", "example/", "demo/"})) {
             return true;
         }
     }
     // F7
-    if (contains(lower, "testfixtures")) return true;
+    if (folder.test_fixtures || contains(lower_path, kTestFixtures)) return true;
     // F8
     if (ends_with_any(path, {".d.ts", ".g.dart", ".freezed.dart", ".gr.dart", ".pb.dart", ".pbjson.dart",
                              ".pbenum.dart", ".pbserver.dart", ".config.dart"})) {
         return true;
     }
     // F9
-    if (contains(path, ".config.")) return true;
+    if (folder.config || beyond_folder(path, name_at, kConfigMark)) return true;
     // F10
     if (!config.with_helpers) {
-        if (contains_any(path, {"/scripts/", "/script/", "/tools/", "/docs/"}) ||
-            starts_with_any(path, {"scripts/", "script/", "tools/", "docs/"})) {
-            return true;
-        }
+        if (folder.helpers) return true;
         if (language == "shell" && is_shell_hook_path(path)) return true;
     }
     // F11
-    if (contains_any(path, {"+page.", "+layout.", "+server.", "+error.", "/page.tsx", "/page.ts", "/layout.tsx",
-                            "/layout.ts", "/route.ts", "/route.tsx", "/error.tsx", "/loading.tsx", "/not-found.tsx",
-                            "hooks.client.", "hooks.server.", "/hooks."})) {
-        return true;
-    }
-    if (is_js_family(language) &&
-        has_folder_segment(path, {"/.svelte-kit/", "/runtime/", "/app/router/", "/app/routes/"})) {
-        return true;
-    }
+    if (folder.routes || any_beyond_folder(path, name_at, kRouteMarks)) return true;
+    if (is_js_family(language) && folder.route_folders) return true;
     // F12
     if (is_js_family(language) &&
         ends_with_any(path, {"/index.ts", "/index.tsx", "/index.js", "/index.mjs", "/index.cjs", "/mod.ts", "/mod.js"}) &&
-        has_folder_segment(path, {"/packages/", "/libs/", "/library/"})) {
+        folder.package_folders) {
         return true;
     }
     // F13
@@ -277,23 +330,34 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
     return is_rust_constant_module(file);
 }
 
-bool is_exempt_export_without_derive(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol& symbol,
-                                     const ExemptionContext& context) {
+ExportRuleFile::ExportRuleFile(const snapshot::FileAnalysis& analysed) : file(analysed) {
     const std::string_view path = file.path;
+    python = path.ends_with(".py");
+    rust = path.ends_with(".rs");
+    page_or_layout = (path.size() > 7 && path.ends_with("page.tsx")) || (path.size() > 9 && path.ends_with("layout.tsx"));
+    js_source = ends_with_any(path, {".ts", ".js", ".tsx", ".jsx", ".mjs", ".cjs"});
+    if (!js_source) return;
+    js_runtime_path = contains(path, "jsx-runtime");
+    sveltekit_path = contains(path, "sveltekit") || contains(path, "app/navigation");
+    extension_entry = ends_with_any(path, {"/extension.ts", "/extension.tsx", "/extension.js", "/extension.jsx",
+                                           "/extension.mjs", "/extension.cjs"}) ||
+                      path == "extension.ts" || path == "extension.js";
+}
+
+bool is_exempt_export_without_derive(const ExportRuleFile& rule_file, const snapshot::ExportSymbol& symbol,
+                                     const ExemptionContext& context) {
+    const snapshot::FileAnalysis& file = rule_file.file;
     const std::string_view name = symbol.name;
     // E1, E2, E3
     if (file.language == "make") return true;
     if (file.language == "shell" && symbol.kind != "function") return true;
     if (symbol.kind == "reexport") return true;
     // E5
-    if (path.ends_with(".py") && is_python_package_exemption(file, symbol, context)) return true;
+    if (rule_file.python && is_python_package_exemption(file, symbol, context)) return true;
     // E7
-    if (name == "default" && ((path.size() > 7 && path.ends_with("page.tsx")) ||
-                              (path.size() > 9 && path.ends_with("layout.tsx")))) {
-        return true;
-    }
+    if (name == "default" && rule_file.page_or_layout) return true;
     // E8
-    if (is_js_convention_exemption(path, name)) return true;
+    if (is_js_convention_exemption(rule_file, name)) return true;
     // E9
     return context.high_confidence && name == "default";
 }

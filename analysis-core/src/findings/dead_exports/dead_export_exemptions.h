@@ -50,8 +50,35 @@ bool detect_python_package(const std::vector<snapshot::FileAnalysis>& files,
 // Rust files whose text derives serialisation or argument-parsing traits.
 bool has_derive_marker(std::string_view lowered_text);
 
+// What the file rules find in a folder's path, kept for the last folder
+// asked: files of one folder come one after the other, so each folder's
+// path is read once.
+class FileRuleFolders {
+public:
+    struct Marks {
+        bool jsx_runtime = false;
+        bool tests = false;
+        bool examples = false;
+        bool test_fixtures = false;
+        bool config = false;
+        bool helpers = false;
+        bool routes = false;
+        bool route_folders = false;
+        bool package_folders = false;
+    };
+    // `folder` is a path up to and including its last "/", or empty.
+    const Marks& of(std::string_view folder);
+
+private:
+    std::string folder_;
+    Marks marks_;
+    bool known_ = false;
+};
+
 // File rules F1-F14.
 bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context);
+// The same for files asked one after the other, through one folder cache.
+bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context, FileRuleFolders& folders);
 
 bool is_shell_hook_path(std::string_view path);
 bool is_python_test_path(std::string_view path);
@@ -59,10 +86,24 @@ bool is_dunder_name(std::string_view name);
 bool listed_in_dunder_all(const std::vector<snapshot::ExportSymbol>& exports, std::string_view name);
 bool is_stdlib_public_name(const snapshot::FileAnalysis& file, std::string_view name);
 
+// What the export rules read of a file's path, worked out once for all its
+// exports.
+struct ExportRuleFile {
+    explicit ExportRuleFile(const snapshot::FileAnalysis& file);
+    const snapshot::FileAnalysis& file;
+    bool python = false;
+    bool rust = false;
+    bool page_or_layout = false;   // E7's pages and layouts
+    bool js_source = false;        // E8's extensions
+    bool js_runtime_path = false;  // E8's JSX runtime paths
+    bool sveltekit_path = false;   // E8's SvelteKit paths
+    bool extension_entry = false;  // E8's extension entry files
+};
+
 // The export rules other than the Rust derive marker and the Python test
 // path (is_python_test_path), which holds for every export of a file and so
 // is asked once per file.
-bool is_exempt_export_without_derive(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol& symbol,
+bool is_exempt_export_without_derive(const ExportRuleFile& file, const snapshot::ExportSymbol& symbol,
                                      const ExemptionContext& context);
 bool has_rust_argument_type_name(std::string_view name);
 
@@ -71,11 +112,10 @@ bool has_rust_argument_type_name(std::string_view name);
 // `derive_marker()` reads the Rust file's text: it is asked only when the
 // cheaper rules leave the export examined.
 template <class DeriveMarker>
-bool is_exempt_export(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol& symbol,
+bool is_exempt_export(const ExportRuleFile& file, const snapshot::ExportSymbol& symbol,
                       const ExemptionContext& context, DeriveMarker&& derive_marker) {
     if (is_exempt_export_without_derive(file, symbol, context)) return true;
-    return std::string_view(file.path).ends_with(".rs") &&
-           (has_rust_argument_type_name(symbol.name) || derive_marker());
+    return file.rust && (has_rust_argument_type_name(symbol.name) || derive_marker());
 }
 
 }  // namespace corv::analyzer::findings

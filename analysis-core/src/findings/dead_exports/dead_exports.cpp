@@ -12,6 +12,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/text/percent_encoding.h"
+#include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "discover/module_id.h"
 #include "discover/module_key.h"
@@ -37,21 +38,19 @@ std::string pair_key(std::string_view module, std::string_view name) {
 }
 
 // Module keys computed once per text: one run asks for the key of every
-// import target several times.
+// import target several times. The texts are numbered as views into the
+// records (which outlive the keys); the keys stay in place as more come.
 class ModuleKeys {
 public:
     const std::string& of(std::string_view text) {
-        auto found = keys_.find(text);
-        if (found == keys_.end()) found = keys_.emplace(std::string(text), module_key(text)).first;
-        return found->second;
+        const std::uint32_t number = numbers_.number(text);
+        if (number == keys_.size()) keys_.push_back(module_key(text));
+        return keys_[number];
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+    text::TextNumbers numbers_;
+    std::deque<std::string> keys_;
 };
 
 struct ReexportSource {
@@ -86,14 +85,21 @@ struct RunUses {
     PairCounts::Uses names;
 };
 
+// The module that every imported name is counted under.
+const PairCounts::Module& any_module() {
+    static const PairCounts::Module module{std::string_view()};
+    return module;
+}
+
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ImportEntry& entry : file.imports) {
         const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
+        const PairCounts::Module target_module(target);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-            uses.pairs.add(target, name, 1);
-            if (!name.empty()) uses.names.add({}, name, 0);
+            uses.pairs.add(target_module, name, 1);
+            if (!name.empty()) uses.names.add(any_module(), name, 0);
             if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, std::string(name));
         }
     }
@@ -102,13 +108,14 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
     }
     for (const snapshot::ReexportEntry& entry : file.reexports) {
         const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
+        const PairCounts::Module target_module(target);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            uses.pairs.add(target, "*", 0);
+            uses.pairs.add(target_module, "*", 0);
             continue;
         }
         for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
             index.reexport_sources[pair_key(target, name)].push_back(ReexportSource{file.path, name, exported});
-            uses.pairs.add(target, name, 0);
+            uses.pairs.add(target_module, name, 0);
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -320,39 +327,48 @@ private:
 
 struct ExportVerdict {
     bool used = false;
+    std::uint64_t imports = 0;  // import symbols naming the pair
     std::size_t crate_path_imports = 0;
 };
 
-// What marks every export of one file used, or every default one: a star
-// re-export or a default import of its module.
-struct ModuleUses {
-    bool star = false;
-    bool default_import = false;
+// What marks exports used the same way for every export of one file: its
+// module key, its language, a star re-export or a default import of its
+// module, and the flags the file carries.
+struct FileUses {
+    FileUses(const FileAnalysis& file, const Candidate& candidate, const UsageIndex& index,
+             const DeadFilterConfig& config)
+        : module(candidate.key),
+          rust(std::string_view(file.path).ends_with(".rs")),
+          shell(is_shell(file)),
+          used_whole(index.used_pairs.contains(module, "*") || file.has_weak_collections ||
+                     (!config.with_dynamic && has_sys_modules_injection(file))),
+          default_import(index.used_pairs.contains(module, "default")),
+          dynamically_imported(index.dynamic_importers.contains(candidate.key)) {}
+    PairCounts::Module module;
+    bool rust;
+    bool shell;
+    bool used_whole;  // every export of the file is used
+    bool default_import;
+    bool dynamically_imported;
 };
 
-ModuleUses module_uses(const std::string& key, const UsageIndex& index) {
-    return {.star = index.used_pairs.contains(key, "*"), .default_import = index.used_pairs.contains(key, "default")};
-}
-
-ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate, const snapshot::ExportSymbol& symbol,
-                           const LocalUses& local_uses, const ModuleUses& module, const UsageIndex& index,
-                           const DeadFilterConfig& config) {
+ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbol& symbol, const LocalUses& local_uses,
+                           const FileUses& uses, const UsageIndex& index, const DeadFilterConfig& config) {
     const std::string& name = symbol.name;
-    const std::string& key = candidate.key;
     ExportVerdict verdict;
-    const bool is_rust = std::string_view(file.path).ends_with(".rs");
+    const std::optional<std::uint64_t> imports = index.used_pairs.find_count(uses.module, name);
+    verdict.imports = imports.value_or(0);
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
-        index.used_pairs.contains(key, name) || module.star ||
-        (default_import_uses(symbol) && module.default_import) ||
-        local_uses.contains(name) || index.tauri_handler_names.contains(name) || index.imported_names.contains({}, name) ||
-        (is_rust && index.rust_local_uses.contains(name)) || verdict.crate_path_imports > 0 ||
-        is_svelte_component_api(file.path, name) || is_jsx_runtime_export(name, file.path) ||
-        is_flow_type_export(symbol.kind, file) || file.has_weak_collections ||
+        imports || uses.used_whole || (default_import_uses(symbol) && uses.default_import) ||
+        local_uses.contains(name) || index.tauri_handler_names.contains(name) ||
+        index.imported_names.contains(any_module(), name) || (uses.rust && index.rust_local_uses.contains(name)) ||
+        verdict.crate_path_imports > 0 || is_svelte_component_api(file.path, name) ||
+        is_jsx_runtime_export(name, file.path) || is_flow_type_export(symbol.kind, file) ||
         (!config.with_ambient && is_ambient_type_export(symbol.kind, file)) ||
-        (!config.with_dynamic && (matches_dynamic_exec_template(name, file) || has_sys_modules_injection(file))) ||
-        (symbol.export_type == "default" && index.dynamic_importers.contains(key));
-    if (!verdict.used && is_shell(file)) {
+        (!config.with_dynamic && matches_dynamic_exec_template(name, file)) ||
+        (symbol.export_type == "default" && uses.dynamically_imported);
+    if (!verdict.used && uses.shell) {
         if (index.shell_local_uses.contains(name)) {
             verdict.used = true;
         } else if (!name.starts_with("_")) {
@@ -363,7 +379,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const Candidate& candidate,
 }
 
 std::string dead_reason(const FileAnalysis& file, const std::string& key, const std::string& name,
-                        std::size_t crate_path_imports, const UsageIndex& index) {
+                        const ExportVerdict& verdict, const UsageIndex& index) {
     if (is_shell(file)) {
         return fmt::format(
             "Shell function '{}' has no detected shell call sites. Checked: same-file commands, cross-file shell "
@@ -371,18 +387,17 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
             "removal.",
             name);
     }
-    const std::string pair = pair_key(key, name);
-    const std::uint64_t imports = index.used_pairs.count(key, name);
+    const std::uint64_t imports = verdict.imports;
     if (std::string_view(file.path).ends_with(".rs")) {
         return fmt::format(
             "Exported symbol '{}' has no detected usages. Checked: use statements ({}), path-qualified calls (0), "
             "crate:: imports ({}), Tauri invoke_handler (not found). Consider: If this is a public API consumed "
             "externally, it's expected. If internal-only, consider removing or making private.",
-            name, imports, crate_path_imports);
+            name, imports, verdict.crate_path_imports);
     }
     static const std::vector<ReexportSource> no_sources;
     static const std::vector<std::string> no_importers;
-    auto sources = index.reexport_sources.find(pair);
+    auto sources = index.reexport_sources.find(pair_key(key, name));
     auto importers = index.dynamic_importers.find(key);
     const std::vector<ReexportSource>& reexports = sources == index.reexport_sources.end() ? no_sources : sources->second;
     const std::vector<std::string>& dynamic = importers == index.dynamic_importers.end() ? no_importers : importers->second;
@@ -410,13 +425,15 @@ std::string_view without_leading_dot_slashes(std::string_view text) {
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
                 const DeadFilterConfig& config, bool high_confidence, const std::optional<std::string>& open_base,
                 const std::vector<std::filesystem::path>& recorded_roots,
-                const std::unordered_set<std::string>& reachable, std::vector<DeadExport>& dead) {
+                const std::unordered_set<std::string>& reachable, FileRuleFolders& folders,
+                std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
-    if (is_exempt_file(file, context) || reachable.contains(candidate.key)) return;
+    if (is_exempt_file(file, context, folders) || reachable.contains(candidate.key)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
     const LocalUses local_uses(file.local_uses);
-    const ModuleUses module = module_uses(candidate.key, index);
+    const FileUses uses(file, candidate, index, config);
+    const ExportRuleFile rule_file(file);
     std::optional<bool> derive_marker;
     const auto read_derive_marker = [&] {
         if (!derive_marker) {
@@ -427,15 +444,15 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         return *derive_marker;
     };
     for (const snapshot::ExportSymbol& symbol : file.exports) {
-        if (is_exempt_export(file, symbol, context, read_derive_marker)) continue;
-        const ExportVerdict verdict = judge_export(file, candidate, symbol, local_uses, module, index, config);
+        if (is_exempt_export(rule_file, symbol, context, read_derive_marker)) continue;
+        const ExportVerdict verdict = judge_export(file, symbol, local_uses, uses, index, config);
         if (verdict.used) continue;
         DeadExport record;
         record.file = file.path;
         record.symbol = symbol.name;
         record.line = symbol.line;
-        record.confidence = is_shell(file) ? "medium" : high_confidence ? "very-high" : "high";
-        record.reason = dead_reason(file, candidate.key, symbol.name, verdict.crate_path_imports, index);
+        record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
+        record.reason = dead_reason(file, candidate.key, symbol.name, verdict, index);
         record.open_url = format_path_with_base(file.path, symbol.line, open_base);
         record.is_test = file.is_test;
         dead.push_back(std::move(record));
@@ -549,9 +566,10 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     std::vector<std::vector<std::string>> identities(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
+        FileRuleFolders folders;
         for (std::size_t at = task * kCandidatesPerTask; at < end; ++at) {
             judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
-                       found[task]);
+                       folders, found[task]);
         }
         for (const DeadExport& record : found[task]) {
             std::string identity = pair_key(record.file, record.symbol);

@@ -7,9 +7,13 @@
 
 namespace corv::analyzer::findings {
 
-std::uint64_t PairCounts::hash(std::string_view module, std::string_view name) {
-    const std::uint64_t module_hash = text::TextNumbers::hash(module);
-    return text::TextNumbers::hash(name) ^ (module_hash * 0x9e3779b97f4a7c15ULL) ^ (module_hash >> 29);
+PairCounts::Module::Module(std::string_view module_key) : key(module_key) {
+    const std::uint64_t module_hash = text::TextNumbers::hash(module_key);
+    hash = (module_hash * 0x9e3779b97f4a7c15ULL) ^ (module_hash >> 29);
+}
+
+std::uint64_t PairCounts::hash(const Module& module, std::string_view name) {
+    return text::TextNumbers::hash(name) ^ module.hash;
 }
 
 PairCounts::PairCounts(const std::vector<Uses>& runs) {
@@ -40,7 +44,7 @@ PairCounts::PairCounts(const std::vector<Uses>& runs) {
     });
 }
 
-const PairCounts::Use* PairCounts::find(std::string_view module, std::string_view name) const {
+const PairCounts::Use* PairCounts::find(const Module& module, std::string_view name) const {
     const std::uint64_t pair_hash = hash(module, name);
     const Table& table = tables_[table_of(pair_hash)];
     if (table.slots.empty()) return nullptr;
@@ -49,13 +53,17 @@ const PairCounts::Use* PairCounts::find(std::string_view module, std::string_vie
         const Slot& place = table.slots[slot];
         if (place.entry == kEmpty) return nullptr;
         const Use& known = table.entries[place.entry];
-        if (place.hash == pair_hash && known.module == module && known.name == name) return &known;
+        if (place.hash == pair_hash && known.module == module.key && known.name == name) return &known;
     }
 }
 
 std::uint64_t PairCounts::count(std::string_view module, std::string_view name) const {
+    return find_count(Module(module), name).value_or(0);
+}
+
+std::optional<std::uint64_t> PairCounts::find_count(const Module& module, std::string_view name) const {
     const Use* known = find(module, name);
-    return known ? known->count : 0;
+    return known ? std::optional(known->count) : std::nullopt;
 }
 
 }  // namespace corv::analyzer::findings

@@ -12,14 +12,14 @@
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "discover/module_id.h"
+#include "discover/module_key.h"
 #include "findings/twins/export_index.h"
 
 namespace corv::analyzer::findings {
 
 namespace {
 
-std::string module_key(const ModuleId& module) { return module.id + ":" + module.family; }
-std::string module_key(std::string_view path) { return module_key(normalize_module_id(path)); }
+std::string module_key_of(const ModuleId& module) { return module.id + ":" + module.family; }
 
 // Every file's module text reversed, sorted: the files whose module ends
 // with a text are one prefix range of it.
@@ -29,7 +29,7 @@ public:
         reversed_.reserve(files.size());
         for (const snapshot::FileAnalysis& file : files) {
             ModuleId module = normalize_module_id(file.path);
-            std::string key = module_key(module);
+            std::string key = module_key_of(module);
             reversed_.emplace_back(std::string(module.id.rbegin(), module.id.rend()), std::move(key));
         }
         std::sort(reversed_.begin(), reversed_.end());
@@ -67,7 +67,7 @@ DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileA
         }
         for (const std::string& specifier : file.dynamic_imports) {
             const ModuleId module = normalize_module_id(specifier);
-            evidence.dynamic_targets.insert(module_key(module));
+            evidence.dynamic_targets.insert(module_key_of(module));
             std::string_view suffix = text::trim_start_matches(module.id, "./");
             while (suffix.starts_with('@')) suffix.remove_prefix(1);
             if (!modules) modules.emplace(files);

@@ -1,14 +1,15 @@
 #include "findings/twins/export_index.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/text/text_numbers.h"
 #include "discover/file_classifiers.h"
 
 namespace corv::analyzer::findings {
@@ -52,6 +53,7 @@ std::vector<ExportIndexEntry> own_entries(const snapshot::FileAnalysis& file, bo
     std::vector<ExportIndexEntry> entries;
     if (!include_tests && (file.is_test || is_test_path(file.path))) return entries;
     if (file.language == "make") return entries;
+    entries.reserve(file.exports.size());
     PathExports places;
     for (const snapshot::ExportSymbol& symbol : file.exports) {
         if (file.language == "shell" && symbol.kind != "function") continue;
@@ -66,60 +68,71 @@ std::vector<ExportIndexEntry> own_entries(const snapshot::FileAnalysis& file, bo
     return entries;
 }
 
-// The entries of each path, in tables split by the path's hash, so that
-// the tables are filled side by side.
+// The entries of each path: paths are numbered (one flat table, no
+// allocation per path) and each number has its path's places.
 class PathTable {
 public:
-    static constexpr std::size_t kParts = 16;
-    static std::size_t hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
+    explicit PathTable(std::size_t paths) : numbers_(paths) { exports_.reserve(paths); }
 
-    std::unordered_map<std::string_view, PathExports>& part(std::size_t at) { return parts_[at]; }
-    PathExports& at(std::string_view path) { return parts_[hash(path) % kParts][path]; }
+    // The path's places; `fresh` tells whether the path was met first here.
+    PathExports& at(std::string_view path, std::uint64_t hash, bool& fresh) {
+        const std::uint32_t number = numbers_.number(path, hash);
+        fresh = number == exports_.size();
+        if (fresh) exports_.emplace_back();
+        return exports_[number];
+    }
+    PathExports& at(std::string_view path) {
+        bool fresh = false;
+        return at(path, text::TextNumbers::hash(path), fresh);
+    }
     const PathExports* find(std::string_view path) const {
-        const auto& part = parts_[hash(path) % kParts];
-        const auto found = part.find(path);
-        return found == part.end() ? nullptr : &found->second;
+        const std::optional<std::uint32_t> number = numbers_.find(path);
+        return number ? &exports_[*number] : nullptr;
     }
-    void clear() {
-        for (auto& part : parts_) part.clear();
-    }
+    PathExports& of_number(std::size_t number) { return exports_[number]; }
+    void clear(std::size_t paths) { *this = PathTable(paths); }
 
 private:
-    std::array<std::unordered_map<std::string_view, PathExports>, kParts> parts_;
+    text::TextNumbers numbers_;
+    std::vector<PathExports> exports_;
 };
 
 // Files of distinct paths: each file's entries go to their own place (its
-// offset in file order), and each path's places into its table, side by
-// side. False, with nothing kept, when a path comes twice.
+// offset in file order); the paths are numbered in file order, then each
+// path's places are listed side by side. False, with nothing kept, when a
+// path comes twice.
 bool place_distinct_paths(const std::vector<snapshot::FileAnalysis>& files,
                           const std::vector<std::vector<ExportIndexEntry>>& own, std::vector<ExportIndexEntry>& entries,
                           PathTable& by_path) {
     std::vector<std::size_t> offsets(files.size() + 1, 0);
     for (std::size_t i = 0; i < files.size(); ++i) offsets[i + 1] = offsets[i] + own[i].size();
     entries.resize(offsets.back());
-    std::vector<std::size_t> hashes(files.size());
+    std::vector<std::uint64_t> hashes(files.size());
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         std::copy(own[i].begin(), own[i].end(), entries.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
-        hashes[i] = PathTable::hash(files[i].path);
+        if (!own[i].empty()) hashes[i] = text::TextNumbers::hash(files[i].path);
         return true;
     });
-    std::atomic<bool> repeated{false};
-    concurrency::run_indexed_tasks(PathTable::kParts, 0, [&](std::size_t part) {
-        auto& table = by_path.part(part);
-        for (std::size_t i = 0; i < files.size() && !repeated.load(std::memory_order_relaxed); ++i) {
-            if (own[i].empty() || hashes[i] % PathTable::kParts != part) continue;
-            const auto [found, fresh] = table.try_emplace(files[i].path);
-            if (!fresh) repeated.store(true, std::memory_order_relaxed);
-            for (std::size_t place = offsets[i]; fresh && place < offsets[i + 1]; ++place) {
-                add_place(found->second, place, entries);
-            }
+    std::vector<std::size_t> numbered;  // the file of each path number
+    numbered.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (own[i].empty()) continue;
+        bool fresh = false;
+        by_path.at(files[i].path, hashes[i], fresh);
+        if (!fresh) {
+            entries.clear();
+            by_path.clear(files.size());
+            return false;
         }
+        numbered.push_back(i);
+    }
+    concurrency::run_indexed_tasks(numbered.size(), 0, [&](std::size_t number) {
+        const std::size_t i = numbered[number];
+        PathExports& path_exports = by_path.of_number(number);
+        for (std::size_t place = offsets[i]; place < offsets[i + 1]; ++place) add_place(path_exports, place, entries);
         return true;
     });
-    if (!repeated) return true;
-    entries.clear();
-    by_path.clear();
-    return false;
+    return true;
 }
 
 // The same one file after the other: a path met again merges into its first.
@@ -156,7 +169,7 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
         return true;
     });
     std::vector<ExportIndexEntry> entries;
-    PathTable by_path;
+    PathTable by_path(files.size());
     if (!place_distinct_paths(files, own, entries, by_path)) place_in_file_order(files, own, entries, by_path);
 
     // The counts are sums, the same whichever thread adds to them.

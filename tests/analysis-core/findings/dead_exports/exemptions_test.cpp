@@ -4,7 +4,9 @@
 // that read files beside the snapshot, resolved against each file's root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +109,12 @@ const std::vector<ExemptionCase> kCases = {
     {.name = "F11_next_route", .path = "app/api/route.ts", .language = "ts", .symbol = "x"},
     {.name = "F11_runtime_js_only", .path = "src/runtime/a.ts", .language = "ts", .symbol = "x"},
     {.name = "F11_runtime_rust", .path = "src/runtime/a.rs", .language = "rs", .symbol = "x", .reported = true},
+    {.name = "F11_hooks_file", .path = "src/hooks.ts", .language = "ts", .symbol = "x"},
+    {.name = "F11_hooks_file_at_root", .path = "hooks.ts", .language = "ts", .symbol = "x", .reported = true},
+    {.name = "F11_page_inside_a_name", .path = "src/homepage.tsx", .language = "ts", .symbol = "x", .reported = true},
+    {.name = "F11_page_named_folder", .path = "src/page.tsx.d/a.ts", .language = "ts", .symbol = "x"},
+    {.name = "F9_config_folder", .path = "src/app.config.d/a.ts", .language = "ts", .symbol = "x"},
+    {.name = "F4_mocks_in_a_name", .path = "src/api__MOCKS__.ts", .language = "ts", .symbol = "x"},
     {.name = "F12_package_entry", .path = "repo/packages/ui/index.ts", .language = "ts", .symbol = "x"},
     {.name = "F11_app_routes_at_root", .path = "app/routes/users.ts", .language = "ts", .symbol = "x"},
     {.name = "F12_package_entry_at_root", .path = "packages/ui/index.ts", .language = "ts", .symbol = "x"},
@@ -141,6 +149,34 @@ const std::vector<ExemptionCase> kCases = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, Exemptions, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ExemptionCase>& info) { return info.param.name; });
+
+// The file rules read each folder's path once for the files that follow
+// each other in it: judged in one run, in path order, every file of the
+// table gets the verdict it gets alone (each export named after its case).
+TEST(Exemptions, OneRunOfManyFoldersAgreesWithEachFileAlone) {
+    std::vector<ExemptionCase> cases;
+    for (const ExemptionCase& c : kCases) {
+        const bool file_rule = c.name.starts_with("F") || c.name.starts_with("plain");
+        if (!file_rule || c.setting.with_tests || c.setting.with_helpers || c.setting.library_mode) continue;
+        cases.push_back(c);
+    }
+    std::sort(cases.begin(), cases.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    std::vector<FileAnalysis> files;
+    std::set<std::string> expected;
+    for (const ExemptionCase& c : cases) {
+        FileAnalysis& record = files.emplace_back();
+        record.path = c.path;
+        record.language = c.language;
+        record.is_test = c.is_test;
+        record.exports.push_back(export_symbol(c.name, c.kind, 1));
+        if (c.reported) expected.insert(c.name);
+    }
+    std::set<std::string> found;
+    for (const DeadExport& dead : find_dead_exports(files, false, std::nullopt, DeadFilterConfig{}, {"/nonexistent"})) {
+        found.insert(dead.symbol);
+    }
+    EXPECT_EQ(found, expected);
+}
 
 FileAnalysis rust_file(std::string path, std::vector<std::pair<std::string, std::string>> exports) {
     FileAnalysis record;

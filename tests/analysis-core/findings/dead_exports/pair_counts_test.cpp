@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ TEST(PairCounts, SumsTheUsesOfEveryRun) {
                                            {"src/m0:tshelper", "", false, 0}}) {
         EXPECT_EQ(counts.contains(c.module, c.name), c.used) << c.module << " " << c.name;
         EXPECT_EQ(counts.count(c.module, c.name), c.count) << c.module << " " << c.name;
+        const std::optional<std::uint64_t> found = counts.find_count(PairCounts::Module(c.module), c.name);
+        EXPECT_EQ(found, c.used ? std::optional(c.count) : std::nullopt) << c.module << " " << c.name;
     }
 }
 
