@@ -1,10 +1,12 @@
 // The prepared-inputs loop: the pass meets its files in record order with
-// what was made of each text (across more than one block of files read side
-// by side), an absent file as nothing, and the first error ends the walk.
+// what was made of each text (more files than are prepared ahead at once),
+// an absent file as nothing, the first error ends the walk, and an exception
+// of the preparing reaches the caller.
 #include "passes/semantic/prepared_inputs.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ std::string tagged(const snapshot::FileAnalysis& file, std::string_view text) {
 TEST(ForEachPreparedInput, MeetsKeptFilesInRecordOrderWithTheirOwnTexts) {
     PassFixture fixture;
     std::vector<std::string> expected;
-    for (std::size_t i = 0; i < 2 * kPreparedBlockFiles + 7; ++i) {
+    for (std::size_t i = 0; i < 2 * kPreparedAheadFiles + 7; ++i) {
         const std::string path = "src/f" + std::to_string(i) + ".py";
         if (i % 5 == 0) {
             fixture.add(record("docs/f" + std::to_string(i) + ".md", "md"), "skipped\n");
@@ -77,6 +79,31 @@ TEST(ForEachPreparedInput, TheFirstErrorEndsTheWalk) {
         EXPECT_EQ(walked.error().message, c.error) << c.name;
         EXPECT_EQ(met, c.met) << c.name;
     }
+}
+
+TEST(ForEachPreparedInput, AnExceptionOfThePreparingReachesTheCallerAtItsFilesTurn) {
+    PassFixture fixture;
+    const std::size_t throwing = kPreparedAheadFiles + 3;
+    for (std::size_t i = 0; i < 2 * kPreparedAheadFiles; ++i) {
+        fixture.add(record("f" + std::to_string(i) + ".py", "py"), std::to_string(i));
+    }
+    const ScannedRoots roots = scanned_roots({fixture.dir.path()});
+    std::size_t met = 0;
+    const auto prepare = [&](const snapshot::FileAnalysis& file, std::string_view text) {
+        if (file.path == "f" + std::to_string(throwing) + ".py") throw std::runtime_error("prepare failed");
+        return tagged(file, text);
+    };
+    EXPECT_THROW(
+        {
+            (void)for_each_prepared_input<std::string>(
+                fixture.files, roots, is_python, prepare,
+                [&](const snapshot::FileAnalysis&, PreparedInput<std::string>) -> Result<void> {
+                    ++met;
+                    return success();
+                });
+        },
+        std::runtime_error);
+    EXPECT_EQ(met, throwing);
 }
 
 }  // namespace

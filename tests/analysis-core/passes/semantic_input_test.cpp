@@ -1,6 +1,6 @@
 // Reading a recorded source again: the refusals, the two forms' answers for
 // a missing file, resolution against the scanned roots (never the working
-// directory) and confinement to them.
+// directory) and confinement to them, linked files and folders included.
 #include "passes/semantic/semantic_input.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +59,12 @@ TEST(SemanticInput, DoesNotReadOutsideTheRoots) {
     Result<std::optional<std::string>> lenient = read_semantic_input_if_present(roots, "link.sh");
     ASSERT_TRUE(lenient);
     EXPECT_FALSE(lenient->has_value());
+    // Nor through a linked folder, also once a file beside the link was read.
+    repo.write("inside.sh", "y\n");
+    fs::create_directory_symlink(outside.path(), repo.path() / "out");
+    EXPECT_EQ(message_of(read_semantic_input(roots, "inside.sh")), "ok: y\n");
+    EXPECT_EQ(message_of(read_semantic_input(roots, "out/secret.sh")),
+              "semantic input path escapes the scanned roots: out/secret.sh");
 }
 
 TEST(SemanticInput, ReadFailuresNameTheCanonicalPath) {
@@ -67,12 +73,16 @@ TEST(SemanticInput, ReadFailuresNameTheCanonicalPath) {
     repo.write("target.sh", "\xff\n");
     fs::create_directories(repo.path() / "dir.sh");
     fs::create_symlink(repo.path() / "target.sh", repo.path() / "link.sh");
+    repo.write("real/bad.sh", "\xff\n");
+    fs::create_directory_symlink(repo.path() / "real", repo.path() / "alias");
     const ScannedRoots roots = scanned_roots({repo.path()});
     const std::string canonical = fs::canonical(repo.path()).string();
     EXPECT_EQ(message_of(read_semantic_input(roots, "bad.sh")), "read semantic input " + canonical + "/bad.sh");
     EXPECT_EQ(message_of(read_semantic_input(roots, "dir.sh")), "read semantic input " + canonical + "/dir.sh");
     EXPECT_EQ(read_semantic_input_if_present(roots, "link.sh").error().message,
               "read semantic input " + canonical + "/target.sh");
+    EXPECT_EQ(message_of(read_semantic_input(roots, "alias/bad.sh")),
+              "read semantic input " + canonical + "/real/bad.sh");
 }
 
 }  // namespace

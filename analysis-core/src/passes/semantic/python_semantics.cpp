@@ -213,7 +213,10 @@ void collect_env_reads(const std::string& path, std::string_view masked, std::ve
     // Most files read no variable: the lines are looked at only for the
     // patterns whose text the file holds at all.
     std::array<bool, kEnvReads.size()> in_file{};
-    for (std::size_t i = 0; i < kEnvReads.size(); ++i) in_file[i] = contains(masked, kEnvReads[i].needle);
+    for (std::size_t i = 0; i < kEnvReads.size(); ++i) {
+        const bool as_before = i > 0 && kEnvReads[i - 1].needle == kEnvReads[i].needle;
+        in_file[i] = as_before ? in_file[i - 1] : contains(masked, kEnvReads[i].needle);
+    }
     if (std::find(in_file.begin(), in_file.end(), true) == in_file.end()) return;
     std::uint32_t number = 0;
     for (std::string_view line : text::split_lines(masked)) {
@@ -347,7 +350,8 @@ Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::Sema
         const std::string masked = mask_python_source(text);
         PythonTextFacts found;
         collect_decorated_defs(file.path, masked, found.dispatch_edges);
-        found.has_main_guard = main_guard_pattern().is_match(masked);
+        // Every guard names "__main__": the pattern searches only the few files that do.
+        found.has_main_guard = contains(masked, "__main__") && main_guard_pattern().is_match(masked);
         collect_env_reads(file.path, masked, found.env_reads);
         return found;
     };

@@ -27,8 +27,11 @@ Result<std::optional<std::string>> read_input(const ScannedRoots& roots, std::st
     if (!located.is_absolute()) {
         if (const fs::path* root = recorded_root_of(roots.roots, path)) located = *root / located;
     }
+    // A file's canonical form from its folder's: a full canonicalisation
+    // costs a readlink per component of every file read.
+    std::optional<fs::path> probed = roots.folders->canonical_once(located);
     std::error_code error;
-    const fs::path canonical = fs::canonical(located, error);
+    const fs::path canonical = probed ? std::move(*probed) : fs::canonical(located, error);
     if (error) {
         if (form == Form::lenient && error == std::errc::no_such_file_or_directory) return std::optional<std::string>{};
         return message_over(Error::from_errno(error.value()), "canonicalize semantic input path " + std::string(path));
@@ -51,7 +54,8 @@ Result<std::optional<std::string>> read_input(const ScannedRoots& roots, std::st
 }  // namespace
 
 ScannedRoots scanned_roots(std::vector<fs::path> roots) {
-    ScannedRoots scanned{std::move(roots), {}};
+    ScannedRoots scanned;
+    scanned.roots = std::move(roots);
     for (const fs::path& root : scanned.roots) {
         std::error_code error;
         fs::path canonical = fs::canonical(root, error);

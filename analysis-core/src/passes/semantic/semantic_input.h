@@ -7,20 +7,24 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/error/result.h"
+#include "discover/path_probes.h"
 
 namespace corv::analyzer::semantic {
 
 // The roots a scan was given, with their canonical forms (roots that cannot
-// be canonicalised confine nothing).
+// be canonicalised confine nothing), and the folders of the files read
+// through them, canonicalised once.
 struct ScannedRoots {
     std::vector<std::filesystem::path> roots;
     std::vector<std::filesystem::path> canonical;
+    std::shared_ptr<PathProbes> folders = std::make_shared<PathProbes>();
 };
 
 ScannedRoots scanned_roots(std::vector<std::filesystem::path> roots);
