@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <string_view>
 
-#include "common/text/parallel_text_numbers.h"
+#include "common/text/text_numbers.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer {
@@ -59,40 +59,49 @@ std::vector<std::vector<NodeId>> components_of(const std::vector<std::vector<Nod
 }
 
 // Every file named by the records or by an edge end (but an empty one),
-// sorted, once each, and the place there of each edge's ends; the names
-// are numbered on every core, as edge ends repeat the same few names, and
-// only the distinct ones are sorted. Valid while the records and edges live.
+// sorted, once each, and the place there of each edge's ends; the edge ends
+// come numbered, as they repeat the same few names, the records' paths are
+// looked up among them, and only the distinct names are sorted. Valid while
+// the records and edges live.
 struct GraphNames {
     std::vector<std::string_view> sorted;
     std::vector<std::pair<NodeId, NodeId>> edge_ends;  // by edge
 };
 
-GraphNames graph_names(const std::vector<snapshot::FileAnalysis>& files, const std::vector<snapshot::GraphEdge>& edges) {
-    const auto name_of = [&](std::size_t at) -> std::optional<std::string_view> {
-        if (at < files.size()) return files[at].path;
-        const snapshot::GraphEdge& edge = edges[(at - files.size()) / 2];
-        return std::optional<std::string_view>((at - files.size()) % 2 == 0 ? edge.from : edge.to);
-    };
-    const text::ParallelTextNumbers numbers = text::number_in_parallel(files.size() + 2 * edges.size(), name_of);
-    const auto text_of = [&](std::uint32_t number) { return *name_of(numbers.first[number]); };
-    std::vector<std::uint32_t> by_name;
-    by_name.reserve(numbers.first.size());
-    for (std::uint32_t number = 0; number < numbers.first.size(); ++number) {
-        if (!text_of(number).empty() || numbers.first[number] < files.size()) by_name.push_back(number);
+GraphNames graph_names(const std::vector<snapshot::FileAnalysis>& files, const findings::EdgeEndNumbers& numbered) {
+    // Names by number: the edge ends', then the records' paths no edge end has.
+    std::vector<std::string_view> texts;
+    texts.reserve(numbered.size());
+    std::vector<bool> kept(numbered.size(), false);
+    for (std::uint32_t path = 0; path < numbered.size(); ++path) {
+        texts.push_back(numbered.text(path));
+        kept[path] = !texts.back().empty();
     }
-    std::sort(by_name.begin(), by_name.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return text_of(a) < text_of(b); });
+    text::TextNumbers record_only;
+    for (const snapshot::FileAnalysis& file : files) {
+        if (const std::optional<std::uint32_t> path = numbered.find(file.path)) {
+            kept[*path] = true;
+        } else if (record_only.number(file.path) == texts.size() - numbered.size()) {
+            texts.push_back(file.path);
+            kept.push_back(true);
+        }
+    }
+    std::vector<std::uint32_t> by_name;
+    by_name.reserve(texts.size());
+    for (std::uint32_t number = 0; number < texts.size(); ++number) {
+        if (kept[number]) by_name.push_back(number);
+    }
+    std::sort(by_name.begin(), by_name.end(), [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
     GraphNames names;
-    std::vector<NodeId> place(numbers.first.size(), kNoNode);
+    std::vector<NodeId> place(texts.size(), kNoNode);
     names.sorted.reserve(by_name.size());
     for (NodeId id = 0; id < by_name.size(); ++id) {
         place[by_name[id]] = id;
-        names.sorted.push_back(text_of(by_name[id]));
+        names.sorted.push_back(texts[by_name[id]]);
     }
-    names.edge_ends.reserve(edges.size());
-    for (std::size_t edge = 0; edge < edges.size(); ++edge) {
-        const std::size_t at = files.size() + 2 * edge;
-        names.edge_ends.emplace_back(place[numbers.numbers[at]], place[numbers.numbers[at + 1]]);
+    names.edge_ends.reserve(numbered.edge_count());
+    for (std::size_t edge = 0; edge < numbered.edge_count(); ++edge) {
+        names.edge_ends.emplace_back(place[numbered.from(edge)], place[numbered.to(edge)]);
     }
     return names;
 }
@@ -105,7 +114,18 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
                                                    std::uint64_t max_nodes, std::uint64_t max_edges) {
-    GraphNames names = graph_names(files, edges);
+    return build_graph_data(files, edges, findings::EdgeEndNumbers(edges), file_loc, frontend_sites, backend_sites,
+                            max_nodes, max_edges);
+}
+
+std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::FileAnalysis>& files,
+                                                   const std::vector<snapshot::GraphEdge>& edges,
+                                                   const findings::EdgeEndNumbers& numbered,
+                                                   const std::map<std::string, std::uint64_t>& file_loc,
+                                                   const std::vector<std::string>& frontend_sites,
+                                                   const std::vector<std::string>& backend_sites,
+                                                   std::uint64_t max_nodes, std::uint64_t max_edges) {
+    GraphNames names = graph_names(files, numbered);
     std::vector<std::string_view>& kept = names.sorted;
     if (kept.empty()) return std::nullopt;
 

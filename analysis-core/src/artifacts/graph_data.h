@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/path_index/edge_end_numbers.h"
 #include "reports/model/graph_records.h"
 #include "snapshot/snapshot.h"
 
@@ -23,6 +24,14 @@ inline constexpr std::uint64_t kDefaultGraphMaxEdges = 12000;
 // every command handler of the scan. None when there is no node at all.
 std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::FileAnalysis>& files,
                                                    const std::vector<snapshot::GraphEdge>& edges,
+                                                   const std::map<std::string, std::uint64_t>& file_loc,
+                                                   const std::vector<std::string>& frontend_sites,
+                                                   const std::vector<std::string>& backend_sites,
+                                                   std::uint64_t max_nodes, std::uint64_t max_edges);
+// The same with the numbering of `edges`' ends made by the caller.
+std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::FileAnalysis>& files,
+                                                   const std::vector<snapshot::GraphEdge>& edges,
+                                                   const findings::EdgeEndNumbers& numbered,
                                                    const std::map<std::string, std::uint64_t>& file_loc,
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,

@@ -10,7 +10,6 @@
 
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
-#include "common/text/parallel_text_numbers.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
@@ -44,42 +43,30 @@ private:
     std::vector<std::pair<std::string_view, Value>> entries_;
 };
 
-// The edges' ends numbered (in order of first appearance) on every core,
-// with what the parts ask of each distinct end once: there are as many
-// ends as files, and each is met on several edges.
+// What the parts ask of each distinct edge end, worked out once from the
+// edge list's numbering: there are as many ends as files, and each is met
+// on several edges.
 struct EdgeEnds {
-    text::ParallelTextNumbers from;
-    text::ParallelTextNumbers to;
-    std::vector<bool> from_is_index;                // by importer number
-    std::vector<std::uint64_t> external_importers;  // by target number: distinct importers from another folder
+    const EdgeEndNumbers& numbered;
+    std::vector<bool> is_index;                     // by path
+    std::vector<std::uint64_t> external_importers;  // by path: distinct importers from another folder
 
-    explicit EdgeEnds(const std::vector<snapshot::GraphEdge>& edges)
-        : from(text::number_in_parallel(
-              edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].from); })),
-          to(text::number_in_parallel(
-              edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].to); })) {
-        std::vector<std::optional<std::string_view>> from_folder(from.first.size());
-        from_is_index.resize(from.first.size());
-        for (std::size_t importer = 0; importer < from.first.size(); ++importer) {
-            const std::string_view path = edges[from.first[importer]].from;
-            from_folder[importer] = paths::parent(path);
-            from_is_index[importer] = is_index_file(path);
+    EdgeEnds(const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbers) : numbered(numbers) {
+        std::vector<std::optional<std::string_view>> folder(numbered.size());
+        is_index.resize(numbered.size());
+        for (std::uint32_t path = 0; path < numbered.size(); ++path) {
+            folder[path] = paths::parent(numbered.text(path));
+            is_index[path] = is_index_file(numbered.text(path));
         }
         std::vector<std::pair<std::uint32_t, std::uint32_t>> links;  // (target, importer), each once
         links.reserve(edges.size());
-        for (std::size_t at = 0; at < edges.size(); ++at) links.emplace_back(to.numbers[at], from.numbers[at]);
+        for (std::size_t at = 0; at < edges.size(); ++at) links.emplace_back(numbered.to(at), numbered.from(at));
         std::sort(links.begin(), links.end());
         links.erase(std::unique(links.begin(), links.end()), links.end());
-        external_importers.assign(to.first.size(), 0);
-        std::optional<std::uint32_t> folder_target;
-        std::optional<std::string_view> folder;
+        external_importers.assign(numbered.size(), 0);
         for (const auto& [target, importer] : links) {
-            if (folder_target != target) {
-                folder_target = target;
-                folder = paths::parent(edges[to.first[target]].to);
-            }
-            const std::optional<std::string_view>& home = from_folder[importer];
-            if (home && home != folder) ++external_importers[target];
+            const std::optional<std::string_view>& home = folder[importer];
+            if (home && home != folder[target]) ++external_importers[target];
         }
     }
 };
@@ -90,11 +77,7 @@ bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
     });
 }
 
-std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files,
-                                                const std::vector<snapshot::GraphEdge>& edges, const EdgeEnds& ends) {
-    // The targets by text: a member's importers are those of the target it is.
-    text::TextNumbers targets(ends.to.first.size());
-    for (const std::size_t first : ends.to.first) targets.number(edges[first].to);
+std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files, const EdgeEnds& ends) {
     FirstSeenMap<std::vector<std::string_view>> directories;
     for (const snapshot::FileAnalysis& file : files) {
         if (auto directory = paths::parent(file.path)) directories[*directory].push_back(file.path);
@@ -104,7 +87,10 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
         if (members.size() == 1 || std::any_of(members.begin(), members.end(), is_index_file)) continue;
         std::uint64_t external = 0;
         for (std::string_view member : members) {
-            if (const std::optional<std::uint32_t> target = targets.find(member)) external += ends.external_importers[*target];
+            // A member's importers are those of the edge end it is (none for an importer only).
+            if (const std::optional<std::uint32_t> path = ends.numbered.find(member)) {
+                external += ends.external_importers[*path];
+            }
         }
         if (external < 3) continue;
         missing.push_back(MissingBarrel{std::string(directory), members.size(), external});
@@ -144,7 +130,7 @@ std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnal
                                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEnds& ends) {
     FirstSeenMap<std::vector<std::string_view>> barrels;
     for (std::size_t at = 0; at < edges.size(); ++at) {
-        if (ends.from_is_index[ends.from.numbers[at]]) barrels[edges[at].from].push_back(edges[at].to);
+        if (ends.is_index[ends.numbered.from(at)]) barrels[edges[at].from].push_back(edges[at].to);
     }
     const FilePathIndex by_path(files);
     std::vector<ReexportChain> chains;
@@ -237,14 +223,20 @@ BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) { return analyze
 BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
                             const std::vector<snapshot::GraphEdge>& edges) {
     if (!has_script_file(files)) return {};
+    return analyze_barrels(files, edges, EdgeEndNumbers(edges));
+}
+
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbered) {
+    if (!has_script_file(files)) return {};
     // The three read the records and edges only: each fills its own member.
     // The two over the edges share their ends.
     BarrelChaos chaos;
     const std::function<void()> parts[] = {
         [&] {
-            const EdgeEnds ends(edges);
+            const EdgeEnds ends(edges, numbered);
             const std::function<void()> over_edges[] = {
-                [&] { chaos.missing_barrels = find_missing_barrels(files, edges, ends); },
+                [&] { chaos.missing_barrels = find_missing_barrels(files, ends); },
                 [&] { chaos.deep_chains = find_deep_chains(files, edges, ends); },
             };
             side_by_side::run_steps(over_edges);
