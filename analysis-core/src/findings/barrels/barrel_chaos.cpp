@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
+#include "common/text/parallel_text_numbers.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
@@ -58,15 +61,23 @@ struct EdgeEnds {
             folder[path] = paths::parent(numbered.text(path));
             is_index[path] = is_index_file(numbered.text(path));
         }
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> links;  // (target, importer), each once
-        links.reserve(edges.size());
-        for (std::size_t at = 0; at < edges.size(); ++at) links.emplace_back(numbered.to(at), numbered.from(at));
-        std::sort(links.begin(), links.end());
-        links.erase(std::unique(links.begin(), links.end()), links.end());
+        // The importers of each target (the edges grouped by target), each counted once.
+        std::vector<std::uint32_t> start(numbered.size() + 1, 0);
+        for (std::size_t at = 0; at < edges.size(); ++at) ++start[numbered.to(at) + 1];
+        for (std::size_t path = 0; path < numbered.size(); ++path) start[path + 1] += start[path];
+        std::vector<std::uint32_t> importers(edges.size());
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t at = 0; at < edges.size(); ++at) importers[next[numbered.to(at)]++] = numbered.from(at);
         external_importers.assign(numbered.size(), 0);
-        for (const auto& [target, importer] : links) {
-            const std::optional<std::string_view>& home = folder[importer];
-            if (home && home != folder[target]) ++external_importers[target];
+        constexpr std::uint32_t kNoTarget = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> counted_for(numbered.size(), kNoTarget);  // the target that last counted an importer
+        for (std::uint32_t target = 0; target < numbered.size(); ++target) {
+            for (std::uint32_t at = start[target]; at < start[target + 1]; ++at) {
+                const std::uint32_t importer = importers[at];
+                if (std::exchange(counted_for[importer], target) == target) continue;
+                const std::optional<std::string_view>& home = folder[importer];
+                if (home && home != folder[target]) ++external_importers[target];
+            }
         }
     }
 };
@@ -132,13 +143,14 @@ std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnal
     for (std::size_t at = 0; at < edges.size(); ++at) {
         if (ends.is_index[ends.numbered.from(at)]) barrels[edges[at].from].push_back(edges[at].to);
     }
-    const FilePathIndex by_path(files);
+    std::optional<FilePathIndex> by_path;  // built for the first chain only
     std::vector<ReexportChain> chains;
     for (const auto& [index, targets] : barrels.entries()) {
         for (std::string_view target : targets) {
             const std::vector<std::string_view> chain = walk_chain(index, target, barrels);
             if (chain.size() < 3) continue;
-            const snapshot::FileAnalysis* file = by_path.find(target);
+            if (!by_path) by_path.emplace(files);
+            const snapshot::FileAnalysis* file = by_path->find(target);
             if (file == nullptr) continue;
             for (const snapshot::ExportSymbol& symbol : file->exports) {
                 chains.push_back(ReexportChain{symbol.name, std::vector<std::string>(chain.begin(), chain.end()),
@@ -153,55 +165,71 @@ std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnal
 
 // The specifiers one symbol is imported from, in order of first use, with
 // their use counts. Most symbols come from one specifier, held in place;
-// the others spill into a list of their own.
+// the others spill into a list of their own. Symbols and specifiers are
+// numbered on every core first: there are as many uses as imported names.
 struct SymbolSources {
-    std::string_view first;
+    std::uint32_t first = 0;  // specifier number
     std::uint64_t first_uses = 0;
     std::size_t spilled = 0;  // 1 + place in the spilled lists; 0 while one specifier
 };
 
 std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
-    FirstSeenMap<SymbolSources> uses;
-    std::vector<std::vector<std::pair<std::string_view, std::uint64_t>>> spilled;
-    struct SpecifierHash {
-        std::size_t operator()(const std::pair<std::size_t, std::string_view>& key) const noexcept {
-            return std::hash<std::size_t>{}(key.first) ^ (std::hash<std::string_view>{}(key.second) << 1);
-        }
-    };
-    // (spilled list, specifier) -> place in that list
-    std::unordered_map<std::pair<std::size_t, std::string_view>, std::size_t, SpecifierHash> place;
+    std::vector<const snapshot::ImportEntry*> imports;
+    std::vector<std::string_view> names;   // by use: the symbol's local name
+    std::vector<std::uint32_t> import_of;  // by use
     for (const snapshot::FileAnalysis& file : files) {
         for (const snapshot::ImportEntry& import : file.imports) {
-            const std::string_view source = import.source;
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
-                SymbolSources& sources =
-                    uses[symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name)];
-                if (sources.first_uses == 0 || (sources.spilled == 0 && sources.first == source)) {
-                    sources.first = source;
-                    ++sources.first_uses;
-                    continue;
-                }
-                if (sources.spilled == 0) {
-                    spilled.push_back({{sources.first, sources.first_uses}});
-                    sources.spilled = spilled.size();
-                    place.try_emplace({sources.spilled - 1, sources.first}, 0);
-                }
-                auto& counts = spilled[sources.spilled - 1];
-                auto [slot, added] = place.try_emplace({sources.spilled - 1, source}, counts.size());
-                if (added) counts.emplace_back(source, 0);
-                ++counts[slot->second].second;
+                names.push_back(symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name));
+                import_of.push_back(static_cast<std::uint32_t>(imports.size()));
             }
+            imports.push_back(&import);
         }
     }
+    const text::ParallelTextNumbers symbols = text::number_in_parallel(
+        names.size(), [&](std::size_t use) { return std::optional<std::string_view>(names[use]); });
+    const text::ParallelTextNumbers specifiers = text::number_in_parallel(
+        imports.size(), [&](std::size_t at) { return std::optional<std::string_view>(imports[at]->source); });
+    const auto specifier_text = [&](std::uint32_t specifier) {
+        return std::string_view(imports[specifiers.first[specifier]]->source);
+    };
+
+    std::vector<SymbolSources> uses(symbols.first.size());
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint64_t>>> spilled;
+    // (spilled list, specifier) -> place in that list
+    std::unordered_map<std::uint64_t, std::size_t> place;
+    const auto place_key = [](std::size_t list, std::uint32_t specifier) {
+        return (static_cast<std::uint64_t>(list) << 32) | specifier;
+    };
+    for (std::size_t use = 0; use < names.size(); ++use) {
+        SymbolSources& sources = uses[symbols.numbers[use]];
+        const std::uint32_t source = specifiers.numbers[import_of[use]];
+        if (sources.first_uses == 0 || (sources.spilled == 0 && sources.first == source)) {
+            sources.first = source;
+            ++sources.first_uses;
+            continue;
+        }
+        if (sources.spilled == 0) {
+            spilled.push_back({{sources.first, sources.first_uses}});
+            sources.spilled = spilled.size();
+            place.try_emplace(place_key(sources.spilled - 1, sources.first), 0);
+        }
+        auto& counts = spilled[sources.spilled - 1];
+        auto [slot, added] = place.try_emplace(place_key(sources.spilled - 1, source), counts.size());
+        if (added) counts.emplace_back(source, 0);
+        ++counts[slot->second].second;
+    }
     std::vector<InconsistentImport> inconsistent;
-    for (const auto& [symbol, sources] : uses.entries()) {
+    for (std::uint32_t symbol = 0; symbol < uses.size(); ++symbol) {
+        const SymbolSources& sources = uses[symbol];
         if (sources.spilled == 0) continue;
-        std::vector<std::pair<std::string_view, std::uint64_t>> counts = spilled[sources.spilled - 1];
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> counts = spilled[sources.spilled - 1];
         std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
-        InconsistentImport entry{std::string(symbol), std::string(counts.front().first), {}};
+        InconsistentImport entry{std::string(names[symbols.first[symbol]]), std::string(specifier_text(counts.front().first)),
+                                 {}};
         for (auto it = counts.begin() + 1; it != counts.end(); ++it) {
-            entry.alternative_paths.emplace_back(std::string(it->first), it->second);
+            entry.alternative_paths.emplace_back(std::string(specifier_text(it->first)), it->second);
         }
         inconsistent.push_back(std::move(entry));
     }

@@ -2,17 +2,21 @@
 
 namespace corv::analyzer::findings {
 
-EdgeEndNumbers::EdgeEndNumbers(const std::vector<snapshot::GraphEdge>& edges)
-    : edges_(&edges),
-      numbers_(text::number_in_parallel(2 * edges.size(), [&edges](std::size_t end) {
-          const snapshot::GraphEdge& edge = edges[end / 2];
-          return std::optional<std::string_view>(end % 2 == 0 ? edge.from : edge.to);
-      })) {}
+namespace {
 
-std::string_view EdgeEndNumbers::text(std::uint32_t path) const {
-    const std::size_t end = numbers_.first[path];
-    const snapshot::GraphEdge& edge = (*edges_)[end / 2];
+std::string_view end_text(const std::vector<snapshot::GraphEdge>& edges, std::size_t end) {
+    const snapshot::GraphEdge& edge = edges[end / 2];
     return end % 2 == 0 ? edge.from : edge.to;
+}
+
+}  // namespace
+
+EdgeEndNumbers::EdgeEndNumbers(const std::vector<snapshot::GraphEdge>& edges)
+    : numbers_(text::number_in_parallel(2 * edges.size(), [&edges](std::size_t end) {
+          return std::optional<std::string_view>(end_text(edges, end));
+      })) {
+    texts_.reserve(numbers_.first.size());
+    for (const std::size_t end : numbers_.first) texts_.push_back(end_text(edges, end));
 }
 
 }  // namespace corv::analyzer::findings

@@ -21,20 +21,20 @@ class EdgeEndNumbers {
 public:
     explicit EdgeEndNumbers(const std::vector<snapshot::GraphEdge>& edges);
 
-    std::size_t edge_count() const { return edges_->size(); }
+    std::size_t edge_count() const { return numbers_.numbers.size() / 2; }
     std::uint32_t from(std::size_t edge) const { return numbers_.numbers[2 * edge]; }
     std::uint32_t to(std::size_t edge) const { return numbers_.numbers[2 * edge + 1]; }
 
     // The number of distinct paths, and the path of a number.
-    std::size_t size() const { return numbers_.first.size(); }
-    std::string_view text(std::uint32_t path) const;
+    std::size_t size() const { return texts_.size(); }
+    std::string_view text(std::uint32_t path) const { return texts_[path]; }
 
     // The number of `path` when some edge end is `path`.
     std::optional<std::uint32_t> find(std::string_view path) const { return numbers_.find(path); }
 
 private:
-    const std::vector<snapshot::GraphEdge>* edges_;
     text::ParallelTextNumbers numbers_;  // by end: the importer of edge i at 2i, its target at 2i + 1
+    std::vector<std::string_view> texts_;  // by number
 };
 
 }  // namespace corv::analyzer::findings
