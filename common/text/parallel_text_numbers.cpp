@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 
 #include "common/concurrency/indexed_tasks.h"
 
@@ -50,10 +49,12 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
     });
 
     // Each table numbers its own texts, in index order; `numbers` holds the
-    // table's own number until the tables are joined.
+    // table's own number until the tables are joined, and each text's first
+    // index is marked (tables mark distinct indexes).
     ParallelTextNumbers result;
     result.numbers.assign(count, ParallelTextNumbers::kNone);
-    std::vector<std::vector<std::size_t>> firsts(kTables);  // by table, by its own number
+    std::vector<char> is_first(count, 0);
+    std::vector<std::size_t> distinct(kTables, 0);
     result.tables_.resize(kTables);
     concurrency::run_indexed_tasks(kTables, 0, [&](std::size_t table) {
         std::size_t indexes = 0;
@@ -63,26 +64,22 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
         for (const auto& run : with_text) {
             for (const std::size_t at : run[table]) {
                 const std::uint32_t number = numbers.number(texts[at], hashes[at]);
-                if (number == firsts[table].size()) firsts[table].push_back(at);
+                if (number == distinct[table]) {
+                    ++distinct[table];
+                    is_first[at] = 1;
+                }
                 result.numbers[at] = number;
             }
         }
         return true;
     });
 
-    // In index order of the first appearances, each text takes the next number.
-    std::vector<std::tuple<std::size_t, std::uint32_t, std::uint32_t>> met;  // (first index, table, own number)
+    // In index order, each text's first index gives it the next number.
     result.joined_.resize(kTables);
-    for (std::size_t table = 0; table < kTables; ++table) {
-        result.joined_[table].resize(firsts[table].size());
-        for (std::uint32_t own = 0; own < firsts[table].size(); ++own) {
-            met.emplace_back(firsts[table][own], static_cast<std::uint32_t>(table), own);
-        }
-    }
-    std::sort(met.begin(), met.end());
-    result.first.reserve(met.size());
-    for (const auto& [at, table, own] : met) {
-        result.joined_[table][own] = static_cast<std::uint32_t>(result.first.size());
+    for (std::size_t table = 0; table < kTables; ++table) result.joined_[table].resize(distinct[table]);
+    for (std::size_t at = 0; at < count; ++at) {
+        if (!is_first[at]) continue;
+        result.joined_[table_of(hashes[at])][result.numbers[at]] = static_cast<std::uint32_t>(result.first.size());
         result.first.push_back(at);
     }
     concurrency::run_indexed_tasks(runs, 0, [&](std::size_t run) {

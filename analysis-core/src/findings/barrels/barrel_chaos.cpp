@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "common/paths/paths.h"
@@ -27,17 +26,11 @@ namespace {
 template <class Value>
 class FirstSeenMap {
 public:
-    // The place of `key`, added with an empty value when new.
-    std::size_t place_of(std::string_view key) {
+    // The value of `key`, added empty when new.
+    Value& operator[](std::string_view key) {
         const std::uint32_t place = places_.number(key);
         if (place == entries_.size()) entries_.emplace_back(key, Value{});
-        return place;
-    }
-    Value& operator[](std::string_view key) { return entries_[place_of(key)].second; }
-    Value& at(std::size_t place) { return entries_[place].second; }
-    const Value* find(std::string_view key) const {
-        const std::optional<std::uint32_t> found = places_.find(key);
-        return found ? &entries_[*found].second : nullptr;
+        return entries_[place].second;
     }
     const std::vector<std::pair<std::string_view, Value>>& entries() const { return entries_; }
 
@@ -112,26 +105,33 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
     return missing;
 }
 
+// The targets of each index file that imports (by path number), and those
+// index files in the order of their first edges.
+struct Barrels {
+    std::vector<std::uint32_t> order;
+    std::vector<std::vector<std::uint32_t>> targets;  // by path
+};
+
 // The chain from `index` through `target`, following only the first target
-// of each further index file, never twice through one.
-std::vector<std::string_view> walk_chain(std::string_view index, std::string_view target,
-                                         const FirstSeenMap<std::vector<std::string_view>>& barrels) {
-    std::vector<std::string_view> chain{index};
-    std::unordered_set<std::string_view> visited;
-    std::string_view current = target;
+// of each further index file, never twice through one. `visited_in` holds
+// by path the walk that last passed it; `walk` is this walk's own mark.
+std::vector<std::uint32_t> walk_chain(std::uint32_t index, std::uint32_t target, const Barrels& barrels,
+                                      const EdgeEnds& ends, std::vector<std::size_t>& visited_in, std::size_t walk) {
+    std::vector<std::uint32_t> chain{index};
+    std::uint32_t current = target;
     bool reached_module = true;
-    while (is_index_file(current)) {
-        if (!visited.insert(current).second) {
+    while (ends.is_index[current]) {
+        if (std::exchange(visited_in[current], walk) == walk) {
             reached_module = false;
             break;
         }
         chain.push_back(current);
-        const std::vector<std::string_view>* next = barrels.find(current);
-        if (next == nullptr || next->empty()) {
+        const std::vector<std::uint32_t>& next = barrels.targets[current];
+        if (next.empty()) {
             reached_module = false;
             break;
         }
-        current = next->front();
+        current = next.front();
     }
     if (reached_module && chain.back() != current) chain.push_back(current);
     return chain;
@@ -139,22 +139,31 @@ std::vector<std::string_view> walk_chain(std::string_view index, std::string_vie
 
 std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnalysis>& files,
                                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEnds& ends) {
-    FirstSeenMap<std::vector<std::string_view>> barrels;
+    const EdgeEndNumbers& numbered = ends.numbered;
+    Barrels barrels{{}, std::vector<std::vector<std::uint32_t>>(numbered.size())};
     for (std::size_t at = 0; at < edges.size(); ++at) {
-        if (ends.is_index[ends.numbered.from(at)]) barrels[edges[at].from].push_back(edges[at].to);
+        const std::uint32_t from = numbered.from(at);
+        if (!ends.is_index[from]) continue;
+        if (barrels.targets[from].empty()) barrels.order.push_back(from);
+        barrels.targets[from].push_back(numbered.to(at));
     }
     std::optional<FilePathIndex> by_path;  // built for the first chain only
     std::vector<ReexportChain> chains;
-    for (const auto& [index, targets] : barrels.entries()) {
-        for (std::string_view target : targets) {
-            const std::vector<std::string_view> chain = walk_chain(index, target, barrels);
+    constexpr std::size_t kNoWalk = 0;
+    std::vector<std::size_t> visited_in(numbered.size(), kNoWalk);
+    std::size_t walk = kNoWalk;
+    for (const std::uint32_t index : barrels.order) {
+        for (const std::uint32_t target : barrels.targets[index]) {
+            const std::vector<std::uint32_t> chain = walk_chain(index, target, barrels, ends, visited_in, ++walk);
             if (chain.size() < 3) continue;
             if (!by_path) by_path.emplace(files);
-            const snapshot::FileAnalysis* file = by_path->find(target);
+            const snapshot::FileAnalysis* file = by_path->find(numbered.text(target));
             if (file == nullptr) continue;
+            std::vector<std::string> paths;
+            paths.reserve(chain.size());
+            for (const std::uint32_t path : chain) paths.emplace_back(numbered.text(path));
             for (const snapshot::ExportSymbol& symbol : file->exports) {
-                chains.push_back(ReexportChain{symbol.name, std::vector<std::string>(chain.begin(), chain.end()),
-                                               chain.size() - 1});
+                chains.push_back(ReexportChain{symbol.name, paths, chain.size() - 1});
             }
         }
     }
