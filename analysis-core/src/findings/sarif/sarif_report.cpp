@@ -47,11 +47,8 @@ struct EdgeCounts {
     std::uint64_t consumers = 0;
 };
 
-// The files with a "/" are searched for inside the targets on this many
-// automata, each over its share of the files and each reading the targets
-// in this many runs, all side by side.
-constexpr std::size_t kFileShards = 4;
-constexpr std::size_t kTargetRuns = 8;
+// The targets are read for the files inside them in this many runs.
+constexpr std::size_t kTargetRuns = 16;
 
 class EdgeCountsByFile {
 public:
@@ -89,40 +86,33 @@ public:
     }
 
 private:
-    // The consumers of the files with a "/": the targets they are inside.
+    // The consumers of the files with a "/": the targets they are inside,
+    // found by one automaton over those files (each target is read once),
+    // the targets read in runs side by side.
     void count_inside(const EdgeEndNumbers& numbered, const std::vector<std::uint32_t>& targets,
                       const std::vector<std::uint64_t>& edges_to) {
-        std::array<std::vector<std::uint32_t>, kFileShards> shard_files;
-        std::array<std::vector<std::string_view>, kFileShards> shard_texts;
-        for (std::uint32_t file = 0, next = 0; file < files_.size(); ++file) {
+        std::vector<std::uint32_t> files;
+        std::vector<std::string_view> texts;
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
             if (files_.text(file).find('/') == std::string_view::npos) continue;
-            shard_files[next].push_back(file);
-            shard_texts[next].push_back(files_.text(file));
-            next = (next + 1) % kFileShards;
+            files.push_back(file);
+            texts.push_back(files_.text(file));
         }
-        std::array<std::optional<text::SubstringCounts>, kFileShards> inside;
-        concurrency::run_indexed_tasks(kFileShards, 0, [&](std::size_t shard) {
-            inside[shard].emplace(shard_texts[shard]);
-            return true;
-        });
-        std::vector<text::SubstringCounts::Tally> tallies(kFileShards * kTargetRuns);
+        if (files.empty()) return;
+        text::SubstringCounts inside(texts);
+        std::vector<text::SubstringCounts::Tally> tallies(kTargetRuns);
         const std::size_t per_run = (targets.size() + kTargetRuns - 1) / kTargetRuns;
-        concurrency::run_indexed_tasks(tallies.size(), 0, [&](std::size_t task) {
-            const text::SubstringCounts& counter = *inside[task / kTargetRuns];
-            text::SubstringCounts::Tally tally = counter.tally();
-            const std::size_t begin = task % kTargetRuns * per_run;
+        concurrency::run_indexed_tasks(kTargetRuns, 0, [&](std::size_t run) {
+            text::SubstringCounts::Tally tally = inside.tally();
+            const std::size_t begin = run * per_run;
             for (std::size_t at = begin; at < std::min(targets.size(), begin + per_run); ++at) {
-                counter.add_text(tally, numbered.text(targets[at]), edges_to[targets[at]]);
+                inside.add_text(tally, numbered.text(targets[at]), edges_to[targets[at]]);
             }
-            tallies[task] = std::move(tally);
+            tallies[run] = std::move(tally);
             return true;
         });
-        for (std::size_t shard = 0; shard < kFileShards; ++shard) {
-            for (std::size_t run = 0; run < kTargetRuns; ++run) inside[shard]->add(tallies[shard * kTargetRuns + run]);
-            for (std::size_t i = 0; i < shard_files[shard].size(); ++i) {
-                counts_[shard_files[shard][i]].consumers = inside[shard]->count(i);
-            }
-        }
+        for (const text::SubstringCounts::Tally& tally : tallies) inside.add(tally);
+        for (std::size_t i = 0; i < files.size(); ++i) counts_[files[i]].consumers = inside.count(i);
     }
 
     // The consumers of the files without a "/": the targets equal to them
