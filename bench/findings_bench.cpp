@@ -298,8 +298,9 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     std::promise<findings::BarrelChaos> barrels_promise;
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
-        corv::concurrency::fulfil(barrels_promise,
-                                  [&] { return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends.get()); });
+        corv::concurrency::fulfil(barrels_promise, [&] {
+            return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends.get());
+        });
     });
     sources.edge_ends = &edge_ends;
     sources.cycles = &cycles;

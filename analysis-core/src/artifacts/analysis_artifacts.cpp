@@ -316,7 +316,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     sources.cycles = &cycles;
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
-        concurrency::fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges, edge_ends.get()); });
+        concurrency::fulfil(cycles_promise,
+                            [&] { return findings::find_import_cycles(sources.edges, edge_ends.get()); });
     });
     // One barrel analysis of the run's files and edges serves the findings
     // payload, agent.json and the document of a run's only root; it too is

@@ -81,7 +81,8 @@ bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
     });
 }
 
-std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files, const EdgeEnds& ends) {
+std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                                                const EdgeEnds& ends) {
     FirstSeenMap<std::vector<std::string_view>> directories;
     for (const snapshot::FileAnalysis& file : files) {
         if (auto directory = paths::parent(file.path)) directories[*directory].push_back(file.path);
@@ -235,8 +236,8 @@ std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snap
         std::vector<std::pair<std::uint32_t, std::uint64_t>> counts = spilled[sources.spilled - 1];
         std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
-        InconsistentImport entry{std::string(names[symbols.first[symbol]]), std::string(specifier_text(counts.front().first)),
-                                 {}};
+        InconsistentImport entry{std::string(names[symbols.first[symbol]]),
+                                 std::string(specifier_text(counts.front().first)), {}};
         for (auto it = counts.begin() + 1; it != counts.end(); ++it) {
             entry.alternative_paths.emplace_back(std::string(specifier_text(it->first)), it->second);
         }
