@@ -324,12 +324,10 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             // The records of a root are read from the snapshot (whose roots are one).
             // An only root's edges are the run's, numbered once.
             for (const corv::analyzer::RootScanResult& root : results.contexts) {
-                std::optional<findings::EdgeEndNumbers> own;
-                const findings::EdgeEndNumbers& numbered =
-                    results.contexts.size() == 1 ? edge_ends.get() : own.emplace(root.edges);
                 const auto graph = corv::analyzer::build_graph_data(
-                    snapshot.files, root.edges, numbered, root.line_counts, frontend, backend,
-                    corv::analyzer::kDefaultGraphMaxNodes, corv::analyzer::kDefaultGraphMaxEdges);
+                    snapshot.files, root.edges, root.line_counts, frontend, backend,
+                    corv::analyzer::kDefaultGraphMaxNodes, corv::analyzer::kDefaultGraphMaxEdges,
+                    results.contexts.size() == 1 ? &edge_ends.get() : nullptr);
                 graph_nodes += graph ? graph->nodes.size() : 0;
             }
         },

@@ -119,19 +119,10 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                                    const std::map<std::string, std::uint64_t>& file_loc,
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
-                                                   std::uint64_t max_nodes, std::uint64_t max_edges) {
-    return build_graph_data(files, edges, findings::EdgeEndNumbers(edges), file_loc, frontend_sites, backend_sites,
-                            max_nodes, max_edges);
-}
-
-std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::FileAnalysis>& files,
-                                                   const std::vector<snapshot::GraphEdge>& edges,
-                                                   const findings::EdgeEndNumbers& numbered,
-                                                   const std::map<std::string, std::uint64_t>& file_loc,
-                                                   const std::vector<std::string>& frontend_sites,
-                                                   const std::vector<std::string>& backend_sites,
-                                                   std::uint64_t max_nodes, std::uint64_t max_edges) {
-    GraphNames names = graph_names(files, numbered);
+                                                   std::uint64_t max_nodes, std::uint64_t max_edges,
+                                                   const findings::EdgeEndNumbers* numbered) {
+    std::optional<findings::EdgeEndNumbers> own;
+    GraphNames names = graph_names(files, numbered ? *numbered : own.emplace(edges));
     std::vector<std::string_view>& kept = names.sorted;
     if (kept.empty()) return std::nullopt;
 

@@ -21,20 +21,15 @@ inline constexpr std::uint64_t kDefaultGraphMaxNodes = 8000;
 inline constexpr std::uint64_t kDefaultGraphMaxEdges = 12000;
 
 // `frontend_sites` and `backend_sites`: the file of every command call and
-// every command handler of the scan. None when there is no node at all.
+// every command handler of the scan; `numbered`: the numbering of `edges`'
+// ends when the caller has made it (made here otherwise). None when there
+// is no node at all.
 std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::FileAnalysis>& files,
                                                    const std::vector<snapshot::GraphEdge>& edges,
                                                    const std::map<std::string, std::uint64_t>& file_loc,
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
-                                                   std::uint64_t max_nodes, std::uint64_t max_edges);
-// The same with the numbering of `edges`' ends made by the caller.
-std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::FileAnalysis>& files,
-                                                   const std::vector<snapshot::GraphEdge>& edges,
-                                                   const findings::EdgeEndNumbers& numbered,
-                                                   const std::map<std::string, std::uint64_t>& file_loc,
-                                                   const std::vector<std::string>& frontend_sites,
-                                                   const std::vector<std::string>& backend_sites,
-                                                   std::uint64_t max_nodes, std::uint64_t max_edges);
+                                                   std::uint64_t max_nodes, std::uint64_t max_edges,
+                                                   const findings::EdgeEndNumbers* numbered = nullptr);
 
 }  // namespace corv::analyzer
