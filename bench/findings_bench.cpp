@@ -259,7 +259,8 @@ struct LeftToExit {
 // a run from a snapshot arranges it: the scan results with their ranked
 // duplicates and the payload's sources are rebuilt before the artifacts
 // writer starts; the writer starts the dead-export usage, the dead.json
-// list, the import cycles and the barrels at once; then,
+// list, the numbering of the edge ends, the import cycles and the barrels
+// (both over that numbering) at once; then,
 // side by side as the writer's tasks run, the SARIF text drawn from the
 // list, the findings payload (lints included: they read the sources under
 // the snapshot's roots) with its JSON text, and each root's graph data at
@@ -285,16 +286,25 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots);
         });
     });
+    std::promise<findings::EdgeEndNumbers> edge_ends_promise;
+    const std::shared_future<findings::EdgeEndNumbers> edge_ends = edge_ends_promise.get_future().share();
+    std::future<void> edge_ends_numbered = std::async(std::launch::async, [&] {
+        corv::concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
+    });
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
-        corv::concurrency::fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); });
+        corv::concurrency::fulfil(cycles_promise,
+                                  [&] { return findings::find_import_cycles(sources.edges, edge_ends.get()); });
     });
     std::promise<findings::BarrelChaos> barrels_promise;
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
-        corv::concurrency::fulfil(barrels_promise, [&] { return findings::analyze_barrels(snapshot); });
+        corv::concurrency::fulfil(barrels_promise, [&] {
+            return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends.get());
+        });
     });
+    sources.edge_ends = &edge_ends;
     sources.cycles = &cycles;
     sources.barrels = &barrels;
     sources.dead_usage = &usage;
@@ -305,7 +315,8 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
                                                         .dead_exports = dead.dead.get(),
                                                         .cycles = cycles.get().strict,
-                                                        .snapshot = &snapshot})
+                                                        .snapshot = &snapshot,
+                                                        .snapshot_edge_ends = &edge_ends.get()})
                              ->size();
         },
         [&] { findings_size = findings::findings_to_json(findings::build_findings_report(sources, snapshot, {}))->size(); },
@@ -313,16 +324,18 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             const std::vector<std::string> frontend = site_files(results.frontend_commands);
             const std::vector<std::string> backend = site_files(results.backend_commands);
             // The records of a root are read from the snapshot (whose roots are one).
+            // An only root's edges are the run's, numbered once.
             for (const corv::analyzer::RootScanResult& root : results.contexts) {
-                const auto graph =
-                    corv::analyzer::build_graph_data(snapshot.files, root.edges, root.line_counts, frontend, backend,
-                                                     corv::analyzer::kDefaultGraphMaxNodes,
-                                                     corv::analyzer::kDefaultGraphMaxEdges);
+                const auto graph = corv::analyzer::build_graph_data(
+                    snapshot.files, root.edges, root.line_counts, frontend, backend,
+                    corv::analyzer::kDefaultGraphMaxNodes, corv::analyzer::kDefaultGraphMaxEdges,
+                    results.contexts.size() == 1 ? &edge_ends.get() : nullptr);
                 graph_nodes += graph ? graph->nodes.size() : 0;
             }
         },
     };
     corv::side_by_side::run_steps(tasks);
+    sources.edge_ends = nullptr;
     sources.cycles = nullptr;
     sources.barrels = nullptr;
     sources.dead_usage = nullptr;

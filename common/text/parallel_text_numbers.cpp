@@ -1,9 +1,9 @@
 #include "common/text/parallel_text_numbers.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/concurrency/indexed_tasks.h"
-#include "common/text/text_numbers.h"
 
 namespace corv::text {
 
@@ -13,41 +13,61 @@ constexpr std::size_t kIndexesPerRun = 4096;
 // The tables are chosen by the hash's top bits: a table's slots use its low ones.
 constexpr std::size_t kTableBits = 4;
 constexpr std::size_t kTables = std::size_t{1} << kTableBits;
+// Texts repeat: a table starts with room for this share of its indexes.
+constexpr std::size_t kIndexesPerExpectedText = 4;
 
 std::size_t table_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kTableBits)); }
 
 }  // namespace
+
+std::optional<std::uint32_t> ParallelTextNumbers::find(std::string_view text) const {
+    if (tables_.empty()) return std::nullopt;
+    const std::uint64_t hash = TextNumbers::hash(text);
+    const std::size_t table = table_of(hash);
+    const std::optional<std::uint32_t> own = tables_[table].find(text, hash);
+    if (!own) return std::nullopt;
+    return joined_[table][*own];
+}
 
 ParallelTextNumbers number_in_parallel(std::size_t count,
                                        const std::function<std::optional<std::string_view>(std::size_t)>& text_of) {
     std::vector<std::uint64_t> hashes(count);
     std::vector<std::string_view> texts(count);
     const std::size_t runs = (count + kIndexesPerRun - 1) / kIndexesPerRun;
-    std::vector<std::vector<std::size_t>> with_text(runs);  // by run: its indexes that have a text
+    // By run, by table: the run's indexes that have a text of that table, in order.
+    std::vector<std::array<std::vector<std::size_t>, kTables>> with_text(runs);
     concurrency::run_indexed_tasks(runs, 0, [&](std::size_t run) {
         const std::size_t end = std::min(count, (run + 1) * kIndexesPerRun);
         for (std::size_t at = run * kIndexesPerRun; at < end; ++at) {
             if (const std::optional<std::string_view> text = text_of(at)) {
                 texts[at] = *text;
                 hashes[at] = TextNumbers::hash(*text);
-                with_text[run].push_back(at);
+                with_text[run][table_of(hashes[at])].push_back(at);
             }
         }
         return true;
     });
 
     // Each table numbers its own texts, in index order; `numbers` holds the
-    // table's own number until the tables are joined.
+    // table's own number until the tables are joined, and each text's first
+    // index is marked (tables mark distinct indexes).
     ParallelTextNumbers result;
     result.numbers.assign(count, ParallelTextNumbers::kNone);
-    std::vector<std::vector<std::size_t>> firsts(kTables);  // by table, by its own number
+    std::vector<char> is_first(count, 0);
+    std::vector<std::size_t> distinct(kTables, 0);
+    result.tables_.resize(kTables);
     concurrency::run_indexed_tasks(kTables, 0, [&](std::size_t table) {
-        TextNumbers numbers;
-        for (const std::vector<std::size_t>& run : with_text) {
-            for (const std::size_t at : run) {
-                if (table_of(hashes[at]) != table) continue;
+        std::size_t indexes = 0;
+        for (const auto& run : with_text) indexes += run[table].size();
+        TextNumbers& numbers = result.tables_[table];
+        numbers = TextNumbers(indexes / kIndexesPerExpectedText);
+        for (const auto& run : with_text) {
+            for (const std::size_t at : run[table]) {
                 const std::uint32_t number = numbers.number(texts[at], hashes[at]);
-                if (number == firsts[table].size()) firsts[table].push_back(at);
+                if (number == distinct[table]) {
+                    ++distinct[table];
+                    is_first[at] = 1;
+                }
                 result.numbers[at] = number;
             }
         }
@@ -55,19 +75,18 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
     });
 
     // In index order, each text's first index gives it the next number.
-    std::vector<std::vector<std::uint32_t>> joined(kTables);
-    for (std::size_t table = 0; table < kTables; ++table) joined[table].resize(firsts[table].size());
-    for (const std::vector<std::size_t>& run : with_text) {
-        for (const std::size_t at : run) {
-            const std::size_t table = table_of(hashes[at]);
-            const std::uint32_t own = result.numbers[at];
-            if (firsts[table][own] != at) continue;
-            joined[table][own] = static_cast<std::uint32_t>(result.first.size());
-            result.first.push_back(at);
-        }
+    result.joined_.resize(kTables);
+    for (std::size_t table = 0; table < kTables; ++table) result.joined_[table].resize(distinct[table]);
+    for (std::size_t at = 0; at < count; ++at) {
+        if (!is_first[at]) continue;
+        result.joined_[table_of(hashes[at])][result.numbers[at]] = static_cast<std::uint32_t>(result.first.size());
+        result.first.push_back(at);
     }
     concurrency::run_indexed_tasks(runs, 0, [&](std::size_t run) {
-        for (const std::size_t at : with_text[run]) result.numbers[at] = joined[table_of(hashes[at])][result.numbers[at]];
+        for (std::size_t table = 0; table < kTables; ++table) {
+            const std::vector<std::uint32_t>& joined = result.joined_[table];
+            for (const std::size_t at : with_text[run][table]) result.numbers[at] = joined[result.numbers[at]];
+        }
         return true;
     });
     return result;

@@ -1,6 +1,7 @@
 // Texts numbered on every core get the numbers one table numbering them in
 // order would give: first-met order across many runs of indexes, repeats far
-// apart, indexes without a text, and nothing at all.
+// apart, indexes without a text, and nothing at all; each text is found by
+// its number.
 #include "common/text/parallel_text_numbers.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,18 @@ TEST(ParallelTextNumbers, GivesTheNumbersOfOneTableInOrder) {
     }
     EXPECT_EQ(got.numbers, expected);
     EXPECT_EQ(got.first, first);
+    for (std::uint32_t number = 0; number < one_table.size(); ++number) {
+        EXPECT_EQ(got.find(one_table.text(number)), number);
+    }
+    EXPECT_EQ(got.find("name4001"), std::nullopt);
 }
 
 TEST(ParallelTextNumbers, NoIndexesNoNumbers) {
     const ParallelTextNumbers got = number_in_parallel(0, [](std::size_t) { return std::optional<std::string_view>(); });
     EXPECT_TRUE(got.numbers.empty());
     EXPECT_TRUE(got.first.empty());
+    EXPECT_EQ(got.find(""), std::nullopt);
+    EXPECT_EQ(ParallelTextNumbers().find("name"), std::nullopt);
 }
 
 }  // namespace

@@ -305,11 +305,19 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // beside what comes before the writing. The first root's document waits
     // for them only at its cycle view, the findings payload in its cycle pass.
     findings::FindingsSources sources = findings_sources(scan.root_results);
+    // The run's edge ends are numbered once, for every pass over the edges.
+    std::promise<findings::EdgeEndNumbers> edge_ends_promise;
+    const std::shared_future<findings::EdgeEndNumbers> edge_ends = edge_ends_promise.get_future().share();
+    sources.edge_ends = &edge_ends;
+    std::future<void> edge_ends_numbered = std::async(std::launch::async, [&] {
+        concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
+    });
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     sources.cycles = &cycles;
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
-        concurrency::fulfil(cycles_promise, [&] { return findings::find_import_cycles(sources.edges); });
+        concurrency::fulfil(cycles_promise,
+                            [&] { return findings::find_import_cycles(sources.edges, edge_ends.get()); });
     });
     // One barrel analysis of the run's files and edges serves the findings
     // payload, agent.json and the document of a run's only root; it too is
@@ -318,7 +326,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     sources.barrels = &barrels;
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
-        concurrency::fulfil(barrels_promise, [&] { return findings::analyze_barrels(files, sources.edges); });
+        concurrency::fulfil(barrels_promise,
+                            [&] { return findings::analyze_barrels(files, sources.edges, edge_ends.get()); });
     });
 
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
@@ -379,6 +388,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         .schema_version = std::string(kSchemaVersion),
         .git = git,
         .only_root_cycles = scan.root_results.size() == 1 ? &cycles : nullptr,
+        .only_root_edge_ends = scan.root_results.size() == 1 ? &edge_ends : nullptr,
         .only_root_barrels = scan.root_results.size() == 1 ? &barrels : nullptr,
         .run_dead_usage = &dead_usage,
         .run_quick_win_facts = &quick_win_facts,
@@ -509,6 +519,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .cycles = cycles.get().strict,
                 .pipeline_summary = &inputs.pipeline,
                 .snapshot = &run_snapshot,
+                // Its edges are the run's, read in place or copied once the records are ready.
+                .snapshot_edge_ends = &edge_ends.get(),
             });
             if (!log) return log.take_error();
             return write_text_ahead(dir, "report.sarif", std::move(*log), may_name);
@@ -757,6 +769,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     });
     // The crowds, the cycles and the barrels read the sources' edges until they are found.
     if (crowds_found.valid()) crowds_found.wait();
+    edge_ends_numbered.wait();
     cycles_found.wait();
     barrels_found.wait();
     if (!written) return written;

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <string_view>
 
-#include "common/text/parallel_text_numbers.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer {
@@ -59,40 +58,56 @@ std::vector<std::vector<NodeId>> components_of(const std::vector<std::vector<Nod
 }
 
 // Every file named by the records or by an edge end (but an empty one),
-// sorted, once each, and the place there of each edge's ends; the names
-// are numbered on every core, as edge ends repeat the same few names, and
-// only the distinct ones are sorted. Valid while the records and edges live.
+// sorted, once each, and the place there of each edge's ends. The records'
+// paths come sorted from a scan (they are sorted here otherwise), and the
+// edge ends mostly repeat them: only the ends no record has are sorted, and
+// the two lists merged. Valid while the records and edges live.
 struct GraphNames {
     std::vector<std::string_view> sorted;
     std::vector<std::pair<NodeId, NodeId>> edge_ends;  // by edge
 };
 
-GraphNames graph_names(const std::vector<snapshot::FileAnalysis>& files, const std::vector<snapshot::GraphEdge>& edges) {
-    const auto name_of = [&](std::size_t at) -> std::optional<std::string_view> {
-        if (at < files.size()) return files[at].path;
-        const snapshot::GraphEdge& edge = edges[(at - files.size()) / 2];
-        return std::optional<std::string_view>((at - files.size()) % 2 == 0 ? edge.from : edge.to);
-    };
-    const text::ParallelTextNumbers numbers = text::number_in_parallel(files.size() + 2 * edges.size(), name_of);
-    const auto text_of = [&](std::uint32_t number) { return *name_of(numbers.first[number]); };
-    std::vector<std::uint32_t> by_name;
-    by_name.reserve(numbers.first.size());
-    for (std::uint32_t number = 0; number < numbers.first.size(); ++number) {
-        if (!text_of(number).empty() || numbers.first[number] < files.size()) by_name.push_back(number);
+GraphNames graph_names(const std::vector<snapshot::FileAnalysis>& files, const findings::EdgeEndNumbers& numbered) {
+    std::vector<std::string_view> record_paths;
+    record_paths.reserve(files.size());
+    for (const snapshot::FileAnalysis& file : files) record_paths.push_back(file.path);
+    if (!std::is_sorted(record_paths.begin(), record_paths.end())) std::sort(record_paths.begin(), record_paths.end());
+    record_paths.erase(std::unique(record_paths.begin(), record_paths.end()), record_paths.end());
+    constexpr std::uint32_t kNoEnd = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> end_of_record(record_paths.size(), kNoEnd);
+    std::vector<bool> is_record(numbered.size(), false);
+    for (std::size_t at = 0; at < record_paths.size(); ++at) {
+        if (const std::optional<std::uint32_t> end = numbered.find(record_paths[at])) {
+            end_of_record[at] = *end;
+            is_record[*end] = true;
+        }
     }
-    std::sort(by_name.begin(), by_name.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return text_of(a) < text_of(b); });
+    std::vector<std::uint32_t> ends_only;
+    for (std::uint32_t end = 0; end < numbered.size(); ++end) {
+        if (!is_record[end] && !numbered.text(end).empty()) ends_only.push_back(end);
+    }
+    std::sort(ends_only.begin(), ends_only.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return numbered.text(a) < numbered.text(b); });
+
     GraphNames names;
-    std::vector<NodeId> place(numbers.first.size(), kNoNode);
-    names.sorted.reserve(by_name.size());
-    for (NodeId id = 0; id < by_name.size(); ++id) {
-        place[by_name[id]] = id;
-        names.sorted.push_back(text_of(by_name[id]));
+    std::vector<NodeId> place(numbered.size(), kNoNode);  // by edge end
+    names.sorted.reserve(record_paths.size() + ends_only.size());
+    for (std::size_t record = 0, only = 0; record < record_paths.size() || only < ends_only.size();) {
+        const NodeId id = static_cast<NodeId>(names.sorted.size());
+        if (only == ends_only.size() ||
+            (record < record_paths.size() && record_paths[record] < numbered.text(ends_only[only]))) {
+            names.sorted.push_back(record_paths[record]);
+            if (end_of_record[record] != kNoEnd) place[end_of_record[record]] = id;
+            ++record;
+        } else {
+            names.sorted.push_back(numbered.text(ends_only[only]));
+            place[ends_only[only]] = id;
+            ++only;
+        }
     }
-    names.edge_ends.reserve(edges.size());
-    for (std::size_t edge = 0; edge < edges.size(); ++edge) {
-        const std::size_t at = files.size() + 2 * edge;
-        names.edge_ends.emplace_back(place[numbers.numbers[at]], place[numbers.numbers[at + 1]]);
+    names.edge_ends.reserve(numbered.edge_count());
+    for (std::size_t edge = 0; edge < numbered.edge_count(); ++edge) {
+        names.edge_ends.emplace_back(place[numbered.from(edge)], place[numbered.to(edge)]);
     }
     return names;
 }
@@ -104,8 +119,10 @@ std::optional<reports::GraphData> build_graph_data(const std::vector<snapshot::F
                                                    const std::map<std::string, std::uint64_t>& file_loc,
                                                    const std::vector<std::string>& frontend_sites,
                                                    const std::vector<std::string>& backend_sites,
-                                                   std::uint64_t max_nodes, std::uint64_t max_edges) {
-    GraphNames names = graph_names(files, edges);
+                                                   std::uint64_t max_nodes, std::uint64_t max_edges,
+                                                   const findings::EdgeEndNumbers* numbered) {
+    std::optional<findings::EdgeEndNumbers> own;
+    GraphNames names = graph_names(files, numbered ? *numbered : own.emplace(edges));
     std::vector<std::string_view>& kept = names.sorted;
     if (kept.empty()) return std::nullopt;
 

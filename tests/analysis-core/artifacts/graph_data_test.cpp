@@ -67,5 +67,18 @@ TEST(GraphData, RepeatedEdgesCountTwiceButLinkOnce) {
     EXPECT_FALSE(build_graph_data({}, {}, {}, {}, {}, 1, 1));
 }
 
+TEST(GraphData, RecordPathsAndEdgeEndsAreOneSortedListOfNames) {
+    // Unsorted and repeated records, an empty record path, ends with and without a record.
+    const auto graph = build_graph_data({file("d"), file(""), file("b"), file("d")},
+                                        {edge("a", "b"), edge("d", "c"), edge("", "e")}, {}, {}, {},
+                                        kDefaultGraphMaxNodes, kDefaultGraphMaxEdges);
+    ASSERT_TRUE(graph);
+    std::vector<std::string> ids;
+    for (const auto& node : graph->nodes) ids.push_back(node.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"", "a", "b", "c", "d", "e"}));
+    ASSERT_EQ(graph->components.size(), 3U);
+    for (const auto& component : graph->components) EXPECT_EQ(component.edges, 1U);
+}
+
 }  // namespace
 }  // namespace corv::analyzer

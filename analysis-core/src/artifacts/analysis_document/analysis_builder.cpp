@@ -53,7 +53,8 @@ std::optional<reports::GraphData> graph_data(const std::vector<snapshot::FileAna
     if (!options.graph || !options.html_report) return std::nullopt;
     return build_graph_data(files, root.edges, root.line_counts, site_files(inputs.frontend_commands),
                             site_files(inputs.backend_commands), options.max_nodes.value_or(kDefaultGraphMaxNodes),
-                            options.max_edges.value_or(kDefaultGraphMaxEdges));
+                            options.max_edges.value_or(kDefaultGraphMaxEdges),
+                            inputs.only_root_edge_ends ? &inputs.only_root_edge_ends->get() : nullptr);
 }
 
 }  // namespace

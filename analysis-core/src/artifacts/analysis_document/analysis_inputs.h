@@ -63,6 +63,9 @@ struct AnalysisInputs {
     // root's recorded edges (while the document is built), so its document
     // takes them as they are.
     const std::shared_future<findings::ImportCycles>* only_root_cycles = nullptr;
+    // The numbering of the run's edge ends when the run has one root: they
+    // are that root's recorded edges.
+    const std::shared_future<findings::EdgeEndNumbers>* only_root_edge_ends = nullptr;
     // The barrel findings of the run's files and edges when the run has one
     // root, for its document when it reads all the run's files (it is handed
     // them as shared files): its root's edges are then the run's.

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
@@ -25,17 +26,11 @@ namespace {
 template <class Value>
 class FirstSeenMap {
 public:
-    // The place of `key`, added with an empty value when new.
-    std::size_t place_of(std::string_view key) {
+    // The value of `key`, added empty when new.
+    Value& operator[](std::string_view key) {
         const std::uint32_t place = places_.number(key);
         if (place == entries_.size()) entries_.emplace_back(key, Value{});
-        return place;
-    }
-    Value& operator[](std::string_view key) { return entries_[place_of(key)].second; }
-    Value& at(std::size_t place) { return entries_[place].second; }
-    const Value* find(std::string_view key) const {
-        const std::optional<std::uint32_t> found = places_.find(key);
-        return found ? &entries_[*found].second : nullptr;
+        return entries_[place].second;
     }
     const std::vector<std::pair<std::string_view, Value>>& entries() const { return entries_; }
 
@@ -44,42 +39,38 @@ private:
     std::vector<std::pair<std::string_view, Value>> entries_;
 };
 
-// The edges' ends numbered (in order of first appearance) on every core,
-// with what the parts ask of each distinct end once: there are as many
-// ends as files, and each is met on several edges.
+// What the parts ask of each distinct edge end, worked out once from the
+// edge list's numbering: there are as many ends as files, and each is met
+// on several edges.
 struct EdgeEnds {
-    text::ParallelTextNumbers from;
-    text::ParallelTextNumbers to;
-    std::vector<bool> from_is_index;                // by importer number
-    std::vector<std::uint64_t> external_importers;  // by target number: distinct importers from another folder
+    const EdgeEndNumbers& numbered;
+    std::vector<bool> is_index;                     // by path
+    std::vector<std::uint64_t> external_importers;  // by path: distinct importers from another folder
 
-    explicit EdgeEnds(const std::vector<snapshot::GraphEdge>& edges)
-        : from(text::number_in_parallel(
-              edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].from); })),
-          to(text::number_in_parallel(
-              edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].to); })) {
-        std::vector<std::optional<std::string_view>> from_folder(from.first.size());
-        from_is_index.resize(from.first.size());
-        for (std::size_t importer = 0; importer < from.first.size(); ++importer) {
-            const std::string_view path = edges[from.first[importer]].from;
-            from_folder[importer] = paths::parent(path);
-            from_is_index[importer] = is_index_file(path);
+    EdgeEnds(const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbers) : numbered(numbers) {
+        std::vector<std::optional<std::string_view>> folder(numbered.size());
+        is_index.resize(numbered.size());
+        for (std::uint32_t path = 0; path < numbered.size(); ++path) {
+            folder[path] = paths::parent(numbered.text(path));
+            is_index[path] = is_index_file(numbered.text(path));
         }
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> links;  // (target, importer), each once
-        links.reserve(edges.size());
-        for (std::size_t at = 0; at < edges.size(); ++at) links.emplace_back(to.numbers[at], from.numbers[at]);
-        std::sort(links.begin(), links.end());
-        links.erase(std::unique(links.begin(), links.end()), links.end());
-        external_importers.assign(to.first.size(), 0);
-        std::optional<std::uint32_t> folder_target;
-        std::optional<std::string_view> folder;
-        for (const auto& [target, importer] : links) {
-            if (folder_target != target) {
-                folder_target = target;
-                folder = paths::parent(edges[to.first[target]].to);
+        // The importers of each target (the edges grouped by target), each counted once.
+        std::vector<std::uint32_t> start(numbered.size() + 1, 0);
+        for (std::size_t at = 0; at < edges.size(); ++at) ++start[numbered.to(at) + 1];
+        for (std::size_t path = 0; path < numbered.size(); ++path) start[path + 1] += start[path];
+        std::vector<std::uint32_t> importers(edges.size());
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t at = 0; at < edges.size(); ++at) importers[next[numbered.to(at)]++] = numbered.from(at);
+        external_importers.assign(numbered.size(), 0);
+        constexpr std::uint32_t kNoTarget = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> counted_for(numbered.size(), kNoTarget);  // the target that last counted an importer
+        for (std::uint32_t target = 0; target < numbered.size(); ++target) {
+            for (std::uint32_t at = start[target]; at < start[target + 1]; ++at) {
+                const std::uint32_t importer = importers[at];
+                if (std::exchange(counted_for[importer], target) == target) continue;
+                const std::optional<std::string_view>& home = folder[importer];
+                if (home && home != folder[target]) ++external_importers[target];
             }
-            const std::optional<std::string_view>& home = from_folder[importer];
-            if (home && home != folder) ++external_importers[target];
         }
     }
 };
@@ -91,10 +82,7 @@ bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
 }
 
 std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files,
-                                                const std::vector<snapshot::GraphEdge>& edges, const EdgeEnds& ends) {
-    // The targets by text: a member's importers are those of the target it is.
-    text::TextNumbers targets(ends.to.first.size());
-    for (const std::size_t first : ends.to.first) targets.number(edges[first].to);
+                                                const EdgeEnds& ends) {
     FirstSeenMap<std::vector<std::string_view>> directories;
     for (const snapshot::FileAnalysis& file : files) {
         if (auto directory = paths::parent(file.path)) directories[*directory].push_back(file.path);
@@ -104,7 +92,10 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
         if (members.size() == 1 || std::any_of(members.begin(), members.end(), is_index_file)) continue;
         std::uint64_t external = 0;
         for (std::string_view member : members) {
-            if (const std::optional<std::uint32_t> target = targets.find(member)) external += ends.external_importers[*target];
+            // A member's importers are those of the edge end it is (none for an importer only).
+            if (const std::optional<std::uint32_t> path = ends.numbered.find(member)) {
+                external += ends.external_importers[*path];
+            }
         }
         if (external < 3) continue;
         missing.push_back(MissingBarrel{std::string(directory), members.size(), external});
@@ -115,26 +106,33 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
     return missing;
 }
 
+// The targets of each index file that imports (by path number), and those
+// index files in the order of their first edges.
+struct Barrels {
+    std::vector<std::uint32_t> order;
+    std::vector<std::vector<std::uint32_t>> targets;  // by path
+};
+
 // The chain from `index` through `target`, following only the first target
-// of each further index file, never twice through one.
-std::vector<std::string_view> walk_chain(std::string_view index, std::string_view target,
-                                         const FirstSeenMap<std::vector<std::string_view>>& barrels) {
-    std::vector<std::string_view> chain{index};
-    std::unordered_set<std::string_view> visited;
-    std::string_view current = target;
+// of each further index file, never twice through one. `visited_in` holds
+// by path the walk that last passed it; `walk` is this walk's own mark.
+std::vector<std::uint32_t> walk_chain(std::uint32_t index, std::uint32_t target, const Barrels& barrels,
+                                      const EdgeEnds& ends, std::vector<std::size_t>& visited_in, std::size_t walk) {
+    std::vector<std::uint32_t> chain{index};
+    std::uint32_t current = target;
     bool reached_module = true;
-    while (is_index_file(current)) {
-        if (!visited.insert(current).second) {
+    while (ends.is_index[current]) {
+        if (std::exchange(visited_in[current], walk) == walk) {
             reached_module = false;
             break;
         }
         chain.push_back(current);
-        const std::vector<std::string_view>* next = barrels.find(current);
-        if (next == nullptr || next->empty()) {
+        const std::vector<std::uint32_t>& next = barrels.targets[current];
+        if (next.empty()) {
             reached_module = false;
             break;
         }
-        current = next->front();
+        current = next.front();
     }
     if (reached_module && chain.back() != current) chain.push_back(current);
     return chain;
@@ -142,21 +140,31 @@ std::vector<std::string_view> walk_chain(std::string_view index, std::string_vie
 
 std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnalysis>& files,
                                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEnds& ends) {
-    FirstSeenMap<std::vector<std::string_view>> barrels;
+    const EdgeEndNumbers& numbered = ends.numbered;
+    Barrels barrels{{}, std::vector<std::vector<std::uint32_t>>(numbered.size())};
     for (std::size_t at = 0; at < edges.size(); ++at) {
-        if (ends.from_is_index[ends.from.numbers[at]]) barrels[edges[at].from].push_back(edges[at].to);
+        const std::uint32_t from = numbered.from(at);
+        if (!ends.is_index[from]) continue;
+        if (barrels.targets[from].empty()) barrels.order.push_back(from);
+        barrels.targets[from].push_back(numbered.to(at));
     }
-    const FilePathIndex by_path(files);
+    std::optional<FilePathIndex> by_path;  // built for the first chain only
     std::vector<ReexportChain> chains;
-    for (const auto& [index, targets] : barrels.entries()) {
-        for (std::string_view target : targets) {
-            const std::vector<std::string_view> chain = walk_chain(index, target, barrels);
+    constexpr std::size_t kNoWalk = 0;
+    std::vector<std::size_t> visited_in(numbered.size(), kNoWalk);
+    std::size_t walk = kNoWalk;
+    for (const std::uint32_t index : barrels.order) {
+        for (const std::uint32_t target : barrels.targets[index]) {
+            const std::vector<std::uint32_t> chain = walk_chain(index, target, barrels, ends, visited_in, ++walk);
             if (chain.size() < 3) continue;
-            const snapshot::FileAnalysis* file = by_path.find(target);
+            if (!by_path) by_path.emplace(files);
+            const snapshot::FileAnalysis* file = by_path->find(numbered.text(target));
             if (file == nullptr) continue;
+            std::vector<std::string> paths;
+            paths.reserve(chain.size());
+            for (const std::uint32_t path : chain) paths.emplace_back(numbered.text(path));
             for (const snapshot::ExportSymbol& symbol : file->exports) {
-                chains.push_back(ReexportChain{symbol.name, std::vector<std::string>(chain.begin(), chain.end()),
-                                               chain.size() - 1});
+                chains.push_back(ReexportChain{symbol.name, paths, chain.size() - 1});
             }
         }
     }
@@ -260,14 +268,20 @@ BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) { return analyze
 BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
                             const std::vector<snapshot::GraphEdge>& edges) {
     if (!has_script_file(files)) return {};
+    return analyze_barrels(files, edges, EdgeEndNumbers(edges));
+}
+
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbered) {
+    if (!has_script_file(files)) return {};
     // The three read the records and edges only: each fills its own member.
     // The two over the edges share their ends.
     BarrelChaos chaos;
     const std::function<void()> parts[] = {
         [&] {
-            const EdgeEnds ends(edges);
+            const EdgeEnds ends(edges, numbered);
             const std::function<void()> over_edges[] = {
-                [&] { chaos.missing_barrels = find_missing_barrels(files, edges, ends); },
+                [&] { chaos.missing_barrels = find_missing_barrels(files, ends); },
                 [&] { chaos.deep_chains = find_deep_chains(files, edges, ends); },
             };
             side_by_side::run_steps(over_edges);

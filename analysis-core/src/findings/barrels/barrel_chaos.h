@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "findings/path_index/edge_end_numbers.h"
 #include "findings/report_rules.h"
 #include "snapshot/snapshot.h"
 
@@ -84,6 +85,9 @@ BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot);
 // The same from the records and the import edges alone.
 BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
                             const std::vector<snapshot::GraphEdge>& edges);
+// The same with the numbering of `edges`' ends made by the caller.
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbered);
 
 // Whether the path's last component begins with "index.".
 bool is_index_file(std::string_view path);

@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include "common/text/matching.h"
-#include "common/text/text_numbers.h"
 #include "discover/file_classifiers.h"
 
 namespace corv::analyzer::findings {
@@ -35,30 +34,21 @@ bool label_contains_any(const GraphEdge& edge, std::initializer_list<std::string
 
 // The edges by importing file, so that a cycle looks only at the edges of
 // its own files instead of scanning every edge of the snapshot. Importers
-// are numbered in one flat table and their edges laid out one run each.
+// are the edge list's numbered ends, their edges laid out one run each.
 struct EdgesByImporter {
     const std::vector<GraphEdge>& edges;
-    text::TextNumbers importers;
-    std::vector<std::size_t> run_start;  // per importer, and one past the last run
+    const EdgeEndNumbers& numbered;
+    std::vector<std::size_t> run_start;  // per path, and one past the last run
     std::vector<std::size_t> positions;  // edge positions, importer by importer, each run in edge order
 };
 
-EdgesByImporter index_edges(const std::vector<GraphEdge>& edges) {
-    EdgesByImporter index{edges, text::TextNumbers(edges.size() / 2), {}, {}};
-    std::vector<std::uint32_t> importer_of(edges.size());
-    std::vector<std::size_t> run_size;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        importer_of[i] = index.importers.number(edges[i].from);
-        if (importer_of[i] == run_size.size()) run_size.push_back(0);
-        ++run_size[importer_of[i]];
-    }
-    index.run_start.assign(run_size.size() + 1, 0);
-    for (std::size_t importer = 0; importer < run_size.size(); ++importer) {
-        index.run_start[importer + 1] = index.run_start[importer] + run_size[importer];
-    }
+EdgesByImporter index_edges(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered) {
+    EdgesByImporter index{edges, numbered, std::vector<std::size_t>(numbered.size() + 1, 0), {}};
+    for (std::size_t i = 0; i < edges.size(); ++i) ++index.run_start[numbered.from(i) + 1];
+    for (std::size_t path = 0; path < numbered.size(); ++path) index.run_start[path + 1] += index.run_start[path];
     std::vector<std::size_t> next(index.run_start.begin(), index.run_start.end() - 1);
     index.positions.resize(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i) index.positions[next[importer_of[i]]++] = i;
+    for (std::size_t i = 0; i < edges.size(); ++i) index.positions[next[numbered.from(i)]++] = i;
     return index;
 }
 
@@ -67,7 +57,7 @@ std::vector<const GraphEdge*> internal_edges(const std::vector<std::string>& nod
     const auto members = node_set(nodes);
     std::vector<std::size_t> positions;
     for (std::string_view member : members) {
-        const std::optional<std::uint32_t> importer = index.importers.find(member);
+        const std::optional<std::uint32_t> importer = index.numbered.find(member);
         if (!importer) continue;
         for (std::size_t at = index.run_start[*importer]; at < index.run_start[*importer + 1]; ++at) {
             const std::size_t i = index.positions[at];
@@ -275,15 +265,22 @@ CycleClassification classify_indexed(Cycle cycle, const EdgesByImporter& index) 
 }  // namespace
 
 CycleClassification classify_cycle_pattern(Cycle cycle, const std::vector<GraphEdge>& edges) {
-    return classify_indexed(std::move(cycle), index_edges(edges));
+    const EdgeEndNumbers numbered(edges);
+    return classify_indexed(std::move(cycle), index_edges(edges, numbered));
 }
 
 ClassifiedCycles find_classified_cycles(const std::vector<GraphEdge>& edges) {
-    return classify_cycles(find_import_cycles(edges), edges);
+    const EdgeEndNumbers numbered(edges);
+    return classify_cycles(find_import_cycles(edges, numbered), edges, numbered);
 }
 
 ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<GraphEdge>& edges) {
-    const EdgesByImporter index = index_edges(edges);
+    return classify_cycles(std::move(cycles), edges, EdgeEndNumbers(edges));
+}
+
+ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<GraphEdge>& edges,
+                                 const EdgeEndNumbers& numbered) {
+    const EdgesByImporter index = index_edges(edges, numbered);
     ClassifiedCycles classified;
     classified.strict.reserve(cycles.strict.size());
     for (Cycle& cycle : cycles.strict) classified.strict.push_back(classify_indexed(std::move(cycle), index));

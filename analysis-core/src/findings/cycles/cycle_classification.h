@@ -59,6 +59,9 @@ struct ClassifiedCycles {
 ClassifiedCycles find_classified_cycles(const std::vector<snapshot::GraphEdge>& edges);
 // Classifies the cycles found in `edges`, each against the complete list.
 ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<snapshot::GraphEdge>& edges);
+// The same with the numbering of `edges`' ends made by the caller.
+ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<snapshot::GraphEdge>& edges,
+                                 const EdgeEndNumbers& numbered);
 CycleClassification classify_cycle_pattern(Cycle cycle, const std::vector<snapshot::GraphEdge>& edges);
 
 // The record as a JSON object (members in byte order of their names).

@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "common/concurrency/indexed_tasks.h"
-#include "common/text/parallel_text_numbers.h"
 #include "discover/module_key.h"
 #include "findings/cycles/strong_components.h"
+#include "findings/path_index/edge_end_numbers.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -43,27 +43,34 @@ bool left_out(const GraphEdge& edge, Labels labels) {
     return std::find(labels.begin(), labels.end(), edge.label) != labels.end();
 }
 
-// Edge ends are numbered by path in the order first met (the source before
-// the target of an edge), on every core, in flat tables rather than maps of
-// strings; each path's module key is worked out once, also on every core.
-// Paths of one module key are one node, shown with the path of theirs met
-// first; node ids follow the byte order of the keys that edges keep.
-KeyGraph build_graph(const std::vector<GraphEdge>& edges, Labels leaving_out) {
-    const auto end_of = [&](std::size_t at) -> std::optional<std::string_view> {
-        const GraphEdge& edge = edges[at / 2];
-        if (edge.label == "mod" || left_out(edge, leaving_out)) return std::nullopt;
-        return at % 2 == 0 ? edge.from : edge.to;
+// The kept edges' ends are numbered again, from the edge list's own
+// numbering, in the order first met among the kept edges (the source before
+// the target of an edge); each path's module key is worked out once, on
+// every core. Paths of one module key are one node, shown with the path of
+// theirs met first; node ids follow the byte order of the keys that edges
+// keep.
+KeyGraph build_graph(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered, Labels leaving_out) {
+    constexpr std::uint32_t kUnmet = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> kept_path(numbered.size(), kUnmet);  // by edge-list path: its number here
+    std::vector<std::uint32_t> path_of_kept;                         // by number here: the edge-list path
+    const auto kept_number = [&](std::uint32_t path) {
+        std::uint32_t& number = kept_path[path];
+        if (number == kUnmet) {
+            number = static_cast<std::uint32_t>(path_of_kept.size());
+            path_of_kept.push_back(path);
+        }
+        return number;
     };
-    const text::ParallelTextNumbers numbers = text::number_in_parallel(2 * edges.size(), end_of);
-    const auto path_text = [&](std::uint32_t path) { return *end_of(numbers.first[path]); };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
     ends.reserve(edges.size());
-    for (std::size_t at = 0; at < numbers.numbers.size(); at += 2) {
-        if (numbers.numbers[at] != text::ParallelTextNumbers::kNone) {
-            ends.emplace_back(numbers.numbers[at], numbers.numbers[at + 1]);
-        }
+    for (std::size_t at = 0; at < edges.size(); ++at) {
+        const GraphEdge& edge = edges[at];
+        if (edge.label == "mod" || left_out(edge, leaving_out)) continue;
+        const std::uint32_t from = kept_number(numbered.from(at));
+        ends.emplace_back(from, kept_number(numbered.to(at)));
     }
-    const std::size_t path_count = numbers.first.size();
+    const auto path_text = [&](std::uint32_t path) { return numbered.text(path_of_kept[path]); };
+    const std::size_t path_count = path_of_kept.size();
     std::vector<std::string> keys(path_count);
     std::vector<std::uint32_t> by_key(path_count);
     constexpr std::size_t kPathsPerBlock = 512;
@@ -321,8 +328,9 @@ namespace {
 
 // The cycles of the graph of the edges not left out (read in place, not
 // copied); a warning for each group whose search ran out of budget.
-std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, Labels leaving_out, std::string& warnings) {
-    const KeyGraph graph = build_graph(edges, leaving_out);
+std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered,
+                                      Labels leaving_out, std::string& warnings) {
+    const KeyGraph graph = build_graph(edges, numbered, leaving_out);
     std::vector<Cycle> chains;
     for (const std::vector<NodeId>& component : strongly_connected_components(graph.successors)) {
         if (component.size() == 1) {
@@ -343,7 +351,7 @@ std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, Label
 
 std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
     std::string warnings;
-    std::vector<Cycle> chains = find_cycles_noting(edges, {}, warnings);
+    std::vector<Cycle> chains = find_cycles_noting(edges, EdgeEndNumbers(edges), {}, warnings);
     if (!warnings.empty()) platform::write_stderr(warnings);
     return chains;
 }
@@ -352,6 +360,10 @@ std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
 // come out in that order. Without lazy imports the two graphs are one, searched
 // once: no cycle is lazy.
 ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
+    return find_import_cycles(edges, EdgeEndNumbers(edges));
+}
+
+ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered) {
     ImportCycles result;
     std::unordered_set<std::string> lazy_edges;
     for (const GraphEdge& edge : edges) {
@@ -362,9 +374,9 @@ ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
     const std::size_t graphs = lazy_edges.empty() ? 1 : 2;
     concurrency::run_indexed_tasks(graphs, 0, [&](std::size_t graph) {
         if (graph == 0) {
-            result.strict = find_cycles_noting(edges, kLeftOutOfStrict, warnings[0]);
+            result.strict = find_cycles_noting(edges, numbered, kLeftOutOfStrict, warnings[0]);
         } else {
-            runtime = find_cycles_noting(edges, kLeftOutOfRuntime, warnings[1]);
+            runtime = find_cycles_noting(edges, numbered, kLeftOutOfRuntime, warnings[1]);
         }
         return true;
     });

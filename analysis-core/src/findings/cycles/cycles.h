@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/path_index/edge_end_numbers.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -22,6 +23,8 @@ struct ImportCycles {
 };
 
 ImportCycles find_import_cycles(const std::vector<snapshot::GraphEdge>& edges);
+// The same with the numbering of `edges`' ends made by the caller.
+ImportCycles find_import_cycles(const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbered);
 std::vector<Cycle> find_cycles_in_graph(const std::vector<snapshot::GraphEdge>& edges);
 
 // Edges without "mod", "lazy_import" and "type_import".

@@ -37,8 +37,11 @@ std::string cycle_type(CyclePattern pattern) {
 
 // Classified against one edge index for all cycles.
 std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
-    ClassifiedCycles cycles = sources.cycles ? classify_cycles(sources.cycles->get(), sources.edges)
-                                             : find_classified_cycles(sources.edges);
+    std::optional<EdgeEndNumbers> own;
+    const EdgeEndNumbers& numbered = sources.edge_ends ? sources.edge_ends->get() : own.emplace(sources.edges);
+    ClassifiedCycles cycles =
+        classify_cycles(sources.cycles ? sources.cycles->get() : find_import_cycles(sources.edges, numbered),
+                        sources.edges, numbered);
     std::vector<CycleFinding> findings;
     for (CycleClassification& cycle : cycles.strict) {
         CycleFinding finding{.type = cycle_type(cycle.classification),

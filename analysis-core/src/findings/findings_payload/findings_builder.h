@@ -13,6 +13,7 @@
 
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/cycles/cycles.h"
+#include "findings/path_index/edge_end_numbers.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
@@ -43,6 +44,9 @@ struct FindingsSources {
     std::vector<snapshot::GraphEdge> edges;
     std::vector<DuplicateFinding> duplicates;
     std::uint64_t reexport_cascades = 0;
+    // The numbering of `edges`' ends when the caller makes it for its own
+    // passes over them too; made here otherwise.
+    const std::shared_future<EdgeEndNumbers>* edge_ends = nullptr;
     // The import cycles of `edges` when the caller finds them too (for its
     // SARIF log, say), waited for beside the other passes; found here otherwise.
     const std::shared_future<ImportCycles>* cycles = nullptr;

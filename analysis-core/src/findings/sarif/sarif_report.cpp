@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <fmt/format.h>
@@ -11,7 +10,6 @@
 #include "common/json/parallel_array.h"
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
-#include "common/text/parallel_text_numbers.h"
 #include "common/text/percent_encoding.h"
 #include "common/text/substring_counts.h"
 #include "common/text/text_numbers.h"
@@ -43,46 +41,40 @@ constexpr std::array<Rule, 7> kRules = {{
 // edges whose target names it ("consumer_count": equal, a "/"-suffix, or,
 // for a file with a "/", anywhere inside). Counted over the distinct edge
 // ends once, not per dead export and edge; files and edge ends are numbered
-// in flat tables, as there are as many as the snapshot has files, and the
-// edges are read on every core.
+// in flat tables, as there are as many as the snapshot has files.
 struct EdgeCounts {
     std::uint64_t blast = 0;
     std::uint64_t consumers = 0;
 };
 
-constexpr std::size_t kEdgesPerRun = 4096;
-// The files with a "/" are searched for inside the targets on this many
-// automata, each over its share of the files and each reading the targets
-// in this many runs, all side by side.
-constexpr std::size_t kFileShards = 4;
-constexpr std::size_t kTargetRuns = 8;
+// The targets are read for the files inside them in this many runs.
+constexpr std::size_t kTargetRuns = 16;
 
 class EdgeCountsByFile {
 public:
     EdgeCountsByFile() = default;
 
-    EdgeCountsByFile(std::span<const DeadExport> dead_exports, const std::vector<snapshot::GraphEdge>& edges)
+    EdgeCountsByFile(std::span<const DeadExport> dead_exports, const EdgeEndNumbers& numbered)
         : files_(dead_exports.size()) {
         for (const DeadExport& dead : dead_exports) files_.number(dead.file);
         counts_.resize(files_.size());
-        // The blast radii and the distinct edge targets (with the number of
-        // edges to each) are found side by side, then the consumers of the
+        // The edges from and to each distinct end, then the consumers of the
         // files with a "/" and of those without, which are other counts.
-        text::ParallelTextNumbers targets;
-        const std::function<void()> edge_steps[] = {
-            [&] { count_blast(edges); },
-            [&] {
-                targets = text::number_in_parallel(
-                    edges.size(), [&](std::size_t at) { return std::optional<std::string_view>(edges[at].to); });
-            },
-        };
-        side_by_side::run_steps(edge_steps);
-        std::vector<std::uint64_t> edges_to(targets.first.size(), 0);
-        for (const std::uint32_t target : targets.numbers) ++edges_to[target];
-        const auto target_text = [&](std::size_t target) -> std::string_view { return edges[targets.first[target]].to; };
+        std::vector<std::uint64_t> edges_from(numbered.size(), 0);
+        std::vector<std::uint64_t> edges_to(numbered.size(), 0);
+        for (std::size_t at = 0; at < numbered.edge_count(); ++at) {
+            ++edges_from[numbered.from(at)];
+            ++edges_to[numbered.to(at)];
+        }
+        std::vector<std::uint32_t> targets;
+        for (std::uint32_t path = 0; path < numbered.size(); ++path) {
+            if (edges_to[path] != 0) targets.push_back(path);
+            if (edges_from[path] == 0) continue;
+            if (const auto file = files_.find(numbered.text(path))) counts_[*file].blast = edges_from[path];
+        }
         const std::function<void()> consumer_steps[] = {
-            [&] { count_inside(target_text, edges_to); },
-            [&] { count_equal_or_last_segment(target_text, edges_to); },
+            [&] { count_inside(numbered, targets, edges_to); },
+            [&] { count_equal_or_last_segment(numbered, targets, edges_to); },
         };
         side_by_side::run_steps(consumer_steps);
     }
@@ -94,58 +86,39 @@ public:
     }
 
 private:
-    void count_blast(const std::vector<snapshot::GraphEdge>& edges) {
-        concurrency::run_indexed_tasks((edges.size() + kEdgesPerRun - 1) / kEdgesPerRun, 0, [&](std::size_t run) {
-            const std::size_t end = std::min(edges.size(), (run + 1) * kEdgesPerRun);
-            for (std::size_t at = run * kEdgesPerRun; at < end; ++at) {
-                if (const auto from = files_.find(edges[at].from)) {
-                    std::atomic_ref<std::uint64_t>(counts_[*from].blast).fetch_add(1, std::memory_order_relaxed);
-                }
-            }
-            return true;
-        });
-    }
-
-    // The consumers of the files with a "/": the targets they are inside.
-    template <class TargetText>
-    void count_inside(const TargetText& target_text, const std::vector<std::uint64_t>& edges_to) {
-        std::array<std::vector<std::uint32_t>, kFileShards> shard_files;
-        std::array<std::vector<std::string_view>, kFileShards> shard_texts;
-        for (std::uint32_t file = 0, next = 0; file < files_.size(); ++file) {
+    // The consumers of the files with a "/": the targets they are inside,
+    // found by one automaton over those files (each target is read once),
+    // the targets read in runs side by side.
+    void count_inside(const EdgeEndNumbers& numbered, const std::vector<std::uint32_t>& targets,
+                      const std::vector<std::uint64_t>& edges_to) {
+        std::vector<std::uint32_t> files;
+        std::vector<std::string_view> texts;
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
             if (files_.text(file).find('/') == std::string_view::npos) continue;
-            shard_files[next].push_back(file);
-            shard_texts[next].push_back(files_.text(file));
-            next = (next + 1) % kFileShards;
+            files.push_back(file);
+            texts.push_back(files_.text(file));
         }
-        std::array<std::optional<text::SubstringCounts>, kFileShards> inside;
-        concurrency::run_indexed_tasks(kFileShards, 0, [&](std::size_t shard) {
-            inside[shard].emplace(shard_texts[shard]);
+        if (files.empty()) return;
+        text::SubstringCounts inside(texts);
+        std::vector<text::SubstringCounts::Tally> tallies(kTargetRuns);
+        const std::size_t per_run = (targets.size() + kTargetRuns - 1) / kTargetRuns;
+        concurrency::run_indexed_tasks(kTargetRuns, 0, [&](std::size_t run) {
+            text::SubstringCounts::Tally tally = inside.tally();
+            const std::size_t begin = run * per_run;
+            for (std::size_t at = begin; at < std::min(targets.size(), begin + per_run); ++at) {
+                inside.add_text(tally, numbered.text(targets[at]), edges_to[targets[at]]);
+            }
+            tallies[run] = std::move(tally);
             return true;
         });
-        std::vector<text::SubstringCounts::Tally> tallies(kFileShards * kTargetRuns);
-        const std::size_t per_run = (edges_to.size() + kTargetRuns - 1) / kTargetRuns;
-        concurrency::run_indexed_tasks(tallies.size(), 0, [&](std::size_t task) {
-            const text::SubstringCounts& counter = *inside[task / kTargetRuns];
-            text::SubstringCounts::Tally tally = counter.tally();
-            const std::size_t begin = task % kTargetRuns * per_run;
-            for (std::size_t target = begin; target < std::min(edges_to.size(), begin + per_run); ++target) {
-                counter.add_text(tally, target_text(target), edges_to[target]);
-            }
-            tallies[task] = std::move(tally);
-            return true;
-        });
-        for (std::size_t shard = 0; shard < kFileShards; ++shard) {
-            for (std::size_t run = 0; run < kTargetRuns; ++run) inside[shard]->add(tallies[shard * kTargetRuns + run]);
-            for (std::size_t i = 0; i < shard_files[shard].size(); ++i) {
-                counts_[shard_files[shard][i]].consumers = inside[shard]->count(i);
-            }
-        }
+        for (const text::SubstringCounts::Tally& tally : tallies) inside.add(tally);
+        for (std::size_t i = 0; i < files.size(); ++i) counts_[files[i]].consumers = inside.count(i);
     }
 
     // The consumers of the files without a "/": the targets equal to them
     // or ending with "/" and them.
-    template <class TargetText>
-    void count_equal_or_last_segment(const TargetText& target_text, const std::vector<std::uint64_t>& edges_to) {
+    void count_equal_or_last_segment(const EdgeEndNumbers& numbered, const std::vector<std::uint32_t>& targets,
+                                     const std::vector<std::uint64_t>& edges_to) {
         text::TextNumbers plain;
         std::vector<std::uint32_t> plain_files;
         for (std::uint32_t file = 0; file < files_.size(); ++file) {
@@ -154,8 +127,8 @@ private:
             plain_files.push_back(file);
         }
         if (plain_files.empty()) return;
-        for (std::size_t target = 0; target < edges_to.size(); ++target) {
-            const std::string_view text = target_text(target);
+        for (const std::uint32_t target : targets) {
+            const std::string_view text = numbered.text(target);
             if (const auto equal = plain.find(text)) counts_[plain_files[*equal]].consumers += edges_to[target];
             const std::size_t slash = text.rfind('/');
             if (slash == std::string_view::npos) continue;
@@ -354,7 +327,12 @@ public:
         for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
             entries_.push_back({Kind::orphan, item, 0});
         }
-        if (inputs.snapshot) counts_ = EdgeCountsByFile(inputs.dead_exports, inputs.snapshot->edges);
+        // The counts serve the dead exports only.
+        if (inputs.snapshot && !inputs.dead_exports.empty()) {
+            const std::vector<snapshot::GraphEdge>& edges = inputs.snapshot->edges;
+            counts_ = inputs.snapshot_edge_ends ? EdgeCountsByFile(inputs.dead_exports, *inputs.snapshot_edge_ends)
+                                                : EdgeCountsByFile(inputs.dead_exports, EdgeEndNumbers(edges));
+        }
     }
 
     std::size_t size() const { return entries_.size(); }

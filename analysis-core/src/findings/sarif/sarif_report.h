@@ -19,6 +19,7 @@
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
 #include "findings/findings_payload/findings_report.h"
+#include "findings/path_index/edge_end_numbers.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -34,6 +35,9 @@ struct SarifInputs {
     std::span<const Cycle> cycles;
     const nlohmann::json* pipeline_summary = nullptr;  // {"events": {"ghostEmits": [...], "orphanListeners": [...]}}
     const snapshot::Snapshot* snapshot = nullptr;      // only its edges are read
+    // The numbering of the snapshot's edge ends when the caller has made it;
+    // made here otherwise.
+    const EdgeEndNumbers* snapshot_edge_ends = nullptr;
 };
 
 nlohmann::json render_sarif(const SarifInputs& inputs);
