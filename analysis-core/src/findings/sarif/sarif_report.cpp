@@ -329,9 +329,10 @@ public:
         }
         // The counts serve the dead exports only.
         if (inputs.snapshot && !inputs.dead_exports.empty()) {
-            const std::vector<snapshot::GraphEdge>& edges = inputs.snapshot->edges;
-            counts_ = inputs.snapshot_edge_ends ? EdgeCountsByFile(inputs.dead_exports, *inputs.snapshot_edge_ends)
-                                                : EdgeCountsByFile(inputs.dead_exports, EdgeEndNumbers(edges));
+            std::optional<EdgeEndNumbers> own;
+            counts_ = EdgeCountsByFile(inputs.dead_exports, inputs.snapshot_edge_ends
+                                                                ? *inputs.snapshot_edge_ends
+                                                                : own.emplace(inputs.snapshot->edges));
         }
     }
 
