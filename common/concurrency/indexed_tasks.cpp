@@ -13,7 +13,8 @@ namespace corv::concurrency {
 
 std::size_t default_worker_count() { return std::max<std::size_t>(1, std::thread::hardware_concurrency()); }
 
-void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task) {
+void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task,
+                       FileTable table) {
     if (threads == 0) threads = default_worker_count();
     threads = std::min(threads, count);
     if (threads <= 1) {
@@ -51,7 +52,7 @@ void run_indexed_tasks(std::size_t count, std::size_t threads, const std::functi
         }
     };
 
-    WorkerGroup(threads, worker).wait();
+    WorkerGroup(threads, worker, table).wait();
     if (failure && failure_index <= first_stop.load()) std::rethrow_exception(failure);
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "common/concurrency/parked_threads.h"
+
 namespace corv::concurrency {
 
 // One thread per core (at least one).
@@ -15,7 +17,10 @@ std::size_t default_worker_count();
 // per core; 1: on the calling thread). A task answers false when its item
 // ends the whole run: items after the lowest such index are then skipped,
 // items before it still run. An exception escaping a task is rethrown here
-// once every thread has stopped (the one of the lowest index).
-void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task);
+// once every thread has stopped (the one of the lowest index). With
+// `FileTable::own`, a task must not keep a descriptor it opened beyond itself
+// (on one thread, the calling thread runs the tasks on the table it has).
+void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task,
+                       FileTable table = FileTable::shared);
 
 }  // namespace corv::concurrency

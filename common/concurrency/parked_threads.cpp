@@ -1,6 +1,8 @@
 #include "common/concurrency/parked_threads.h"
 
+#include <linux/close_range.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <thread>
@@ -10,6 +12,26 @@
 namespace corv::concurrency {
 
 namespace {
+
+// A detached thread running `work`. Faults and aborts stay deliverable, so
+// that a crash there is reported as one on any other thread; every other
+// signal is blocked, to reach a thread that is there to take it.
+void start_detached(std::function<void()> work) {
+    sigset_t asynchronous;
+    sigset_t before;
+    sigfillset(&asynchronous);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+        sigdelset(&asynchronous, fault);
+    }
+    pthread_sigmask(SIG_BLOCK, &asynchronous, &before);
+    try {
+        std::thread(std::move(work)).detach();
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
 class ParkedThreads {
 public:
@@ -41,22 +63,7 @@ private:
     };
 
     void start(std::function<void()> first) {
-        // Faults and aborts stay deliverable, so that a crash on a parked
-        // thread is reported as one on any other thread.
-        sigset_t asynchronous;
-        sigset_t before;
-        sigfillset(&asynchronous);
-        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
-            sigdelset(&asynchronous, fault);
-        }
-        pthread_sigmask(SIG_BLOCK, &asynchronous, &before);
-        try {
-            std::thread([this, work = std::move(first)]() mutable { serve(std::move(work)); }).detach();
-        } catch (...) {
-            pthread_sigmask(SIG_SETMASK, &before, nullptr);
-            throw;
-        }
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        start_detached([this, work = std::move(first)]() mutable { serve(std::move(work)); });
     }
 
     void serve(std::function<void()> work) {
@@ -75,19 +82,33 @@ private:
     std::vector<Parked*> parked_;
 };
 
+// The calling thread's own copy of the table, with every descriptor above the
+// standard streams closed in the copy only: the thread holds no other file of
+// the process open. Where that fails the thread stays on the shared table,
+// which is slower and as right.
+void unshare_file_table() { ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE); }
+
 }  // namespace
 
-WorkerGroup::WorkerGroup(std::size_t count, std::function<void()> work) : work_(std::move(work)) {
+WorkerGroup::WorkerGroup(std::size_t count, std::function<void()> work, FileTable table) : work_(std::move(work)) {
     for (std::size_t started = 0; started < count; ++started) {
         {
             const std::lock_guard lock(mutex_);
             ++running_;
         }
         try {
-            ParkedThreads::shared().run([this] {
-                work_();
-                one_ended();
-            });
+            if (table == FileTable::own) {
+                start_detached([this] {
+                    unshare_file_table();
+                    work_();
+                    one_ended();
+                });
+            } else {
+                ParkedThreads::shared().run([this] {
+                    work_();
+                    one_ended();
+                });
+            }
         } catch (...) {
             one_ended();
             if (started == 0) throw;

@@ -10,6 +10,16 @@
 
 namespace corv::concurrency {
 
+// The descriptor table a group's threads open files in.
+enum class FileTable {
+    shared,  // the process's: parked threads serve the group
+    // One of each thread's own, holding the standard streams only, on threads
+    // started for the group that end with it: many threads opening and closing
+    // files at once then do not contend for the shared table's lock. A
+    // descriptor opened there is seen by its thread alone.
+    own,
+};
+
 // `work` running on `count` threads at once, each a parked one where one is
 // free, else a new one: a group never waits for a thread another group holds,
 // so groups may nest and the threads of one may wait on each other. The
@@ -19,7 +29,7 @@ namespace corv::concurrency {
 // none, the group throws.
 class WorkerGroup {
 public:
-    WorkerGroup(std::size_t count, std::function<void()> work);
+    WorkerGroup(std::size_t count, std::function<void()> work, FileTable table = FileTable::shared);
     WorkerGroup(const WorkerGroup&) = delete;
     WorkerGroup& operator=(const WorkerGroup&) = delete;
     // Waits for the threads.

@@ -1,6 +1,10 @@
 // The indexed task pool: every item runs once, a stopping item skips only the
-// items after it, an escaping exception reaches the caller, and every call has
-// threads of its own however calls nest.
+// items after it, an escaping exception reaches the caller, every call has
+// threads of its own however calls nest, and threads asked to have descriptor
+// tables of their own see none of the caller's files.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <latch>
 #include <stdexcept>
@@ -15,14 +19,45 @@ namespace corv::concurrency {
 namespace {
 
 TEST(IndexedTasks, EveryItemRunsOnce) {
-    for (std::size_t threads : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
-        std::vector<std::atomic<int>> runs(1000);
-        run_indexed_tasks(runs.size(), threads, [&](std::size_t i) {
-            ++runs[i];
-            return true;
-        });
-        for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << i << " on " << threads;
+    for (FileTable table : {FileTable::shared, FileTable::own}) {
+        for (std::size_t threads : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+            std::vector<std::atomic<int>> runs(1000);
+            run_indexed_tasks(
+                runs.size(), threads,
+                [&](std::size_t i) {
+                    ++runs[i];
+                    return true;
+                },
+                table);
+            for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << i << " on " << threads;
+        }
     }
+}
+
+// A descriptor the caller holds is open on the shared table's threads only;
+// the standard streams stay open on every thread.
+TEST(IndexedTasks, OwnTablesHoldOnlyTheStandardStreams) {
+    const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GT(held, 2);
+    auto is_open = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+    for (FileTable table : {FileTable::shared, FileTable::own}) {
+        std::atomic<int> saw_held{0};
+        std::atomic<int> saw_streams{0};
+        run_indexed_tasks(
+            64, 4,
+            [&](std::size_t) {
+                const int opened = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                if (opened >= 0) ::close(opened);
+                saw_held += is_open(held);
+                saw_streams += is_open(0) && is_open(1) && is_open(2);
+                return true;
+            },
+            table);
+        EXPECT_EQ(saw_held.load(), table == FileTable::shared ? 64 : 0);
+        EXPECT_EQ(saw_streams.load(), 64);
+    }
+    EXPECT_TRUE(is_open(held));
+    ::close(held);
 }
 
 TEST(IndexedTasks, NoItemsRunsNothing) {
@@ -47,15 +82,20 @@ TEST(IndexedTasks, StopSkipsOnlyLaterItems) {
 }
 
 TEST(IndexedTasks, LowestThrowingItemIsRethrown) {
-    for (std::size_t threads : {std::size_t{1}, std::size_t{8}}) {
-        try {
-            run_indexed_tasks(400, threads, [](std::size_t i) {
-                if (i == 50 || i == 300) throw std::runtime_error("item " + std::to_string(i));
-                return true;
-            });
-            FAIL() << "no exception on " << threads;
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "item 50");
+    for (FileTable table : {FileTable::shared, FileTable::own}) {
+        for (std::size_t threads : {std::size_t{1}, std::size_t{8}}) {
+            try {
+                run_indexed_tasks(
+                    400, threads,
+                    [](std::size_t i) {
+                        if (i == 50 || i == 300) throw std::runtime_error("item " + std::to_string(i));
+                        return true;
+                    },
+                    table);
+                FAIL() << "no exception on " << threads;
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "item 50");
+            }
         }
     }
 }

@@ -85,13 +85,18 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
     const std::vector<SourceBase> prepared = source_bases(bases);
     PathProbes probes;
     const std::vector<std::size_t> starts = folder_runs(files);
-    concurrency::run_indexed_tasks(starts.size() - 1, 0, [&](std::size_t task) {
-        SourceReader reader(prepared, probes);
-        for (std::size_t i = starts[task]; i < starts[task + 1]; ++i) {
-            results[i] = lint_file(files[i], prepared, reader, selection);
-        }
-        return true;
-    });
+    // A file costs an open and a close: on tables of their own, the threads
+    // do not contend for the shared one's lock.
+    concurrency::run_indexed_tasks(
+        starts.size() - 1, 0,
+        [&](std::size_t task) {
+            SourceReader reader(prepared, probes);
+            for (std::size_t i = starts[task]; i < starts[task + 1]; ++i) {
+                results[i] = lint_file(files[i], prepared, reader, selection);
+            }
+            return true;
+        },
+        concurrency::FileTable::own);
     return results;
 }
 
