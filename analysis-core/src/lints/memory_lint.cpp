@@ -6,6 +6,7 @@
 
 #include "common/regex/regex.h"
 #include "common/text/matching.h"
+#include "common/text/needle.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -48,7 +49,11 @@ constexpr Rule listener_rule{"mem/global-event-listener", "medium",
 
 // Each pattern below holds a literal that a text without it cannot match:
 // "new" for the Map/Set creation, the rules' `column_of` for the openings.
-constexpr std::string_view subscribe_literal = ".subscribe";
+constexpr text::Needle new_literal("new");
+constexpr text::Needle subscribe_literal(subscription_rule.column_of);
+constexpr text::Needle interval_literal(interval_rule.column_of);
+constexpr text::Needle listener_literal(listener_rule.column_of);
+constexpr text::Needle effect_literal("useEffect");
 
 const regex::Regex& map_set_creation() {
     return CORV_STATIC_REGEX(R"((?:const|let|var)\s+\w+\s*=\s*new\s+(?:Map|Set)\s*\(\s*\))");
@@ -87,15 +92,15 @@ struct Linter {
     }
 
     void module_caches(std::string_view text) {
-        if (!contains(text, "new") || has_cache_bound_words(text)) return;
+        if (!new_literal.in(text) || has_cache_bound_words(text)) return;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::size_t indent = lines[i].size() - text::trim_start(lines[i]).size();
-            if (indent <= max_module_indent && contains(lines[i], "new") && map_set_creation().is_match(lines[i])) report(module_cache_rule, i);
+            if (indent <= max_module_indent && new_literal.in(lines[i]) && map_set_creation().is_match(lines[i])) report(module_cache_rule, i);
         }
     }
 
     void subscriptions(std::string_view text) {
-        if (!contains(text, subscribe_literal)) return;  // nothing subscribed
+        if (!subscribe_literal.in(text)) return;  // nothing subscribed
         const std::string lowered = text::to_lower(text);
         if (contains_any(lowered, {"unsubscribe()", "unsub()", "unsubscribe?.()"}) ||
             contains(text, "useSyncExternalStore")) {
@@ -121,8 +126,9 @@ struct Linter {
 
     // Lines matching `opened` with no `closed` in their window, when the text
     // opens more than it closes.
-    void unbalanced(std::string_view text, const regex::Regex& opened, const regex::Regex& closed, const Rule& rule) {
-        if (!contains(text, rule.column_of)) return;  // nothing opened
+    void unbalanced(std::string_view text, const text::Needle& opening, const regex::Regex& opened,
+                    const regex::Regex& closed, const Rule& rule) {
+        if (!opening.in(text)) return;  // nothing opened
         if (closed.find_all(text).size() >= opened.find_all(text).size()) return;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (!opened.is_match(lines[i])) continue;
@@ -147,16 +153,18 @@ bool is_service_worker_path(std::string_view path) {
 
 std::vector<MemoryLintFinding> lint_memory_leaks(std::string_view path, std::string_view text) {
     // The text's words first: most files have none, and the path's tests lower-case it.
-    if (!contains_any(text, {"new", subscribe_literal, interval_rule.column_of, listener_rule.column_of})) return {};
+    if (!text::any_in(text, {new_literal, subscribe_literal, interval_literal, listener_literal})) return {};
     if (findings::is_test_support_file(path) || is_service_worker_path(path)) return {};
     const bool is_react = path.ends_with(".tsx") || path.ends_with(".jsx");
-    const bool has_effect = contains(text, "useEffect") && effect_hook_call().is_match(text);
+    const bool has_effect = effect_literal.in(text) && effect_hook_call().is_match(text);
 
     Linter linter{text::from_utf8_lossy(path), text::split_lines(text), {}};
     linter.module_caches(text);
     linter.subscriptions(text);
-    if (!(is_react && has_effect)) linter.unbalanced(text, set_interval_call(), clear_interval_call(), interval_rule);
-    if (!is_react) linter.unbalanced(text, add_listener_call(), remove_listener_call(), listener_rule);
+    if (!(is_react && has_effect)) {
+        linter.unbalanced(text, interval_literal, set_interval_call(), clear_interval_call(), interval_rule);
+    }
+    if (!is_react) linter.unbalanced(text, listener_literal, add_listener_call(), remove_listener_call(), listener_rule);
     return std::move(linter.findings);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/text/matching.h"
+#include "common/text/needle.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "lang/js/parse_mode.h"
@@ -148,7 +149,7 @@ std::vector<ReactLintFinding> lint_react_effects(std::string_view text, std::str
                                                  std::string finding_path) {
     const std::string_view extension = js::file_extension(path);
     if (extension != "ts" && extension != "js" && extension != "tsx" && extension != "jsx") return {};
-    if (!contains(text, "useEffect") && !contains(text, "useLayoutEffect")) return {};
+    if (!text::any_in(text, {text::Needle("useEffect"), text::Needle("useLayoutEffect")})) return {};
     const std::unique_ptr<js::Program> program = js::parse(text, js::parse_mode_for_path(path));
     if (!program->diagnostics().empty()) return {};
     EffectLinter linter{program->text(), finding_path, {}};

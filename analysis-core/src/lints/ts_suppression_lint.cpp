@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/regex/regex.h"
+#include "common/text/needle.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -16,8 +17,8 @@ const regex::Regex& explicit_any() {
     return CORV_STATIC_REGEX(R"((?::\s*any\s*[;,)\]\s>]|:\s*any$|as\s+any\b|<any[,>]|\bany\[\]))");
 }
 // What every match of `explicit_any` and of each directive contains.
-constexpr std::string_view kAnyLiteral = "any";
-constexpr std::string_view kDirectiveLiteral = "@ts-";
+constexpr text::Needle kAnyLiteral("any");
+constexpr text::Needle kDirectiveLiteral("@ts-");
 
 const regex::Regex& ts_ignore() { return CORV_STATIC_REGEX(R"(@ts-ignore\b)"); }
 const regex::Regex& ts_expect_error() { return CORV_STATIC_REGEX(R"(@ts-expect-error\b)"); }
@@ -43,8 +44,8 @@ std::string_view lint_severity_for_path(bool is_test) { return is_test ? "low" :
 
 std::vector<TsLintFinding> lint_typescript_suppressions(std::string_view path, std::string_view text) {
     // Every pattern holds its literal, so a line without it is not searched.
-    const bool any_possible = text.find(kAnyLiteral) != std::string_view::npos;
-    const bool directive_possible = text.find(kDirectiveLiteral) != std::string_view::npos;
+    const bool any_possible = kAnyLiteral.in(text);
+    const bool directive_possible = kDirectiveLiteral.in(text);
     if (!any_possible && !directive_possible) return {};
     const std::string_view path_severity = lint_severity_for_path(findings::is_test_support_file(path));
     const std::string file = text::from_utf8_lossy(path);
@@ -52,8 +53,8 @@ std::vector<TsLintFinding> lint_typescript_suppressions(std::string_view path, s
     const std::vector<std::string_view> lines = text::split_lines(text);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
-        const bool any_here = any_possible && line.find(kAnyLiteral) != std::string_view::npos;
-        const bool directive_here = directive_possible && line.find(kDirectiveLiteral) != std::string_view::npos;
+        const bool any_here = any_possible && kAnyLiteral.in(line);
+        const bool directive_here = directive_possible && kDirectiveLiteral.in(line);
         if (!any_here && !directive_here) continue;
         auto report = [&](std::size_t start, std::string_view rule, std::string_view severity,
                           std::string_view message) {
