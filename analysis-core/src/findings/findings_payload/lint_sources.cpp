@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,17 @@ bool passes_path_checks(const fs::path& base) {
     return std::none_of(base.begin(), base.end(), [](const fs::path& component) { return component == ".."; });
 }
 
+// `folder` of the base open at `base_fd`, resolved by the kernel without
+// leaving the base: then it lies under the root. Else (a link that leaves
+// the base or an absolute one, an older kernel) -1.
+int open_beneath(int base_fd, const std::string& folder) {
+    if (base_fd < 0) return -1;
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    return static_cast<int>(::syscall(SYS_openat2, base_fd, folder.empty() ? "." : folder.c_str(), &how, sizeof how));
+}
+
 }  // namespace
 
 std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
@@ -40,6 +53,12 @@ std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
         prepared.push_back({base, RootConfinement(base), std::move(prefix), passes_path_checks(base)});
     }
     return prepared;
+}
+
+SourceReader::SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes) : bases_(bases), probes_(probes) {
+    for (const SourceBase& base : bases_) {
+        base_fds_.emplace_back(base.checked ? ::open(base.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1);
+    }
 }
 
 // What reading a file under one base came to.
@@ -115,6 +134,12 @@ void SourceReader::open_folder(std::size_t base, std::string_view folder) {
     folder_fd_.reset();
     regulars_.clear();
     if (!source.checked) return;
+    folder_fd_.reset(open_beneath(base_fds_[base].get(), folder_));
+    if (folder_fd_.valid()) {
+        folder_held_ = true;
+        list_folder();
+        return;
+    }
     const std::optional<fs::path> canonical = probes_.canonical(folder.empty() ? source.path : source.path / folder);
     if (!canonical) return;
     canonical_ = *canonical;

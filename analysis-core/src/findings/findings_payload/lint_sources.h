@@ -30,10 +30,12 @@ std::vector<SourceBase> source_bases(const std::vector<std::filesystem::path>& b
 
 // One reader per run of neighbouring records (records come folder after
 // folder): it keeps the folder of the last file open, with the regular files
-// that folder listed, so that a file there costs an open and a read.
+// that folder listed, so that a file there costs an open and a read. A folder
+// the kernel resolves beneath its base lies under the root as it stands; only
+// one reached through a link that leaves the base is canonicalised.
 class SourceReader {
 public:
-    SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes) : bases_(bases), probes_(probes) {}
+    SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes);
 
     // The index of the base the file at the relative `path` was read from
     // (its text is then `text()`), or none when it is skipped.
@@ -52,6 +54,7 @@ private:
 
     const std::vector<SourceBase>& bases_;
     PathProbes& probes_;
+    std::vector<platform::UniqueFd> base_fds_;  // each base's own folder, open
 
     std::size_t base_ = std::string::npos;
     std::string folder_;

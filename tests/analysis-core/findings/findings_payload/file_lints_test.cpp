@@ -49,7 +49,8 @@ TEST(FileLints, PassesByExtensionAndBaseOrder) {
 
 // Links are followed to where they lead: a file or folder link that leaves
 // the base is refused, one that stays inside is read (files of one folder
-// share that folder's resolution, so both kinds of link are checked).
+// share that folder's resolution, so both kinds of link are checked), be it
+// absolute, relative, or relative through the base's parent and back.
 TEST(FileLints, LinksConfinedToTheBase) {
     testing::TempDir base;
     testing::TempDir outside;
@@ -57,17 +58,44 @@ TEST(FileLints, LinksConfinedToTheBase) {
     base.write("src/real/plain.ts", ts_ignore_source);
     outside.write("far/away.ts", ts_ignore_source);
     namespace fs = std::filesystem;
-    fs::create_directory_symlink(outside.path() / "far", base.path() / "src/out_folder");
-    fs::create_symlink(outside.path() / "far/away.ts", base.path() / "src/real/out_file.ts");
-    fs::create_directory_symlink(base.path() / "src/real", base.path() / "src/in_folder");
-    fs::create_symlink(base.path() / "src/real/inside.ts", base.path() / "src/real/in_file.ts");
-    const std::vector<snapshot::FileAnalysis> files = {file("src/out_folder/away.ts"), file("src/real/out_file.ts"),
-                                                       file("src/in_folder/plain.ts"), file("src/real/in_file.ts")};
+    const fs::path src = base.path() / "src";
+    fs::create_directory_symlink(outside.path() / "far", src / "out_folder");
+    fs::create_directory_symlink(fs::relative(outside.path() / "far", src), src / "relative_out_folder");
+    fs::create_symlink(outside.path() / "far/away.ts", src / "real/out_file.ts");
+    fs::create_directory_symlink(src / "real", src / "in_folder");
+    fs::create_directory_symlink("real", src / "relative_in_folder");
+    fs::create_directory_symlink(fs::path("../..") / base.path().filename() / "src/real", src / "round_trip_folder");
+    fs::create_symlink(src / "real/inside.ts", src / "real/in_file.ts");
+    const std::vector<snapshot::FileAnalysis> files = {
+        file("src/out_folder/away.ts"),
+        file("src/relative_out_folder/away.ts"),
+        file("src/real/out_file.ts"),
+        file("src/in_folder/plain.ts"),
+        file("src/relative_in_folder/plain.ts"),
+        file("src/round_trip_folder/plain.ts"),
+        file("src/real/in_file.ts")};
     const FileLintResults results = run_file_lints(files, {base.path()}, {.ts = true});
     std::vector<std::string> linted;
     for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
     const std::string prefix = base.path().generic_string() + "/";
-    EXPECT_EQ(linted, (std::vector<std::string>{prefix + "src/in_folder/plain.ts", prefix + "src/real/in_file.ts"}));
+    EXPECT_EQ(linted, (std::vector<std::string>{prefix + "src/in_folder/plain.ts",
+                                                prefix + "src/relative_in_folder/plain.ts",
+                                                prefix + "src/round_trip_folder/plain.ts", prefix + "src/real/in_file.ts"}));
+}
+
+// A base named through a link is the folder the link leads to: its files are
+// read, under the name they were asked by.
+TEST(FileLints, BaseNamedThroughALink) {
+    testing::TempDir real;
+    testing::TempDir holder;
+    real.write("src/a.ts", ts_ignore_source);
+    real.write("b.ts", ts_ignore_source);
+    const std::filesystem::path link = holder.path() / "base";
+    std::filesystem::create_directory_symlink(real.path(), link);
+    const FileLintResults results = run_file_lints({file("src/a.ts"), file("b.ts")}, {link}, {.ts = true});
+    std::vector<std::string> linted;
+    for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
+    EXPECT_EQ(linted, (std::vector<std::string>{link.generic_string() + "/src/a.ts", link.generic_string() + "/b.ts"}));
 }
 
 // A folder too crowded to be listed in one go and files longer than a
