@@ -365,16 +365,18 @@ void BM_FindingsArtifacts(benchmark::State& state) {
 }
 
 // The dead-export usage and the dead.json list as the artifacts writer
-// builds them, alone; the usage is left out of the clock's freeing as the
-// writer leaves it to the exit.
+// builds them, alone; both are freed off the clock, as the writer leaves
+// them to the exit.
 void BM_DeadExportUsageAndList(benchmark::State& state) {
     const std::vector<std::filesystem::path> roots(loaded().metadata.roots.begin(), loaded().metadata.roots.end());
     const findings::DeadFilterConfig config{.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})};
     std::size_t found = 0;
     for (auto _ : state) {
         std::optional<findings::DeadExportUsage> usage(std::in_place, loaded().files);
-        found = findings::find_dead_exports(*usage, false, std::nullopt, config, roots).size();
+        std::vector<findings::DeadExport> dead = findings::find_dead_exports(*usage, false, std::nullopt, config, roots);
         state.PauseTiming();
+        found = dead.size();
+        dead = {};
         usage.reset();
         state.ResumeTiming();
     }

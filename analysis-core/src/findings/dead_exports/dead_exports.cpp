@@ -42,6 +42,8 @@ std::string pair_key(std::string_view module, std::string_view name) {
 // records (which outlive the keys); the keys stay in place as more come.
 class ModuleKeys {
 public:
+    explicit ModuleKeys(std::size_t expected_texts = 0) : numbers_(expected_texts) {}
+
     const std::string& of(std::string_view text) {
         const std::uint32_t number = numbers_.number(text);
         if (number == keys_.size()) keys_.push_back(module_key(text));
@@ -53,20 +55,13 @@ private:
     std::deque<std::string> keys_;
 };
 
-struct ReexportSource {
-    std::string path;
-    std::string name;
-    std::string exported_name;
-};
-
 struct UsageIndex {
     // The module keys of each run of files: the pairs' views point into them.
     std::vector<ModuleKeys> module_keys;
     // Every (module key, name) pair that an import or re-export uses, with
     // the number of import symbols naming it (re-exports count none).
     PairCounts used_pairs;
-    PairCounts imported_names;  // every imported name, under an empty module key
-    std::unordered_map<std::string, std::vector<ReexportSource>> reexport_sources;
+    PairCounts imported_names;  // every imported name, as a module key of its own
     std::unordered_map<std::string, std::vector<std::string>> dynamic_importers;
     CrateRelativeImportIndex crate_relative_imports;
     std::unordered_set<std::string> tauri_handler_names;
@@ -85,21 +80,26 @@ struct RunUses {
     PairCounts::Uses names;
 };
 
-// The module that every imported name is counted under.
-const PairCounts::Module& any_module() {
-    static const PairCounts::Module module{std::string_view()};
-    return module;
+const PairCounts::Text& star_name() {
+    static const PairCounts::Text name{"*"};
+    return name;
+}
+
+const PairCounts::Text& default_name() {
+    static const PairCounts::Text name{"default"};
+    return name;
 }
 
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ImportEntry& entry : file.imports) {
         const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
-        const PairCounts::Module target_module(target);
+        const PairCounts::Text target_module(target);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-            uses.pairs.add(target_module, name, 1);
-            if (!name.empty()) uses.names.add(any_module(), name, 0);
+            const PairCounts::Text name_text = symbol.is_default ? default_name() : PairCounts::Text(name);
+            uses.pairs.add(target_module, name_text, 1);
+            if (!name.empty()) uses.names.add(name_text);
             if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, std::string(name));
         }
     }
@@ -108,14 +108,13 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
     }
     for (const snapshot::ReexportEntry& entry : file.reexports) {
         const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
-        const PairCounts::Module target_module(target);
+        const PairCounts::Text target_module(target);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            uses.pairs.add(target_module, "*", 0);
+            uses.pairs.add(target_module, star_name(), 0);
             continue;
         }
-        for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
-            index.reexport_sources[pair_key(target, name)].push_back(ReexportSource{file.path, name, exported});
-            uses.pairs.add(target_module, name, 0);
+        for (const auto& [name, exported_as] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
+            uses.pairs.add(target_module, PairCounts::Text(name), 0);
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -156,8 +155,9 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
     std::vector<ModuleKeys> module_keys(shard_count);
     std::vector<RunUses> uses(shard_count);
     concurrency::run_indexed_tasks(shard_count, 0, [&](std::size_t shard) {
-        ModuleKeys& keys = module_keys[shard];
         const std::size_t end = std::min(files.size(), (shard + 1) * kFilesPerShard);
+        // A file's path and a few import targets.
+        ModuleKeys& keys = module_keys[shard] = ModuleKeys(4 * (end - shard * kFilesPerShard));
         for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
             const FileAnalysis& file = files[at];
             if (std::string_view(file.path).ends_with(".go")) continue;
@@ -183,7 +183,6 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
     joins.push_back([&] {
         for (std::size_t shard = 1; shard < shard_count; ++shard) {
             UsageIndex& part = shards[shard];
-            append_lists(index.reexport_sources, part.reexport_sources);
             append_lists(index.dynamic_importers, part.dynamic_importers);
             append_lists(index.crate_relative_imports.by_core_name, part.crate_relative_imports.by_core_name);
             index.tauri_handler_names.merge(part.tauri_handler_names);
@@ -282,19 +281,6 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
     return reachable;
 }
 
-std::string reexport_chain_text(const std::vector<ReexportSource>& sources) {
-    if (sources.empty()) return "";
-    std::string listed;
-    for (std::size_t i = 0; i < sources.size() && i < 3; ++i) {
-        if (i > 0) listed += ", ";
-        const ReexportSource& source = sources[i];
-        listed += source.exported_name == source.name ? source.path
-                                                      : fmt::format("as '{}' in {}", source.exported_name, source.path);
-    }
-    const std::string more = sources.size() >= 4 ? fmt::format(" (+{} more)", sources.size() - 3) : "";
-    return fmt::format(" ({}{})", listed, more);
-}
-
 std::string importer_text(const std::vector<std::string>& importers) {
     if (importers.empty()) return "";
     std::string listed;
@@ -337,14 +323,14 @@ struct ExportVerdict {
 struct FileUses {
     FileUses(const FileAnalysis& file, const Candidate& candidate, const UsageIndex& index,
              const DeadFilterConfig& config)
-        : module(candidate.key),
+        : used(index.used_pairs.find(PairCounts::Text(candidate.key))),
           rust(std::string_view(file.path).ends_with(".rs")),
           shell(is_shell(file)),
-          used_whole(index.used_pairs.contains(module, "*") || file.has_weak_collections ||
+          used_whole((used && used->contains(star_name())) || file.has_weak_collections ||
                      (!config.with_dynamic && has_sys_modules_injection(file))),
-          default_import(index.used_pairs.contains(module, "default")),
+          default_import(used && used->contains(default_name())),
           dynamically_imported(index.dynamic_importers.contains(candidate.key)) {}
-    PairCounts::Module module;
+    const PairCounts::Module* used;  // the names imported or re-exported from the file's module
     bool rust;
     bool shell;
     bool used_whole;  // every export of the file is used
@@ -355,14 +341,15 @@ struct FileUses {
 ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbol& symbol, const LocalUses& local_uses,
                            const FileUses& uses, const UsageIndex& index, const DeadFilterConfig& config) {
     const std::string& name = symbol.name;
+    const PairCounts::Text name_text(name);
     ExportVerdict verdict;
-    const std::optional<std::uint64_t> imports = index.used_pairs.find_count(uses.module, name);
+    const std::optional<std::uint64_t> imports = uses.used ? uses.used->find_count(name_text) : std::nullopt;
     verdict.imports = imports.value_or(0);
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
         imports || uses.used_whole || (default_import_uses(symbol) && uses.default_import) ||
         local_uses.contains(name) || index.tauri_handler_names.contains(name) ||
-        index.imported_names.contains(any_module(), name) || (uses.rust && index.rust_local_uses.contains(name)) ||
+        index.imported_names.contains(name_text) || (uses.rust && index.rust_local_uses.contains(name)) ||
         verdict.crate_path_imports > 0 || is_svelte_component_api(file.path, name) ||
         is_jsx_runtime_export(name, file.path) || is_flow_type_export(symbol.kind, file) ||
         (!config.with_ambient && is_ambient_type_export(symbol.kind, file)) ||
@@ -395,17 +382,15 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
             "externally, it's expected. If internal-only, consider removing or making private.",
             name, imports, verdict.crate_path_imports);
     }
-    static const std::vector<ReexportSource> no_sources;
     static const std::vector<std::string> no_importers;
-    auto sources = index.reexport_sources.find(pair_key(key, name));
     auto importers = index.dynamic_importers.find(key);
-    const std::vector<ReexportSource>& reexports = sources == index.reexport_sources.end() ? no_sources : sources->second;
     const std::vector<std::string>& dynamic = importers == index.dynamic_importers.end() ? no_importers : importers->second;
+    // A named re-export of the pair marks it used, so a dead export has none.
     return fmt::format(
-        "Exported symbol '{}' has no detected imports. Checked: import statements ({}), re-exports ({}){}, dynamic "
+        "Exported symbol '{}' has no detected imports. Checked: import statements ({}), re-exports (0), dynamic "
         "imports ({}){}, JSX references (0). Consider: If used via barrel exports or external packages, verify "
         "manually. If truly unused, safe to remove.",
-        name, imports, reexports.size(), reexport_chain_text(reexports), dynamic.size(), importer_text(dynamic));
+        name, imports, dynamic.size(), importer_text(dynamic));
 }
 
 std::string with_forward_slashes(std::string_view text) {
@@ -428,6 +413,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
                 const std::unordered_set<std::string>& reachable, FileRuleFolders& folders,
                 std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
+    if (file.exports.empty()) return;
     if (is_exempt_file(file, context, folders) || reachable.contains(candidate.key)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
@@ -564,6 +550,7 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     const std::size_t tasks = (candidates.size() + kCandidatesPerTask - 1) / kCandidatesPerTask;
     std::vector<std::vector<DeadExport>> found(tasks);
     std::vector<std::vector<std::string>> identities(tasks);
+    std::vector<std::vector<std::uint64_t>> identity_hashes(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
         FileRuleFolders folders;
@@ -575,6 +562,7 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
             std::string identity = pair_key(record.file, record.symbol);
             identity.push_back('\0');
             identity += record.line ? std::to_string(*record.line) : "-";
+            identity_hashes[task].push_back(text::TextNumbers::hash(identity));
             identities[task].push_back(std::move(identity));
         }
         return true;
@@ -584,17 +572,19 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
 
     std::vector<DeadExport> result;
     result.reserve(count);
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(count);
+    text::TextNumbers seen(count);
     for (std::size_t task = 0; task < tasks; ++task) {
         for (std::size_t i = 0; i < found[task].size(); ++i) {
             DeadExport& record = found[task][i];
             if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
-            if (seen.insert(identities[task][i]).second) result.push_back(std::move(record));
+            const std::size_t known = seen.size();
+            seen.number(identities[task][i], identity_hashes[task][i]);
+            if (seen.size() > known) result.push_back(std::move(record));
         }
     }
     memory::leave_to_exit(std::move(seen));
     memory::leave_to_exit(std::move(identities));
+    memory::leave_to_exit(std::move(identity_hashes));
     memory::leave_to_exit(std::move(found));
     return result;
 }
