@@ -42,18 +42,36 @@ std::string pair_key(std::string_view module, std::string_view name) {
 // records (which outlive the keys); the keys stay in place as more come.
 class ModuleKeys {
 public:
-    explicit ModuleKeys(std::size_t expected_texts = 0) : numbers_(expected_texts) {}
+    explicit ModuleKeys(std::size_t expected_texts = 0) : numbers_(expected_texts) { hashed_.reserve(expected_texts); }
 
-    const std::string& of(std::string_view text) {
+    // The key with its hash.
+    PairCounts::Text of(std::string_view text) {
         const std::uint32_t number = numbers_.number(text);
-        if (number == keys_.size()) keys_.push_back(module_key(text));
-        return keys_[number];
+        if (number == keys_.size()) hashed_.emplace_back(keys_.emplace_back(module_key(text)));
+        return hashed_[number];
     }
 
 private:
     text::TextNumbers numbers_;
     std::deque<std::string> keys_;
+    std::vector<PairCounts::Text> hashed_;  // views of keys_
 };
+
+// Hash sets and maps of texts, asked by view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+// Whether the set or map holds the text; an empty one (as without dynamic
+// imports) is not hashed into.
+template <class Table>
+bool holds(const Table& table, std::string_view text) {
+    return !table.empty() && table.contains(text);
+}
 
 struct UsageIndex {
     // The module keys of each run of files: the pairs' views point into them.
@@ -62,7 +80,7 @@ struct UsageIndex {
     // the number of import symbols naming it (re-exports count none).
     PairCounts used_pairs;
     PairCounts imported_names;  // every imported name, as a module key of its own
-    std::unordered_map<std::string, std::vector<std::string>> dynamic_importers;
+    TextMap<std::vector<std::string>> dynamic_importers;
     CrateRelativeImportIndex crate_relative_imports;
     std::unordered_set<std::string> tauri_handler_names;
     std::unordered_set<std::string> rust_local_uses;
@@ -92,8 +110,7 @@ const PairCounts::Text& default_name() {
 
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
     for (const snapshot::ImportEntry& entry : file.imports) {
-        const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
-        const PairCounts::Text target_module(target);
+        const PairCounts::Text target_module = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
@@ -104,11 +121,10 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
         }
     }
     for (const std::string& specifier : file.dynamic_imports) {
-        index.dynamic_importers[keys.of(specifier)].push_back(file.path);
+        index.dynamic_importers[std::string(keys.of(specifier).text)].push_back(file.path);
     }
     for (const snapshot::ReexportEntry& entry : file.reexports) {
-        const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
-        const PairCounts::Text target_module(target);
+        const PairCounts::Text target_module = keys.of(entry.resolved ? *entry.resolved : entry.source);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
             uses.pairs.add(target_module, star_name(), 0);
             continue;
@@ -131,14 +147,13 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
 
 struct Candidate {
     const FileAnalysis* file;
-    std::string key;
+    PairCounts::Text key;  // a view into the index's module keys
 };
 
-template <class T>
-void append_lists(std::unordered_map<std::string, std::vector<T>>& into,
-                  std::unordered_map<std::string, std::vector<T>>& part) {
+template <class Map>
+void append_lists(Map& into, Map& part) {
     for (auto& [key, list] : part) {
-        std::vector<T>& joined = into[key];
+        auto& joined = into[key];
         std::move(list.begin(), list.end(), std::back_inserter(joined));
     }
 }
@@ -207,7 +222,7 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
 // first candidate it names: by `same_module_path` against the candidate's
 // key or path, or by its module text or bare tail opening or ending the key
 // (rules that differ between import entries and recorded specifiers).
-std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidate>& candidates, ModuleKeys& keys) {
+TextSet dynamically_reachable(const std::vector<Candidate>& candidates, ModuleKeys& keys) {
     // Without a dynamic import nothing is seeded: the indexes are not worth building.
     const bool any_dynamic = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& candidate) {
         return !candidate.file->dynamic_imports.empty() ||
@@ -220,8 +235,8 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
     texts.reserve(candidates.size());
     candidate_keys.reserve(candidates.size());
     for (const Candidate& candidate : candidates) {
-        texts.push_back({candidate.key, candidate.file->path});
-        candidate_keys.push_back(candidate.key);
+        texts.push_back({candidate.key.text, candidate.file->path});
+        candidate_keys.push_back(candidate.key.text);
     }
     const SameModuleIndex same_module(texts);
     const AffixIndex key_affixes(candidate_keys);
@@ -231,12 +246,12 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
 
     std::unordered_map<std::string, std::vector<std::string>> graph;
     for (const Candidate& candidate : candidates) {
-        std::vector<std::string>& successors = graph[candidate.key];
+        std::vector<std::string>& successors = graph[std::string(candidate.key.text)];
         for (const snapshot::ImportEntry& entry : candidate.file->imports) {
-            if (entry.resolved_path) successors.push_back(keys.of(*entry.resolved_path));
+            if (entry.resolved_path) successors.push_back(std::string(keys.of(*entry.resolved_path).text));
         }
     }
-    std::unordered_set<std::string> reachable;
+    TextSet reachable;
     std::deque<std::string> queue;
     const auto seed = [&](std::string key) {
         if (reachable.insert(key).second) queue.push_back(std::move(key));
@@ -244,15 +259,15 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
     for (const Candidate& candidate : candidates) {
         for (const snapshot::ImportEntry& entry : candidate.file->imports) {
             if (entry.kind != snapshot::ImportKind::Dynamic) continue;
-            if (entry.resolved_path) seed(keys.of(*entry.resolved_path));
+            if (entry.resolved_path) seed(std::string(keys.of(*entry.resolved_path).text));
             const std::string module = normalize_module_id(entry.source).id;
             const std::string tail(strip_npm_scope(module));
             if (!entry.source.empty()) {
                 std::optional<std::size_t> match = same_module.first_match(entry.source);
                 if (!tail.empty()) match = earliest(match, key_affixes.first_ending_with(tail));
-                if (match) seed(candidates[*match].key);
+                if (match) seed(std::string(candidates[*match].key.text));
             }
-            seed(keys.of(entry.source));
+            seed(std::string(keys.of(entry.source).text));
             if (!tail.empty()) seed(tail);
         }
         for (const std::string& specifier : candidate.file->dynamic_imports) {
@@ -265,9 +280,9 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
                     match = earliest(match, key_affixes.first_starting_with(tail));
                     match = earliest(match, key_affixes.first_ending_with(tail));
                 }
-                if (match) seed(candidates[*match].key);
+                if (match) seed(std::string(candidates[*match].key.text));
             }
-            seed(keys.of(specifier));
+            seed(std::string(keys.of(specifier).text));
             if (!tail.empty()) seed(tail);
         }
     }
@@ -323,13 +338,13 @@ struct ExportVerdict {
 struct FileUses {
     FileUses(const FileAnalysis& file, const Candidate& candidate, const UsageIndex& index,
              const DeadFilterConfig& config)
-        : used(index.used_pairs.find(PairCounts::Text(candidate.key))),
+        : used(index.used_pairs.find(candidate.key)),
           rust(std::string_view(file.path).ends_with(".rs")),
           shell(is_shell(file)),
           used_whole((used && used->contains(star_name())) || file.has_weak_collections ||
                      (!config.with_dynamic && has_sys_modules_injection(file))),
           default_import(used && used->contains(default_name())),
-          dynamically_imported(index.dynamic_importers.contains(candidate.key)) {}
+          dynamically_imported(holds(index.dynamic_importers, candidate.key.text)) {}
     const PairCounts::Module* used;  // the names imported or re-exported from the file's module
     bool rust;
     bool shell;
@@ -365,7 +380,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbo
     return verdict;
 }
 
-std::string dead_reason(const FileAnalysis& file, const std::string& key, const std::string& name,
+std::string dead_reason(const FileAnalysis& file, std::string_view key, const std::string& name,
                         const ExportVerdict& verdict, const UsageIndex& index) {
     if (is_shell(file)) {
         return fmt::format(
@@ -410,11 +425,11 @@ std::string_view without_leading_dot_slashes(std::string_view text) {
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
                 const DeadFilterConfig& config, bool high_confidence, const std::optional<std::string>& open_base,
                 const std::vector<std::filesystem::path>& recorded_roots,
-                const std::unordered_set<std::string>& reachable, FileRuleFolders& folders,
+                const TextSet& reachable, FileRuleFolders& folders,
                 std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
     if (file.exports.empty()) return;
-    if (is_exempt_file(file, context, folders) || reachable.contains(candidate.key)) return;
+    if (is_exempt_file(file, context, folders) || holds(reachable, candidate.key.text)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
     const LocalUses local_uses(file.local_uses);
@@ -438,7 +453,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         record.symbol = symbol.name;
         record.line = symbol.line;
         record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
-        record.reason = dead_reason(file, candidate.key, symbol.name, verdict, index);
+        record.reason = dead_reason(file, candidate.key.text, symbol.name, verdict, index);
         record.open_url = format_path_with_base(file.path, symbol.line, open_base);
         record.is_test = file.is_test;
         dead.push_back(std::move(record));
@@ -478,7 +493,9 @@ bool same_module_path(std::string_view a, std::string_view b) {
 std::string format_path_with_base(std::string_view path, std::optional<std::uint64_t> line,
                                   const std::optional<std::string>& base) {
     const std::string_view chosen = base ? std::string_view(*base) : std::string_view("corvane://");
-    std::string link(chosen);
+    std::string link;
+    link.reserve(chosen.size() + path.size() + 32);  // most paths need no escape
+    link += chosen;
     if (chosen.ends_with("/")) {
         link += "open";
     } else if (chosen.find("://") != std::string_view::npos) {
@@ -499,7 +516,7 @@ struct DeadExportUsage::Records {
     const std::vector<FileAnalysis>* files = nullptr;
     std::vector<Candidate> candidates;
     UsageIndex index;
-    std::unordered_set<std::string> reachable;
+    TextSet reachable;
 };
 
 DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : records_(std::make_unique<Records>()) {
@@ -539,7 +556,7 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     if (config.python_library) context.python_package_found = detect_python_package(*records.files, recorded_roots);
     const std::vector<Candidate>& candidates = records.candidates;
     const UsageIndex& index = records.index;
-    const std::unordered_set<std::string>& reachable = records.reachable;
+    const TextSet& reachable = records.reachable;
 
     // Files are judged on every core, a run of candidates per task, each
     // dead export with the text of its identity (file, symbol, line); the

@@ -7,14 +7,16 @@
 
 namespace corv::analyzer::findings {
 
-namespace {
-
-// Views into one run's key share their text: most comparisons end there.
-bool same_text(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.data() == b.data() || a == b);
+PairCounts::Entry::Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses)
+    : hash(name_hash), name(text), count(uses), head{} {
+    text.copy(head.data(), kHeld);
 }
 
-}  // namespace
+bool PairCounts::Entry::names(std::uint64_t name_hash, std::string_view text) const {
+    if (hash != name_hash || name.size() != text.size()) return false;
+    if (text.size() <= kHeld) return std::string_view(head.data(), text.size()) == text;
+    return name.data() == text.data() || name == text;
+}
 
 void PairCounts::grow(std::vector<Slot>& slots) {
     std::vector<Slot> old = std::move(slots);
@@ -37,6 +39,8 @@ PairCounts::PairCounts(const std::vector<Uses>& runs) {
 
 // The modules first, each use's module noted and its names counted; then
 // the names laid out module by module, sorted and their counts summed.
+// The keys are copied side by side: a use's key is compared with the
+// table's copy, not with the first use's, which lies far off in its run.
 void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t at) {
     std::size_t uses = 0;
     for (const Uses& run : runs) uses += run.by_table_[at].size();
@@ -47,6 +51,10 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
     std::vector<std::uint32_t> module_of;
     module_of.reserve(uses);
     std::vector<std::uint32_t> named_uses;  // per module
+    std::vector<std::size_t> key_at;        // per module, in table.keys
+    const auto key_of = [&](std::uint32_t module) {
+        return std::string_view(table.keys.data() + key_at[module], table.modules[module].key.size());
+    };
     for (const Uses& run : runs) {
         for (const Uses::Use& use : run.by_table_[at]) {
             if ((table.modules.size() + 1) * 2 > table.slots.size()) grow(table.slots);
@@ -59,8 +67,10 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
                     module.hash = use.module_hash;
                     module.key = use.module;
                     named_uses.push_back(0);
+                    key_at.push_back(table.keys.size());
+                    table.keys.insert(table.keys.end(), use.module.begin(), use.module.end());
                 }
-                if (place.hash == use.module_hash && same_text(table.modules[place.module].key, use.module)) {
+                if (place.hash == use.module_hash && key_of(place.module) == use.module) {
                     module_of.push_back(place.module);
                     if (use.named) ++named_uses[place.module];
                     break;
@@ -74,12 +84,12 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
         next[module] = total;
         total += named_uses[module];
     }
-    table.names.resize(total);
+    table.names.resize(total, Entry(0, {}, 0));
     std::size_t use_at = 0;
     for (const Uses& run : runs) {
         for (const Uses::Use& use : run.by_table_[at]) {
             const std::uint32_t module = module_of[use_at++];
-            if (use.named) table.names[next[module]++] = Entry{use.name_hash, use.name, use.count};
+            if (use.named) table.names[next[module]++] = Entry(use.name_hash, use.name, use.count);
         }
     }
     for (std::size_t module = 0; module < table.modules.size(); ++module) {
@@ -91,13 +101,14 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
         // Equal names are now side by side: each keeps the sum of its uses.
         Entry* kept = begin;
         for (Entry* entry = begin; entry != end; ++entry) {
-            if (entry != begin && entry->hash == (kept - 1)->hash && same_text(entry->name, (kept - 1)->name)) {
+            if (entry != begin && (kept - 1)->names(entry->hash, entry->name)) {
                 (kept - 1)->count += entry->count;
             } else {
                 *kept++ = *entry;
             }
         }
         table.modules[module].names = std::span<const Entry>(begin, kept);
+        table.modules[module].key = key_of(static_cast<std::uint32_t>(module));
     }
 }
 
@@ -120,7 +131,7 @@ std::optional<std::uint64_t> PairCounts::Module::find_count(const Text& name) co
                                  [](const Entry& known, std::uint64_t hash) { return known.hash < hash; });
     }
     for (; entry != names.end() && entry->hash <= name.hash; ++entry) {
-        if (entry->hash == name.hash && entry->name == name.text) return entry->count;
+        if (entry->names(name.hash, name.text)) return entry->count;
     }
     return std::nullopt;
 }

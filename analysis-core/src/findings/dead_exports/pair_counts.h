@@ -1,9 +1,9 @@
 // Counts of (module key, name) pairs, gathered a run of files at a time on
 // several threads and looked up without building a key text. A module is
 // found once, then its names among the few used under it: a file's
-// exports all share its module. The texts are views: they must outlive the
-// table. The modules are kept in flat tables split by hash, each filled on
-// a thread of its own.
+// exports all share its module. The names are views: they must outlive
+// the table. The modules are kept in flat tables split by hash, each filled
+// on a thread of its own.
 #pragma once
 
 #include <array>
@@ -21,10 +21,16 @@ class PairCounts {
     static constexpr std::size_t kTableBits = 4;
     static constexpr std::size_t kTables = std::size_t{1} << kTableBits;
 
+    // A name with its first bytes kept beside it: most names fit, and are
+    // then compared without reaching into the records.
     struct Entry {
+        static constexpr std::size_t kHeld = 16;
+        Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses);
+        bool names(std::uint64_t name_hash, std::string_view text) const;
         std::uint64_t hash;
         std::string_view name;
         std::uint64_t count;
+        std::array<char, kHeld> head;
     };
 
 public:
@@ -98,6 +104,7 @@ private:
     struct Table {
         std::vector<Slot> slots;  // a power of two, at most half full
         std::vector<Module> modules;
+        std::vector<char> keys;    // the modules' keys side by side
         std::vector<Entry> names;  // each module's names side by side
     };
     static std::size_t table_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kTableBits)); }
