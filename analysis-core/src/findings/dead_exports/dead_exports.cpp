@@ -81,6 +81,7 @@ struct UsageIndex {
     PairCounts used_pairs;
     PairCounts imported_names;  // every imported name, as a module key of its own
     TextMap<std::vector<std::string>> dynamic_importers;
+    bool any_dynamic = false;  // some file has a dynamic import (entry or specifier)
     CrateRelativeImportIndex crate_relative_imports;
     std::unordered_set<std::string> tauri_handler_names;
     std::unordered_set<std::string> rust_local_uses;
@@ -109,7 +110,9 @@ const PairCounts::Text& default_name() {
 }
 
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
+    if (!file.dynamic_imports.empty()) index.any_dynamic = true;
     for (const snapshot::ImportEntry& entry : file.imports) {
+        if (entry.kind == snapshot::ImportKind::Dynamic) index.any_dynamic = true;
         const PairCounts::Text target_module = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
@@ -199,6 +202,7 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
         for (std::size_t shard = 1; shard < shard_count; ++shard) {
             UsageIndex& part = shards[shard];
             append_lists(index.dynamic_importers, part.dynamic_importers);
+            index.any_dynamic = index.any_dynamic || part.any_dynamic;
             append_lists(index.crate_relative_imports.by_core_name, part.crate_relative_imports.by_core_name);
             index.tauri_handler_names.merge(part.tauri_handler_names);
             index.rust_local_uses.merge(part.rust_local_uses);
@@ -222,13 +226,8 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
 // first candidate it names: by `same_module_path` against the candidate's
 // key or path, or by its module text or bare tail opening or ending the key
 // (rules that differ between import entries and recorded specifiers).
-TextSet dynamically_reachable(const std::vector<Candidate>& candidates, ModuleKeys& keys) {
+TextSet dynamically_reachable(const std::vector<Candidate>& candidates, bool any_dynamic, ModuleKeys& keys) {
     // Without a dynamic import nothing is seeded: the indexes are not worth building.
-    const bool any_dynamic = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& candidate) {
-        return !candidate.file->dynamic_imports.empty() ||
-               std::any_of(candidate.file->imports.begin(), candidate.file->imports.end(),
-                           [](const snapshot::ImportEntry& entry) { return entry.kind == snapshot::ImportKind::Dynamic; });
-    });
     if (!any_dynamic) return {};
     std::vector<std::vector<std::string_view>> texts;
     std::vector<std::string_view> candidate_keys;
@@ -528,7 +527,7 @@ DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : recor
     for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});
     records.index.shell_targets = std::make_unique<SameModuleIndex>(targets);
     ModuleKeys keys;
-    records.reachable = dynamically_reachable(records.candidates, keys);
+    records.reachable = dynamically_reachable(records.candidates, records.index.any_dynamic, keys);
     memory::leave_to_exit(std::move(keys));
 }
 
@@ -572,6 +571,14 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
         FileRuleFolders folders;
         for (std::size_t at = task * kCandidatesPerTask; at < end; ++at) {
+            // The next file's path, exports and module lie far apart in
+            // memory: they are fetched while this file is judged.
+            if (at + 1 < end) {
+                const Candidate& next = candidates[at + 1];
+                __builtin_prefetch(next.file->path.data());
+                __builtin_prefetch(next.file->exports.data());
+                index.used_pairs.prefetch(next.key);
+            }
             judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
                        folders, found[task]);
         }

@@ -91,6 +91,11 @@ public:
     // The module's names, nothing for a module no use names.
     const Module* find(const Text& module) const;
     bool contains(const Text& module) const { return find(module) != nullptr; }
+    // Starts loading where `find(module)` looks first.
+    void prefetch(const Text& module) const {
+        const Table& table = tables_[table_of(module.hash)];
+        if (!table.slots.empty()) __builtin_prefetch(&table.slots[module.hash & (table.slots.size() - 1)]);
+    }
     bool contains(std::string_view module, std::string_view name) const { return count_of(module, name).has_value(); }
     // The pair's count, 0 for a pair never used.
     std::uint64_t count(std::string_view module, std::string_view name) const { return count_of(module, name).value_or(0); }
