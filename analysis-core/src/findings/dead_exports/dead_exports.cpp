@@ -74,7 +74,8 @@ bool holds(const Table& table, std::string_view text) {
 }
 
 struct UsageIndex {
-    // The module keys of each run of files: the pairs' views point into them.
+    // The module keys of each run of files: the candidates' keys are views
+    // into them.
     std::vector<ModuleKeys> module_keys;
     // Every (module key, name) pair that an import or re-export uses, with
     // the number of import symbols naming it (re-exports count none).
