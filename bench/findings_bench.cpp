@@ -364,6 +364,26 @@ void BM_FindingsArtifacts(benchmark::State& state) {
     describe_input(state);
 }
 
+// The dead-export usage and the dead.json list as the artifacts writer
+// builds them, alone; both are freed off the clock, as the writer leaves
+// them to the exit.
+void BM_DeadExportUsageAndList(benchmark::State& state) {
+    const std::vector<std::filesystem::path> roots(loaded().metadata.roots.begin(), loaded().metadata.roots.end());
+    const findings::DeadFilterConfig config{.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})};
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::optional<findings::DeadExportUsage> usage(std::in_place, loaded().files);
+        std::vector<findings::DeadExport> dead = findings::find_dead_exports(*usage, false, std::nullopt, config, roots);
+        state.PauseTiming();
+        found = dead.size();
+        dead = {};
+        usage.reset();
+        state.ResumeTiming();
+    }
+    describe_input(state);
+    state.counters["dead"] = static_cast<double>(found);
+}
+
 // The per-file lints of the findings payload alone: every file read under
 // the snapshot's first root and linted.
 void BM_FileLints(benchmark::State& state) {
@@ -394,6 +414,7 @@ BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Measur
 BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FileLints)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DeadExportUsageAndList)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);

@@ -372,7 +372,27 @@ bool is_shell_hook_path(std::string_view path) {
            p.starts_with("completions/") || contains(p, "/completions/");
 }
 
+namespace {
+
+// Whether a path can be a Python test path: every rule needs "test" in the
+// lowered path, and an ASCII path lowers byte by byte.
+bool may_be_python_test_path(std::string_view path) {
+    for (const char c : path) {
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    for (std::size_t at = 0; at + 4 <= path.size(); ++at) {
+        if ((path[at] | 0x20) == 't' && (path[at + 1] | 0x20) == 'e' && (path[at + 2] | 0x20) == 's' &&
+            (path[at + 3] | 0x20) == 't') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool is_python_test_path(std::string_view path) {
+    if (!may_be_python_test_path(path)) return false;
     const std::string p = text::to_lower(with_forward_slashes(path));
     if (contains(p, "/tests/") || contains(p, "/test/") || p.ends_with("_test.py") || p.ends_with("_tests.py")) {
         return true;

@@ -42,32 +42,47 @@ std::string pair_key(std::string_view module, std::string_view name) {
 // records (which outlive the keys); the keys stay in place as more come.
 class ModuleKeys {
 public:
-    const std::string& of(std::string_view text) {
+    explicit ModuleKeys(std::size_t expected_texts = 0) : numbers_(expected_texts) { hashed_.reserve(expected_texts); }
+
+    // The key with its hash.
+    PairCounts::Text of(std::string_view text) {
         const std::uint32_t number = numbers_.number(text);
-        if (number == keys_.size()) keys_.push_back(module_key(text));
-        return keys_[number];
+        if (number == keys_.size()) hashed_.emplace_back(keys_.emplace_back(module_key(text)));
+        return hashed_[number];
     }
 
 private:
     text::TextNumbers numbers_;
     std::deque<std::string> keys_;
+    std::vector<PairCounts::Text> hashed_;  // views of keys_
 };
 
-struct ReexportSource {
-    std::string path;
-    std::string name;
-    std::string exported_name;
+// Hash sets and maps of texts, asked by view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+// Whether the set or map holds the text; an empty one (as without dynamic
+// imports) is not hashed into.
+template <class Table>
+bool holds(const Table& table, std::string_view text) {
+    return !table.empty() && table.contains(text);
+}
 
 struct UsageIndex {
-    // The module keys of each run of files: the pairs' views point into them.
+    // The module keys of each run of files: the candidates' keys are views
+    // into them.
     std::vector<ModuleKeys> module_keys;
     // Every (module key, name) pair that an import or re-export uses, with
     // the number of import symbols naming it (re-exports count none).
     PairCounts used_pairs;
-    PairCounts imported_names;  // every imported name, under an empty module key
-    std::unordered_map<std::string, std::vector<ReexportSource>> reexport_sources;
-    std::unordered_map<std::string, std::vector<std::string>> dynamic_importers;
+    PairCounts imported_names;  // every imported name, as a module key of its own
+    TextMap<std::vector<std::string>> dynamic_importers;
+    bool any_dynamic = false;  // some file has a dynamic import (entry or specifier)
     CrateRelativeImportIndex crate_relative_imports;
     std::unordered_set<std::string> tauri_handler_names;
     std::unordered_set<std::string> rust_local_uses;
@@ -85,37 +100,41 @@ struct RunUses {
     PairCounts::Uses names;
 };
 
-// The module that every imported name is counted under.
-const PairCounts::Module& any_module() {
-    static const PairCounts::Module module{std::string_view()};
-    return module;
+const PairCounts::Text& star_name() {
+    static const PairCounts::Text name{"*"};
+    return name;
+}
+
+const PairCounts::Text& default_name() {
+    static const PairCounts::Text name{"default"};
+    return name;
 }
 
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
+    if (!file.dynamic_imports.empty()) index.any_dynamic = true;
     for (const snapshot::ImportEntry& entry : file.imports) {
-        const std::string& target = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
-        const PairCounts::Module target_module(target);
+        if (entry.kind == snapshot::ImportKind::Dynamic) index.any_dynamic = true;
+        const PairCounts::Text target_module = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-            uses.pairs.add(target_module, name, 1);
-            if (!name.empty()) uses.names.add(any_module(), name, 0);
+            const PairCounts::Text name_text = symbol.is_default ? default_name() : PairCounts::Text(name);
+            uses.pairs.add(target_module, name_text, 1);
+            if (!name.empty()) uses.names.add(name_text);
             if (crate_relative) add_crate_relative_import(index.crate_relative_imports, entry.raw_path, std::string(name));
         }
     }
     for (const std::string& specifier : file.dynamic_imports) {
-        index.dynamic_importers[keys.of(specifier)].push_back(file.path);
+        index.dynamic_importers[std::string(keys.of(specifier).text)].push_back(file.path);
     }
     for (const snapshot::ReexportEntry& entry : file.reexports) {
-        const std::string& target = keys.of(entry.resolved ? *entry.resolved : entry.source);
-        const PairCounts::Module target_module(target);
+        const PairCounts::Text target_module = keys.of(entry.resolved ? *entry.resolved : entry.source);
         if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
-            uses.pairs.add(target_module, "*", 0);
+            uses.pairs.add(target_module, star_name(), 0);
             continue;
         }
-        for (const auto& [name, exported] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
-            index.reexport_sources[pair_key(target, name)].push_back(ReexportSource{file.path, name, exported});
-            uses.pairs.add(target_module, name, 0);
+        for (const auto& [name, exported_as] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
+            uses.pairs.add(target_module, PairCounts::Text(name), 0);
         }
     }
     index.tauri_handler_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
@@ -132,14 +151,13 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
 
 struct Candidate {
     const FileAnalysis* file;
-    std::string key;
+    PairCounts::Text key;  // a view into the index's module keys
 };
 
-template <class T>
-void append_lists(std::unordered_map<std::string, std::vector<T>>& into,
-                  std::unordered_map<std::string, std::vector<T>>& part) {
+template <class Map>
+void append_lists(Map& into, Map& part) {
     for (auto& [key, list] : part) {
-        std::vector<T>& joined = into[key];
+        auto& joined = into[key];
         std::move(list.begin(), list.end(), std::back_inserter(joined));
     }
 }
@@ -156,8 +174,9 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
     std::vector<ModuleKeys> module_keys(shard_count);
     std::vector<RunUses> uses(shard_count);
     concurrency::run_indexed_tasks(shard_count, 0, [&](std::size_t shard) {
-        ModuleKeys& keys = module_keys[shard];
         const std::size_t end = std::min(files.size(), (shard + 1) * kFilesPerShard);
+        // A file's path and a few import targets.
+        ModuleKeys& keys = module_keys[shard] = ModuleKeys(4 * (end - shard * kFilesPerShard));
         for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
             const FileAnalysis& file = files[at];
             if (std::string_view(file.path).ends_with(".go")) continue;
@@ -183,8 +202,8 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
     joins.push_back([&] {
         for (std::size_t shard = 1; shard < shard_count; ++shard) {
             UsageIndex& part = shards[shard];
-            append_lists(index.reexport_sources, part.reexport_sources);
             append_lists(index.dynamic_importers, part.dynamic_importers);
+            index.any_dynamic = index.any_dynamic || part.any_dynamic;
             append_lists(index.crate_relative_imports.by_core_name, part.crate_relative_imports.by_core_name);
             index.tauri_handler_names.merge(part.tauri_handler_names);
             index.rust_local_uses.merge(part.rust_local_uses);
@@ -208,21 +227,16 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
 // first candidate it names: by `same_module_path` against the candidate's
 // key or path, or by its module text or bare tail opening or ending the key
 // (rules that differ between import entries and recorded specifiers).
-std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidate>& candidates, ModuleKeys& keys) {
+TextSet dynamically_reachable(const std::vector<Candidate>& candidates, bool any_dynamic, ModuleKeys& keys) {
     // Without a dynamic import nothing is seeded: the indexes are not worth building.
-    const bool any_dynamic = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& candidate) {
-        return !candidate.file->dynamic_imports.empty() ||
-               std::any_of(candidate.file->imports.begin(), candidate.file->imports.end(),
-                           [](const snapshot::ImportEntry& entry) { return entry.kind == snapshot::ImportKind::Dynamic; });
-    });
     if (!any_dynamic) return {};
     std::vector<std::vector<std::string_view>> texts;
     std::vector<std::string_view> candidate_keys;
     texts.reserve(candidates.size());
     candidate_keys.reserve(candidates.size());
     for (const Candidate& candidate : candidates) {
-        texts.push_back({candidate.key, candidate.file->path});
-        candidate_keys.push_back(candidate.key);
+        texts.push_back({candidate.key.text, candidate.file->path});
+        candidate_keys.push_back(candidate.key.text);
     }
     const SameModuleIndex same_module(texts);
     const AffixIndex key_affixes(candidate_keys);
@@ -232,12 +246,12 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
 
     std::unordered_map<std::string, std::vector<std::string>> graph;
     for (const Candidate& candidate : candidates) {
-        std::vector<std::string>& successors = graph[candidate.key];
+        std::vector<std::string>& successors = graph[std::string(candidate.key.text)];
         for (const snapshot::ImportEntry& entry : candidate.file->imports) {
-            if (entry.resolved_path) successors.push_back(keys.of(*entry.resolved_path));
+            if (entry.resolved_path) successors.push_back(std::string(keys.of(*entry.resolved_path).text));
         }
     }
-    std::unordered_set<std::string> reachable;
+    TextSet reachable;
     std::deque<std::string> queue;
     const auto seed = [&](std::string key) {
         if (reachable.insert(key).second) queue.push_back(std::move(key));
@@ -245,15 +259,15 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
     for (const Candidate& candidate : candidates) {
         for (const snapshot::ImportEntry& entry : candidate.file->imports) {
             if (entry.kind != snapshot::ImportKind::Dynamic) continue;
-            if (entry.resolved_path) seed(keys.of(*entry.resolved_path));
+            if (entry.resolved_path) seed(std::string(keys.of(*entry.resolved_path).text));
             const std::string module = normalize_module_id(entry.source).id;
             const std::string tail(strip_npm_scope(module));
             if (!entry.source.empty()) {
                 std::optional<std::size_t> match = same_module.first_match(entry.source);
                 if (!tail.empty()) match = earliest(match, key_affixes.first_ending_with(tail));
-                if (match) seed(candidates[*match].key);
+                if (match) seed(std::string(candidates[*match].key.text));
             }
-            seed(keys.of(entry.source));
+            seed(std::string(keys.of(entry.source).text));
             if (!tail.empty()) seed(tail);
         }
         for (const std::string& specifier : candidate.file->dynamic_imports) {
@@ -266,9 +280,9 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
                     match = earliest(match, key_affixes.first_starting_with(tail));
                     match = earliest(match, key_affixes.first_ending_with(tail));
                 }
-                if (match) seed(candidates[*match].key);
+                if (match) seed(std::string(candidates[*match].key.text));
             }
-            seed(keys.of(specifier));
+            seed(std::string(keys.of(specifier).text));
             if (!tail.empty()) seed(tail);
         }
     }
@@ -280,19 +294,6 @@ std::unordered_set<std::string> dynamically_reachable(const std::vector<Candidat
         for (const std::string& next : found->second) seed(next);
     }
     return reachable;
-}
-
-std::string reexport_chain_text(const std::vector<ReexportSource>& sources) {
-    if (sources.empty()) return "";
-    std::string listed;
-    for (std::size_t i = 0; i < sources.size() && i < 3; ++i) {
-        if (i > 0) listed += ", ";
-        const ReexportSource& source = sources[i];
-        listed += source.exported_name == source.name ? source.path
-                                                      : fmt::format("as '{}' in {}", source.exported_name, source.path);
-    }
-    const std::string more = sources.size() >= 4 ? fmt::format(" (+{} more)", sources.size() - 3) : "";
-    return fmt::format(" ({}{})", listed, more);
 }
 
 std::string importer_text(const std::vector<std::string>& importers) {
@@ -337,14 +338,14 @@ struct ExportVerdict {
 struct FileUses {
     FileUses(const FileAnalysis& file, const Candidate& candidate, const UsageIndex& index,
              const DeadFilterConfig& config)
-        : module(candidate.key),
+        : used(index.used_pairs.find(candidate.key)),
           rust(std::string_view(file.path).ends_with(".rs")),
           shell(is_shell(file)),
-          used_whole(index.used_pairs.contains(module, "*") || file.has_weak_collections ||
+          used_whole((used && used->contains(star_name())) || file.has_weak_collections ||
                      (!config.with_dynamic && has_sys_modules_injection(file))),
-          default_import(index.used_pairs.contains(module, "default")),
-          dynamically_imported(index.dynamic_importers.contains(candidate.key)) {}
-    PairCounts::Module module;
+          default_import(used && used->contains(default_name())),
+          dynamically_imported(holds(index.dynamic_importers, candidate.key.text)) {}
+    const PairCounts::Module* used;  // the names imported or re-exported from the file's module
     bool rust;
     bool shell;
     bool used_whole;  // every export of the file is used
@@ -355,14 +356,15 @@ struct FileUses {
 ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbol& symbol, const LocalUses& local_uses,
                            const FileUses& uses, const UsageIndex& index, const DeadFilterConfig& config) {
     const std::string& name = symbol.name;
+    const PairCounts::Text name_text(name);
     ExportVerdict verdict;
-    const std::optional<std::uint64_t> imports = index.used_pairs.find_count(uses.module, name);
+    const std::optional<std::uint64_t> imports = uses.used ? uses.used->find_count(name_text) : std::nullopt;
     verdict.imports = imports.value_or(0);
     verdict.crate_path_imports = count_crate_path_imports(index.crate_relative_imports, name, file.path);
     verdict.used =
         imports || uses.used_whole || (default_import_uses(symbol) && uses.default_import) ||
         local_uses.contains(name) || index.tauri_handler_names.contains(name) ||
-        index.imported_names.contains(any_module(), name) || (uses.rust && index.rust_local_uses.contains(name)) ||
+        index.imported_names.contains(name_text) || (uses.rust && index.rust_local_uses.contains(name)) ||
         verdict.crate_path_imports > 0 || is_svelte_component_api(file.path, name) ||
         is_jsx_runtime_export(name, file.path) || is_flow_type_export(symbol.kind, file) ||
         (!config.with_ambient && is_ambient_type_export(symbol.kind, file)) ||
@@ -378,7 +380,7 @@ ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbo
     return verdict;
 }
 
-std::string dead_reason(const FileAnalysis& file, const std::string& key, const std::string& name,
+std::string dead_reason(const FileAnalysis& file, std::string_view key, const std::string& name,
                         const ExportVerdict& verdict, const UsageIndex& index) {
     if (is_shell(file)) {
         return fmt::format(
@@ -395,17 +397,15 @@ std::string dead_reason(const FileAnalysis& file, const std::string& key, const 
             "externally, it's expected. If internal-only, consider removing or making private.",
             name, imports, verdict.crate_path_imports);
     }
-    static const std::vector<ReexportSource> no_sources;
     static const std::vector<std::string> no_importers;
-    auto sources = index.reexport_sources.find(pair_key(key, name));
     auto importers = index.dynamic_importers.find(key);
-    const std::vector<ReexportSource>& reexports = sources == index.reexport_sources.end() ? no_sources : sources->second;
     const std::vector<std::string>& dynamic = importers == index.dynamic_importers.end() ? no_importers : importers->second;
+    // A named re-export of the pair marks it used, so a dead export has none.
     return fmt::format(
-        "Exported symbol '{}' has no detected imports. Checked: import statements ({}), re-exports ({}){}, dynamic "
+        "Exported symbol '{}' has no detected imports. Checked: import statements ({}), re-exports (0), dynamic "
         "imports ({}){}, JSX references (0). Consider: If used via barrel exports or external packages, verify "
         "manually. If truly unused, safe to remove.",
-        name, imports, reexports.size(), reexport_chain_text(reexports), dynamic.size(), importer_text(dynamic));
+        name, imports, dynamic.size(), importer_text(dynamic));
 }
 
 std::string with_forward_slashes(std::string_view text) {
@@ -425,10 +425,11 @@ std::string_view without_leading_dot_slashes(std::string_view text) {
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
                 const DeadFilterConfig& config, bool high_confidence, const std::optional<std::string>& open_base,
                 const std::vector<std::filesystem::path>& recorded_roots,
-                const std::unordered_set<std::string>& reachable, FileRuleFolders& folders,
+                const TextSet& reachable, FileRuleFolders& folders,
                 std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
-    if (is_exempt_file(file, context, folders) || reachable.contains(candidate.key)) return;
+    if (file.exports.empty()) return;
+    if (is_exempt_file(file, context, folders) || holds(reachable, candidate.key.text)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
     const LocalUses local_uses(file.local_uses);
@@ -452,7 +453,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         record.symbol = symbol.name;
         record.line = symbol.line;
         record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
-        record.reason = dead_reason(file, candidate.key, symbol.name, verdict, index);
+        record.reason = dead_reason(file, candidate.key.text, symbol.name, verdict, index);
         record.open_url = format_path_with_base(file.path, symbol.line, open_base);
         record.is_test = file.is_test;
         dead.push_back(std::move(record));
@@ -492,7 +493,9 @@ bool same_module_path(std::string_view a, std::string_view b) {
 std::string format_path_with_base(std::string_view path, std::optional<std::uint64_t> line,
                                   const std::optional<std::string>& base) {
     const std::string_view chosen = base ? std::string_view(*base) : std::string_view("corvane://");
-    std::string link(chosen);
+    std::string link;
+    link.reserve(chosen.size() + path.size() + 32);  // most paths need no escape
+    link += chosen;
     if (chosen.ends_with("/")) {
         link += "open";
     } else if (chosen.find("://") != std::string_view::npos) {
@@ -513,7 +516,7 @@ struct DeadExportUsage::Records {
     const std::vector<FileAnalysis>* files = nullptr;
     std::vector<Candidate> candidates;
     UsageIndex index;
-    std::unordered_set<std::string> reachable;
+    TextSet reachable;
 };
 
 DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : records_(std::make_unique<Records>()) {
@@ -525,7 +528,7 @@ DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : recor
     for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});
     records.index.shell_targets = std::make_unique<SameModuleIndex>(targets);
     ModuleKeys keys;
-    records.reachable = dynamically_reachable(records.candidates, keys);
+    records.reachable = dynamically_reachable(records.candidates, records.index.any_dynamic, keys);
     memory::leave_to_exit(std::move(keys));
 }
 
@@ -553,7 +556,7 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     if (config.python_library) context.python_package_found = detect_python_package(*records.files, recorded_roots);
     const std::vector<Candidate>& candidates = records.candidates;
     const UsageIndex& index = records.index;
-    const std::unordered_set<std::string>& reachable = records.reachable;
+    const TextSet& reachable = records.reachable;
 
     // Files are judged on every core, a run of candidates per task, each
     // dead export with the text of its identity (file, symbol, line); the
@@ -564,10 +567,19 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     const std::size_t tasks = (candidates.size() + kCandidatesPerTask - 1) / kCandidatesPerTask;
     std::vector<std::vector<DeadExport>> found(tasks);
     std::vector<std::vector<std::string>> identities(tasks);
+    std::vector<std::vector<std::uint64_t>> identity_hashes(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
         FileRuleFolders folders;
         for (std::size_t at = task * kCandidatesPerTask; at < end; ++at) {
+            // The next file's path, exports and module lie far apart in
+            // memory: they are fetched while this file is judged.
+            if (at + 1 < end) {
+                const Candidate& next = candidates[at + 1];
+                __builtin_prefetch(next.file->path.data());
+                __builtin_prefetch(next.file->exports.data());
+                index.used_pairs.prefetch(next.key);
+            }
             judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
                        folders, found[task]);
         }
@@ -575,6 +587,7 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
             std::string identity = pair_key(record.file, record.symbol);
             identity.push_back('\0');
             identity += record.line ? std::to_string(*record.line) : "-";
+            identity_hashes[task].push_back(text::TextNumbers::hash(identity));
             identities[task].push_back(std::move(identity));
         }
         return true;
@@ -584,17 +597,19 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
 
     std::vector<DeadExport> result;
     result.reserve(count);
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(count);
+    text::TextNumbers seen(count);
     for (std::size_t task = 0; task < tasks; ++task) {
         for (std::size_t i = 0; i < found[task].size(); ++i) {
             DeadExport& record = found[task][i];
             if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
-            if (seen.insert(identities[task][i]).second) result.push_back(std::move(record));
+            const std::size_t known = seen.size();
+            seen.number(identities[task][i], identity_hashes[task][i]);
+            if (seen.size() > known) result.push_back(std::move(record));
         }
     }
     memory::leave_to_exit(std::move(seen));
     memory::leave_to_exit(std::move(identities));
+    memory::leave_to_exit(std::move(identity_hashes));
     memory::leave_to_exit(std::move(found));
     return result;
 }

@@ -1,5 +1,6 @@
 // Pair counts gathered from several runs: sums across runs, uses that only
-// mark a pair, the same name under other module keys, and pairs never used.
+// mark a pair, the same name under other module keys, modules with many
+// names, modules known without a name, and pairs never used.
 #include "findings/dead_exports/pair_counts.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,43 @@ TEST(PairCounts, SumsTheUsesOfEveryRun) {
                                            {"src/m0:tshelper", "", false, 0}}) {
         EXPECT_EQ(counts.contains(c.module, c.name), c.used) << c.module << " " << c.name;
         EXPECT_EQ(counts.count(c.module, c.name), c.count) << c.module << " " << c.name;
-        const std::optional<std::uint64_t> found = counts.find_count(PairCounts::Module(c.module), c.name);
+        const PairCounts::Module* module = counts.find(PairCounts::Text(c.module));
+        const std::optional<std::uint64_t> found = module ? module->find_count(PairCounts::Text(c.name)) : std::nullopt;
         EXPECT_EQ(found, c.used ? std::optional(c.count) : std::nullopt) << c.module << " " << c.name;
     }
+}
+
+// One module with more names than are scanned one by one, each used from
+// every run and some twice in a run.
+TEST(PairCounts, ManyNamesOfOneModule) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) names.push_back("name" + std::to_string(i));
+    std::vector<PairCounts::Uses> runs(4);
+    for (PairCounts::Uses& run : runs) {
+        for (std::size_t i = 0; i < names.size(); ++i) run.add("src/big:ts", names[i], i % 2);
+        run.add("src/big:ts", names[3], 1);
+    }
+    const PairCounts counts(runs);
+    const PairCounts::Module* module = counts.find(PairCounts::Text("src/big:ts"));
+    ASSERT_NE(module, nullptr);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(module->find_count(PairCounts::Text(names[i])), std::optional<std::uint64_t>(4 * (i % 2) + (i == 3 ? 4 : 0)))
+            << names[i];
+    }
+    EXPECT_FALSE(module->contains(PairCounts::Text("name100")));
+    EXPECT_FALSE(module->contains(PairCounts::Text("")));
+}
+
+TEST(PairCounts, ModulesKnownWithoutNames) {
+    std::vector<PairCounts::Uses> runs(2);
+    runs[0].add(PairCounts::Text("helper"));
+    runs[1].add(PairCounts::Text("helper"));
+    runs[1].add(PairCounts::Text("other"));
+    const PairCounts counts(runs);
+    EXPECT_TRUE(counts.contains(PairCounts::Text("helper")));
+    EXPECT_TRUE(counts.contains(PairCounts::Text("other")));
+    EXPECT_FALSE(counts.contains(PairCounts::Text("help")));
+    EXPECT_FALSE(counts.contains("helper", ""));
 }
 
 TEST(PairCounts, NothingUsed) {
