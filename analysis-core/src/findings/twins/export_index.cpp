@@ -1,6 +1,7 @@
 #include "findings/twins/export_index.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -41,11 +42,29 @@ bool is_indexed(const snapshot::FileAnalysis& file, const snapshot::ExportSymbol
     return file.language != "shell" || symbol.kind == "function";
 }
 
-// An entry of one path's row: its place in the index and its name's hash,
-// compared before the names are.
-struct RowMember {
+// An entry of one path's row: its place in the index, its name's hash and,
+// when short, the name itself, so that an import finds and counts its entry
+// within this one record (the entries and their names lie far apart).
+constexpr std::size_t kInlineName = 15;
+
+struct alignas(32) RowMember {
     std::uint64_t hash = 0;
-    std::size_t place = 0;
+    std::uint32_t place = 0;
+    std::uint32_t import_count = 0;  // written to the entry once every import is counted
+    std::uint8_t name_size = 0;      // past kInlineName: the name is only in the entry
+    std::array<char, kInlineName> name{};
+
+    RowMember() = default;
+    RowMember(std::uint64_t name_hash, std::size_t at, std::string_view text)
+        : hash(name_hash), place(static_cast<std::uint32_t>(at)),
+          name_size(static_cast<std::uint8_t>(std::min(text.size(), kInlineName + 1))) {
+        if (text.size() <= kInlineName) std::copy(text.begin(), text.end(), name.begin());
+    }
+
+    bool names(std::string_view text, const std::vector<ExportIndexEntry>& entries) const {
+        if (name_size <= kInlineName) return text == std::string_view(name.data(), name_size);
+        return text.size() > kInlineName && entries[place].name == text;
+    }
 };
 
 // A row of up to this many members is searched in place; a longer one is
@@ -59,17 +78,17 @@ void sort_if_long(std::span<RowMember> row) {
               [](const RowMember& a, const RowMember& b) { return a.hash < b.hash || (a.hash == b.hash && a.place < b.place); });
 }
 
-std::optional<std::size_t> find_in_row(std::span<const RowMember> row, std::uint64_t hash, std::string_view name,
-                                       const std::vector<ExportIndexEntry>& entries) {
+RowMember* find_in_row(std::span<RowMember> row, std::uint64_t hash, std::string_view name,
+                       const std::vector<ExportIndexEntry>& entries) {
     auto it = row.begin();
     if (row.size() > kListLimit) {
         it = std::lower_bound(row.begin(), row.end(), hash, [](const RowMember& m, std::uint64_t h) { return m.hash < h; });
     }
     for (; it != row.end(); ++it) {
-        if (it->hash == hash && entries[it->place].name == name) return it->place;
+        if (it->hash == hash && it->names(name, entries)) return &*it;
         if (row.size() > kListLimit && it->hash != hash) break;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 // The index's entries of each path (path numbers from the files' paths,
@@ -78,7 +97,7 @@ struct PathRows {
     std::vector<std::size_t> begin;  // by path number, then one past the last row
     std::vector<RowMember> members;  // the rows one after the other
 
-    std::span<const RowMember> row(std::uint32_t path) const {
+    std::span<RowMember> row(std::uint32_t path) {
         return std::span(members).subspan(begin[path], begin[path + 1] - begin[path]);
     }
 };
@@ -113,7 +132,7 @@ std::size_t write_own_entries(const snapshot::FileAnalysis& file, std::size_t in
             }
         }
         out[at] = ExportIndexEntry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0};
-        members[at] = RowMember{hash, first_place + at};
+        members[at] = RowMember(hash, first_place + at, symbol.name);
         if (at == written) ++written;
     }
     return written;
@@ -149,7 +168,8 @@ OwnEntries own_entries(const std::vector<snapshot::FileAnalysis>& files, bool in
         own.offsets[i] = to;
         for (std::size_t k = 0; k < kept[i]; ++k, ++to) {
             own.entries[to] = own.entries[from + k];
-            own.members[to] = RowMember{own.members[from + k].hash, to};
+            own.members[to] = own.members[from + k];
+            own.members[to].place = static_cast<std::uint32_t>(to);
         }
     }
     own.offsets.back() = to;
@@ -157,6 +177,33 @@ OwnEntries own_entries(const std::vector<snapshot::FileAnalysis>& files, bool in
     own.members.resize(to);
     return own;
 }
+
+// The paths of the files with entries side by side: each import's target
+// is compared with one of them, and the records' own texts lie far apart.
+class PackedPaths {
+public:
+    PackedPaths(const std::vector<snapshot::FileAnalysis>& files, const OwnEntries& own)
+        : at_(files.size() + 1, 0), with_entries_(files.size(), false) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            with_entries_[i] = own.offsets[i] != own.offsets[i + 1];
+            at_[i + 1] = at_[i] + (with_entries_[i] ? files[i].path.size() : 0);
+        }
+        text_.resize(at_.back());
+        for_each_index(files.size(), [&](std::size_t i) {
+            if (with_entries_[i]) std::copy(files[i].path.begin(), files[i].path.end(), text_.begin() + at_[i]);
+        });
+    }
+
+    std::optional<std::string_view> path_of(std::size_t file) const {
+        if (!with_entries_[file]) return std::nullopt;
+        return std::string_view(text_.data() + at_[file], at_[file + 1] - at_[file]);
+    }
+
+private:
+    std::vector<std::size_t> at_;  // by file, then the end
+    std::vector<bool> with_entries_;
+    std::vector<char> text_;
+};
 
 // Files of distinct paths: each path's row is its file's entries.
 PathRows rows_of_distinct_paths(OwnEntries& own, const text::ParallelTextNumbers& paths) {
@@ -208,7 +255,8 @@ PathRows merge_repeated_paths(const std::vector<snapshot::FileAnalysis>& files, 
                 }
                 merging->places.push_back(entries.size());
             }
-            members.push_back(RowMember{hash, entries.size()});
+            members.push_back(own.members[at]);
+            members.back().place = static_cast<std::uint32_t>(entries.size());
             path_of.push_back(path);
             entries.push_back(own.entries[at]);
         }
@@ -238,14 +286,12 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
     // numbered, and an import finds its target's row by path, then the
     // entry by name.
     OwnEntries own = own_entries(files, include_tests);
+    const PackedPaths packed(files, own);
     const text::ParallelTextNumbers paths =
-        text::number_in_parallel(files.size(), [&](std::size_t i) -> std::optional<std::string_view> {
-            if (own.offsets[i] == own.offsets[i + 1]) return std::nullopt;
-            return files[i].path;
-        });
+        text::number_in_parallel(files.size(), [&](std::size_t i) { return packed.path_of(i); });
     const std::size_t with_entries = static_cast<std::size_t>(std::count_if(
         paths.numbers.begin(), paths.numbers.end(), [](std::uint32_t path) { return path != text::ParallelTextNumbers::kNone; }));
-    const PathRows rows = paths.first.size() == with_entries ? rows_of_distinct_paths(own, paths)
+    PathRows rows = paths.first.size() == with_entries ? rows_of_distinct_paths(own, paths)
                                                               : merge_repeated_paths(files, own, paths);
     std::vector<ExportIndexEntry>& entries = own.entries;
 
@@ -256,13 +302,18 @@ std::vector<ExportIndexEntry> index_exports_by_symbol(const std::vector<snapshot
             const std::string_view target = import.resolved_path ? *import.resolved_path : import.source;
             const std::optional<std::uint32_t> path = paths.find(target);
             if (!path) continue;
-            const std::span<const RowMember> row = rows.row(*path);
+            const std::span<RowMember> row = rows.row(*path);
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
                 const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
-                if (const std::optional<std::size_t> place = find_in_row(row, text::TextNumbers::hash(name), name, entries)) {
-                    std::atomic_ref<std::uint64_t>(entries[*place].import_count).fetch_add(1, std::memory_order_relaxed);
+                if (RowMember* member = find_in_row(row, text::TextNumbers::hash(name), name, entries)) {
+                    std::atomic_ref<std::uint32_t>(member->import_count).fetch_add(1, std::memory_order_relaxed);
                 }
             }
+        }
+    });
+    for_each_index(paths.first.size(), [&](std::size_t path) {
+        for (const RowMember& member : rows.row(static_cast<std::uint32_t>(path))) {
+            if (member.import_count != 0) entries[member.place].import_count = member.import_count;
         }
     });
     return std::move(entries);
