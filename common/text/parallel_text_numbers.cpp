@@ -61,16 +61,19 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
         for (const auto& run : with_text) indexes += run[table].size();
         TextNumbers& numbers = result.tables_[table];
         numbers = TextNumbers(indexes / kIndexesPerExpectedText);
+        // Counted here, not in `distinct`: the tables' counts share a cache line.
+        std::size_t own_distinct = 0;
         for (const auto& run : with_text) {
             for (const std::size_t at : run[table]) {
                 const std::uint32_t number = numbers.number(texts[at], hashes[at]);
-                if (number == distinct[table]) {
-                    ++distinct[table];
+                if (number == own_distinct) {
+                    ++own_distinct;
                     is_first[at] = 1;
                 }
                 result.numbers[at] = number;
             }
         }
+        distinct[table] = own_distinct;
         return true;
     });
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -52,14 +53,14 @@ private:
 }  // namespace
 
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files) {
-    DeadParrotEvidence evidence;
+    DeadParrotEvidence evidence{text::TextNumbers(files.size()), {}};
     std::optional<ModuleSuffixIndex> modules;  // built for the first dynamic import only
     for (const snapshot::FileAnalysis& file : files) {
-        evidence.used_names.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
-        evidence.used_names.insert(file.local_uses.begin(), file.local_uses.end());
+        for (const std::string& name : file.tauri_registered_handlers) evidence.used_names.number(name);
+        for (const std::string& name : file.local_uses) evidence.used_names.number(name);
         for (const snapshot::ImportEntry& import : file.imports) {
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
-                evidence.used_names.insert(symbol.is_default ? std::string_view("default") : symbol.name);
+                evidence.used_names.number(symbol.is_default ? std::string_view("default") : symbol.name);
             }
             if (import.kind != snapshot::ImportKind::Dynamic) continue;
             if (import.resolved_path) evidence.dynamic_targets.insert(module_key(*import.resolved_path));
@@ -115,13 +116,16 @@ bool is_upper_at(std::string_view text, std::size_t index) {
 // The exemptions by the entry's name and kind; those by its file (an entry
 // file, a dynamic import's target) are the caller's.
 bool is_exempt_by_name(const ExportIndexEntry& entry, const DeadParrotEvidence& evidence) {
+    // The name lookup, the dearest test, comes last.
     const std::string_view name = entry.name;
-    if (evidence.used_names.contains(name)) return true;
     if (name.size() >= 2 && name.starts_with("__") && name.ends_with("__")) return true;
     if (entry.kind == "default" && is_upper_at(name, 0)) return true;
     if (name.size() > 3 && name.starts_with("use") && is_upper_at(name, 3)) return true;
-    return (entry.kind == "class" && name.ends_with("Mixin")) ||
-           text::is_one_of(entry.kind, {"trait", "impl", "reexport", "re-export"});
+    if ((entry.kind == "class" && name.ends_with("Mixin")) ||
+        text::is_one_of(entry.kind, {"trait", "impl", "reexport", "re-export"})) {
+        return true;
+    }
+    return evidence.used_names.find(name).has_value();
 }
 
 // The entries with one path, each [begin, end), in order.
@@ -156,29 +160,44 @@ std::vector<const ExportIndexEntry*> by_path_then_name(const std::vector<const E
     return sorted;
 }
 
-// The index's dead entries, in index order. Runs of entries are judged on
-// every core (each name is looked up in a large set of used names) and
-// joined in order.
+// Runs of entries are judged on every core (each name is looked up in a
+// large set of used names).
+constexpr std::size_t kEntriesPerRun = 4096;
+
+std::size_t run_count(const std::vector<ExportIndexEntry>& index) {
+    return (index.size() + kEntriesPerRun - 1) / kEntriesPerRun;
+}
+
+// Calls `dead` on each dead entry of one run, in index order.
+template <class Dead>
+void judge_run(const std::vector<ExportIndexEntry>& index, std::size_t run, const DeadParrotEvidence& evidence,
+               const Dead& dead) {
+    // A file's entries are next to each other: its own tests run once.
+    std::optional<std::string_view> judged_path;
+    bool file_exempt = false;
+    const std::size_t end = std::min(index.size(), (run + 1) * kEntriesPerRun);
+    for (std::size_t at = run * kEntriesPerRun; at < end; ++at) {
+        const ExportIndexEntry& entry = index[at];
+        if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
+        if (judged_path != entry.file_path) {
+            judged_path = entry.file_path;
+            file_exempt = is_entry_file(entry.file_path) ||
+                          (!evidence.dynamic_targets.empty() &&
+                           evidence.dynamic_targets.contains(module_key(entry.file_path)));
+        }
+        if (!file_exempt) dead(entry);
+    }
+}
+
+// The index's dead entries, in index order: the runs' lists joined.
 std::vector<const ExportIndexEntry*> dead_entries(const std::vector<ExportIndexEntry>& index,
                                                   const DeadParrotEvidence& evidence) {
-    constexpr std::size_t kEntriesPerRun = 4096;
-    std::vector<std::vector<const ExportIndexEntry*>> runs((index.size() + kEntriesPerRun - 1) / kEntriesPerRun);
+    std::vector<std::vector<const ExportIndexEntry*>> runs(run_count(index));
     concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
-        // A file's entries are next to each other: its own tests run once.
-        std::optional<std::string_view> judged_path;
-        bool file_exempt = false;
-        const std::size_t end = std::min(index.size(), (run + 1) * kEntriesPerRun);
-        for (std::size_t at = run * kEntriesPerRun; at < end; ++at) {
-            const ExportIndexEntry& entry = index[at];
-            if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
-            if (judged_path != entry.file_path) {
-                judged_path = entry.file_path;
-                file_exempt = is_entry_file(entry.file_path) ||
-                              (!evidence.dynamic_targets.empty() &&
-                               evidence.dynamic_targets.contains(module_key(entry.file_path)));
-            }
-            if (!file_exempt) runs[run].push_back(&entry);
-        }
+        // Filled here and moved in once: the runs' vectors share cache lines.
+        std::vector<const ExportIndexEntry*> dead;
+        judge_run(index, run, evidence, [&](const ExportIndexEntry& entry) { dead.push_back(&entry); });
+        runs[run] = std::move(dead);
         return true;
     });
     std::vector<const ExportIndexEntry*> dead;
@@ -207,7 +226,14 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 }
 
 std::size_t count_symbol_dead_parrots(const std::vector<ExportIndexEntry>& index, const DeadParrotEvidence& evidence) {
-    return dead_entries(index, evidence).size();
+    std::vector<std::size_t> counts(run_count(index), 0);
+    concurrency::run_indexed_tasks(counts.size(), 0, [&](std::size_t run) {
+        std::size_t count = 0;
+        judge_run(index, run, evidence, [&](const ExportIndexEntry&) { ++count; });
+        counts[run] = count;
+        return true;
+    });
+    return std::accumulate(counts.begin(), counts.end(), std::size_t{0});
 }
 
 }  // namespace corv::analyzer::findings

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/text/text_numbers.h"
 #include "findings/report_rules.h"
 #include "findings/twins/export_index.h"
 #include "snapshot/file_analysis.h"
@@ -59,7 +60,7 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 // the files (the texts are views into them), so it can be gathered while
 // their export index is built.
 struct DeadParrotEvidence {
-    std::unordered_set<std::string_view> used_names;  // registered handlers, local uses, imported names
+    text::TextNumbers used_names;  // registered handlers, local uses, imported names
     std::unordered_set<std::string> dynamic_targets;
 };
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files);

@@ -118,6 +118,27 @@ TEST(ExportIndex, RecordsOfOnePathShareTheirPlaces) {
     EXPECT_EQ(index[4 + 19].import_count, 1u);
 }
 
+// Names of any length, in a few names or in many, count only the imports of
+// exactly that name (long names sharing their first characters included).
+TEST(ExportIndex, NamesOfAnyLengthCountOnlyTheirOwnImports) {
+    const std::string stem(15, 'n');
+    for (const int extra : {0, 20}) {
+        std::vector<Export> exports = {{stem}, {stem + "a"}, {stem + "ab"}, {stem + "ac"}};
+        for (int i = 0; i < extra; ++i) exports.push_back({stem + "ad" + std::to_string(i)});
+        FileAnalysis importer = file("c.ts", {});
+        importer.imports.push_back(import_of("./a", "a.ts",
+                                             {named(stem + "ac"), named(stem + "ac"), named(stem + "a"),
+                                              named(stem + "ae"), named(stem.substr(1)), named(stem + "ad1")}));
+        const std::vector<FileAnalysis> files = {file("a.ts", exports), importer};
+        const std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, false);
+        ASSERT_EQ(index.size(), 4u + static_cast<std::size_t>(extra));
+        std::vector<std::uint64_t> counts;
+        for (std::size_t i = 0; i < 4; ++i) counts.push_back(index[i].import_count);
+        EXPECT_EQ(counts, (std::vector<std::uint64_t>{0, 1, 0, 2})) << extra;
+        if (extra > 0) EXPECT_EQ(index[4 + 1].import_count, 1u);
+    }
+}
+
 TEST(ExactTwins, TestFilesCountOnlyWithIncludeTests) {
     const std::vector<FileAnalysis> files = {file("src/a.ts", {{"Widget"}}), file("src/a.test.ts", {{"Widget"}})};
     EXPECT_TRUE(twins_of(files).empty());
