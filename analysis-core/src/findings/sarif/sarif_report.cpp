@@ -65,8 +65,10 @@ public:
         std::vector<std::uint32_t> targets;
         for (std::uint32_t path = 0; path < numbered.size(); ++path) {
             if (edges_to[path] != 0) targets.push_back(path);
-            if (edges_from[path] == 0) continue;
-            if (const auto file = files_.find(numbered.text(path))) counts_[*file].blast = edges_from[path];
+        }
+        // Fewer files than edge ends: each file looks its end up.
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
+            if (const auto path = numbered.find(files_.text(file))) counts_[file].blast = edges_from[*path];
         }
         const std::function<void()> consumer_steps[] = {
             [&] { count_inside(numbered, targets, edges_to); },
