@@ -41,6 +41,7 @@
 #include "findings/twins/exact_twins.h"
 #include "artifacts/findings_sources.h"
 #include "scan/snapshot_scan_results.h"
+#include "snapshot/json_writer.h"
 #include "snapshot/reader/snapshot_reader.h"
 #include "support/side_by_side.h"
 
@@ -384,6 +385,95 @@ void BM_DeadExportUsageAndList(benchmark::State& state) {
     state.counters["dead"] = static_cast<double>(found);
 }
 
+// The texts of the SARIF log and of the findings payload, and the barrels
+// pass, each alone, on inputs made once as the artifacts writer makes them.
+template <class T>
+std::shared_future<T> ready(T value) {
+    std::promise<T> promise;
+    promise.set_value(std::move(value));
+    return promise.get_future().share();
+}
+
+struct TextInputs {
+    corv::analyzer::ScanResults results;
+    findings::FindingsSources sources;
+    std::shared_future<findings::EdgeEndNumbers> edge_ends;
+    std::shared_future<findings::ImportCycles> cycles;
+    std::shared_future<findings::BarrelChaos> barrels;
+    std::shared_future<findings::DeadExportUsage> usage;
+    findings::JudgedDeadExports dead;
+    findings::FindingsReport report;
+};
+
+const TextInputs& text_inputs() {
+    static const TextInputs* const inputs = [] {
+        const Snapshot& snapshot = loaded();
+        auto* made = new TextInputs;
+        made->results = corv::analyzer::scan_results_without_records(snapshot);
+        made->sources = corv::analyzer::findings_sources(made->results.contexts);
+        const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+        made->usage = ready(findings::DeadExportUsage(snapshot.files));
+        made->dead = {.config = {.dead_ok_globs = findings::dead_ok_allow_list({roots.front()})},
+                      .recorded_roots = roots};
+        made->dead.dead = ready(findings::find_dead_exports(made->usage.get(), false, std::nullopt, made->dead.config, roots));
+        made->edge_ends = ready(findings::EdgeEndNumbers(made->sources.edges));
+        made->cycles = ready(findings::find_import_cycles(made->sources.edges, made->edge_ends.get()));
+        made->barrels = ready(findings::analyze_barrels(snapshot.files, made->sources.edges, made->edge_ends.get()));
+        made->sources.edge_ends = &made->edge_ends;
+        made->sources.cycles = &made->cycles;
+        made->sources.barrels = &made->barrels;
+        made->sources.dead_usage = &made->usage;
+        made->sources.judged_dead = &made->dead;
+        made->report = findings::build_findings_report(made->sources, snapshot, {});
+        return made;
+    }();
+    return *inputs;
+}
+
+void BM_SarifText(benchmark::State& state) {
+    const TextInputs& inputs = text_inputs();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = findings::sarif_artifact_text({.duplicates = inputs.sources.duplicates,
+                                              .dead_exports = inputs.dead.dead.get(),
+                                              .cycles = inputs.cycles.get().strict,
+                                              .snapshot = &loaded(),
+                                              .snapshot_edge_ends = &inputs.edge_ends.get()})
+                   ->size();
+    }
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
+void BM_FindingsJson(benchmark::State& state) {
+    const TextInputs& inputs = text_inputs();
+    std::size_t size = 0;
+    for (auto _ : state) size = findings::findings_to_json(inputs.report)->size();
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
+void BM_BarrelsOverNumberedEdges(benchmark::State& state) {
+    const TextInputs& inputs = text_inputs();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            findings::analyze_barrels(loaded().files, inputs.sources.edges, inputs.edge_ends.get()));
+    }
+}
+
+// The snapshot's own text, written as `corv scan` writes it, handed to a
+// sink that keeps nothing: the writer the findings texts share.
+void BM_WriteSnapshot(benchmark::State& state) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = 0;
+        const auto written = write_snapshot_json(loaded(), [&](std::string_view piece) -> corv::Result<void> {
+            size += piece.size();
+            return corv::success();
+        });
+        benchmark::DoNotOptimize(written);
+    }
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
 // The per-file lints of the findings payload alone: every file read under
 // the snapshot's first root and linted.
 void BM_FileLints(benchmark::State& state) {
@@ -415,6 +505,10 @@ BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FileLints)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DeadExportUsageAndList)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SarifText)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FindingsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_BarrelsOverNumberedEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_WriteSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 #include "common/json/writer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -10,6 +12,139 @@
 #include <utility>
 
 namespace corv::json {
+
+// A line feed and the indentation of this many levels, of which every
+// shallower indentation is a prefix.
+constexpr std::size_t kPreparedDepth = 24;
+constexpr auto kLineAndIndent = [] {
+    std::array<char, 1 + 2 * kPreparedDepth> text{};
+    text.fill(' ');
+    text[0] = '\n';
+    return text;
+}();
+
+// The bytes of a word below 0x20, '"' or '\\', each flagged by its high bit:
+// the "some byte below n" word trick (n <= 0x80), a byte equal to c being
+// one below 1 after an xor with c. The lowest flag is exact; those above a
+// flagged byte may be false.
+std::uint64_t escape_flags(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto below = [](std::uint64_t bytes, std::uint64_t n) { return (bytes - ones * n) & ~bytes & highs; };
+    return below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1);
+}
+
+std::uint64_t word_at(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> needs{};
+    for (std::size_t byte = 0; byte < 0x20; ++byte) needs[byte] = true;
+    needs['"'] = needs['\\'] = true;
+    return needs;
+}();
+
+// Gathers the short texts of one writer call and appends them to the output
+// at once: each append to a string is a call into the library, and a member
+// is a separator, an indentation, a quoted key and a value. A text longer
+// than the room left goes out straight after what was gathered before it.
+class StagedText {
+public:
+    explicit StagedText(std::string& out) : out_(out) {}
+    StagedText(const StagedText&) = delete;
+    StagedText& operator=(const StagedText&) = delete;
+
+    void add(char c) {
+        if (size_ == kCapacity) flush();
+        buffer_[size_++] = c;
+    }
+    void add(std::string_view text) {
+        if (text.size() > kCapacity - size_) return add_long(text);
+        std::memcpy(buffer_ + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    // A line feed and the indentation of `depth` levels: the whole prepared
+    // run is copied (a copy of a known size takes a few moves), the part
+    // wanted kept.
+    void add_line(std::size_t depth) {
+        if (depth > kPreparedDepth) return add_deep_line(depth);
+        if (kLineAndIndent.size() > kCapacity - size_) flush();
+        std::memcpy(buffer_ + size_, kLineAndIndent.data(), kLineAndIndent.size());
+        size_ += 1 + 2 * depth;
+    }
+    // `text` quoted, when no byte of it needs an escape and it fits at once
+    // (else nothing is added): the bytes are checked as they are copied, eight
+    // at a time, the last eight of a longer text from its end.
+    bool add_quoted_plain(std::string_view text) {
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        const std::size_t size = text.size();
+        if (size + 2 > kCapacity - size_) {
+            if (size + 2 > kCapacity) return false;
+            flush();
+        }
+        const char* const from = text.data();
+        char* const to = buffer_ + size_ + 1;
+        if (size >= kWord) {
+            for (std::size_t at = 0; at + kWord <= size; at += kWord) {
+                const std::uint64_t word = word_at(from + at);
+                if (escape_flags(word) != 0) return false;
+                std::memcpy(to + at, &word, kWord);
+            }
+            const std::uint64_t last = word_at(from + size - kWord);
+            if (escape_flags(last) != 0) return false;
+            std::memcpy(to + size - kWord, &last, kWord);
+        } else {
+            for (std::size_t at = 0; at < size; ++at) {
+                if (kNeedsEscape[static_cast<unsigned char>(from[at])]) return false;
+                to[at] = from[at];
+            }
+        }
+        to[-1] = '"';
+        to[size] = '"';
+        size_ += size + 2;
+        return true;
+    }
+    template <class Integer>
+    void add_integer(Integer value) {
+        if (kCapacity - size_ < kIntegerDigits) flush();
+        const auto written = std::to_chars(buffer_ + size_, buffer_ + kCapacity, value);
+        size_ = static_cast<std::size_t>(written.ptr - buffer_);
+    }
+    // Hands what was gathered to the output; the text is complete only after it.
+    void flush() {
+        out_.append(buffer_, size_);
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 240;
+    static constexpr std::size_t kIntegerDigits = 20;  // "-9223372036854775808", "18446744073709551615"
+
+    [[gnu::noinline]] void add_long(std::string_view text) {
+        flush();
+        if (text.size() > kCapacity) {
+            out_.append(text);
+            return;
+        }
+        std::memcpy(buffer_, text.data(), text.size());
+        size_ = text.size();
+    }
+    [[gnu::noinline]] void add_deep_line(std::size_t depth) {
+        add_line(kPreparedDepth);
+        for (std::size_t spaces = 2 * (depth - kPreparedDepth); spaces > 0;) {
+            const std::size_t more = std::min(spaces, 2 * kPreparedDepth);
+            add(std::string_view(kLineAndIndent.data() + 1, more));
+            spaces -= more;
+        }
+    }
+
+    std::string& out_;
+    std::size_t size_ = 0;
+    char buffer_[kCapacity];
+};
 
 namespace {
 
@@ -83,75 +218,69 @@ std::string format_float(Float value, PlainRange range) {
     return layout_float(negative, digits, exponent + 1, range);
 }
 
-template <class Integer>
-void append_integer(std::string& out, Integer value) {
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, written.ptr);
-}
-
-void indent(std::string& out, std::size_t depth) {
-    out += '\n';
-    out.append(depth * 2, ' ');
-}
-
-// Whether any of a word's eight bytes is below 0x20, '"' or '\\': each test
-// is the exact "some byte below n" word trick (n <= 0x80), a byte equal to c
-// being one below 1 after an xor with c.
-bool word_needs_escape(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    const auto below = [](std::uint64_t bytes, std::uint64_t n) { return (bytes - ones * n) & ~bytes & highs; };
-    return (below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1)) != 0;
-}
-
-void append_escape(std::string& out, unsigned char byte) {
-    switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case 0x08: out += "\\b"; break;
-        case 0x0C: out += "\\f"; break;
-        case 0x0A: out += "\\n"; break;
-        case 0x0D: out += "\\r"; break;
-        case 0x09: out += "\\t"; break;
-        default:
-            out += "\\u00";
-            out += hex_digits[byte >> 4];
-            out += hex_digits[byte & 0x0F];
+// Where the first byte at or after `from` that needs an escape is, else the
+// text's size. Eight bytes at a time, the last eight of a longer text read
+// again from its end instead of one by one (a byte already seen plain does
+// not disturb the flags of those after it); a short text byte by byte.
+std::size_t next_escape(std::string_view text, std::size_t from) {
+    static_assert(std::endian::native == std::endian::little, "the lowest flag is the first byte");
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = from;
+    for (; size - at >= kWord; at += kWord) {
+        if (const std::uint64_t flags = escape_flags(word_at(bytes + at))) {
+            return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+        }
     }
+    if (at == size) return size;
+    if (size - from >= kWord) {
+        const std::uint64_t flags = escape_flags(word_at(bytes + size - kWord));
+        return flags ? size - kWord + static_cast<std::size_t>(std::countr_zero(flags)) / 8 : size;
+    }
+    for (; at < size; ++at) {
+        if (kNeedsEscape[static_cast<unsigned char>(bytes[at])]) return at;
+    }
+    return size;
+}
+
+void add_escape(StagedText& out, unsigned char byte) {
+    switch (byte) {
+        case '"': out.add("\\\""); break;
+        case '\\': out.add("\\\\"); break;
+        case 0x08: out.add("\\b"); break;
+        case 0x0C: out.add("\\f"); break;
+        case 0x0A: out.add("\\n"); break;
+        case 0x0D: out.add("\\r"); break;
+        case 0x09: out.add("\\t"); break;
+        default: {
+            const char text[] = {'\\', 'u', '0', '0', hex_digits[byte >> 4], hex_digits[byte & 0x0F]};
+            out.add(std::string_view(text, sizeof text));
+        }
+    }
+}
+
+// Runs of bytes that need no escape are added whole: snapshot texts are
+// mostly plain, and looking at every byte dominated writing them.
+void add_escaped(StagedText& out, std::string_view text) {
+    if (out.add_quoted_plain(text)) return;
+    out.add('"');
+    std::size_t plain_from = 0;
+    for (std::size_t at = next_escape(text, 0); at < text.size(); at = next_escape(text, plain_from)) {
+        out.add(text.substr(plain_from, at - plain_from));
+        add_escape(out, static_cast<unsigned char>(text[at]));
+        plain_from = at + 1;
+    }
+    out.add(text.substr(plain_from));
+    out.add('"');
 }
 
 }  // namespace
 
-// Runs of bytes that need no escape are appended whole, and found eight
-// bytes at a time: snapshot texts are mostly plain, and looking at every
-// byte dominated writing them.
 void escape_string(std::string& out, std::string_view text) {
-    out += '"';
-    const char* const bytes = text.data();
-    const std::size_t size = text.size();
-    std::size_t plain_from = 0;
-    std::size_t i = 0;
-    while (i < size) {
-        if (size - i >= sizeof(std::uint64_t)) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, sizeof word);
-            if (!word_needs_escape(word)) {
-                i += sizeof word;
-                continue;
-            }
-        }
-        const std::size_t end = std::min(size, i + sizeof(std::uint64_t));
-        for (; i < end; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-            out.append(bytes + plain_from, i - plain_from);
-            plain_from = i + 1;
-            append_escape(out, byte);
-        }
-    }
-    out.append(bytes + plain_from, size - plain_from);
-    out += '"';
+    StagedText staged(out);
+    add_escaped(staged, text);
+    staged.flush();
 }
 
 std::string format_f64(double value) { return format_float(value, f64_range); }
@@ -173,8 +302,10 @@ Writer Writer::nested_value(std::string& out, Style style, std::size_t depth) {
 }
 
 void Writer::raw_value(std::string_view text) {
-    before_value();
-    out_ += text;
+    StagedText staged(out_);
+    before_value(staged);
+    staged.add(text);
+    staged.flush();
 }
 
 void Writer::expect(std::size_t more) {
@@ -186,7 +317,7 @@ void Writer::spill_when_full() {
 }
 
 // Separates a member or element from the one before it and indents it.
-void Writer::before_value() {
+void Writer::before_value(StagedText& out) {
     spill_when_full();
     if (after_key_) {
         after_key_ = false;
@@ -195,84 +326,84 @@ void Writer::before_value() {
     if (levels_.empty()) return;
     Level& level = levels_.back();
     assert(!level.is_object && "a value inside an object needs a key first");
-    if (!level.empty) out_ += ',';
+    if (!level.empty) out.add(',');
     level.empty = false;
-    if (style_ == Style::pretty) indent(out_, levels_.size());
+    if (style_ == Style::pretty) out.add_line(levels_.size());
 }
 
 void Writer::key(std::string_view name) {
     spill_when_full();
     assert(!levels_.empty() && levels_.back().is_object && !after_key_);
     Level& level = levels_.back();
-    if (!level.empty) out_ += ',';
+    StagedText staged(out_);
+    if (!level.empty) staged.add(',');
     level.empty = false;
-    if (style_ == Style::pretty) indent(out_, levels_.size());
-    escape_string(out_, name);
-    out_ += style_ == Style::pretty ? ": " : ":";
+    if (style_ == Style::pretty) staged.add_line(levels_.size());
+    add_escaped(staged, name);
+    staged.add(':');
+    if (style_ == Style::pretty) staged.add(' ');
+    staged.flush();
     after_key_ = true;
 }
 
-void Writer::begin_object() {
-    before_value();
-    out_ += '{';
-    levels_.push_back(Level{true, true});
-}
+void Writer::begin_object() { open('{', true); }
 
 void Writer::end_object() {
     assert(!levels_.empty() && levels_.back().is_object && !after_key_);
-    const bool empty = levels_.back().empty;
-    levels_.pop_back();
-    if (!empty && style_ == Style::pretty) indent(out_, levels_.size());
-    out_ += '}';
+    close('}');
 }
 
-void Writer::begin_array() {
-    before_value();
-    out_ += '[';
-    levels_.push_back(Level{false, true});
-}
+void Writer::begin_array() { open('[', false); }
 
 void Writer::end_array() {
     assert(!levels_.empty() && !levels_.back().is_object);
+    close(']');
+}
+
+void Writer::open(char bracket, bool is_object) {
+    StagedText staged(out_);
+    before_value(staged);
+    staged.add(bracket);
+    staged.flush();
+    levels_.push_back(Level{is_object, true});
+}
+
+void Writer::close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
-    if (!empty && style_ == Style::pretty) indent(out_, levels_.size());
-    out_ += ']';
+    StagedText staged(out_);
+    if (!empty && style_ == Style::pretty) staged.add_line(levels_.size());
+    staged.add(bracket);
+    staged.flush();
 }
 
 void Writer::string(std::string_view text) {
-    before_value();
-    escape_string(out_, text);
+    StagedText staged(out_);
+    before_value(staged);
+    add_escaped(staged, text);
+    staged.flush();
 }
 
 void Writer::u64(std::uint64_t value) {
-    before_value();
-    append_integer(out_, value);
+    StagedText staged(out_);
+    before_value(staged);
+    staged.add_integer(value);
+    staged.flush();
 }
 
 void Writer::i64(std::int64_t value) {
-    before_value();
-    append_integer(out_, value);
+    StagedText staged(out_);
+    before_value(staged);
+    staged.add_integer(value);
+    staged.flush();
 }
 
-void Writer::f64(double value) {
-    before_value();
-    out_ += format_f64(value);
-}
+void Writer::f64(double value) { raw_value(format_f64(value)); }
 
-void Writer::f32(float value) {
-    before_value();
-    out_ += format_f32(value);
-}
+void Writer::f32(float value) { raw_value(format_f32(value)); }
 
-void Writer::boolean(bool value) {
-    before_value();
-    out_ += value ? "true" : "false";
-}
+void Writer::boolean(bool value) { raw_value(value ? "true" : "false"); }
 
-void Writer::null() {
-    before_value();
-    out_ += "null";
-}
+void Writer::null() { raw_value("null"); }
 
 }  // namespace corv::json

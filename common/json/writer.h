@@ -19,6 +19,8 @@ namespace corv::json {
 
 enum class Style { pretty, compact };
 
+class StagedText;
+
 // Takes the text written so far and leaves the string empty.
 using Spill = std::function<void(std::string& text)>;
 
@@ -61,8 +63,10 @@ public:
     void null();
 
 private:
-    void before_value();
+    void before_value(StagedText& out);
     void spill_when_full();
+    void open(char bracket, bool is_object);
+    void close(char bracket);
 
     std::string& out_;
     Style style_;

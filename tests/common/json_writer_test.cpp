@@ -92,6 +92,56 @@ TEST(JsonEscape, AnyByteAtAnyPlaceOfALongText) {
     }
 }
 
+// Two escaped bytes anywhere in texts of every length around a word: the
+// search for the next one starts again right after the first, inside a
+// word or in a text's last bytes.
+TEST(JsonEscape, TwoEscapesAtAnyPlaces) {
+    for (std::size_t length = 2; length <= 26; ++length) {
+        for (std::size_t first = 0; first < length; ++first) {
+            for (std::size_t second = first + 1; second < length; ++second) {
+                std::string text(length, 'a');
+                text[first] = '"';
+                text[second] = '\n';
+                const std::string expected = "\"" + std::string(first, 'a') + "\\\"" +
+                                             std::string(second - first - 1, 'a') + "\\n" +
+                                             std::string(length - second - 1, 'a') + "\"";
+                ASSERT_EQ(escaped(text), expected) << length << " " << first << " " << second;
+            }
+        }
+    }
+}
+
+// Keys and strings longer than what one call gathers before appending it,
+// with escapes on both sides of that size.
+TEST(JsonWriter, LongKeysAndStrings) {
+    std::string long_text(1000, 'x');
+    for (std::size_t at : {0, 200, 239, 240, 241, 500, 999}) long_text[at] = '\t';
+    std::string expected_text = escaped(long_text);
+    std::string out;
+    Writer w(out);
+    w.begin_object();
+    w.key(long_text);
+    w.string(long_text);
+    w.end_object();
+    EXPECT_EQ(out, "{\n  " + expected_text + ": " + expected_text + "\n}");
+}
+
+// Nesting deeper than the prepared indentation reaches still indents two
+// spaces a level.
+TEST(JsonWriter, DeepNestingIndentsEveryLevel) {
+    constexpr std::size_t kDepth = 60;
+    std::string out;
+    Writer w(out);
+    for (std::size_t level = 0; level < kDepth; ++level) w.begin_array();
+    w.u64(7);
+    for (std::size_t level = 0; level < kDepth; ++level) w.end_array();
+    std::string expected;
+    for (std::size_t level = 0; level < kDepth; ++level) expected += "[\n" + std::string(2 * (level + 1), ' ');
+    expected += "7";
+    for (std::size_t level = kDepth; level-- > 0;) expected += "\n" + std::string(2 * level, ' ') + "]";
+    EXPECT_EQ(out, expected);
+}
+
 TEST(JsonWriter, EmptyContainers) {
     for (Style style : {Style::pretty, Style::compact}) {
         std::string out;

@@ -182,16 +182,35 @@ struct SymbolSources {
     std::size_t spilled = 0;  // 1 + place in the spilled lists; 0 while one specifier
 };
 
+// Sorts (specifier, uses) by uses, most first, ties in order of first use.
+// Most lists are short: those an insertion sort, which needs no buffer,
+// unlike a stable sort.
+void most_used_first(std::vector<std::pair<std::uint32_t, std::uint64_t>>& counts) {
+    constexpr std::size_t kShortList = 16;
+    const auto more_uses = [](const auto& a, const auto& b) { return a.second > b.second; };
+    if (counts.size() > kShortList) return std::stable_sort(counts.begin(), counts.end(), more_uses);
+    for (std::size_t at = 1; at < counts.size(); ++at) {
+        const std::pair<std::uint32_t, std::uint64_t> moved = counts[at];
+        std::size_t to = at;
+        for (; to > 0 && more_uses(moved, counts[to - 1]); --to) counts[to] = counts[to - 1];
+        counts[to] = moved;
+    }
+}
+
 // Names and specifiers are numbered as they are met (each specifier once
 // per import), so that the counting reads numbers only.
 std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
-    text::TextNumbers names;
-    text::TextNumbers sources;
+    // About as many names and specifiers as files: sized so, the tables
+    // seldom grow.
+    text::TextNumbers names(files.size());
+    text::TextNumbers sources(files.size());
     std::vector<SymbolSources> uses;
     std::vector<std::vector<std::pair<std::uint32_t, std::uint64_t>>> spilled;
     // (spilled list, specifier) -> place in that list, for the lists too
     // long to search in place
     constexpr std::size_t kListLimit = 8;
+    // A symbol imported through several specifiers mostly has a few.
+    constexpr std::size_t kSpilledRoom = 4;
     std::unordered_map<std::uint64_t, std::size_t> place;
     const auto place_key = [](std::size_t list, std::uint32_t source) {
         return (static_cast<std::uint64_t>(list) << 32) | source;
@@ -227,7 +246,9 @@ std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snap
                     continue;
                 }
                 if (symbol.spilled == 0) {
-                    spilled.push_back({{symbol.first, symbol.first_uses}});
+                    auto& counts = spilled.emplace_back();
+                    counts.reserve(kSpilledRoom);
+                    counts.emplace_back(symbol.first, symbol.first_uses);
                     symbol.spilled = spilled.size();
                 }
                 const std::size_t list = symbol.spilled - 1;
@@ -241,8 +262,8 @@ std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snap
     for (std::uint32_t name = 0; name < uses.size(); ++name) {
         const SymbolSources& symbol = uses[name];
         if (symbol.spilled == 0) continue;
-        std::vector<std::pair<std::uint32_t, std::uint64_t>> counts = spilled[symbol.spilled - 1];
-        std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::vector<std::pair<std::uint32_t, std::uint64_t>>& counts = spilled[symbol.spilled - 1];
+        most_used_first(counts);
         if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
         InconsistentImport entry{std::string(names.text(name)), source_text(counts.front().first), {}};
         for (auto it = counts.begin() + 1; it != counts.end(); ++it) {

@@ -52,12 +52,8 @@ constexpr std::size_t kTargetRuns = 16;
 
 class EdgeCountsByFile {
 public:
-    EdgeCountsByFile() = default;
-
-    EdgeCountsByFile(std::span<const DeadExport> dead_exports, const EdgeEndNumbers& numbered)
-        : files_(dead_exports.size()) {
-        for (const DeadExport& dead : dead_exports) files_.number(dead.file);
-        counts_.resize(files_.size());
+    EdgeCountsByFile(const text::TextNumbers& files, const EdgeEndNumbers& numbered)
+        : files_(files), counts_(files.size()) {
         // The edges from and to each distinct end, then the consumers of the
         // files with a "/" and of those without, which are other counts.
         std::vector<std::uint64_t> edges_from(numbered.size(), 0);
@@ -69,8 +65,10 @@ public:
         std::vector<std::uint32_t> targets;
         for (std::uint32_t path = 0; path < numbered.size(); ++path) {
             if (edges_to[path] != 0) targets.push_back(path);
-            if (edges_from[path] == 0) continue;
-            if (const auto file = files_.find(numbered.text(path))) counts_[*file].blast = edges_from[path];
+        }
+        // Fewer files than edge ends: each file looks its end up.
+        for (std::uint32_t file = 0; file < files_.size(); ++file) {
+            if (const auto path = numbered.find(files_.text(file))) counts_[file].blast = edges_from[*path];
         }
         const std::function<void()> consumer_steps[] = {
             [&] { count_inside(numbered, targets, edges_to); },
@@ -79,11 +77,8 @@ public:
         side_by_side::run_steps(consumer_steps);
     }
 
-    // The counts of a dead export's file; null for any other.
-    const EdgeCounts* find(std::string_view file) const {
-        const auto found = files_.find(file);
-        return found ? &counts_[*found] : nullptr;
-    }
+    // The counts of a file by its number.
+    const EdgeCounts& of(std::uint32_t file) const { return counts_[file]; }
 
 private:
     // The consumers of the files with a "/": the targets they are inside,
@@ -138,7 +133,7 @@ private:
         }
     }
 
-    text::TextNumbers files_;
+    const text::TextNumbers& files_;
     std::vector<EdgeCounts> counts_;  // by file number
 };
 
@@ -200,22 +195,22 @@ void text_object(Out& out, std::string_view text) {
 }
 
 template <class Out>
-void artifact_location(Out& out, std::string_view path) {
+void artifact_location(Out& out, std::string_view uri) {
     out.key("artifactLocation");
     out.begin_object();
     out.key("uri");
-    out.string(sarif_uri(path));
+    out.string(uri);
     out.end_object();
 }
 
 template <class Out>
-void locations(Out& out, std::string_view path, std::optional<std::uint64_t> line) {
+void locations(Out& out, std::string_view uri, std::optional<std::uint64_t> line) {
     out.key("locations");
     out.begin_array();
     out.begin_object();
     out.key("physicalLocation");
     out.begin_object();
-    artifact_location(out, path);
+    artifact_location(out, uri);
     if (line) {
         out.key("region");
         out.begin_object();
@@ -229,14 +224,14 @@ void locations(Out& out, std::string_view path, std::optional<std::uint64_t> lin
 }
 
 // A result's members before "properties" and "relatedLocations", which the
-// caller may add before `end_result`.
+// caller may add before `end_result`; `uri` is the file's `sarif_uri`.
 template <class Out>
-void begin_result(Out& out, std::string_view level, std::string_view text, std::string_view path,
+void begin_result(Out& out, std::string_view level, std::string_view text, std::string_view uri,
                   std::optional<std::uint64_t> line) {
     out.begin_object();
     out.key("level");
     out.string(level);
-    locations(out, path, line);
+    locations(out, uri, line);
     out.key("message");
     text_object(out, text);
 }
@@ -251,7 +246,7 @@ void end_result(Out& out, std::string_view rule) {
 template <class Out>
 void plain_result(Out& out, std::string_view rule, std::string_view level, std::string_view text,
                   std::string_view path, std::optional<std::uint64_t> line) {
-    begin_result(out, level, text, path, line);
+    begin_result(out, level, text, sarif_uri(path), line);
     end_result(out, rule);
 }
 
@@ -283,7 +278,7 @@ void dead_export_properties(Out& out, const DeadExport& dead, const EdgeCounts* 
 template <class Out>
 void cycle_result(Out& out, const Cycle& cycle) {
     begin_result(out, "warning", fmt::format("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
-                 cycle.front(), std::nullopt);
+                 sarif_uri(cycle.front()), std::nullopt);
     out.key("relatedLocations");
     out.begin_array();
     for (std::size_t i = 1; i < cycle.size(); ++i) {
@@ -294,7 +289,7 @@ void cycle_result(Out& out, const Cycle& cycle) {
         text_object(out, fmt::format("Part of cycle at position {}", i + 1));
         out.key("physicalLocation");
         out.begin_object();
-        artifact_location(out, cycle[i]);
+        artifact_location(out, sarif_uri(cycle[i]));
         out.end_object();
         out.end_object();
     }
@@ -311,7 +306,8 @@ public:
     explicit Results(const SarifInputs& inputs)
         : inputs_(inputs),
           ghosts_(event_list(inputs.pipeline_summary, "ghostEmits")),
-          orphans_(event_list(inputs.pipeline_summary, "orphanListeners")) {
+          orphans_(event_list(inputs.pipeline_summary, "orphanListeners")),
+          dead_files_(inputs.dead_exports.size()) {
         for (std::size_t item = 0; item < inputs.duplicates.size(); ++item) {
             for (std::size_t part = 0; part < inputs.duplicates[item].files.size(); ++part) {
                 entries_.push_back({Kind::duplicate, item, part});
@@ -327,14 +323,27 @@ public:
         for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
             entries_.push_back({Kind::orphan, item, 0});
         }
-        // The counts serve the dead exports only.
-        if (inputs.snapshot && !inputs.dead_exports.empty()) {
-            std::optional<EdgeEndNumbers> own;
-            counts_ = EdgeCountsByFile(inputs.dead_exports, inputs.snapshot_edge_ends
-                                                                ? *inputs.snapshot_edge_ends
-                                                                : own.emplace(inputs.snapshot->edges));
-        }
+        file_of_dead_.reserve(inputs.dead_exports.size());
+        for (const DeadExport& dead : inputs.dead_exports) file_of_dead_.push_back(dead_files_.number(dead.file));
+        dead_file_uris_.resize(dead_files_.size());
+        const std::function<void()> per_file_steps[] = {
+            [&] {
+                for (std::uint32_t file = 0; file < dead_files_.size(); ++file) {
+                    dead_file_uris_[file] = sarif_uri(dead_files_.text(file));
+                }
+            },
+            // The counts serve the dead exports only.
+            [&] {
+                if (!inputs.snapshot || inputs.dead_exports.empty()) return;
+                std::optional<EdgeEndNumbers> own;
+                counts_.emplace(dead_files_, inputs.snapshot_edge_ends ? *inputs.snapshot_edge_ends
+                                                                       : own.emplace(inputs.snapshot->edges));
+            },
+        };
+        side_by_side::run_steps(per_file_steps);
     }
+    Results(const Results&) = delete;
+    Results& operator=(const Results&) = delete;
 
     std::size_t size() const { return entries_.size(); }
 
@@ -357,9 +366,10 @@ public:
                                   "Unused backend handler '{}'");
             case Kind::dead: {
                 const DeadExport& dead = inputs_.dead_exports[item];
+                const std::uint32_t file = file_of_dead_[item];
                 begin_result(out, "warning", fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
-                             dead.file, dead.line.value_or(1));
-                dead_export_properties(out, dead, counts_.find(dead.file));
+                             dead_file_uris_[file], dead.line.value_or(1));
+                dead_export_properties(out, dead, counts_ ? &counts_->of(file) : nullptr);
                 end_result(out, "dead-export");
                 return;
             }
@@ -407,7 +417,12 @@ private:
     const json* ghosts_;
     const json* orphans_;
     std::vector<Entry> entries_;
-    EdgeCountsByFile counts_;
+    // The dead exports' files, numbered once: a file's uri and edge counts
+    // serve each of its dead exports.
+    text::TextNumbers dead_files_;
+    std::vector<std::uint32_t> file_of_dead_;  // by dead export
+    std::vector<std::string> dead_file_uris_;  // by file
+    std::optional<EdgeCountsByFile> counts_;
 };
 
 void write_results(corv::json::Writer& out, const Results& results) {

@@ -103,19 +103,23 @@ TEST(BarrelChaos, InconsistentImportsNeedAnAlternativeUsedTwice) {
 }
 
 // A symbol imported through many specifiers keeps every count, in order of
-// first use among equal counts, past the few a list searches in place.
+// first use among equal counts, past the few a list searches in place and
+// past the few sorted without a buffer.
 TEST(BarrelChaos, InconsistentImportsCountEverySpecifierOfALongList) {
-    std::vector<std::pair<std::string, std::string>> uses(4, {"./s0", "x"});
-    for (int i = 1; i < 12; ++i) uses.emplace_back("./s" + std::to_string(i), "x");
-    for (const char* again : {"./s5", "./s11", "./s5"}) uses.emplace_back(again, "x");
-    const BarrelChaos chaos = analyze_barrels(snapshot_of({importer("a.ts", uses)}, {}));
-    ASSERT_EQ(chaos.inconsistent_paths.size(), 1u);
-    EXPECT_EQ(chaos.inconsistent_paths[0].canonical_path, "./s0");
-    std::vector<std::pair<std::string, std::uint64_t>> expected = {{"./s5", 3}, {"./s11", 2}};
-    for (int i = 1; i < 11; ++i) {
-        if (i != 5) expected.emplace_back("./s" + std::to_string(i), 1);
+    for (const int specifiers : {12, 20}) {
+        std::vector<std::pair<std::string, std::string>> uses(4, {"./s0", "x"});
+        for (int i = 1; i < specifiers; ++i) uses.emplace_back("./s" + std::to_string(i), "x");
+        const std::string last = "./s" + std::to_string(specifiers - 1);
+        for (const std::string& again : {std::string("./s5"), last, std::string("./s5")}) uses.emplace_back(again, "x");
+        const BarrelChaos chaos = analyze_barrels(snapshot_of({importer("a.ts", uses)}, {}));
+        ASSERT_EQ(chaos.inconsistent_paths.size(), 1u);
+        EXPECT_EQ(chaos.inconsistent_paths[0].canonical_path, "./s0");
+        std::vector<std::pair<std::string, std::uint64_t>> expected = {{"./s5", 3}, {last, 2}};
+        for (int i = 1; i < specifiers - 1; ++i) {
+            if (i != 5) expected.emplace_back("./s" + std::to_string(i), 1);
+        }
+        EXPECT_EQ(chaos.inconsistent_paths[0].alternative_paths, expected) << specifiers;
     }
-    EXPECT_EQ(chaos.inconsistent_paths[0].alternative_paths, expected);
 }
 
 TEST(BarrelChaos, OnlyRepositoriesWithScriptFilesAreLookedAt) {
