@@ -34,7 +34,7 @@ std::optional<ExtensionSet> widened_extensions(const std::optional<ExtensionSet>
 
 }  // namespace
 
-RootSetup prepare_root(const fs::path& root, const ScanContext& context) {
+RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWalk walked) {
     const ScanConfig& config = context.config;
     RootSetup setup;
     setup.canonical_root = fs_utils::canonical_or_given(root);
@@ -56,6 +56,9 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context) {
     walk.respect_git_ignore = config.respect_git_ignore && !config.scan_all;
     if (config.verbose) platform::write_stderr("[corvane][debug] analyzing root " + paths::from_native(root) + "\n");
     if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
+    if (setup.work_tree && walked == RootWalk::ahead) {
+        setup.git_ignore = std::async(std::launch::async, open_git_ignore_check, *setup.work_tree);
+    }
 
     const fs::path boundary = snapshot::resolution_boundary(setup.canonical_root);
     setup.js_aliases = load_js_aliases(setup.canonical_root, boundary);
