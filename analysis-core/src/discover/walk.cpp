@@ -307,7 +307,13 @@ Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const W
     // per entry would cost more than the walk itself.
     std::optional<GitIgnoreCheck> git_ignore;
     if (settings.respect_git_ignore && git_work_tree) git_ignore = open_git_ignore_check(*git_work_tree);
-    return walk_directory(dir, root, settings, depth, git_ignore ? &*git_ignore : nullptr, visited, out);
+    return walk_source_tree(dir, root, settings, depth, git_ignore ? &*git_ignore : nullptr, visited, out);
+}
+
+Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const WalkSettings& settings,
+                              std::size_t depth, GitIgnoreCheck* git_ignore, std::set<fs::path>& visited,
+                              std::vector<fs::path>& out) {
+    return walk_directory(dir, root, settings, depth, git_ignore, visited, out);
 }
 
 }  // namespace corv::analyzer

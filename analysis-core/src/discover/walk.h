@@ -37,6 +37,10 @@ Result<void> walk_source_tree(const std::filesystem::path& dir, const std::files
                               const WalkSettings& settings, std::size_t depth,
                               const std::optional<std::filesystem::path>& git_work_tree,
                               std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
+// The same walk with git's ignore rules opened by the caller (null: git is not asked).
+Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
+                              const WalkSettings& settings, std::size_t depth, GitIgnoreCheck* git_ignore,
+                              std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
 
 // Whether a walk of `root` (canonical) would reach `path` (absolute, below
 // `root`, its directories canonical): every directory on the way is entered

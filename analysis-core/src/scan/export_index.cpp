@@ -40,7 +40,7 @@ std::vector<std::string> indexed_export_names(const snapshot::FileAnalysis& reco
 namespace {
 
 // Below this many names one thread builds the index faster than a pool.
-constexpr std::size_t kShardedNames = 4096;
+constexpr std::size_t kShardedNames = 1024;
 // Names sampled per shard to place the shard boundaries.
 constexpr std::size_t kSamplesPerShard = 64;
 

@@ -89,14 +89,19 @@ bool recheck_keeps_record(snapshot::FileAnalysis& record, const fs::path& file, 
     return resolved_targets(record) == before;
 }
 
+// Whether the previous record was taken from the file as it is now, by its
+// size and time.
+bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
+    return previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size;
+}
+
 FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const FileStat& stat,
                                 const RootWork& work, snapshot::FileAnalysis& slot) {
     FileOutcome outcome;
     const PreviousRecords::Found previous =
         work.context.previous ? work.context.previous->find(relative) : PreviousRecords::Found{};
     snapshot::FileAnalysis record;
-    if (previous.record != nullptr && previous.record->mtime != 0 && previous.record->mtime == stat.mtime &&
-        previous.record->size == stat.size && !analyses_reused_again(*previous.record, file, work.file_context)) {
+    if (same_stamp(previous.record, stat) && !analyses_reused_again(*previous.record, file, work.file_context)) {
         record = work.take_previous ? std::move(*previous.record) : *previous.record;
         const Refresh refresh = refresh_reused_record(record, file, work.file_context);
         if (previous.text.empty()) {
@@ -126,6 +131,24 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     slot = std::move(record);
     outcome.recorded = true;
     return outcome;
+}
+
+// The order in which a rescan takes the walked files: those whose previous
+// record does not match their stamp first, each far longer to analyse than a
+// record to reuse, so that none of them is left to end the run alone. Empty
+// without previous records: walk order.
+std::vector<std::size_t> analysis_order(const std::vector<std::string>& relatives, const std::vector<FileStat>& stats,
+                                        PreviousRecords* previous) {
+    std::vector<std::size_t> order;
+    if (previous == nullptr) return order;
+    std::vector<std::size_t> reused;
+    order.reserve(relatives.size());
+    reused.reserve(relatives.size());
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        (same_stamp(previous->find(relatives[i]).record, stats[i]) ? reused : order).push_back(i);
+    }
+    order.insert(order.end(), reused.begin(), reused.end());
+    return order;
 }
 
 // Whether no text of `texts` appears twice.
@@ -216,7 +239,7 @@ std::string command_key(std::string_view name) {
 
 Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& context, std::size_t threads) {
     const ScanConfig& config = context.config;
-    RootSetup setup = prepare_root(root, context);
+    RootSetup setup = prepare_root(root, context, RootWalk::ahead);
     const fs::path& canonical_root = setup.canonical_root;
 
     RootScanResult result;
@@ -238,7 +261,11 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     if (error) return Error::from_errno(error.value());
     std::vector<fs::path> walked;
     std::set<fs::path> visited;
-    if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, setup.work_tree, visited, walked); !done) {
+    std::optional<GitIgnoreCheck> git_ignore;
+    if (setup.git_ignore.valid()) git_ignore = setup.git_ignore.get();
+    if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited,
+                                     walked);
+        !done) {
         return done.take_error();
     }
     if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
@@ -276,9 +303,13 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     // its target), may ask for the same previous record: it is copied then.
     work.take_previous = context.previous && context.roots.size() == 1 && all_distinct(relatives);
 
-    concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+    // Out of walk order, a failure ends nothing early: the fold below stops at
+    // the first one in walk order, whose earlier files must all have run.
+    const std::vector<std::size_t> order = analysis_order(relatives, stats, context.previous.get());
+    concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t k) {
+        const std::size_t i = order.empty() ? k : order[k];
         outcomes[i] = analyse_walked_file(walked[i], relatives[i], stats[i], work, records[i]);
-        return !outcomes[i].error.has_value();
+        return !order.empty() || !outcomes[i].error.has_value();
     });
 
     static const std::vector<std::string> no_names;

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
@@ -12,6 +14,7 @@
 #include "snapshot/git_state.h"
 #include "snapshot/project_root.h"
 #include "support/fs_utils.h"
+#include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
@@ -34,7 +37,7 @@ std::optional<ExtensionSet> widened_extensions(const std::optional<ExtensionSet>
 
 }  // namespace
 
-RootSetup prepare_root(const fs::path& root, const ScanContext& context) {
+RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWalk walked) {
     const ScanConfig& config = context.config;
     RootSetup setup;
     setup.canonical_root = fs_utils::canonical_or_given(root);
@@ -55,12 +58,23 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context) {
     walk.scan_all = config.scan_all;
     walk.respect_git_ignore = config.respect_git_ignore && !config.scan_all;
     if (config.verbose) platform::write_stderr("[corvane][debug] analyzing root " + paths::from_native(root) + "\n");
-    if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
-
     const fs::path boundary = snapshot::resolution_boundary(setup.canonical_root);
-    setup.js_aliases = load_js_aliases(setup.canonical_root, boundary);
+    // The work tree, the aliases and the Python roots are found side by side:
+    // each reads files of its own.
+    std::vector<fs::path> python_roots;
+    const std::function<void()> steps[] = {
+        [&] {
+            if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
+            if (setup.work_tree && walked == RootWalk::ahead) {
+                setup.git_ignore = std::async(std::launch::async, open_git_ignore_check, *setup.work_tree);
+            }
+        },
+        [&] { setup.js_aliases = load_js_aliases(setup.canonical_root, boundary); },
+        [&] { python_roots = detect_python_roots(setup.canonical_root, config.py_roots); },
+    };
+    side_by_side::run_steps(steps);
     setup.file_context = {.root = setup.canonical_root,
-                          .python_roots = detect_python_roots(setup.canonical_root, config.py_roots),
+                          .python_roots = std::move(python_roots),
                           .python_stdlib = context.python_stdlib,
                           .js_settings = context.analyser.command_filters,
                           .rust = lang::rust::make_rust_settings(context.analyser.command_macros),

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,12 +23,19 @@ struct RootSetup {
     std::filesystem::path canonical_root;  // the root as given when it cannot be resolved
     WalkSettings walk;
     std::optional<std::filesystem::path> work_tree;  // set when the walk asks git
+    // git's ignore rules in `work_tree`, opened beside the rest of the setup
+    // for a root about to be walked (no future otherwise).
+    std::future<GitIgnoreCheck> git_ignore;
     std::unique_ptr<JsImportResolver> js_aliases;
     FileAnalysisContext file_context;  // borrows `js_aliases`
 };
 
+// Whether the root is walked after its setup: git's ignore rules, which
+// only the walk reads, are then opened on a thread of their own meanwhile.
+enum class RootWalk { none, ahead };
+
 // With --verbose it names the root on stderr ("[corvane][debug] analyzing root ...").
-RootSetup prepare_root(const std::filesystem::path& root, const ScanContext& context);
+RootSetup prepare_root(const std::filesystem::path& root, const ScanContext& context, RootWalk walk = RootWalk::none);
 
 // A walked file's `path` in the snapshot: below its canonical root, with "/".
 std::string relative_record_path(const std::filesystem::path& file, const std::filesystem::path& canonical_root);

@@ -102,6 +102,9 @@ struct ScanContext {
     std::optional<ExtensionSet> extensions;  // none: every extension passes
     PendingPreviousRecords previous;
     bool collect_edges = true;
+    // Whether the roots' duplicate exports are ranked: only the artifacts and
+    // the reports read the ranking, never the snapshot.
+    bool rank_duplicates = true;
     // One memo of file-system answers for the whole run, shared by every root
     // and worker thread.
     std::shared_ptr<PathProbes> probes = std::make_shared<PathProbes>();

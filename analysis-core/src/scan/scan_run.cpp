@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "artifacts/analysis_artifacts.h"
+#include "common/concurrency/indexed_tasks.h"
+#include "common/concurrency/parked_threads.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "output/status_line.h"
@@ -43,6 +48,28 @@ using Clock = std::chrono::steady_clock;
 bool colored_tags() { return platform::colors_enabled(platform::Stream::Stdout); }
 
 std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]"; }
+
+// Starts the task pool's threads, which then wait parked, while the roots
+// are set up: otherwise the walk's first level on the pool, the load of the
+// previous records and the stats start them on their way, and a thread start
+// waits for a core when the machine is busy. Each waits until all have
+// started, so that none is taken again for the next.
+std::future<void> start_pool_threads() {
+    return std::async(std::launch::async, [] {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool all_started = false;
+        concurrency::WorkerGroup threads(concurrency::default_worker_count(), [&] {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return all_started; });
+        });
+        {
+            const std::lock_guard lock(mutex);
+            all_started = true;
+        }
+        released.notify_all();
+    });
+}
 
 // The previous snapshot's records, when an incremental scan may reuse them.
 std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose,
@@ -204,8 +231,14 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
 
     // Every step from here on asks for the snapshot's directory, which names
     // the commit: git's answer for it is on its way while libgit2 starts, and
-    // the latest snapshot is read meanwhile.
+    // the latest snapshot is read meanwhile. The run keeps the facts it
+    // first finds, read here beside the load's first steps (the cache key's
+    // hash, which starts the crypto library).
+    const snapshot::GitFactsHold git_facts;
     snapshot::start_short_head_commit(project_root);
+    const std::future<snapshot::GitInfo> git_facts_read =
+        std::async(std::launch::async, snapshot::collect_git_info, project_root);
+    const std::future<void> pool_started = start_pool_threads();
     const auto load_previous = [project_root, verbose = config.verbose] {
         snapshot::SnapshotReadAhead ahead(project_root);
         return previous_records(project_root, verbose, ahead);
@@ -228,6 +261,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     if (!quiet) spinner = progress::start_spinner(load_beside_walk ? std::string() : "Scanning (" + mode() + ")...");
 
     ScanContext context = build_scan_context(roots, std::move(config), std::move(previous));
+    context.rank_duplicates = context.config.write_artifacts;
     Result<ScanResults> scanned = scan_roots_parallel(context, reporting.threads_per_root);
     // What the run said while the load went on is out before anything later.
     (void)context.previous.get();

@@ -175,6 +175,45 @@ std::optional<std::string> short_head_commit(const fs::path& asked, const fs::pa
     return answer;
 }
 
+GitInfo read_git_info(const fs::path& path) {
+    GitInfo info;
+    if (path.empty()) return info;
+    // The repository that discovery opened answers the in-process facts too.
+    const GitResult<GitRepository> repository = open_git_repository(path);
+    if (!repository) return info;
+    const fs::path work_tree = work_tree_path(*repository);
+
+    const InProcessFacts known = read_in_process(repository->handle());
+    const std::optional<std::string> remote =
+        known.remote_known ? known.remote_url : git_answer(work_tree, {"remote", "get-url", "origin"});
+    if (remote) {
+        const std::string url = strip_remote_credentials(text::trim(*remote));
+        info.repo = remote_repo_name(url);
+        info.owner_repo = remote_owner_repo(url);
+    }
+    info.branch = known.branch_known ? known.branch : git_answer(work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
+    info.commit = short_head_commit(path, work_tree, known.head_id);
+    if (info.branch) {
+        std::string scan_id = sanitize_ref_for_path(*info.branch);
+        if (info.commit) scan_id += "@" + sanitize_ref_for_path(*info.commit);
+        info.scan_id = std::move(scan_id);
+    }
+    return info;
+}
+
+// The facts kept while a hold lives, by the path asked about: the first
+// asker reads them, any other waits for its answer.
+struct HeldFacts {
+    std::mutex mutex;
+    std::size_t holds = 0;
+    std::map<std::string, std::shared_future<GitInfo>> by_path;
+};
+
+HeldFacts& held_facts() {
+    static HeldFacts held;
+    return held;
+}
+
 }  // namespace
 
 std::optional<std::string> git_head_commit(const std::string& directory) {
@@ -246,29 +285,42 @@ void start_short_head_commit(const fs::path& directory) {
 }
 
 GitInfo collect_git_info(const fs::path& path) {
-    GitInfo info;
-    if (path.empty()) return info;
-    // The repository that discovery opened answers the in-process facts too.
-    const GitResult<GitRepository> repository = open_git_repository(path);
-    if (!repository) return info;
-    const fs::path work_tree = work_tree_path(*repository);
+    HeldFacts& held = held_facts();
+    std::unique_lock lock(held.mutex);
+    if (held.holds == 0) {
+        lock.unlock();
+        return read_git_info(path);
+    }
+    auto [entry, first] = held.by_path.try_emplace(path.native());
+    if (!first) {
+        const std::shared_future<GitInfo> answer = entry->second;
+        lock.unlock();
+        return answer.get();
+    }
+    std::promise<GitInfo> reading;
+    entry->second = reading.get_future().share();
+    lock.unlock();
+    try {
+        GitInfo info = read_git_info(path);
+        reading.set_value(info);
+        return info;
+    } catch (...) {
+        reading.set_exception(std::current_exception());
+        throw;
+    }
+}
 
-    const InProcessFacts known = read_in_process(repository->handle());
-    const std::optional<std::string> remote =
-        known.remote_known ? known.remote_url : git_answer(work_tree, {"remote", "get-url", "origin"});
-    if (remote) {
-        const std::string url = strip_remote_credentials(text::trim(*remote));
-        info.repo = remote_repo_name(url);
-        info.owner_repo = remote_owner_repo(url);
-    }
-    info.branch = known.branch_known ? known.branch : git_answer(work_tree, {"rev-parse", "--abbrev-ref", "HEAD"});
-    info.commit = short_head_commit(path, work_tree, known.head_id);
-    if (info.branch) {
-        std::string scan_id = sanitize_ref_for_path(*info.branch);
-        if (info.commit) scan_id += "@" + sanitize_ref_for_path(*info.commit);
-        info.scan_id = std::move(scan_id);
-    }
-    return info;
+GitFactsHold::GitFactsHold() {
+    HeldFacts& held = held_facts();
+    const std::lock_guard lock(held.mutex);
+    ++held.holds;
+}
+
+GitFactsHold::~GitFactsHold() {
+    HeldFacts& held = held_facts();
+    std::map<std::string, std::shared_future<GitInfo>> forgotten;
+    const std::lock_guard lock(held.mutex);
+    if (--held.holds == 0) forgotten.swap(held.by_path);
 }
 
 }  // namespace corv::snapshot

@@ -27,6 +27,19 @@ struct GitInfo {
 // facts.
 GitInfo collect_git_info(const std::filesystem::path& path);
 
+// While one lives, `collect_git_info` answers a path with the facts it found
+// for it first: a scan asks at every step (the previous snapshot's directory,
+// the new header and directory, the latest copies), and so names one commit
+// throughout and opens the repository once. Holds may overlap, on any
+// threads; the facts are forgotten when the last one ends.
+class GitFactsHold {
+public:
+    GitFactsHold();
+    ~GitFactsHold();
+    GitFactsHold(const GitFactsHold&) = delete;
+    GitFactsHold& operator=(const GitFactsHold&) = delete;
+};
+
 // Starts git's answer for the abbreviated commit of the work tree that holds
 // `directory` on a thread of its own, so that a `collect_git_info(directory)`
 // soon after waits less for it; the answer is used only when it still names

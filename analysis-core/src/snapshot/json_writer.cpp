@@ -1,5 +1,11 @@
 #include "snapshot/json_writer.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/concurrency/parked_threads.h"
 #include "common/json/parallel_array.h"
 #include "common/json/piece_sink.h"
 
@@ -10,17 +16,62 @@ namespace {
 // The document goes to its sink in pieces of about this size.
 constexpr std::size_t kSnapshotPieceBytes = std::size_t{256} << 10;
 
+// The members after the file list, rendered on a thread of their own while
+// the list is written: each as `raw_value` places it one level deep, or
+// nothing where its rules leave it out, in the description's order.
+struct LaterMembers {
+    std::vector<std::optional<std::string>> texts;
+    std::optional<Error> failure;
+    std::exception_ptr thrown;
+};
+
+struct LaterMemberRenderer {
+    LaterMembers& later;
+    std::size_t depth;
+    bool past_files = false;
+
+    template <class M>
+    void operator()(std::string_view, M& member, Rules rules) {
+        if constexpr (std::is_same_v<M, std::vector<FileAnalysis>>) {
+            past_files = true;
+        } else if (past_files) {
+            std::optional<std::string>& text = later.texts.emplace_back();
+            if (later.failure || is_omitted(member, rules)) return;
+            json::Writer out = json::Writer::nested_value(text.emplace(), json::Style::pretty, depth);
+            detail::write_member_value(out, later.failure, member);
+        }
+    }
+};
+
 // The snapshot's members as `write_json` writes them, except that the
 // "files" list goes to the parallel array writer (which renders a long one on
-// several threads), and records whose text is known are placed as that text;
-// the bytes are the same.
+// several threads), records whose text is known are placed as that text, and
+// the members after the list are placed as rendered meanwhile; the bytes are
+// the same.
 struct SnapshotMemberWriter {
     detail::MemberWriter members;
     const KnownRecordTexts& known_texts;
+    LaterMembers& later;
+    concurrency::WorkerGroup& later_rendered;
+    std::size_t later_index = 0;
+    bool past_files = false;
 
     template <class M>
     void operator()(std::string_view name, M& member, Rules rules) {
+        if (past_files) {
+            if (later_index == 0) {
+                later_rendered.wait();
+                if (later.thrown) std::rethrow_exception(later.thrown);
+                if (later.failure && !members.failure) members.failure = std::move(later.failure);
+            }
+            const std::optional<std::string>& text = later.texts[later_index++];
+            if (members.failure || !text) return;
+            members.out.key(written_key(name, rules));
+            members.out.raw_value(*text);
+            return;
+        }
         if constexpr (std::is_same_v<M, std::vector<FileAnalysis>>) {
+            past_files = true;
             const std::span<const std::string_view> texts = known_texts.texts;
             const bool known = !texts.empty() && texts.size() == member.size();
             if (!members.failure && !is_omitted(member, rules)) {
@@ -63,10 +114,20 @@ Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink,
     text.reserve(2 * kSnapshotPieceBytes);
     json::Writer out(text, json::Style::pretty, send, kSnapshotPieceBytes);
     std::optional<Error> failure;
-    SnapshotMemberWriter members{{out, failure}, known_texts};
     out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.
-    describe(members, const_cast<Snapshot&>(snapshot));
+    Snapshot& described = const_cast<Snapshot&>(snapshot);
+    LaterMembers later;
+    concurrency::WorkerGroup later_rendered(1, [&, depth = out.depth()] {
+        try {
+            LaterMemberRenderer renderer{later, depth};
+            describe(renderer, described);
+        } catch (...) {
+            later.thrown = std::current_exception();
+        }
+    });
+    SnapshotMemberWriter members{{out, failure}, known_texts, later, later_rendered};
+    describe(members, described);
     out.end_object();
     if (failure) return std::move(*failure);
     send(text);

@@ -118,6 +118,25 @@ TEST_F(StorageGit, FactsAgreeWithGitWhereItRewritesOrQualifies) {
     EXPECT_EQ(facts.commit, git_says({"rev-parse", "--short", "HEAD"}));
 }
 
+// A scan names one commit throughout: while a hold lives, a branch made
+// meanwhile does not change the facts of a path asked about before; once
+// the last hold ends, the facts are read afresh.
+TEST_F(StorageGit, AHoldKeepsTheFactsFirstRead) {
+    FixtureRepo repo({{"a.ts", "a\n"}}, FixtureRepo::Git::Commit);
+    std::optional<GitFactsHold> outer(std::in_place);
+    const GitInfo first = collect_git_info(repo.path());
+    run_fixture_git(repo.path(), {"checkout", "--quiet", "-b", "later"});
+    {
+        const GitFactsHold inner;
+        EXPECT_EQ(collect_git_info(repo.path()), first);
+    }
+    EXPECT_EQ(collect_git_info(repo.path()), first);
+    // Another path is read as it is now.
+    EXPECT_EQ(collect_git_info(repo.path() / ".").branch, "later");
+    outer.reset();
+    EXPECT_EQ(collect_git_info(repo.path()).branch, "later");
+}
+
 TEST_F(StorageGit, NoRepositoryNoFacts) {
     TempDir plain;
     EXPECT_EQ(collect_git_info(plain.path()), GitInfo{});
