@@ -498,8 +498,8 @@ void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
     describe_input(state);
 }
 
-// The load and the artifacts run on every core: they are timed by the wall
-// clock, and their CPU column is the whole process's.
+// Each step here runs on every core: each is timed by the wall clock, and its
+// CPU column is the whole process's.
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -509,15 +509,15 @@ BENCHMARK(BM_SarifText)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasurePr
 BENCHMARK(BM_FindingsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BarrelsOverNumberedEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_WriteSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExactTwins)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarrelChaos)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeadExports)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cycles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndDeadExports)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndCycles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ExactTwins)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_BarrelChaos)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DeadExports)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Cycles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadAndDeadExports)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadAndCycles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
