@@ -86,6 +86,15 @@ bool has_parent_dir_component(std::string_view path) {
 bool stays_below_base(std::string_view path) { return !is_absolute(path) && !has_parent_dir_component(path); }
 
 std::optional<std::string_view> strip_prefix(std::string_view path, std::string_view base) {
+    // Between plain paths whole components are their bytes up to a "/", with
+    // no split into components (the walk asks for every entry it meets).
+    const auto plain = [](std::string_view text) { return is_plain_relative(text) || is_plain_absolute(text); };
+    if (plain(path) && plain(base)) {
+        if (!path.starts_with(base)) return std::nullopt;
+        if (path.size() == base.size()) return path.substr(0, 0);
+        if (path[base.size()] != '/') return std::nullopt;
+        return path.substr(base.size() + 1);
+    }
     ComponentCursor parts(path);
     ComponentCursor base_parts(base);
     Located part{};
@@ -126,6 +135,10 @@ bool is_plain_relative(std::string_view path) {
         begin = end + 1;
     }
     return true;
+}
+
+bool is_plain_absolute(std::string_view path) {
+    return path.size() >= 2 && path.front() == '/' && is_plain_relative(path.substr(1));
 }
 
 // Most paths in records are plain: their parent and name are then the text

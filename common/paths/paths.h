@@ -51,6 +51,8 @@ std::optional<std::string_view> parent(std::string_view path);
 // Whether `path` is relative and every component a name: no empty, "." or
 // ".." component, no leading or trailing "/".
 bool is_plain_relative(std::string_view path);
+// Whether `path` is "/" followed by a plain relative path.
+bool is_plain_absolute(std::string_view path);
 std::optional<std::string_view> file_name(std::string_view path);
 std::optional<std::string_view> file_stem(std::string_view path);
 std::optional<std::string_view> extension(std::string_view path);

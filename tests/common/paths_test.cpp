@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"a/b", "", "a/b"}, PrefixCase{"/a", "/", "a"}, PrefixCase{"/a", "a", std::nullopt},
                       PrefixCase{"a", "/a", std::nullopt}, PrefixCase{"./a/b", "a", std::nullopt},
                       PrefixCase{"a/./b", "a/b", ""}, PrefixCase{"a", "a/b", std::nullopt},
-                      PrefixCase{"a/../b", "a", "../b"}));
+                      PrefixCase{"a/../b", "a", "../b"}, PrefixCase{"/repo/srcx/a", "/repo/src", std::nullopt},
+                      PrefixCase{"/repo/src/a/b", "/repo/src", "a/b"}, PrefixCase{"/repo/src", "/repo/src/a", std::nullopt}));
 
 TEST(EndsWith, ComponentWise) {
     EXPECT_TRUE(ends_with("/r/src/index.ts", "src/index.ts"));

@@ -135,30 +135,9 @@ IgnoreMatcher build_ignore_globset(const std::vector<std::string>& patterns, con
     return matcher;
 }
 
-namespace {
-
-// Absolute, without an empty, "." or ".." component, without a final "/":
-// the walk's paths all are.
-bool is_plain_absolute(std::string_view path) {
-    return path.size() >= 2 && path.front() == '/' && paths::is_plain_relative(path.substr(1));
-}
-
-// `path` below `base` by whole components, as paths::strip_prefix tells:
-// for two plain paths that is their bytes up to a "/", with no split into
-// components (the walk asks for every entry).
-std::optional<std::string_view> below(std::string_view path, std::string_view base) {
-    if (!is_plain_absolute(path) || !is_plain_absolute(base)) return paths::strip_prefix(path, base);
-    if (!path.starts_with(base)) return std::nullopt;
-    if (path.size() == base.size()) return path.substr(0, 0);
-    if (path[base.size()] != '/') return std::nullopt;
-    return path.substr(base.size() + 1);
-}
-
-}  // namespace
-
 bool is_ignored_path(const IgnoreMatcher& matcher, const fs::path& path) {
     for (const fs::path& ignored : matcher.paths) {
-        if (below(path.native(), ignored.native())) return true;
+        if (paths::starts_with(path.native(), ignored.native())) return true;
     }
     return matcher.globs && matcher.globs->matches(paths::from_native(path));
 }
@@ -334,8 +313,8 @@ GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree) {
 
 bool git_check_ignored(GitIgnoreCheck& check, const fs::path& path) {
     if (!check.repository || path.empty()) return false;
-    std::optional<std::string_view> relative = below(path.native(), check.canonical_work_tree.native());
-    if (!relative) relative = below(path.native(), check.work_tree.native());
+    std::optional<std::string_view> relative = paths::strip_prefix(path.native(), check.canonical_work_tree.native());
+    if (!relative) relative = paths::strip_prefix(path.native(), check.work_tree.native());
     if (!relative || relative->empty()) return false;
     const std::string asked(*relative);
     if (is_tracked(*check.repository, asked)) return false;

@@ -28,13 +28,6 @@ std::optional<fs::path> canonical_form(const fs::path& path) {
     return canonical;
 }
 
-// An absolute path without empty, "." or ".." components and without a
-// trailing "/": its canonical form is its parent's plus its name, unless the
-// name is a link.
-bool is_plain_absolute(std::string_view path) {
-    return path.starts_with('/') && path.size() >= 2 && paths::is_plain_relative(path.substr(1));
-}
-
 // Looks `key` up in its shard, else computes it outside the lock (a system
 // call must not stall the other threads of the shard) and keeps the first
 // answer stored: two threads racing on one path may both probe it, once each.
@@ -66,7 +59,9 @@ std::optional<fs::path> PathProbes::canonical(const fs::path& path) {
 // lstat of its own on top of its (remembered) parent.
 std::optional<fs::path> PathProbes::canonical_from_parent(const fs::path& path) {
     const std::string& text = path.native();
-    if (!is_plain_absolute(text)) return canonical_form(path);
+    // A plain path's canonical form is its parent's plus its name, unless the
+    // name is a link.
+    if (!paths::is_plain_absolute(text)) return canonical_form(path);
     struct stat info {};
     if (::lstat(text.c_str(), &info) != 0) return std::nullopt;
     if (S_ISLNK(info.st_mode)) return canonical_form(path);
