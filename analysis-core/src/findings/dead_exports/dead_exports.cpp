@@ -12,6 +12,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/text/percent_encoding.h"
+#include "common/text/text_hash.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "discover/module_id.h"
@@ -57,14 +58,8 @@ private:
     std::vector<PairCounts::Text> hashed_;  // views of keys_
 };
 
-// Hash sets and maps of texts, asked by view.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
-template <class T>
-using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+using text::TextMap;
+using text::TextSet;
 
 // Whether the set or map holds the text; an empty one (as without dynamic
 // imports) is not hashed into.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/regex/regex.h"
+#include "common/text/text_hash.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::lang::rust {
@@ -31,12 +32,7 @@ inline bool is_rust_space(char c) { return c == ' ' || c == '\t' || c == '\n' ||
 // The part after the last "::" (the whole text when there is none).
 std::string_view last_segment(std::string_view text);
 
-// Hashing for sets of strings looked up by string_view without a copy.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+using text::TextSet;
 
 // A list of distinct names in the order first added, with a set beside it so
 // that a duplicate check costs one lookup.
