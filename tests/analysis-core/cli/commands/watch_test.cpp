@@ -39,6 +39,24 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
+// Whether a process of process group `group` is alive and not a zombie.
+bool group_has_live_process(pid_t group) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string stat = read_text(entry.path() / "stat");
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos) continue;
+        // After the name: state, parent pid, process group.
+        std::istringstream fields(stat.substr(name_end + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t process_group = 0;
+        if (!(fields >> state >> parent >> process_group)) continue;
+        if (process_group == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
 // Where a watcher of one fixture keeps its state: the repository, a cache
 // and a home of its own.
 struct WatchFixture {
@@ -91,10 +109,7 @@ public:
         pid_ = platform::spawn_detached(spec).value();
     }
     ~Watcher() {
-        if (!ended_) {
-            ::kill(-pid_, SIGKILL);
-            (void)platform::wait_child(pid_);
-        }
+        if (!ended_) kill_group();
     }
 
     std::string output() const { return read_text(log_); }
@@ -125,12 +140,21 @@ public:
         return std::nullopt;
     }
     void kill_hard() {
-        ::kill(-pid_, SIGKILL);
-        (void)platform::wait_child(pid_);
+        kill_group();
         ended_ = true;
     }
 
 private:
+    // `timeout` is reaped at once, but the watcher under it may still be
+    // exiting, its lock not yet released: wait (bounded) until no process of
+    // the group is left but zombies, whose files are closed.
+    void kill_group() const {
+        ::kill(-pid_, SIGKILL);
+        (void)platform::wait_child(pid_);
+        const auto deadline = Clock::now() + 10s;
+        while (group_has_live_process(pid_) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    }
+
     static inline int count_ = 0;
     fs::path log_;
     pid_t pid_ = -1;
