@@ -302,7 +302,7 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
         corv::concurrency::fulfil(barrels_promise, [&] {
-            return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends.get());
+            return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends);
         });
     });
     sources.edge_ends = &edge_ends;
@@ -418,7 +418,7 @@ const TextInputs& text_inputs() {
         made->dead.dead = ready(findings::find_dead_exports(made->usage.get(), false, std::nullopt, made->dead.config, roots));
         made->edge_ends = ready(findings::EdgeEndNumbers(made->sources.edges));
         made->cycles = ready(findings::find_import_cycles(made->sources.edges, made->edge_ends.get()));
-        made->barrels = ready(findings::analyze_barrels(snapshot.files, made->sources.edges, made->edge_ends.get()));
+        made->barrels = ready(findings::analyze_barrels(snapshot.files, made->sources.edges, made->edge_ends));
         made->sources.edge_ends = &made->edge_ends;
         made->sources.cycles = &made->cycles;
         made->sources.barrels = &made->barrels;
@@ -455,7 +455,7 @@ void BM_BarrelsOverNumberedEdges(benchmark::State& state) {
     const TextInputs& inputs = text_inputs();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            findings::analyze_barrels(loaded().files, inputs.sources.edges, inputs.edge_ends.get()));
+            findings::analyze_barrels(loaded().files, inputs.sources.edges, inputs.edge_ends));
     }
 }
 

@@ -327,7 +327,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     sources.barrels = &barrels;
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
         concurrency::fulfil(barrels_promise,
-                            [&] { return findings::analyze_barrels(files, sources.edges, edge_ends.get()); });
+                            [&] { return findings::analyze_barrels(files, sources.edges, edge_ends); });
     });
 
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
