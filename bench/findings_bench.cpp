@@ -386,7 +386,8 @@ void BM_DeadExportUsageAndList(benchmark::State& state) {
 }
 
 // The texts of the SARIF log and of the findings payload, and the barrels
-// pass, each alone, on inputs made once as the artifacts writer makes them.
+// and cycles passes, each alone, on inputs made once as the artifacts writer
+// makes them.
 template <class T>
 std::shared_future<T> ready(T value) {
     std::promise<T> promise;
@@ -459,6 +460,13 @@ void BM_BarrelsOverNumberedEdges(benchmark::State& state) {
     }
 }
 
+void BM_CyclesOverNumberedEdges(benchmark::State& state) {
+    const TextInputs& inputs = text_inputs();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(findings::find_import_cycles(inputs.sources.edges, inputs.edge_ends.get()));
+    }
+}
+
 // The snapshot's own text, written as `corv scan` writes it, handed to a
 // sink that keeps nothing: the writer the findings texts share.
 void BM_WriteSnapshot(benchmark::State& state) {
@@ -508,6 +516,7 @@ BENCHMARK(BM_DeadExportUsageAndList)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_SarifText)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FindingsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BarrelsOverNumberedEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CyclesOverNumberedEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_WriteSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
