@@ -258,14 +258,14 @@ struct LeftToExit {
 
 // What the artifacts of a findings run take from a snapshot, arranged as
 // a run from a snapshot arranges it: the scan results with their ranked
-// duplicates and the payload's sources are rebuilt before the artifacts
-// writer starts; the writer starts the dead-export usage, the dead.json
-// list, the numbering of the edge ends, the import cycles and the barrels
-// (both over that numbering) at once; then,
-// side by side as the writer's tasks run, the SARIF text drawn from the
-// list, the findings payload (lints included: they read the sources under
-// the snapshot's roots) with its JSON text, and each root's graph data at
-// the default limits. The payload waits for the cycles, the barrels, the
+// duplicates are rebuilt before the artifacts writer starts; the writer
+// starts the dead-export usage and the dead.json list, makes the payload's
+// sources and numbers the edge ends while few other tasks run, then starts
+// the import cycles and the barrels over that numbering; then, side by side
+// as the writer's tasks run, the SARIF text drawn from the list, the
+// findings payload (lints included: they read the sources under the
+// snapshot's roots) with its JSON text, and each root's graph data at the
+// default limits. The payload waits for the cycles, the barrels, the
 // usage and the dead.json list (its own when judged with its settings) as
 // the writer's does. What the writer frees is freed here; what it leaves to
 // the exit goes to `left`.
@@ -273,7 +273,6 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     left.results = corv::analyzer::scan_results_without_records(snapshot);
     const corv::analyzer::ScanResults& results = left.results;
     findings::FindingsSources& sources = left.sources;
-    sources = corv::analyzer::findings_sources(results.contexts);
     std::promise<findings::DeadExportUsage> usage_promise;
     const std::shared_future<findings::DeadExportUsage> usage = usage_promise.get_future().share();
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
@@ -287,11 +286,10 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots);
         });
     });
+    sources = corv::analyzer::findings_sources(results.contexts);
     std::promise<findings::EdgeEndNumbers> edge_ends_promise;
     const std::shared_future<findings::EdgeEndNumbers> edge_ends = edge_ends_promise.get_future().share();
-    std::future<void> edge_ends_numbered = std::async(std::launch::async, [&] {
-        corv::concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
-    });
+    corv::concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::future<void> cycles_found = std::async(std::launch::async, [&] {

@@ -14,7 +14,6 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
-#include "common/text/parallel_text_numbers.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
@@ -24,8 +23,10 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-// Ends and files are read a block at a time on every core.
-constexpr std::size_t kPerBlock = 2048;
+// Ends and files are read a block at a time on every core; small blocks,
+// so that the threads that run take the blocks of those still waiting for
+// a core.
+constexpr std::size_t kPerBlock = 256;
 
 std::size_t block_count(std::size_t count) { return (count + kPerBlock - 1) / kPerBlock; }
 
@@ -79,44 +80,56 @@ bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
     });
 }
 
-// The files' folders are numbered in the order first met; each file adds
-// its external importers (those of the edge end it is, none for an importer
-// only) to its folder's.
+// Each file's folder, whether it is an index file and its external
+// importers (those of the edge end it is, none for an importer only) are
+// found on every core; the folders are then numbered in the order first
+// met, a file mostly sharing the folder of the one before.
 std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files,
                                                 const EdgeEnds& ends) {
-    const text::ParallelTextNumbers folders = text::number_in_parallel(
-        files.size(), [&](std::size_t at) { return paths::parent(files[at].path); });
-    std::vector<char> is_index(files.size());
-    std::vector<std::uint64_t> external(files.size(), 0);
+    struct Member {
+        std::optional<std::string_view> folder;
+        bool is_index = false;
+        std::uint64_t external = 0;
+    };
+    std::vector<Member> members(files.size());
     concurrency::run_indexed_tasks(block_count(files.size()), 0, [&](std::size_t block) {
         for (std::size_t at = block * kPerBlock; at < std::min(files.size(), (block + 1) * kPerBlock); ++at) {
-            if (folders.numbers[at] == text::ParallelTextNumbers::kNone) continue;
-            is_index[at] = is_index_file(files[at].path);
+            Member& member = members[at];
+            member.folder = paths::parent(files[at].path);
+            if (!member.folder) continue;
+            member.is_index = is_index_file(files[at].path);
             if (const std::optional<std::uint32_t> path = ends.numbered.find(files[at].path)) {
-                external[at] = ends.external_importers[*path];
+                member.external = ends.external_importers[*path];
             }
         }
         return true;
     });
     struct Folder {
+        std::string_view directory;
         std::uint64_t members = 0;
         std::uint64_t external = 0;
         bool has_index = false;
     };
-    std::vector<Folder> by_folder(folders.first.size());
-    for (std::size_t at = 0; at < files.size(); ++at) {
-        if (folders.numbers[at] == text::ParallelTextNumbers::kNone) continue;
-        Folder& folder = by_folder[folders.numbers[at]];
+    std::vector<Folder> folders;
+    text::TextNumbers numbers;
+    std::uint32_t number = 0;
+    const Member* before = nullptr;
+    for (const Member& member : members) {
+        if (!member.folder) continue;
+        if (before == nullptr || *before->folder != *member.folder) {
+            number = numbers.number(*member.folder);
+            if (number == folders.size()) folders.push_back({.directory = *member.folder});
+        }
+        before = &member;
+        Folder& folder = folders[number];
         ++folder.members;
-        folder.external += external[at];
-        folder.has_index = folder.has_index || is_index[at];
+        folder.external += member.external;
+        folder.has_index = folder.has_index || member.is_index;
     }
     std::vector<MissingBarrel> missing;
-    for (std::size_t number = 0; number < by_folder.size(); ++number) {
-        const Folder& folder = by_folder[number];
+    for (const Folder& folder : folders) {
         if (folder.members == 1 || folder.has_index || folder.external < 3) continue;
-        missing.push_back(
-            MissingBarrel{std::string(*paths::parent(files[folders.first[number]].path)), folder.members, folder.external});
+        missing.push_back(MissingBarrel{std::string(folder.directory), folder.members, folder.external});
     }
     std::stable_sort(missing.begin(), missing.end(), [](const MissingBarrel& a, const MissingBarrel& b) {
         return a.external_import_count > b.external_import_count;
@@ -311,9 +324,9 @@ private:
 // imports going to the table of its hash; each table then counts its own
 // names' specifiers in the order met, and the names come back in the order
 // of their first imports.
-constexpr std::size_t kImportTableBits = 4;
+constexpr std::size_t kImportTableBits = 6;
 constexpr std::size_t kImportTables = std::size_t{1} << kImportTableBits;
-constexpr std::size_t kFilesPerImportRun = 512;
+constexpr std::size_t kFilesPerImportRun = 128;
 
 std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
     using Tables = std::array<std::vector<NamedImport>, kImportTables>;
