@@ -258,14 +258,14 @@ struct LeftToExit {
 
 // What the artifacts of a findings run take from a snapshot, arranged as
 // a run from a snapshot arranges it: the scan results with their ranked
-// duplicates and the payload's sources are rebuilt before the artifacts
-// writer starts; the writer starts the dead-export usage, the dead.json
-// list, the numbering of the edge ends, the import cycles and the barrels
-// (both over that numbering) at once; then,
-// side by side as the writer's tasks run, the SARIF text drawn from the
-// list, the findings payload (lints included: they read the sources under
-// the snapshot's roots) with its JSON text, and each root's graph data at
-// the default limits. The payload waits for the cycles, the barrels, the
+// duplicates are rebuilt before the artifacts writer starts; the writer
+// starts the dead-export usage and the dead.json list, makes the payload's
+// sources and numbers the edge ends while few other tasks run, then starts
+// the import cycles and the barrels over that numbering; then, side by side
+// as the writer's tasks run, the SARIF text drawn from the list, the
+// findings payload (lints included: they read the sources under the
+// snapshot's roots) with its JSON text, and each root's graph data at the
+// default limits. The payload waits for the cycles, the barrels, the
 // usage and the dead.json list (its own when judged with its settings) as
 // the writer's does. What the writer frees is freed here; what it leaves to
 // the exit goes to `left`.
@@ -273,7 +273,6 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     left.results = corv::analyzer::scan_results_without_records(snapshot);
     const corv::analyzer::ScanResults& results = left.results;
     findings::FindingsSources& sources = left.sources;
-    sources = corv::analyzer::findings_sources(results.contexts);
     std::promise<findings::DeadExportUsage> usage_promise;
     const std::shared_future<findings::DeadExportUsage> usage = usage_promise.get_future().share();
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
@@ -287,11 +286,10 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             return findings::find_dead_exports(usage.get(), false, std::nullopt, dead.config, roots);
         });
     });
+    sources = corv::analyzer::findings_sources(results.contexts);
     std::promise<findings::EdgeEndNumbers> edge_ends_promise;
     const std::shared_future<findings::EdgeEndNumbers> edge_ends = edge_ends_promise.get_future().share();
-    std::future<void> edge_ends_numbered = std::async(std::launch::async, [&] {
-        corv::concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
-    });
+    corv::concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     std::future<void> cycles_found = std::async(std::launch::async, [&] {
@@ -302,7 +300,7 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     const std::shared_future<findings::BarrelChaos> barrels = barrels_promise.get_future().share();
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
         corv::concurrency::fulfil(barrels_promise, [&] {
-            return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends.get());
+            return findings::analyze_barrels(snapshot.files, sources.edges, edge_ends);
         });
     });
     sources.edge_ends = &edge_ends;
@@ -386,7 +384,8 @@ void BM_DeadExportUsageAndList(benchmark::State& state) {
 }
 
 // The texts of the SARIF log and of the findings payload, and the barrels
-// pass, each alone, on inputs made once as the artifacts writer makes them.
+// and cycles passes, each alone, on inputs made once as the artifacts writer
+// makes them.
 template <class T>
 std::shared_future<T> ready(T value) {
     std::promise<T> promise;
@@ -418,7 +417,7 @@ const TextInputs& text_inputs() {
         made->dead.dead = ready(findings::find_dead_exports(made->usage.get(), false, std::nullopt, made->dead.config, roots));
         made->edge_ends = ready(findings::EdgeEndNumbers(made->sources.edges));
         made->cycles = ready(findings::find_import_cycles(made->sources.edges, made->edge_ends.get()));
-        made->barrels = ready(findings::analyze_barrels(snapshot.files, made->sources.edges, made->edge_ends.get()));
+        made->barrels = ready(findings::analyze_barrels(snapshot.files, made->sources.edges, made->edge_ends));
         made->sources.edge_ends = &made->edge_ends;
         made->sources.cycles = &made->cycles;
         made->sources.barrels = &made->barrels;
@@ -455,7 +454,14 @@ void BM_BarrelsOverNumberedEdges(benchmark::State& state) {
     const TextInputs& inputs = text_inputs();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            findings::analyze_barrels(loaded().files, inputs.sources.edges, inputs.edge_ends.get()));
+            findings::analyze_barrels(loaded().files, inputs.sources.edges, inputs.edge_ends));
+    }
+}
+
+void BM_CyclesOverNumberedEdges(benchmark::State& state) {
+    const TextInputs& inputs = text_inputs();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(findings::find_import_cycles(inputs.sources.edges, inputs.edge_ends.get()));
     }
 }
 
@@ -508,6 +514,7 @@ BENCHMARK(BM_DeadExportUsageAndList)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_SarifText)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FindingsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BarrelsOverNumberedEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CyclesOverNumberedEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_WriteSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

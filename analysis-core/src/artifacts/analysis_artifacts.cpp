@@ -305,13 +305,13 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // beside what comes before the writing. The first root's document waits
     // for them only at its cycle view, the findings payload in its cycle pass.
     findings::FindingsSources sources = findings_sources(scan.root_results);
-    // The run's edge ends are numbered once, for every pass over the edges.
+    // The run's edge ends are numbered once, for every pass over the edges,
+    // here, while few other steps run: on a busy pool the numbering is long,
+    // and the cycles, the barrels and the graph data wait for it.
     std::promise<findings::EdgeEndNumbers> edge_ends_promise;
     const std::shared_future<findings::EdgeEndNumbers> edge_ends = edge_ends_promise.get_future().share();
     sources.edge_ends = &edge_ends;
-    std::future<void> edge_ends_numbered = std::async(std::launch::async, [&] {
-        concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
-    });
+    concurrency::fulfil(edge_ends_promise, [&] { return findings::EdgeEndNumbers(sources.edges); });
     std::promise<findings::ImportCycles> cycles_promise;
     const std::shared_future<findings::ImportCycles> cycles = cycles_promise.get_future().share();
     sources.cycles = &cycles;
@@ -327,7 +327,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     sources.barrels = &barrels;
     std::future<void> barrels_found = std::async(std::launch::async, [&] {
         concurrency::fulfil(barrels_promise,
-                            [&] { return findings::analyze_barrels(files, sources.edges, edge_ends.get()); });
+                            [&] { return findings::analyze_barrels(files, sources.edges, edge_ends); });
     });
 
     const std::optional<glob::GlobSet> focus = compile_glob_list(options.focus_globs);
@@ -769,7 +769,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     });
     // The crowds, the cycles and the barrels read the sources' edges until they are found.
     if (crowds_found.valid()) crowds_found.wait();
-    edge_ends_numbered.wait();
     cycles_found.wait();
     barrels_found.wait();
     if (!written) return written;

@@ -162,20 +162,26 @@ void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnaly
     context.ranked_duplicates = rank_duplicates(repeated, files);
 }
 
-// Path -> lines; a later record of the same path wins.
+// Path -> lines; a later record of the same path wins. The paths and lines
+// are read out of the records once, so that the sorting and the map's
+// building touch only them.
 void index_line_counts(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                        const std::vector<std::size_t>& members) {
-    std::vector<const snapshot::FileAnalysis*> by_path;
+    struct PathLines {
+        std::string_view path;
+        std::uint64_t lines;
+    };
+    std::vector<PathLines> by_path;
     by_path.reserve(members.size());
-    for (const std::size_t index : members) by_path.push_back(&files[index]);
+    for (const std::size_t index : members) by_path.push_back({files[index].path, files[index].loc});
     // A walk lists files mostly in path order: a list already sorted is left as it is.
-    const auto path_order = [](const auto* a, const auto* b) { return a->path < b->path; };
+    const auto path_order = [](const PathLines& a, const PathLines& b) { return a.path < b.path; };
     if (!std::is_sorted(by_path.begin(), by_path.end(), path_order)) {
         std::stable_sort(by_path.begin(), by_path.end(), path_order);
     }
     for (std::size_t i = 0; i < by_path.size(); ++i) {
-        if (i + 1 < by_path.size() && by_path[i + 1]->path == by_path[i]->path) continue;
-        context.line_counts.emplace_hint(context.line_counts.end(), by_path[i]->path, by_path[i]->loc);
+        if (i + 1 < by_path.size() && by_path[i + 1].path == by_path[i].path) continue;
+        context.line_counts.emplace_hint(context.line_counts.end(), by_path[i].path, by_path[i].lines);
     }
 }
 

@@ -1,17 +1,19 @@
 #include "findings/barrels/barrel_chaos.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "common/text/matching.h"
-#include "common/text/parallel_text_numbers.h"
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "findings/path_index/path_index.h"
@@ -21,57 +23,54 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-// Keys in the order of their first appearance, each with its values; the
-// keys are numbered in one flat table (there are as many as files).
-template <class Value>
-class FirstSeenMap {
-public:
-    // The value of `key`, added empty when new.
-    Value& operator[](std::string_view key) {
-        const std::uint32_t place = places_.number(key);
-        if (place == entries_.size()) entries_.emplace_back(key, Value{});
-        return entries_[place].second;
-    }
-    const std::vector<std::pair<std::string_view, Value>>& entries() const { return entries_; }
+// Ends and files are read a block at a time on every core; small blocks,
+// so that the threads that run take the blocks of those still waiting for
+// a core.
+constexpr std::size_t kPerBlock = 256;
 
-private:
-    text::TextNumbers places_;
-    std::vector<std::pair<std::string_view, Value>> entries_;
-};
+std::size_t block_count(std::size_t count) { return (count + kPerBlock - 1) / kPerBlock; }
 
 // What the parts ask of each distinct edge end, worked out once from the
 // edge list's numbering: there are as many ends as files, and each is met
 // on several edges.
 struct EdgeEnds {
     const EdgeEndNumbers& numbered;
-    std::vector<bool> is_index;                     // by path
+    std::vector<char> is_index;                     // by path
     std::vector<std::uint64_t> external_importers;  // by path: distinct importers from another folder
 
     EdgeEnds(const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbers) : numbered(numbers) {
-        std::vector<std::optional<std::string_view>> folder(numbered.size());
-        is_index.resize(numbered.size());
-        for (std::uint32_t path = 0; path < numbered.size(); ++path) {
-            folder[path] = paths::parent(numbered.text(path));
-            is_index[path] = is_index_file(numbered.text(path));
-        }
+        const std::size_t count = numbered.size();
+        std::vector<std::optional<std::string_view>> folder(count);
+        is_index.resize(count);
+        concurrency::run_indexed_tasks(block_count(count), 0, [&](std::size_t block) {
+            for (std::size_t path = block * kPerBlock; path < std::min(count, (block + 1) * kPerBlock); ++path) {
+                const std::string_view text = numbered.text(static_cast<std::uint32_t>(path));
+                folder[path] = paths::parent(text);
+                is_index[path] = is_index_file(text);
+            }
+            return true;
+        });
         // The importers of each target (the edges grouped by target), each counted once.
-        std::vector<std::uint32_t> start(numbered.size() + 1, 0);
+        std::vector<std::uint32_t> start(count + 1, 0);
         for (std::size_t at = 0; at < edges.size(); ++at) ++start[numbered.to(at) + 1];
-        for (std::size_t path = 0; path < numbered.size(); ++path) start[path + 1] += start[path];
+        for (std::size_t path = 0; path < count; ++path) start[path + 1] += start[path];
         std::vector<std::uint32_t> importers(edges.size());
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
         for (std::size_t at = 0; at < edges.size(); ++at) importers[next[numbered.to(at)]++] = numbered.from(at);
-        external_importers.assign(numbered.size(), 0);
-        constexpr std::uint32_t kNoTarget = std::numeric_limits<std::uint32_t>::max();
-        std::vector<std::uint32_t> counted_for(numbered.size(), kNoTarget);  // the target that last counted an importer
-        for (std::uint32_t target = 0; target < numbered.size(); ++target) {
-            for (std::uint32_t at = start[target]; at < start[target + 1]; ++at) {
-                const std::uint32_t importer = importers[at];
-                if (std::exchange(counted_for[importer], target) == target) continue;
-                const std::optional<std::string_view>& home = folder[importer];
-                if (home && home != folder[target]) ++external_importers[target];
+        external_importers.assign(count, 0);
+        concurrency::run_indexed_tasks(block_count(count), 0, [&](std::size_t block) {
+            constexpr std::uint32_t kNoTarget = std::numeric_limits<std::uint32_t>::max();
+            std::vector<std::uint32_t> counted_for(count, kNoTarget);  // the target that last counted an importer
+            for (std::uint32_t target = block * kPerBlock; target < std::min(count, (block + 1) * kPerBlock); ++target) {
+                for (std::uint32_t at = start[target]; at < start[target + 1]; ++at) {
+                    const std::uint32_t importer = importers[at];
+                    if (std::exchange(counted_for[importer], target) == target) continue;
+                    const std::optional<std::string_view>& home = folder[importer];
+                    if (home && home != folder[target]) ++external_importers[target];
+                }
             }
-        }
+            return true;
+        });
     }
 };
 
@@ -81,24 +80,56 @@ bool has_script_file(const std::vector<snapshot::FileAnalysis>& files) {
     });
 }
 
+// Each file's folder, whether it is an index file and its external
+// importers (those of the edge end it is, none for an importer only) are
+// found on every core; the folders are then numbered in the order first
+// met, a file mostly sharing the folder of the one before.
 std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::FileAnalysis>& files,
                                                 const EdgeEnds& ends) {
-    FirstSeenMap<std::vector<std::string_view>> directories;
-    for (const snapshot::FileAnalysis& file : files) {
-        if (auto directory = paths::parent(file.path)) directories[*directory].push_back(file.path);
-    }
-    std::vector<MissingBarrel> missing;
-    for (const auto& [directory, members] : directories.entries()) {
-        if (members.size() == 1 || std::any_of(members.begin(), members.end(), is_index_file)) continue;
+    struct Member {
+        std::optional<std::string_view> folder;
+        bool is_index = false;
         std::uint64_t external = 0;
-        for (std::string_view member : members) {
-            // A member's importers are those of the edge end it is (none for an importer only).
-            if (const std::optional<std::uint32_t> path = ends.numbered.find(member)) {
-                external += ends.external_importers[*path];
+    };
+    std::vector<Member> members(files.size());
+    concurrency::run_indexed_tasks(block_count(files.size()), 0, [&](std::size_t block) {
+        for (std::size_t at = block * kPerBlock; at < std::min(files.size(), (block + 1) * kPerBlock); ++at) {
+            Member& member = members[at];
+            member.folder = paths::parent(files[at].path);
+            if (!member.folder) continue;
+            member.is_index = is_index_file(files[at].path);
+            if (const std::optional<std::uint32_t> path = ends.numbered.find(files[at].path)) {
+                member.external = ends.external_importers[*path];
             }
         }
-        if (external < 3) continue;
-        missing.push_back(MissingBarrel{std::string(directory), members.size(), external});
+        return true;
+    });
+    struct Folder {
+        std::string_view directory;
+        std::uint64_t members = 0;
+        std::uint64_t external = 0;
+        bool has_index = false;
+    };
+    std::vector<Folder> folders;
+    text::TextNumbers numbers;
+    std::uint32_t number = 0;
+    const Member* before = nullptr;
+    for (const Member& member : members) {
+        if (!member.folder) continue;
+        if (before == nullptr || *before->folder != *member.folder) {
+            number = numbers.number(*member.folder);
+            if (number == folders.size()) folders.push_back({.directory = *member.folder});
+        }
+        before = &member;
+        Folder& folder = folders[number];
+        ++folder.members;
+        folder.external += member.external;
+        folder.has_index = folder.has_index || member.is_index;
+    }
+    std::vector<MissingBarrel> missing;
+    for (const Folder& folder : folders) {
+        if (folder.members == 1 || folder.has_index || folder.external < 3) continue;
+        missing.push_back(MissingBarrel{std::string(folder.directory), folder.members, folder.external});
     }
     std::stable_sort(missing.begin(), missing.end(), [](const MissingBarrel& a, const MissingBarrel& b) {
         return a.external_import_count > b.external_import_count;
@@ -173,15 +204,6 @@ std::vector<ReexportChain> find_deep_chains(const std::vector<snapshot::FileAnal
     return chains;
 }
 
-// The specifiers one symbol is imported from, in order of first use, with
-// their use counts. Most symbols come from one specifier, held in place;
-// the others spill into a list of their own.
-struct SymbolSources {
-    std::uint32_t first = 0;  // the specifier's number
-    std::uint64_t first_uses = 0;
-    std::size_t spilled = 0;  // 1 + place in the spilled lists; 0 while one specifier
-};
-
 // Sorts (specifier, uses) by uses, most first, ties in order of first use.
 // Most lists are short: those an insertion sort, which needs no buffer,
 // unlike a stable sort.
@@ -197,28 +219,83 @@ void most_used_first(std::vector<std::pair<std::uint32_t, std::uint64_t>>& count
     }
 }
 
-// Names and specifiers are numbered as they are met (each specifier once
-// per import), so that the counting reads numbers only.
-std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
-    // About as many names and specifiers as files: sized so, the tables
-    // seldom grow.
-    text::TextNumbers names(files.size());
-    text::TextNumbers sources(files.size());
-    std::vector<SymbolSources> uses;
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint64_t>>> spilled;
-    // (spilled list, specifier) -> place in that list, for the lists too
-    // long to search in place
-    constexpr std::size_t kListLimit = 8;
-    // A symbol imported through several specifiers mostly has a few.
-    constexpr std::size_t kSpilledRoom = 4;
-    std::unordered_map<std::uint64_t, std::size_t> place;
-    const auto place_key = [](std::size_t list, std::uint32_t source) {
-        return (static_cast<std::uint64_t>(list) << 32) | source;
+// One name's import as met: the name (the alias when there is one) and the
+// specifier, each with its hash, and its place among all the imports met.
+struct NamedImport {
+    std::string_view name;
+    std::uint64_t name_hash;
+    std::string_view source;
+    std::uint64_t source_hash;
+    std::uint64_t place;  // (run << 32) | the import's order within the run
+};
+
+// The specifiers of the names given to it, counted in the order met. Names
+// and specifiers are numbered as they are met, so that the counting reads
+// numbers only.
+class SpecifierTally {
+public:
+    explicit SpecifierTally(std::size_t expected) : names_(expected), sources_(expected) {}
+
+    void count(const NamedImport& import) {
+        const std::uint32_t source = sources_.number(import.source, import.source_hash);
+        const std::uint32_t name = names_.number(import.name, import.name_hash);
+        if (name == uses_.size()) uses_.push_back({.first_place = import.place});
+        SymbolSources& symbol = uses_[name];
+        if (symbol.first_uses == 0 || (symbol.spilled == 0 && symbol.first == source)) {
+            symbol.first = source;
+            ++symbol.first_uses;
+            return;
+        }
+        if (symbol.spilled == 0) {
+            auto& counts = spilled_.emplace_back();
+            counts.reserve(kSpilledRoom);
+            counts.emplace_back(symbol.first, symbol.first_uses);
+            symbol.spilled = spilled_.size();
+        }
+        const std::size_t list = symbol.spilled - 1;
+        ++spilled_[list][place_in(list, source)].second;
+    }
+
+    // The names met through several specifiers of which some other than the
+    // most used has two uses or more, each with the place of its first import.
+    std::vector<std::pair<std::uint64_t, InconsistentImport>> inconsistent() {
+        const auto source_text = [&](std::uint32_t source) { return std::string(sources_.text(source)); };
+        std::vector<std::pair<std::uint64_t, InconsistentImport>> found;
+        for (std::uint32_t name = 0; name < uses_.size(); ++name) {
+            const SymbolSources& symbol = uses_[name];
+            if (symbol.spilled == 0) continue;
+            std::vector<std::pair<std::uint32_t, std::uint64_t>>& counts = spilled_[symbol.spilled - 1];
+            most_used_first(counts);
+            if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
+            InconsistentImport entry{std::string(names_.text(name)), source_text(counts.front().first), {}};
+            for (auto it = counts.begin() + 1; it != counts.end(); ++it) {
+                entry.alternative_paths.emplace_back(source_text(it->first), it->second);
+            }
+            found.emplace_back(symbol.first_place, std::move(entry));
+        }
+        return found;
+    }
+
+private:
+    struct SymbolSources {
+        std::uint64_t first_place = 0;
+        std::uint32_t first = 0;  // the specifier's number
+        std::uint64_t first_uses = 0;
+        std::size_t spilled = 0;  // 1 + place in the spilled lists; 0 while one specifier
     };
-    const auto place_in = [&](std::size_t list, std::uint32_t source) {
-        auto& counts = spilled[list];
+    // Past this many specifiers a list is searched through `place_`.
+    static constexpr std::size_t kListLimit = 8;
+    // A symbol imported through several specifiers mostly has a few.
+    static constexpr std::size_t kSpilledRoom = 4;
+
+    static std::uint64_t place_key(std::size_t list, std::uint32_t source) {
+        return (static_cast<std::uint64_t>(list) << 32) | source;
+    }
+
+    std::size_t place_in(std::size_t list, std::uint32_t source) {
+        auto& counts = spilled_[list];
         if (counts.size() > kListLimit) {
-            const auto [slot, added] = place.try_emplace(place_key(list, source), counts.size());
+            const auto [slot, added] = place_.try_emplace(place_key(list, source), counts.size());
             if (added) counts.emplace_back(source, 0);
             return slot->second;
         }
@@ -227,53 +304,74 @@ std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snap
         }
         counts.emplace_back(source, 0);
         if (counts.size() > kListLimit) {
-            for (std::size_t at = 0; at < counts.size(); ++at) place.emplace(place_key(list, counts[at].first), at);
+            for (std::size_t at = 0; at < counts.size(); ++at) place_.emplace(place_key(list, counts[at].first), at);
         }
         return counts.size() - 1;
-    };
-    for (const snapshot::FileAnalysis& file : files) {
-        for (const snapshot::ImportEntry& import : file.imports) {
-            if (import.symbols.empty()) continue;
-            const std::uint32_t source = sources.number(import.source);
-            for (const snapshot::ImportSymbol& symbol_import : import.symbols) {
-                const std::uint32_t name = names.number(symbol_import.alias ? std::string_view(*symbol_import.alias)
-                                                                            : std::string_view(symbol_import.name));
-                if (name == uses.size()) uses.emplace_back();
-                SymbolSources& symbol = uses[name];
-                if (symbol.first_uses == 0 || (symbol.spilled == 0 && symbol.first == source)) {
-                    symbol.first = source;
-                    ++symbol.first_uses;
-                    continue;
+    }
+
+    text::TextNumbers names_;
+    text::TextNumbers sources_;
+    std::vector<SymbolSources> uses_;
+    // Most symbols come from one specifier, held in place; the others spill
+    // into a list of their own.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint64_t>>> spilled_;
+    // (spilled list, specifier) -> place in that list, for the lists too long
+    // to search in place
+    std::unordered_map<std::uint64_t, std::size_t> place_;
+};
+
+// The imports are read a run of files at a time on every core, each name's
+// imports going to the table of its hash; each table then counts its own
+// names' specifiers in the order met, and the names come back in the order
+// of their first imports.
+constexpr std::size_t kImportTableBits = 6;
+constexpr std::size_t kImportTables = std::size_t{1} << kImportTableBits;
+constexpr std::size_t kFilesPerImportRun = 128;
+
+std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
+    using Tables = std::array<std::vector<NamedImport>, kImportTables>;
+    std::vector<Tables> runs((files.size() + kFilesPerImportRun - 1) / kFilesPerImportRun);
+    concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
+        const std::size_t end = std::min(files.size(), (run + 1) * kFilesPerImportRun);
+        std::uint64_t place = static_cast<std::uint64_t>(run) << 32;
+        for (std::size_t at = run * kFilesPerImportRun; at < end; ++at) {
+            for (const snapshot::ImportEntry& import : files[at].imports) {
+                if (import.symbols.empty()) continue;
+                const std::uint64_t source_hash = text::TextNumbers::hash(import.source);
+                for (const snapshot::ImportSymbol& symbol : import.symbols) {
+                    const std::string_view name =
+                        symbol.alias ? std::string_view(*symbol.alias) : std::string_view(symbol.name);
+                    const std::uint64_t name_hash = text::TextNumbers::hash(name);
+                    runs[run][name_hash >> (64 - kImportTableBits)].push_back(
+                        {name, name_hash, import.source, source_hash, place++});
                 }
-                if (symbol.spilled == 0) {
-                    auto& counts = spilled.emplace_back();
-                    counts.reserve(kSpilledRoom);
-                    counts.emplace_back(symbol.first, symbol.first_uses);
-                    symbol.spilled = spilled.size();
-                }
-                const std::size_t list = symbol.spilled - 1;
-                const std::size_t slot = place_in(list, source);
-                ++spilled[list][slot].second;
             }
         }
-    }
-    const auto source_text = [&](std::uint32_t source) { return std::string(sources.text(source)); };
-    std::vector<InconsistentImport> inconsistent;
-    for (std::uint32_t name = 0; name < uses.size(); ++name) {
-        const SymbolSources& symbol = uses[name];
-        if (symbol.spilled == 0) continue;
-        std::vector<std::pair<std::uint32_t, std::uint64_t>>& counts = spilled[symbol.spilled - 1];
-        most_used_first(counts);
-        if (std::none_of(counts.begin() + 1, counts.end(), [](const auto& use) { return use.second >= 2; })) continue;
-        InconsistentImport entry{std::string(names.text(name)), source_text(counts.front().first), {}};
-        for (auto it = counts.begin() + 1; it != counts.end(); ++it) {
-            entry.alternative_paths.emplace_back(source_text(it->first), it->second);
-        }
-        inconsistent.push_back(std::move(entry));
-    }
-    std::stable_sort(inconsistent.begin(), inconsistent.end(), [](const InconsistentImport& a, const InconsistentImport& b) {
-        return a.alternative_paths.size() > b.alternative_paths.size();
+        return true;
     });
+    std::array<std::vector<std::pair<std::uint64_t, InconsistentImport>>, kImportTables> tables;
+    concurrency::run_indexed_tasks(kImportTables, 0, [&](std::size_t table) {
+        std::size_t count = 0;
+        for (const Tables& run : runs) count += run[table].size();
+        SpecifierTally tally(count);
+        for (const Tables& run : runs) {
+            for (const NamedImport& import : run[table]) tally.count(import);
+        }
+        tables[table] = tally.inconsistent();
+        return true;
+    });
+    std::vector<std::pair<std::uint64_t, InconsistentImport>> placed;
+    for (auto& table : tables) std::move(table.begin(), table.end(), std::back_inserter(placed));
+    // Most alternatives first, ties in the order of the names' first imports.
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        if (a.second.alternative_paths.size() != b.second.alternative_paths.size()) {
+            return a.second.alternative_paths.size() > b.second.alternative_paths.size();
+        }
+        return a.first < b.first;
+    });
+    std::vector<InconsistentImport> inconsistent;
+    inconsistent.reserve(placed.size());
+    for (auto& [place, entry] : placed) inconsistent.push_back(std::move(entry));
     return inconsistent;
 }
 
@@ -286,21 +384,19 @@ bool is_index_file(std::string_view path) {
 
 BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot) { return analyze_barrels(snapshot.files, snapshot.edges); }
 
-BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
-                            const std::vector<snapshot::GraphEdge>& edges) {
-    if (!has_script_file(files)) return {};
-    return analyze_barrels(files, edges, EdgeEndNumbers(edges));
-}
+namespace {
 
-BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
-                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbered) {
+// The three read the records and edges only: each fills its own member. The
+// two over the edges share their ends, from the numbering that `numbered`
+// gives them; the one over the records does not wait for it.
+BarrelChaos analyze_barrels_over(const std::vector<snapshot::FileAnalysis>& files,
+                                 const std::vector<snapshot::GraphEdge>& edges,
+                                 const std::function<const EdgeEndNumbers&()>& numbered) {
     if (!has_script_file(files)) return {};
-    // The three read the records and edges only: each fills its own member.
-    // The two over the edges share their ends.
     BarrelChaos chaos;
     const std::function<void()> parts[] = {
         [&] {
-            const EdgeEnds ends(edges, numbered);
+            const EdgeEnds ends(edges, numbered());
             const std::function<void()> over_edges[] = {
                 [&] { chaos.missing_barrels = find_missing_barrels(files, ends); },
                 [&] { chaos.deep_chains = find_deep_chains(files, edges, ends); },
@@ -311,6 +407,20 @@ BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
     };
     side_by_side::run_steps(parts);
     return chaos;
+}
+
+}  // namespace
+
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges) {
+    std::optional<EdgeEndNumbers> own;
+    return analyze_barrels_over(files, edges, [&]() -> const EdgeEndNumbers& { return own.emplace(edges); });
+}
+
+BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
+                            const std::vector<snapshot::GraphEdge>& edges,
+                            const std::shared_future<EdgeEndNumbers>& numbered) {
+    return analyze_barrels_over(files, edges, [&]() -> const EdgeEndNumbers& { return numbered.get(); });
 }
 
 }  // namespace corv::analyzer::findings

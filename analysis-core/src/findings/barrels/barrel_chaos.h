@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,9 +86,11 @@ BarrelChaos analyze_barrels(const snapshot::Snapshot& snapshot);
 // The same from the records and the import edges alone.
 BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
                             const std::vector<snapshot::GraphEdge>& edges);
-// The same with the numbering of `edges`' ends made by the caller.
+// The same with the numbering of `edges`' ends made by the caller, waited
+// for only by the parts over the edges.
 BarrelChaos analyze_barrels(const std::vector<snapshot::FileAnalysis>& files,
-                            const std::vector<snapshot::GraphEdge>& edges, const EdgeEndNumbers& numbered);
+                            const std::vector<snapshot::GraphEdge>& edges,
+                            const std::shared_future<EdgeEndNumbers>& numbered);
 
 // Whether the path's last component begins with "index.".
 bool is_index_file(std::string_view path);

@@ -30,8 +30,8 @@ constexpr std::size_t kMaxChainsPerComponent = 10;
 
 // The import graph on module keys; node ids follow the byte order of keys.
 struct KeyGraph {
-    std::vector<std::string> display_paths;  // by node id
-    std::vector<std::vector<NodeId>> successors;
+    std::vector<std::string_view> display_paths;  // by node id: texts of the edge list's numbering
+    SuccessorLists successors;
 };
 
 // Labels of the edges each search leaves out.
@@ -108,8 +108,14 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& 
         id_of_path[path] = static_cast<NodeId>(graph.display_paths.size());
         graph.display_paths.emplace_back(path_text(path));
     }
-    graph.successors.resize(graph.display_paths.size());
-    for (const auto& [from, to] : kept) graph.successors[id_of_path[from]].push_back(id_of_path[to]);
+    // Each node's successors in the order kept.
+    std::vector<std::size_t>& first = graph.successors.first;
+    first.assign(graph.display_paths.size() + 1, 0);
+    for (const auto& [from, to] : kept) ++first[id_of_path[from] + 1];
+    for (std::size_t node = 0; node < graph.display_paths.size(); ++node) first[node + 1] += first[node];
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    graph.successors.targets.resize(kept.size());
+    for (const auto& [from, to] : kept) graph.successors.targets[next[id_of_path[from]]++] = id_of_path[to];
     return graph;
 }
 
@@ -153,7 +159,7 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
     std::vector<std::vector<Local>> successors(count);
     std::vector<Local> seen_from(count, count);
     for (Local v = 0; v < count; ++v) {
-        const std::vector<NodeId>& listed = graph.successors[component[v]];
+        const std::span<const NodeId> listed = graph.successors[component[v]];
         for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
             const auto found = local_of.find(*it);
             if (found == local_of.end() || seen_from[found->second] == v) continue;
@@ -269,14 +275,14 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
 }
 
 bool is_self_import(const KeyGraph& graph, NodeId node) {
-    const std::vector<NodeId>& successors = graph.successors[node];
+    const std::span<const NodeId> successors = graph.successors[node];
     return std::find(successors.begin(), successors.end(), node) != successors.end();
 }
 
 Cycle to_display_paths(const KeyGraph& graph, const std::vector<NodeId>& chain) {
     Cycle cycle;
     cycle.reserve(chain.size());
-    for (NodeId node : chain) cycle.push_back(graph.display_paths[node]);
+    for (NodeId node : chain) cycle.emplace_back(graph.display_paths[node]);
     return cycle;
 }
 

@@ -9,8 +9,8 @@ namespace {
 constexpr GraphNodeId kUnvisited = std::numeric_limits<GraphNodeId>::max();
 }  // namespace
 
-std::vector<std::vector<GraphNodeId>> strongly_connected_components(
-    const std::vector<std::vector<GraphNodeId>>& successors_of) {
+template <class Successors>
+std::vector<std::vector<GraphNodeId>> strongly_connected_components(const Successors& successors_of) {
     const std::size_t count = successors_of.size();
     std::vector<GraphNodeId> index(count, kUnvisited);
     std::vector<GraphNodeId> lowlink(count, 0);
@@ -35,7 +35,7 @@ std::vector<std::vector<GraphNodeId>> strongly_connected_components(
         while (!calls.empty()) {
             Frame& frame = calls.back();
             const GraphNodeId v = frame.node;
-            const std::vector<GraphNodeId>& successors = successors_of[v];
+            const auto& successors = successors_of[v];
             if (frame.next_successor < successors.size()) {
                 const GraphNodeId w = successors[frame.next_successor++];
                 if (index[w] == kUnvisited) {
@@ -65,5 +65,9 @@ std::vector<std::vector<GraphNodeId>> strongly_connected_components(
     }
     return components;
 }
+
+template std::vector<std::vector<GraphNodeId>> strongly_connected_components(
+    const std::vector<std::vector<GraphNodeId>>& successors);
+template std::vector<std::vector<GraphNodeId>> strongly_connected_components(const SuccessorLists& successors);
 
 }  // namespace corv::analyzer::findings

@@ -1,7 +1,7 @@
 // Barrel chaos over small snapshots: missing barrels and how external
 // imports are counted, re-export chains (loops stop), inconsistent import
-// specifiers, the gate on script files; and the text block and JSON value
-// against golden files.
+// specifiers, the order of ties over many files, the gate on script files;
+// and the text block and JSON value against golden files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +119,51 @@ TEST(BarrelChaos, InconsistentImportsCountEverySpecifierOfALongList) {
             if (i != 5) expected.emplace_back("./s" + std::to_string(i), 1);
         }
         EXPECT_EQ(chaos.inconsistent_paths[0].alternative_paths, expected) << specifiers;
+    }
+}
+
+// Over many files, read a part at a time, ties keep the order of first
+// appearance: the inconsistent names that of their first imports, the
+// missing barrels that of their folders among the files, whatever the order
+// of their texts. Folders come back after other folders between their files.
+TEST(BarrelChaos, TiesKeepTheOrderOfFirstAppearanceOverManyFiles) {
+    constexpr int kNames = 150;
+    std::vector<snapshot::FileAnalysis> files;
+    // Name k is first imported in the (kNames - k)th pair of files.
+    for (int k = kNames - 1; k >= 0; --k) {
+        const std::string name = "S" + std::to_string(k);
+        files.push_back(importer("i/" + std::to_string(k) + "a.ts", {{"./a", name}, {"./a", name}}));
+        files.push_back(importer("i/" + std::to_string(k) + "b.ts", {{"./b", name}, {"./b", name}}));
+    }
+    // One more alternative ranks first however late it comes.
+    files.push_back(importer("i/late.ts", {{"./a", "Late"}, {"./a", "Late"}, {"./b", "Late"}, {"./b", "Late"},
+                                           {"./c", "Late"}, {"./c", "Late"}}));
+    // Folders f149 .. f0, each of two files imported by three outside files;
+    // f0's second file comes last, after the importers.
+    std::vector<std::pair<std::string, std::string>> edges;
+    for (int k = kNames - 1; k >= 0; --k) {
+        const std::string folder = "f" + std::to_string(k);
+        files.push_back(file(folder + "/one.ts"));
+        if (k != 0) files.push_back(file(folder + "/two.ts"));
+        for (const char* outside : {"i/x.ts", "i/y.ts", "i/z.ts"}) edges.emplace_back(outside, folder + "/one.ts");
+    }
+    for (const char* outside : {"i/x.ts", "i/y.ts", "i/z.ts"}) files.push_back(file(outside));
+    files.push_back(file("f0/two.ts"));
+    const BarrelChaos chaos = analyze_barrels(snapshot_of(files, edges));
+
+    ASSERT_EQ(chaos.inconsistent_paths.size(), kNames + 1u);
+    EXPECT_EQ(chaos.inconsistent_paths[0].symbol, "Late");
+    for (int at = 1; at <= kNames; ++at) {
+        const InconsistentImport& entry = chaos.inconsistent_paths[at];
+        EXPECT_EQ(entry.symbol, "S" + std::to_string(kNames - at));
+        EXPECT_EQ(entry.canonical_path, "./a");
+        EXPECT_EQ(entry.alternative_paths, (std::vector<std::pair<std::string, std::uint64_t>>{{"./b", 2}}));
+    }
+    ASSERT_EQ(chaos.missing_barrels.size(), static_cast<std::size_t>(kNames));
+    for (int at = 0; at < kNames; ++at) {
+        EXPECT_EQ(chaos.missing_barrels[at].directory, "f" + std::to_string(kNames - 1 - at));
+        EXPECT_EQ(chaos.missing_barrels[at].file_count, 2u);
+        EXPECT_EQ(chaos.missing_barrels[at].external_import_count, 3u);
     }
 }
 
