@@ -274,7 +274,8 @@ struct LeftToExit {
 // side by side as the writer's tasks run, the SARIF text drawn from the
 // list, the findings payload (lints included: they read the sources under
 // the snapshot's roots) with its JSON text, and each root's graph data at
-// the default limits. The payload waits for the cycles, the barrels, the
+// the default limits; the payload's dead parrots are written while its last
+// parts are found. The payload waits for the cycles, the barrels, the
 // usage and the dead.json list (its own when judged with its settings) as
 // the writer's does. What the writer frees is freed here; what it leaves to
 // the exit goes to `left`.
@@ -327,7 +328,13 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             log.add_dead_exports(dead.dead.get(), &snapshot, &edge_ends.get());
             (void)log.finish(cycles.get().strict, nullptr);
         },
-        [&] { findings_size = findings::findings_to_json(findings::build_findings_report(sources, snapshot, {}))->size(); },
+        [&] {
+            std::optional<corv::Result<std::string>> dead_parrots_text;
+            const findings::FindingsReport report = findings::build_findings_report(
+                sources, snapshot, {},
+                [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
+            findings_size = findings::findings_to_json(report, &**dead_parrots_text)->size();
+        },
         [&] {
             const std::vector<std::string> frontend = site_files(results.frontend_commands);
             const std::vector<std::string> backend = site_files(results.backend_commands);

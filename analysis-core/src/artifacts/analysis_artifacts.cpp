@@ -544,13 +544,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .library_mode = options.library_mode,
                 .python_library = options.python_library,
             };
-            findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
+            // The longest part of the text is made while the report's last parts are found.
+            std::optional<Result<std::string>> dead_parrots_text;
+            findings::FindingsReport report = findings::build_findings_report(
+                sources, run_snapshot, findings_options,
+                [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
             if (lints_shared) {
                 payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint, project_text));
                 lints_given = true;
             }
             report.dist = dist;
-            Result<std::string> text = findings::findings_to_json(report);
+            Result<std::string> text = findings::findings_to_json(
+                report, dead_parrots_text && *dead_parrots_text ? &**dead_parrots_text : nullptr);
             if (!text) return text.take_error();
             findings_bytes = text->size();
             return write_text_ahead(dir, "findings.json", std::move(*text), may_name);
