@@ -246,6 +246,15 @@ std::vector<std::string> site_files(const corv::analyzer::CommandSiteMap& sites)
     return files;
 }
 
+// A sink that keeps nothing of the pieces but their size, as the artifacts'
+// files take them.
+corv::json::PieceSink counted(std::size_t& size) {
+    return [&size](std::string_view piece) -> corv::Result<void> {
+        size += piece.size();
+        return corv::success();
+    };
+}
+
 // What the artifacts writer leaves to the process's exit instead of freeing.
 struct LeftToExit {
     corv::analyzer::ScanResults results;
@@ -265,7 +274,8 @@ struct LeftToExit {
 // as the writer's tasks run, the SARIF text drawn from the list, the
 // findings payload (lints included: they read the sources under the
 // snapshot's roots) with its JSON text, and each root's graph data at the
-// default limits. The payload waits for the cycles, the barrels, the
+// default limits; the payload's dead parrots are written while its last
+// parts are found. The payload waits for the cycles, the barrels, the
 // usage and the dead.json list (its own when judged with its settings) as
 // the writer's does. What the writer frees is freed here; what it leaves to
 // the exit goes to `left`.
@@ -311,14 +321,18 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
     std::size_t sarif_size = 0, findings_size = 0, graph_nodes = 0;
     const std::function<void()> tasks[] = {
         [&] {
-            sarif_size = findings::sarif_artifact_text({.duplicates = sources.duplicates,
-                                                        .dead_exports = dead.dead.get(),
-                                                        .cycles = cycles.get().strict,
-                                                        .snapshot = &snapshot,
-                                                        .snapshot_edge_ends = &edge_ends.get()})
-                             ->size();
+            findings::SarifArtifactWriter log(counted(sarif_size));
+            log.add_duplicates_and_gaps(sources.duplicates, {}, {});
+            log.add_dead_exports(dead.dead.get(), &snapshot, &edge_ends.get());
+            (void)log.finish(cycles.get().strict, nullptr);
         },
-        [&] { findings_size = findings::findings_to_json(findings::build_findings_report(sources, snapshot, {}))->size(); },
+        [&] {
+            std::optional<corv::Result<std::string>> dead_parrots_text;
+            const findings::FindingsReport report = findings::build_findings_report(
+                sources, snapshot, {},
+                [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
+            findings_size = findings::findings_to_json(report, &**dead_parrots_text)->size();
+        },
         [&] {
             const std::vector<std::string> frontend = site_files(results.frontend_commands);
             const std::vector<std::string> backend = site_files(results.backend_commands);
@@ -433,12 +447,11 @@ void BM_SarifText(benchmark::State& state) {
     const TextInputs& inputs = text_inputs();
     std::size_t size = 0;
     for (auto _ : state) {
-        size = findings::sarif_artifact_text({.duplicates = inputs.sources.duplicates,
-                                              .dead_exports = inputs.dead.dead.get(),
-                                              .cycles = inputs.cycles.get().strict,
-                                              .snapshot = &loaded(),
-                                              .snapshot_edge_ends = &inputs.edge_ends.get()})
-                   ->size();
+        size = 0;
+        findings::SarifArtifactWriter log(counted(size));
+        log.add_duplicates_and_gaps(inputs.sources.duplicates, {}, {});
+        log.add_dead_exports(inputs.dead.dead.get(), &loaded(), &inputs.edge_ends.get());
+        (void)log.finish(inputs.cycles.get().strict, nullptr);
     }
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }

@@ -179,22 +179,17 @@ private:
 
 }  // namespace
 
-Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
-                                     const RenderedElement& known, const ElementsPlaced& placed) {
-    out.begin_array();
+Result<void> write_elements_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
+                                        const RenderedElement& known, const ElementsPlaced& placed) {
     // With few elements to render the writer renders them itself, and copies
     // the known texts straight from where they are.
     std::size_t to_render = count;
     if (known) to_render = count_unknown(count, known, kParallelElements);
     if (to_render < kParallelElements) {
         for (std::size_t index = 0; index < count; ++index) {
-            if (Result<void> written = place_element(out, index, render, known); !written) {
-                out.end_array();  // as below: the caller still closes what it opened
-                return written;
-            }
+            if (Result<void> written = place_element(out, index, render, known); !written) return written;
             report_placed(placed, index + 1, count);
         }
-        out.end_array();
         return success();
     }
     RunPipeline pipeline(count, out.style(), out.depth(), render, known);
@@ -202,11 +197,8 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
     for (std::size_t run = 0; run < pipeline.runs(); ++run) {
         Slot& slot = pipeline.rendered(run);
         if (slot.thrown) std::rethrow_exception(slot.thrown);
-        if (!slot.result) {
-            // The failed run never reached `out`: close what it opened.
-            out.end_array();
-            return std::move(slot.result);
-        }
+        // A failed run never reached `out`.
+        if (!slot.result) return std::move(slot.result);
         out.raw_value(slot.text);
         placed_bytes += slot.text.size();
         if (run + 1 == kForeseeAfter) {
@@ -216,8 +208,15 @@ Result<void> write_array_in_parallel(Writer& out, std::size_t count, const Eleme
         pipeline.release(run);
         report_placed(placed, std::min(count, (run + 1) * kRun), count);
     }
-    out.end_array();
     return success();
+}
+
+Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
+                                     const RenderedElement& known, const ElementsPlaced& placed) {
+    out.begin_array();
+    Result<void> written = write_elements_in_parallel(out, count, render, known, placed);
+    out.end_array();  // also after a failure: the caller still closes what it opened
+    return written;
 }
 
 }  // namespace corv::json

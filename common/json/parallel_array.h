@@ -29,4 +29,10 @@ using ElementsPlaced = std::function<void(std::size_t end)>;
 Result<void> write_array_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
                                      const RenderedElement& known = nullptr, const ElementsPlaced& placed = nullptr);
 
+// The same elements added to the array that `out` has open, after those it
+// holds already: an array written a part at a time, as each part's inputs
+// come. The caller closes the array, also after a failure.
+Result<void> write_elements_in_parallel(Writer& out, std::size_t count, const ElementRenderer& render,
+                                        const RenderedElement& known = nullptr, const ElementsPlaced& placed = nullptr);
+
 }  // namespace corv::json

@@ -1,6 +1,5 @@
 #include "common/text/substring_counts.h"
 
-#include <deque>
 #include <unordered_map>
 
 namespace corv::text {
@@ -11,14 +10,17 @@ constexpr std::uint32_t kNone = 0xffffffffU;
 }  // namespace
 
 std::uint32_t SubstringCounts::child(std::uint32_t node, unsigned char byte) const {
-    for (const auto& [label, target] : nodes_[node].next) {
-        if (label == byte) return target;
+    for (std::uint32_t at = nodes_[node].first_child; at != kNone; at = nodes_[at].next_sibling) {
+        if (nodes_[at].label == byte) return at;
     }
     return kNone;
 }
 
 SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) {
-    nodes_.emplace_back();
+    std::size_t bytes = 0;
+    for (const std::string_view pattern : patterns) bytes += pattern.size();
+    nodes_.reserve(bytes + 1);
+    nodes_.push_back(Node{.first_child = kNone, .next_sibling = kNone, .label = 0});
     std::unordered_map<std::string_view, std::size_t> distinct;
     distinct_of_.reserve(patterns.size());
     for (std::string_view pattern : patterns) {
@@ -35,8 +37,8 @@ SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) 
             std::uint32_t next = child(node, byte);
             if (next == kNone) {
                 next = static_cast<std::uint32_t>(nodes_.size());
-                nodes_[node].next.emplace_back(byte, next);
-                nodes_.emplace_back();
+                nodes_.push_back(Node{.first_child = kNone, .next_sibling = nodes_[node].first_child, .label = byte});
+                nodes_[node].first_child = next;
             }
             node = next;
         }
@@ -46,12 +48,13 @@ SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) 
 
     // Fail links breadth first: a node's fail is the longest proper suffix
     // of its text that is a prefix of some pattern.
-    std::deque<std::uint32_t> queue;
-    for (const auto& [byte, target] : nodes_[kRoot].next) queue.push_back(target);
-    while (!queue.empty()) {
-        const std::uint32_t node = queue.front();
-        queue.pop_front();
-        for (const auto& [byte, target] : nodes_[node].next) {
+    std::vector<std::uint32_t> queue;
+    queue.reserve(nodes_.size());
+    for (std::uint32_t at = nodes_[kRoot].first_child; at != kNone; at = nodes_[at].next_sibling) queue.push_back(at);
+    for (std::size_t front = 0; front < queue.size(); ++front) {
+        const std::uint32_t node = queue[front];
+        for (std::uint32_t target = nodes_[node].first_child; target != kNone; target = nodes_[target].next_sibling) {
+            const unsigned char byte = nodes_[target].label;
             std::uint32_t fail = nodes_[node].fail;
             std::uint32_t next = child(fail, byte);
             while (next == kNone && fail != kRoot) {

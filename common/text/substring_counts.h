@@ -36,11 +36,17 @@ public:
     std::uint64_t count(std::size_t index) const;
 
 private:
+    // The nodes of the trie in one table, a node's children linked from its
+    // first through their siblings: building and reading it takes no
+    // allocation per node, and the trie of a few thousand paths has tens of
+    // thousands of nodes.
     struct Node {
-        std::vector<std::pair<unsigned char, std::uint32_t>> next;
+        std::uint32_t first_child;
+        std::uint32_t next_sibling;
         std::uint32_t fail = 0;
         std::uint32_t output = 0;  // nearest node on the fail chain that ends a pattern, 0 for none
         std::int64_t pattern = -1;  // the distinct pattern this node ends
+        unsigned char label;
     };
 
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;

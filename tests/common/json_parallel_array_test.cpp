@@ -81,6 +81,24 @@ TEST(JsonParallelArray, SameBytesAsOneThread) {
     }
 }
 
+// An array written a part at a time: each part, short (the writer's own
+// thread) or long (the pool), follows the elements before it.
+TEST(JsonParallelArray, PartsAddedInTurnMakeOneArray) {
+    const std::vector<std::size_t> parts = {0, 3, 2000, 0, 1, 700};
+    const std::size_t count = 2704;
+    const std::string in_parts = document(Style::pretty, [&](Writer& out) {
+        out.begin_array();
+        std::size_t first = 0;
+        for (const std::size_t size : parts) {
+            const auto shifted = [&](Writer& element, std::size_t index) { return render(element, first + index); };
+            ASSERT_TRUE(corv::json::write_elements_in_parallel(out, size, shifted).ok());
+            first += size;
+        }
+        out.end_array();
+    });
+    EXPECT_EQ(in_parts, one_thread(Style::pretty, count));
+}
+
 TEST(JsonParallelArray, SpilledPiecesMakeTheSameText) {
     std::string pieces;
     const std::string rest = document(

@@ -511,19 +511,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto render_sarif = [&] {
         sarif_file.make([&](const fs_utils::NamingGate& may_name) -> Result<void> {
             if (!holds_run_records && !records_ready.wait()) return not_written();
-            Result<std::string> log = findings::sarif_artifact_text(findings::SarifInputs{
-                .duplicates = sources.duplicates,
-                .missing_handlers = inputs.missing_handlers,
-                .unused_handlers = inputs.unused_handlers,
-                .dead_exports = dead_list.get(),
-                .cycles = cycles.get().strict,
-                .pipeline_summary = &inputs.pipeline,
-                .snapshot = &run_snapshot,
-                // Its edges are the run's, read in place or copied once the records are ready.
-                .snapshot_edge_ends = &edge_ends.get(),
-            });
-            if (!log) return log.take_error();
-            return write_text_ahead(dir, "report.sarif", std::move(*log), may_name);
+            return write_ahead(
+                dir, "report.sarif",
+                [&](const fs_utils::PieceSink& sink) {
+                    // Each part of the log is written once its inputs are
+                    // found: the cycles come last.
+                    findings::SarifArtifactWriter log(sink);
+                    log.add_duplicates_and_gaps(sources.duplicates, inputs.missing_handlers, inputs.unused_handlers);
+                    // Its edges are the run's, read in place or copied once the records are ready.
+                    log.add_dead_exports(dead_list.get(), &run_snapshot, &edge_ends.get());
+                    return log.finish(cycles.get().strict, &inputs.pipeline);
+                },
+                may_name);
         });
     };
 
@@ -545,13 +544,18 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 .library_mode = options.library_mode,
                 .python_library = options.python_library,
             };
-            findings::FindingsReport report = findings::build_findings_report(sources, run_snapshot, findings_options);
+            // The longest part of the text is made while the report's last parts are found.
+            std::optional<Result<std::string>> dead_parrots_text;
+            findings::FindingsReport report = findings::build_findings_report(
+                sources, run_snapshot, findings_options,
+                [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
             if (lints_shared) {
                 payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint, project_text));
                 lints_given = true;
             }
             report.dist = dist;
-            Result<std::string> text = findings::findings_to_json(report);
+            Result<std::string> text = findings::findings_to_json(
+                report, dead_parrots_text && *dead_parrots_text ? &**dead_parrots_text : nullptr);
             if (!text) return text.take_error();
             findings_bytes = text->size();
             return write_text_ahead(dir, "findings.json", std::move(*text), may_name);

@@ -102,7 +102,7 @@ std::vector<BarrelFinding> barrel_findings(const FindingsSources& sources, const
 }  // namespace
 
 FindingsReport build_findings_report(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
-                                     const FindingsOptions& options) {
+                                     const FindingsOptions& options, const DeadParrotsFound& found) {
     FindingsReport report;
     report.generated_at = snapshot::format_generated_at(std::chrono::system_clock::now());
     report.git_ref = snapshot.metadata.git_commit;
@@ -119,12 +119,14 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
         [&] { tallies = tally_snapshot(snapshot); },
         [&] {
             report.dead_parrots = dead_exports(sources, snapshot, options.high_confidence, dead_config, roots);
-            if (!snapshot.semantic_facts) return;
-            const SuppressionCounts counts =
-                suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);
-            report.idiom_suppressed = counts.idiom_suppressed;
-            report.make_metadata_suppressed = counts.make_metadata_suppressed;
-            report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
+            if (snapshot.semantic_facts) {
+                const SuppressionCounts counts =
+                    suppress_explained_dead_exports(report.dead_parrots, *snapshot.semantic_facts);
+                report.idiom_suppressed = counts.idiom_suppressed;
+                report.make_metadata_suppressed = counts.make_metadata_suppressed;
+                report.shell_reachable_by_dispatch = counts.shell_reachable_by_dispatch;
+            }
+            if (found) found(report.dead_parrots);
         },
         [&] { report.cycles = cycle_findings(sources); },
         [&] { report.barrel_chaos = barrel_findings(sources, snapshot); },

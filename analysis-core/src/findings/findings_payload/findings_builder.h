@@ -5,6 +5,8 @@
 // nothing else leaves memory.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -60,8 +62,12 @@ struct FindingsSources {
     const JudgedDeadExports* judged_dead = nullptr;
 };
 
+// Told the report's dead parrots once they are final, on the thread that
+// found them, while the other parts of the report are still found.
+using DeadParrotsFound = std::function<void(const std::vector<DeadExport>& dead_parrots)>;
+
 // The scan's file analyses are the snapshot's `files`.
 FindingsReport build_findings_report(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
-                                     const FindingsOptions& options);
+                                     const FindingsOptions& options, const DeadParrotsFound& found = nullptr);
 
 }  // namespace corv::analyzer::findings

@@ -11,39 +11,64 @@ namespace corv::analyzer::findings {
 
 namespace {
 
+// A list written by the parallel array writer (which renders a long one on
+// several threads): the bytes of the record writer's.
+Result<void> write_list(json::Writer& out, const auto& list) {
+    return json::write_array_in_parallel(
+        out, list.size(), [&](json::Writer& element, std::size_t index) { return snapshot::write_json(list[index], element); });
+}
+
 // The report's members as the record writer writes them, except that its
-// lists go to the parallel array writer (which renders a long one on several
-// threads); the bytes are the same.
+// lists go to `write_list`, and a list whose text is known is placed as it is.
 struct ReportMemberWriter {
     snapshot::detail::MemberWriter members;
+    const void* known_list = nullptr;
+    std::string_view known_text;
 
     template <class M>
     void operator()(std::string_view name, M& member, snapshot::Rules rules) {
         if constexpr (snapshot::is_vector_v<M>) {
             if (members.failure || snapshot::is_omitted(member, rules)) return;
             members.out.key(snapshot::written_key(name, rules));
-            Result<void> written = json::write_array_in_parallel(
-                members.out, member.size(),
-                [&](json::Writer& out, std::size_t index) { return snapshot::write_json(member[index], out); });
-            if (!written) members.failure = written.take_error();
+            if (&member == known_list) {
+                // The rest of the payload is short beside it.
+                members.out.expect(known_text.size() + known_text.size() / 8);
+                members.out.raw_value(known_text);
+                return;
+            }
+            if (Result<void> written = write_list(members.out, member); !written) members.failure = written.take_error();
             return;
         }
         members(name, member, rules);
     }
 };
 
+// The depth of the payload's members.
+constexpr std::size_t kMemberDepth = 1;
+
 }  // namespace
 
-Result<std::string> findings_to_json(const FindingsReport& report) {
+Result<std::string> findings_to_json(const FindingsReport& report, const std::string* dead_parrots_text) {
     std::string text;
     json::Writer out(text, json::Style::pretty);
     std::optional<Error> failure;
-    ReportMemberWriter members{{out, failure}};
+    ReportMemberWriter members{{out, failure}, nullptr, {}};
+    if (dead_parrots_text) {
+        members.known_list = &report.dead_parrots;
+        members.known_text = *dead_parrots_text;
+    }
     out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.
     describe(members, const_cast<FindingsReport&>(report));
     out.end_object();
     if (failure) return std::move(*failure);
+    return text;
+}
+
+Result<std::string> dead_parrots_json(const std::vector<DeadExport>& dead_parrots) {
+    std::string text;
+    json::Writer out = json::Writer::nested_value(text, json::Style::pretty, kMemberDepth);
+    if (Result<void> written = write_list(out, dead_parrots); !written) return written.take_error();
     return text;
 }
 

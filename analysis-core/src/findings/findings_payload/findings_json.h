@@ -3,13 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/error/result.h"
 #include "findings/findings_payload/findings_report.h"
 
 namespace corv::analyzer::findings {
 
-Result<std::string> findings_to_json(const FindingsReport& report);
+// `dead_parrots_text`, when given, is `dead_parrots_json` of the report's
+// dead parrots, placed as it is.
+Result<std::string> findings_to_json(const FindingsReport& report, const std::string* dead_parrots_text = nullptr);
+// The value of the payload's "dead_parrots" as findings_to_json writes it:
+// the longest member, made while the report's other parts are still found.
+Result<std::string> dead_parrots_json(const std::vector<DeadExport>& dead_parrots);
 // The summary object alone (`corv findings --summary`).
 Result<std::string> findings_summary_to_json(const FindingsSummary& summary);
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <fmt/format.h>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/json/parallel_array.h"
+#include "common/json/piece_sink.h"
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
 #include "common/text/percent_encoding.h"
@@ -66,15 +68,18 @@ public:
         for (std::uint32_t path = 0; path < numbered.size(); ++path) {
             if (edges_to[path] != 0) targets.push_back(path);
         }
-        // Fewer files than edge ends: each file looks its end up.
-        for (std::uint32_t file = 0; file < files_.size(); ++file) {
-            if (const auto path = numbered.find(files_.text(file))) counts_[file].blast = edges_from[*path];
-        }
-        const std::function<void()> consumer_steps[] = {
+        // Fewer files than edge ends: each file looks its end up, beside the
+        // consumers (the steps fill different members).
+        const std::function<void()> steps[] = {
+            [&] {
+                for (std::uint32_t file = 0; file < files_.size(); ++file) {
+                    if (const auto path = numbered.find(files_.text(file))) counts_[file].blast = edges_from[*path];
+                }
+            },
             [&] { count_inside(numbered, targets, edges_to); },
             [&] { count_equal_or_last_segment(numbered, targets, edges_to); },
         };
-        side_by_side::run_steps(consumer_steps);
+        side_by_side::run_steps(steps);
     }
 
     // The counts of a file by its number.
@@ -186,6 +191,20 @@ namespace {
 // writer it is text, given a value builder it is a value. Members are given
 // in byte order of their names, the order a value keeps them in.
 
+// A message formatted in place: a long list of results makes no allocation
+// per result.
+class Message {
+public:
+    template <class... Args>
+    explicit Message(fmt::format_string<Args...> format, Args&&... args) {
+        fmt::format_to(std::back_inserter(text_), format, std::forward<Args>(args)...);
+    }
+    operator std::string_view() const { return {text_.data(), text_.size()}; }
+
+private:
+    fmt::memory_buffer text_;
+};
+
 template <class Out>
 void text_object(Out& out, std::string_view text) {
     out.begin_object();
@@ -277,7 +296,7 @@ void dead_export_properties(Out& out, const DeadExport& dead, const EdgeCounts* 
 
 template <class Out>
 void cycle_result(Out& out, const Cycle& cycle) {
-    begin_result(out, "warning", fmt::format("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
+    begin_result(out, "warning", Message("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
                  sarif_uri(cycle.front()), std::nullopt);
     out.key("relatedLocations");
     out.begin_array();
@@ -286,7 +305,7 @@ void cycle_result(Out& out, const Cycle& cycle) {
         out.key("id");
         out.u64(i);
         out.key("message");
-        text_object(out, fmt::format("Part of cycle at position {}", i + 1));
+        text_object(out, Message("Part of cycle at position {}", i + 1));
         out.key("physicalLocation");
         out.begin_object();
         artifact_location(out, sarif_uri(cycle[i]));
@@ -324,7 +343,12 @@ public:
             entries_.push_back({Kind::orphan, item, 0});
         }
         file_of_dead_.reserve(inputs.dead_exports.size());
-        for (const DeadExport& dead : inputs.dead_exports) file_of_dead_.push_back(dead_files_.number(dead.file));
+        // A file's dead exports come one after the other.
+        for (std::size_t item = 0; item < inputs.dead_exports.size(); ++item) {
+            const std::string& file = inputs.dead_exports[item].file;
+            const bool as_before = item > 0 && file == inputs.dead_exports[item - 1].file;
+            file_of_dead_.push_back(as_before ? file_of_dead_.back() : dead_files_.number(file));
+        }
         dead_file_uris_.resize(dead_files_.size());
         const std::function<void()> per_file_steps[] = {
             [&] {
@@ -354,7 +378,7 @@ public:
             case Kind::duplicate: {
                 const DuplicateFinding& duplicate = inputs_.duplicates[item];
                 plain_result(out, "duplicate-export", "warning",
-                             fmt::format("Duplicate export '{}' (canonical: {})", duplicate.symbol, duplicate.canonical),
+                             Message("Duplicate export '{}' (canonical: {})", duplicate.symbol, duplicate.canonical),
                              duplicate.files[part].file, std::nullopt);
                 return;
             }
@@ -367,7 +391,7 @@ public:
             case Kind::dead: {
                 const DeadExport& dead = inputs_.dead_exports[item];
                 const std::uint32_t file = file_of_dead_[item];
-                begin_result(out, "warning", fmt::format("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
+                begin_result(out, "warning", Message("Potential dead export '{}' ({})", dead.symbol, dead.confidence),
                              dead_file_uris_[file], dead.line.value_or(1));
                 dead_export_properties(out, dead, counts_ ? &counts_->of(file) : nullptr);
                 end_result(out, "dead-export");
@@ -377,7 +401,7 @@ public:
             case Kind::ghost: {
                 const json& element = (*ghosts_)[item];
                 plain_result(out, "ghost-event", "warning",
-                             fmt::format("Ghost event '{}' (emitted but not listened, confidence: {})",
+                             Message("Ghost event '{}' (emitted but not listened, confidence: {})",
                                          text_member(element, "name", "?"), text_member(element, "confidence", "low")),
                              text_member(element, "path", "?"), line_member(element));
                 return;
@@ -385,7 +409,7 @@ public:
             case Kind::orphan: {
                 const json& element = (*orphans_)[item];
                 plain_result(out, "orphan-listener", "warning",
-                             fmt::format("Orphan listener for '{}' (no emitter found)", text_member(element, "name", "?")),
+                             Message("Orphan listener for '{}' (no emitter found)", text_member(element, "name", "?")),
                              text_member(element, "path", "?"), line_member(element));
                 return;
             }
@@ -410,7 +434,7 @@ private:
     static void gap_result(Out& out, const CommandGap& gap, std::size_t location, std::string_view rule,
                            std::string_view level, std::string_view format) {
         const auto& [file, line] = gap.locations[location];
-        plain_result(out, rule, level, fmt::format(fmt::runtime(format), gap.name), file, line);
+        plain_result(out, rule, level, Message(fmt::runtime(format), gap.name), file, line);
     }
 
     const SarifInputs& inputs_;
@@ -425,17 +449,28 @@ private:
     std::optional<EdgeCountsByFile> counts_;
 };
 
-void write_results(corv::json::Writer& out, const Results& results) {
-    (void)corv::json::write_array_in_parallel(out, results.size(), [&](corv::json::Writer& element, std::size_t index) {
-        results.write(element, index);
-        return success();
-    });
+// The elements of one part of the results. A checked element is rendered on
+// its own first and refused when its text is not UTF-8, on the thread that
+// rendered it: nothing else of the log is other than ASCII.
+Result<void> write_result_elements(corv::json::Writer& out, const Results& results, bool checked) {
+    return corv::json::write_elements_in_parallel(
+        out, results.size(), [&](corv::json::Writer& element, std::size_t index) -> Result<void> {
+            if (!checked) {
+                results.write(element, index);
+                return success();
+            }
+            thread_local std::string text;
+            text.clear();
+            corv::json::Writer own = corv::json::Writer::nested_value(text, element.style(), element.depth());
+            results.write(own, index);
+            if (!text::is_valid_utf8(text)) return Error::custom(ErrorKind::InvalidData, "not UTF-8");
+            element.raw_value(text);
+            return success();
+        });
 }
 
 void write_results(corv::json::ValueBuilder& out, const Results& results) {
-    out.begin_array();
     for (std::size_t index = 0; index < results.size(); ++index) results.write(out, index);
-    out.end_array();
 }
 
 template <class Out>
@@ -464,8 +499,9 @@ void tool(Out& out) {
     out.end_object();
 }
 
+// The log up to its results, left open for them, and what follows them.
 template <class Out>
-void sarif_log(Out& out, const SarifInputs& inputs) {
+void begin_log(Out& out) {
     out.begin_object();
     out.key("$schema");
     out.string(kSarifSchema);
@@ -473,7 +509,12 @@ void sarif_log(Out& out, const SarifInputs& inputs) {
     out.begin_array();
     out.begin_object();
     out.key("results");
-    write_results(out, Results(inputs));
+    out.begin_array();
+}
+
+template <class Out>
+void end_log(Out& out) {
+    out.end_array();
     out.key("tool");
     tool(out);
     out.end_object();
@@ -486,28 +527,80 @@ void sarif_log(Out& out, const SarifInputs& inputs) {
 std::string pretty_log(const SarifInputs& inputs) {
     std::string text;
     corv::json::Writer writer(text, corv::json::Style::pretty);
-    sarif_log(writer, inputs);
+    begin_log(writer);
+    (void)write_result_elements(writer, Results(inputs), false);
+    end_log(writer);
     return text;
+}
+
+// A value refuses to be dumped with text that is not UTF-8: the log is
+// refused with the dump's own message.
+Error refusal(const SarifInputs& inputs) {
+    try {
+        (void)render_sarif(inputs).dump(2);
+    } catch (const nlohmann::json::exception& error) {
+        return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
+    }
+    return Error::custom(ErrorKind::Other, "Failed to serialize SARIF: invalid UTF-8");
 }
 
 }  // namespace
 
 json render_sarif(const SarifInputs& inputs) {
     corv::json::ValueBuilder builder;
-    sarif_log(builder, inputs);
+    begin_log(builder);
+    write_results(builder, Results(inputs));
+    end_log(builder);
     return builder.take();
 }
 
-Result<std::string> sarif_artifact_text(const SarifInputs& inputs) {
-    std::string text = pretty_log(inputs);
-    if (text::is_valid_utf8(text)) return text;
-    // A value refuses to be dumped with text that is not UTF-8: the log is
-    // refused with the dump's own message.
-    try {
-        return render_sarif(inputs).dump(2);
-    } catch (const nlohmann::json::exception& error) {
-        return Error::custom(ErrorKind::Other, std::string("Failed to serialize SARIF: ") + error.what());
-    }
+SarifArtifactWriter::SarifArtifactWriter(corv::json::PieceSink sink)
+    : sink_(std::move(sink)), out_(text_, corv::json::Style::pretty, corv::json::spill_to(sink_, failure_)) {
+    begin_log(out_);
+}
+
+void SarifArtifactWriter::add(const SarifInputs& part) {
+    if (refused_) return;
+    if (!write_result_elements(out_, Results(part), true)) refused_ = true;
+}
+
+void SarifArtifactWriter::add_duplicates_and_gaps(std::span<const DuplicateFinding> duplicates,
+                                                  std::span<const CommandGap> missing_handlers,
+                                                  std::span<const CommandGap> unused_handlers) {
+    given_.duplicates = duplicates;
+    given_.missing_handlers = missing_handlers;
+    given_.unused_handlers = unused_handlers;
+    SarifInputs part;
+    part.duplicates = duplicates;
+    part.missing_handlers = missing_handlers;
+    part.unused_handlers = unused_handlers;
+    add(part);
+}
+
+void SarifArtifactWriter::add_dead_exports(std::span<const DeadExport> dead_exports, const snapshot::Snapshot* snapshot,
+                                           const EdgeEndNumbers* snapshot_edge_ends) {
+    given_.dead_exports = dead_exports;
+    given_.snapshot = snapshot;
+    given_.snapshot_edge_ends = snapshot_edge_ends;
+    SarifInputs part;
+    part.dead_exports = dead_exports;
+    part.snapshot = snapshot;
+    part.snapshot_edge_ends = snapshot_edge_ends;
+    add(part);
+}
+
+Result<void> SarifArtifactWriter::finish(std::span<const Cycle> cycles, const nlohmann::json* pipeline_summary) {
+    given_.cycles = cycles;
+    given_.pipeline_summary = pipeline_summary;
+    SarifInputs part;
+    part.cycles = cycles;
+    part.pipeline_summary = pipeline_summary;
+    add(part);
+    if (refused_) return refusal(given_);
+    end_log(out_);
+    if (failure_) return std::move(*failure_);
+    if (text_.empty()) return success();
+    return sink_(text_);
 }
 
 std::string sarif_to_text(const SarifInputs& inputs) {

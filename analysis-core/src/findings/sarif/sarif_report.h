@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "common/json/piece_sink.h"
+#include "common/json/writer.h"
 #include "findings/command_gaps/command_gap.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_export.h"
@@ -45,9 +48,40 @@ nlohmann::json render_sarif(const SarifInputs& inputs);
 // Pretty text (two-space indentation) followed by a line feed.
 std::string sarif_to_text(const SarifInputs& inputs);
 
-// The text of the artifacts' report.sarif: pretty, without the final line
-// feed; a log that holds text that is not UTF-8 is refused.
-Result<std::string> sarif_artifact_text(const SarifInputs& inputs);
+// The text of the artifacts' report.sarif, pretty and without the final line
+// feed, written as its inputs come: the results of the first kinds are known
+// long before the cycles. Each part of the results is written when it is
+// given, in the log's order (the duplicates and command gaps, the dead
+// exports, then the cycles and events), and the text goes to `sink` a piece
+// at a time. A log that holds text that is not UTF-8 is refused: the part
+// that holds it stops the writing, and `finish` returns the refusal. The
+// inputs given must live until `finish`.
+class SarifArtifactWriter {
+public:
+    explicit SarifArtifactWriter(corv::json::PieceSink sink);
+    SarifArtifactWriter(const SarifArtifactWriter&) = delete;
+    SarifArtifactWriter& operator=(const SarifArtifactWriter&) = delete;
+
+    // Each is given once, in this order; a part left out has no results.
+    void add_duplicates_and_gaps(std::span<const DuplicateFinding> duplicates,
+                                 std::span<const CommandGap> missing_handlers,
+                                 std::span<const CommandGap> unused_handlers);
+    // `snapshot` and `snapshot_edge_ends` as in SarifInputs.
+    void add_dead_exports(std::span<const DeadExport> dead_exports, const snapshot::Snapshot* snapshot,
+                          const EdgeEndNumbers* snapshot_edge_ends);
+    // Writes the last results and closes the log.
+    Result<void> finish(std::span<const Cycle> cycles, const nlohmann::json* pipeline_summary);
+
+private:
+    void add(const SarifInputs& part);
+
+    corv::json::PieceSink sink_;
+    SarifInputs given_;  // every part given so far, for the refusal's message
+    bool refused_ = false;
+    std::optional<Error> failure_;  // of the sink
+    std::string text_;
+    corv::json::Writer out_;
+};
 
 // "a b#%" -> "a%20b%23%25": unreserved characters and "/" stay.
 std::string sarif_uri(std::string_view path);

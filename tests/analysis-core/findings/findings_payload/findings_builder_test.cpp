@@ -59,8 +59,13 @@ TEST(FindingsBuilder, DeadExportsTakenOnlyWhenJudgedAlike) {
     unused.line = 3;
     file.exports.push_back(unused);
     snapshot.files.push_back(file);
-    const std::vector<DeadExport> judged_here = build_findings_report({}, snapshot, {}).dead_parrots;
+    // The caller is told the final list while the report is made.
+    std::vector<std::vector<DeadExport>> told;
+    const std::vector<DeadExport> judged_here =
+        build_findings_report({}, snapshot, {}, [&](const std::vector<DeadExport>& dead) { told.push_back(dead); })
+            .dead_parrots;
     ASSERT_EQ(judged_here.size(), 1U);
+    EXPECT_EQ(told, std::vector<std::vector<DeadExport>>{judged_here});
 
     // A list the payload would not find tells whether the caller's was taken.
     DeadExport marker = judged_here.front();

@@ -86,5 +86,29 @@ TEST(FindingsJson, LintListsAndSummaryBlocksOnlyWithFindings) {
     EXPECT_EQ(text->find("memory_lint"), std::string::npos);
 }
 
+// The dead parrots' text made ahead is placed as the payload would write it,
+// for no, one and many parrots (a long list is written on several threads).
+TEST(FindingsJson, DeadParrotsWrittenAheadGiveTheSameText) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3000}}) {
+        SCOPED_TRACE(count);
+        FindingsReport report;
+        report.git_ref = "abc";
+        for (std::size_t i = 0; i < count; ++i) {
+            report.dead_parrots.push_back({.file = "src/f" + std::to_string(i % 7) + ".ts",
+                                           .symbol = "s" + std::to_string(i), .line = i % 3 ? std::optional(i) : std::nullopt,
+                                           .confidence = "high", .reason = "r\t\"q\"", .open_url = std::nullopt,
+                                           .is_test = i % 2 == 0});
+        }
+        report.quick_wins.push_back({"delete", "a.ts", "r", std::nullopt});
+        const Result<std::string> ahead = dead_parrots_json(report.dead_parrots);
+        ASSERT_TRUE(ahead);
+        const Result<std::string> placed = findings_to_json(report, &*ahead);
+        const Result<std::string> written = findings_to_json(report);
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*placed, *written);
+    }
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings

@@ -140,29 +140,77 @@ TEST(Sarif, TextIsPrettyWithTheArrowAsItself) {
     EXPECT_TRUE(text.ends_with("}\n"));
 }
 
+// report.sarif as the artifacts write it: every part given in turn, the
+// pieces the writer hands over joined.
+Result<std::string> artifact_text(const SarifInputs& inputs) {
+    std::string text;
+    SarifArtifactWriter log([&](std::string_view piece) -> Result<void> {
+        text.append(piece);
+        return success();
+    });
+    log.add_duplicates_and_gaps(inputs.duplicates, inputs.missing_handlers, inputs.unused_handlers);
+    log.add_dead_exports(inputs.dead_exports, inputs.snapshot, inputs.snapshot_edge_ends);
+    if (Result<void> written = log.finish(inputs.cycles, inputs.pipeline_summary); !written) {
+        return written.take_error();
+    }
+    return text;
+}
+
+std::string dump_refusal(const SarifInputs& inputs) {
+    try {
+        (void)render_sarif(inputs).dump(2);
+    } catch (const json::exception& error) {
+        return std::string("Failed to serialize SARIF: ") + error.what();
+    }
+    return "";
+}
+
 // report.sarif is the value's own dump, control characters in names
 // included; a name that is not UTF-8 refuses the log with the dump's message.
+// A short list of results is written by the caller's thread, a long one
+// (here a few thousand dead exports, more than one piece of text) on several.
 TEST(Sarif, ArtifactTextIsTheValuesDump) {
-    AllKinds all;
-    all.dead.push_back(all.dead.front());
-    all.dead.back().symbol = "tab\there\x01\x7f \xc3\xa9";
-    const Result<std::string> text = sarif_artifact_text(all.inputs());
-    ASSERT_TRUE(text);
-    EXPECT_EQ(*text, render_sarif(all.inputs()).dump(2));
-    EXPECT_EQ(*sarif_artifact_text({}), render_sarif({}).dump(2));  // empty lists
+    for (const std::size_t dead_count : {std::size_t{2}, std::size_t{3000}}) {
+        SCOPED_TRACE(dead_count);
+        AllKinds all;
+        all.dead.resize(dead_count, all.dead.front());
+        all.dead.back().symbol = "tab\there\x01\x7f \xc3\xa9";
+        const Result<std::string> text = artifact_text(all.inputs());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, render_sarif(all.inputs()).dump(2));
 
-    for (const std::string name : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
-        all.dead.back().symbol = name;
-        const Result<std::string> refused = sarif_artifact_text(all.inputs());
-        ASSERT_FALSE(refused) << name;
-        std::string expected;
-        try {
-            (void)render_sarif(all.inputs()).dump(2);
-        } catch (const json::exception& error) {
-            expected = std::string("Failed to serialize SARIF: ") + error.what();
+        DeadExport& named = all.dead[dead_count / 2];
+        for (const std::string name : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
+            named.symbol = name;
+            const Result<std::string> refused = artifact_text(all.inputs());
+            ASSERT_FALSE(refused) << name;
+            EXPECT_EQ(refused.error().message, dump_refusal(all.inputs()));
         }
-        EXPECT_EQ(refused.error().message, expected);
+        // Text after the dead exports is checked as well.
+        named.symbol = "x";
+        all.cycles.back() = {"c\xff.ts"};
+        const Result<std::string> refused = artifact_text(all.inputs());
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, dump_refusal(all.inputs()));
     }
+    EXPECT_EQ(*artifact_text({}), render_sarif({}).dump(2));  // empty lists
+}
+
+// The first piece the sink refuses ends the writing with the sink's error.
+TEST(Sarif, ArtifactWriterStopsAtTheSinksFailure) {
+    AllKinds all;
+    all.dead.resize(3000, all.dead.front());
+    std::size_t pieces = 0;
+    SarifArtifactWriter log([&](std::string_view) -> Result<void> {
+        ++pieces;
+        return Error::custom(ErrorKind::StorageFull, "disk full");
+    });
+    log.add_duplicates_and_gaps(all.duplicates, all.missing, all.unused);
+    log.add_dead_exports(all.dead, &all.snapshot, nullptr);
+    const Result<void> written = log.finish(all.cycles, &all.events);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().message, "disk full");
+    EXPECT_EQ(pieces, 1u);
 }
 
 }  // namespace
