@@ -6,8 +6,9 @@
 // The findings artifacts (scan results rebuilt with the duplicate ranking,
 // the findings payload with its lints, SARIF, every root's graph data) run
 // on the loaded records, arranged as the artifacts writer runs them, and,
-// with the load, as a whole; the per-file lints of the payload also run
-// alone.
+// with the load, as a whole; the per-file lints of the payload and the
+// summary's tallies (dead parrots and twin groups on one export index) also
+// run alone.
 //
 // The snapshot is the one named by CORV_BENCH_SNAPSHOT (for example the
 // cache's snapshot.json after `corv scan` of a `gen_ts_repo --files 20000`
@@ -37,6 +38,7 @@
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
 #include "findings/findings_payload/findings_json.h"
+#include "findings/findings_payload/findings_tally.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
 #include "artifacts/findings_sources.h"
@@ -200,6 +202,12 @@ void BM_DeadParrots(benchmark::State& state) {
 void BM_ExactTwins(benchmark::State& state) {
     loaded();
     for (auto _ : state) benchmark::DoNotOptimize(findings::find_exact_twins(loaded().files, false, {}, {}));
+}
+// What the findings summary counts on one export index: the symbol dead
+// parrots and the exact twin groups of one language.
+void BM_SnapshotTallies(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(findings::tally_snapshot(loaded()));
 }
 void BM_BarrelChaos(benchmark::State& state) {
     loaded();
@@ -533,6 +541,7 @@ BENCHMARK(BM_TwinsPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasurePr
 BENCHMARK(BM_TwinsPassSkewed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DeadParrots)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ExactTwins)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SnapshotTallies)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BarrelChaos)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DeadExports)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Cycles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

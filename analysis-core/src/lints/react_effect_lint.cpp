@@ -95,13 +95,13 @@ std::pair<std::uint64_t, std::uint64_t> line_and_column(std::string_view source,
 
 struct EffectLinter {
     std::string_view source;
-    const std::string& finding_path;
+    std::string_view finding_path;
     std::vector<ReactLintFinding> findings;
 
     void report_react_finding(std::size_t call_start, RuleIndex index) {
         const ReactLintRule& rule = REACT_LINT_RULES[index];
         const auto [line, column] = line_and_column(source, call_start);
-        findings.push_back({finding_path, line, column, std::string(rule.rule), std::string(rule.severity),
+        findings.push_back({std::string(finding_path), line, column, std::string(rule.rule), std::string(rule.severity),
                             std::string(rule.message), std::string(rule.suggestion), std::nullopt});
     }
 
@@ -146,7 +146,7 @@ struct EffectLinter {
 }  // namespace
 
 std::vector<ReactLintFinding> lint_react_effects(std::string_view text, std::string_view path,
-                                                 std::string finding_path) {
+                                                 std::string_view finding_path) {
     const std::string_view extension = js::file_extension(path);
     if (extension != "ts" && extension != "js" && extension != "tsx" && extension != "jsx") return {};
     if (!text::any_in(text, {text::Needle("useEffect"), text::Needle("useLayoutEffect")})) return {};

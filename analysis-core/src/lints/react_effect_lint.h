@@ -27,6 +27,6 @@ extern const std::array<ReactLintRule, 4> REACT_LINT_RULES;
 // `finding_path` goes into every finding. Never fails: a text with any syntax
 // error gives no findings. Findings follow the source order of the effects.
 std::vector<ReactLintFinding> lint_react_effects(std::string_view text, std::string_view path,
-                                                 std::string finding_path);
+                                                 std::string_view finding_path);
 
 }  // namespace corv::analyzer::lint

@@ -33,8 +33,10 @@ std::optional<std::string_view> lint_extension(std::string_view path) {
 
 namespace {
 
+// `full_path` is the caller's, kept from file to file so that building it
+// allocates nothing.
 FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<SourceBase>& bases,
-                          SourceReader& reader, LintSelection selection) {
+                          SourceReader& reader, LintSelection selection, std::string& full_path) {
     FileLintResults results;
     const std::optional<std::string_view> extension = lint_extension(file.path);
     if (!extension) return results;
@@ -47,7 +49,7 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
     if (file.path.starts_with('/')) return results;
     const std::optional<std::size_t> base = reader.read(file.path);
     if (!base) return results;
-    const std::string full_path = bases[*base].prefix + file.path;
+    full_path.assign(bases[*base].prefix).append(file.path);
     const std::string_view text = reader.text();
     if (ts) results.ts = lint::lint_typescript_suppressions(full_path, text);
     if (react) results.react = lint::lint_react_effects(text, full_path, file.path);
@@ -91,8 +93,12 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
         starts.size() - 1, 0,
         [&](std::size_t task) {
             SourceReader reader(prepared, probes);
+            std::string full_path;
             for (std::size_t i = starts[task]; i < starts[task + 1]; ++i) {
-                results[i] = lint_file(files[i], prepared, reader, selection);
+                // The next path's text lies far off in the records: it is
+                // fetched while this file is read.
+                if (i + 1 < starts[task + 1]) __builtin_prefetch(files[i + 1].path.data());
+                results[i] = lint_file(files[i], prepared, reader, selection, full_path);
             }
             return true;
         },

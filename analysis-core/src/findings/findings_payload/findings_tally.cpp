@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <functional>
+#include <future>
 #include <set>
 #include <string>
 
+#include "common/concurrency/fulfil.h"
 #include "discover/test_support.h"
 #include "findings/health/health_score.h"
 #include "findings/twins/dead_parrots.h"
@@ -72,21 +74,24 @@ std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_vi
 
 }  // namespace
 
-// The dead parrots' evidence is gathered while the export index is built.
+// The twins need only the export index, the dead parrots' count the
+// evidence too: the twins start once the index is built, the count once
+// both are (the evidence is gathered while the index is built).
 SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
-    std::vector<ExportIndexEntry> index;
-    DeadParrotEvidence evidence;
-    const std::function<void()> inputs[] = {
-        [&] { index = index_exports_by_symbol(snapshot.files, false); },
-        [&] { evidence = gather_dead_parrot_evidence(snapshot.files); },
-    };
-    side_by_side::run_steps(inputs);
+    std::promise<std::vector<ExportIndexEntry>> index_promise;
+    const std::shared_future<std::vector<ExportIndexEntry>> index = index_promise.get_future().share();
     SnapshotTallies tallies;
-    const std::function<void()> counts[] = {
-        [&] { tallies.symbol_dead_parrots = count_symbol_dead_parrots(index, evidence); },
-        [&] { tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index); },
+    const std::function<void()> steps[] = {
+        [&] {
+            concurrency::fulfil(index_promise, [&] { return index_exports_by_symbol(snapshot.files, false); });
+            tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index.get());
+        },
+        [&] {
+            const DeadParrotEvidence evidence = gather_dead_parrot_evidence(snapshot.files);
+            tallies.symbol_dead_parrots = count_symbol_dead_parrots(index.get(), evidence);
+        },
     };
-    side_by_side::run_steps(counts);
+    side_by_side::run_steps(steps);
     return tallies;
 }
 

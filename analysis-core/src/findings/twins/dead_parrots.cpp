@@ -53,14 +53,20 @@ private:
 }  // namespace
 
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files) {
-    DeadParrotEvidence evidence{text::TextNumbers(files.size()), {}};
+    DeadParrotEvidence evidence{{}, text::TextNumbers(files.size()), {}};
+    // The names are copied side by side first, then numbered from there.
+    std::vector<std::pair<std::size_t, std::size_t>> used;  // (offset, size) in used_texts
+    const auto use = [&](std::string_view name) {
+        used.emplace_back(evidence.used_texts.size(), name.size());
+        evidence.used_texts.insert(evidence.used_texts.end(), name.begin(), name.end());
+    };
     std::optional<ModuleSuffixIndex> modules;  // built for the first dynamic import only
     for (const snapshot::FileAnalysis& file : files) {
-        for (const std::string& name : file.tauri_registered_handlers) evidence.used_names.number(name);
-        for (const std::string& name : file.local_uses) evidence.used_names.number(name);
+        for (const std::string& name : file.tauri_registered_handlers) use(name);
+        for (const std::string& name : file.local_uses) use(name);
         for (const snapshot::ImportEntry& import : file.imports) {
             for (const snapshot::ImportSymbol& symbol : import.symbols) {
-                evidence.used_names.number(symbol.is_default ? std::string_view("default") : symbol.name);
+                use(symbol.is_default ? std::string_view("default") : symbol.name);
             }
             if (import.kind != snapshot::ImportKind::Dynamic) continue;
             if (import.resolved_path) evidence.dynamic_targets.insert(module_key(*import.resolved_path));
@@ -74,6 +80,9 @@ DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileA
             if (!modules) modules.emplace(files);
             modules->add_keys_ending_with(suffix, evidence.dynamic_targets);
         }
+    }
+    for (const auto& [offset, size] : used) {
+        evidence.used_names.number(std::string_view(evidence.used_texts.data() + offset, size));
     }
     return evidence;
 }
@@ -163,6 +172,7 @@ std::vector<const ExportIndexEntry*> by_path_then_name(const std::vector<const E
 // Runs of entries are judged on every core (each name is looked up in a
 // large set of used names).
 constexpr std::size_t kEntriesPerRun = 4096;
+constexpr std::size_t kFetchAhead = 8;
 
 std::size_t run_count(const std::vector<ExportIndexEntry>& index) {
     return (index.size() + kEntriesPerRun - 1) / kEntriesPerRun;
@@ -177,6 +187,12 @@ void judge_run(const std::vector<ExportIndexEntry>& index, std::size_t run, cons
     bool file_exempt = false;
     const std::size_t end = std::min(index.size(), (run + 1) * kEntriesPerRun);
     for (std::size_t at = run * kEntriesPerRun; at < end; ++at) {
+        // The names and kinds lie in the records, far apart: those a few
+        // entries on are fetched while this one is judged.
+        if (at + kFetchAhead < end) {
+            __builtin_prefetch(index[at + kFetchAhead].name.data());
+            __builtin_prefetch(index[at + kFetchAhead].kind.data());
+        }
         const ExportIndexEntry& entry = index[at];
         if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
         if (judged_path != entry.file_path) {

@@ -57,10 +57,12 @@ DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalys
 
 // What keeps an export alive besides its import count: the names used
 // anywhere and the module keys that dynamic imports reach. It reads only
-// the files (the texts are views into them), so it can be gathered while
-// their export index is built.
+// the files, so it can be gathered while their export index is built.
 struct DeadParrotEvidence {
-    text::TextNumbers used_names;  // registered handlers, local uses, imported names
+    // The used names' texts side by side: each lookup compares against them,
+    // and the records' own texts lie far apart.
+    std::vector<char> used_texts;
+    text::TextNumbers used_names;  // registered handlers, local uses, imported names (views into used_texts)
     std::unordered_set<std::string> dynamic_targets;
 };
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files);

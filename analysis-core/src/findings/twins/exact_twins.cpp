@@ -63,11 +63,19 @@ struct Group {
     std::vector<const ExportIndexEntry*> entries;
 };
 
+constexpr std::size_t kFetchAhead = 8;
+
 // The index entries by name, for the names with two or more entries (the
 // others form no twin), names in order of their first entry.
 std::vector<Group> group_by_name(const std::vector<ExportIndexEntry>& index) {
     const text::ParallelTextNumbers names =
         text::number_in_parallel(index.size(), [&](std::size_t i) -> std::optional<std::string_view> {
+            // The texts lie in the records, far apart; the indexes come in
+            // order, so those a few entries on are fetched meanwhile.
+            if (i + kFetchAhead < index.size()) {
+                __builtin_prefetch(index[i + kFetchAhead].kind.data());
+                __builtin_prefetch(index[i + kFetchAhead].name.data());
+            }
             if (text::is_one_of(index[i].kind, {"__all__", "reexport", "re-export"})) return std::nullopt;
             return index[i].name;
         });

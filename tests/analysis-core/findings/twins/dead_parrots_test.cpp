@@ -123,5 +123,25 @@ TEST(DeadParrots, SortedByFileThenNameWithTotals) {
     EXPECT_EQ(count_symbol_dead_parrots(index_exports_by_symbol(files, true), evidence), 4u);
 }
 
+// The tally gathers the evidence on one thread and moves it out; its names
+// are its own, so they outlive both the move and the records.
+TEST(DeadParrots, EvidenceKeepsItsNamesPastAMoveAndTheRecords) {
+    DeadParrotEvidence evidence;
+    {
+        std::vector<FileAnalysis> files = {file("src/a.ts", {})};
+        files[0].local_uses = {"h", "aLongLocalHelperName"};
+        snapshot::ImportEntry import;
+        import.source = "./b";
+        import.symbols.push_back(snapshot::ImportSymbol{"anImportedNameLongerThanAnyBuffer", std::nullopt, false});
+        import.symbols.push_back(snapshot::ImportSymbol{"ignored", std::nullopt, true});
+        files[0].imports.push_back(std::move(import));
+        evidence = gather_dead_parrot_evidence(files);
+    }
+    for (const std::string_view used : {"h", "aLongLocalHelperName", "anImportedNameLongerThanAnyBuffer", "default"}) {
+        EXPECT_TRUE(evidence.used_names.find(used).has_value()) << used;
+    }
+    EXPECT_FALSE(evidence.used_names.find("ignored").has_value());
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings
