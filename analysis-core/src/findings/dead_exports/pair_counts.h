@@ -45,6 +45,10 @@ public:
     // The uses of one run, already split by the table each goes to.
     class Uses {
     public:
+        // Room for about `uses` uses, spread evenly over the tables.
+        void reserve(std::size_t uses) {
+            for (std::vector<Use>& table : by_table_) table.reserve(uses / kTables + uses / (4 * kTables) + 8);
+        }
         void add(std::string_view module, std::string_view name, std::uint64_t count) {
             add(Text(module), Text(name), count);
         }
