@@ -364,6 +364,8 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
 
 ExportRuleFile::ExportRuleFile(const snapshot::FileAnalysis& analysed) : file(analysed) {
     const std::string_view path = file.path;
+    make = file.language == "make";
+    shell = file.language == "shell";
     python = path.ends_with(".py");
     rust = path.ends_with(".rs");
     page_or_layout = (path.size() > 7 && path.ends_with("page.tsx")) || (path.size() > 9 && path.ends_with("layout.tsx"));
@@ -380,10 +382,11 @@ bool is_exempt_export_without_derive(const ExportRuleFile& rule_file, const snap
                                      const ExemptionContext& context) {
     const snapshot::FileAnalysis& file = rule_file.file;
     const std::string_view name = symbol.name;
+    const std::string_view kind = symbol.kind;
     // E1, E2, E3
-    if (file.language == "make") return true;
-    if (file.language == "shell" && symbol.kind != "function") return true;
-    if (symbol.kind == "reexport") return true;
+    if (rule_file.make) return true;
+    if (rule_file.shell && kind != "function") return true;
+    if (kind == "reexport") return true;
     // E5
     if (rule_file.python && is_python_package_exemption(file, symbol, context)) return true;
     // E7
