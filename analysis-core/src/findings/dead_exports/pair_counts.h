@@ -27,6 +27,8 @@ class PairCounts {
         static constexpr std::size_t kHeld = 16;
         Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses);
         bool names(std::uint64_t name_hash, std::string_view text) const;
+        // An order in which equal names lie side by side.
+        bool before(const Entry& other) const;
         std::uint64_t hash;
         std::string_view name;
         std::uint64_t count;
