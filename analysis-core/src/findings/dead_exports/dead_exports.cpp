@@ -502,7 +502,10 @@ std::vector<DeadExport> first_of_each_identity(std::vector<std::vector<DeadExpor
         count += runs[run].size();
         kept[run].resize(runs[run].size());
     }
-    concurrency::run_indexed_tasks(std::size_t{1} << kRangeBits, 0, [&](std::size_t range) {
+    // A short list is not worth waking threads for.
+    constexpr std::size_t kShortList = 1024;
+    const std::size_t threads = count < kShortList ? 1 : 0;
+    concurrency::run_indexed_tasks(std::size_t{1} << kRangeBits, threads, [&](std::size_t range) {
         text::TextNumbers seen(count >> kRangeBits);
         for (std::size_t run = 0; run < runs.size(); ++run) {
             for (std::size_t at = 0; at < runs[run].size(); ++at) {
@@ -525,7 +528,7 @@ std::vector<DeadExport> first_of_each_identity(std::vector<std::vector<DeadExpor
         first_place[run + 1] = first_place[run] + places;
     }
     std::vector<DeadExport> result(first_place.back());
-    concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
+    concurrency::run_indexed_tasks(runs.size(), threads, [&](std::size_t run) {
         std::size_t place = first_place[run];
         for (std::size_t at = 0; at < runs[run].size(); ++at) {
             if (kept[run][at]) result[place++] = std::move(runs[run][at]);
