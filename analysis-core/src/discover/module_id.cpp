@@ -31,8 +31,11 @@ constexpr std::array<Ending, 12> kEndings = {{
 
 std::string_view normalize_module_id_into(std::string_view path, std::string& id) {
     id.assign(path);
-    for (char& c : id) {
-        if (c == '\\') c = '/';
+    // Backslashes are rare: they are looked for at memchr's speed first.
+    if (path.find('\\') != std::string_view::npos) {
+        for (char& c : id) {
+            if (c == '\\') c = '/';
+        }
     }
     if (id.size() <= 2) return {};
     std::string_view family;

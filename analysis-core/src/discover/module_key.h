@@ -9,5 +9,7 @@
 namespace corv::analyzer::findings {
 
 std::string module_key(std::string_view path_or_specifier);
+// The same written into `key` (its old text replaced, its room kept).
+void module_key_into(std::string_view path_or_specifier, std::string& key);
 
 }  // namespace corv::analyzer::findings

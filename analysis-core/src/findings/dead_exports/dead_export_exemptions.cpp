@@ -3,7 +3,6 @@
 #include <array>
 #include <initializer_list>
 #include <set>
-#include <span>
 #include <utility>
 
 #include "common/paths/paths.h"
@@ -57,7 +56,6 @@ bool has_folder_segment(std::string_view path, const Words& segments) {
 // (up to and including the last "/") and its name: a text that ends with
 // "/" can only lie in the folder, one without "/" in either part, and one
 // that opens with its only "/" in the folder or from the last "/" on.
-using Texts = std::span<const std::string_view>;
 constexpr std::string_view kJsxRuntimeMarks[] = {"jsx-runtime", "jsx_runtime", "jsx-dev-runtime"};
 constexpr std::string_view kTestMarks[] = {"stories", "__tests__", "__mocks__", "__fixtures__"};
 constexpr std::string_view kTestFolders[] = {"/cypress/", "/e2e/", "/playwright/", "/test/", "/tests/", "/spec/"};
@@ -74,25 +72,60 @@ constexpr std::string_view kRouteMarks[] = {"+page.",       "+layout.",    "+ser
 constexpr std::string_view kRouteFolders[] = {"/.svelte-kit/", "/runtime/", "/app/router/", "/app/routes/"};
 constexpr std::string_view kPackageFolders[] = {"/packages/", "/libs/", "/library/"};
 
-// Whether the text lies in the path somewhere other than wholly inside the
-// folder, whose length is `name_at`.
-bool beyond_folder(std::string_view path, std::size_t name_at, std::string_view text) {
-    const std::string_view name = path.substr(name_at);
+// Where beyond the folder a rule text can lie, worked out once per text:
+// every file asks about every text.
+enum class Beyond {
+    name,        // no "/": in the name
+    nowhere,     // ends with "/": only in the folder
+    name_start,  // its only "/" opens it: the name starts with the rest
+    path,        // anywhere in the path
+};
+
+struct RuleText {
+    std::string_view text;
+    Beyond beyond;
+};
+
+constexpr RuleText rule_text(std::string_view text) {
     const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos) return contains(name, text);
-    if (text.ends_with('/')) return false;
-    if (slash == 0 && text.find('/', 1) == std::string_view::npos) {
-        return name_at > 0 && name.starts_with(text.substr(1));
-    }
-    return contains(path, text);
+    if (slash == std::string_view::npos) return {text, Beyond::name};
+    if (text.ends_with('/')) return {text, Beyond::nowhere};
+    if (slash == 0 && text.find('/', 1) == std::string_view::npos) return {text.substr(1), Beyond::name_start};
+    return {text, Beyond::path};
 }
 
-bool any_beyond_folder(std::string_view path, std::size_t name_at, const Texts& texts) {
-    for (const std::string_view text : texts) {
-        if (beyond_folder(path, name_at, text)) return true;
+template <std::size_t N>
+constexpr std::array<RuleText, N> rule_texts(const std::string_view (&texts)[N]) {
+    std::array<RuleText, N> rules{};
+    for (std::size_t at = 0; at < N; ++at) rules[at] = rule_text(texts[at]);
+    return rules;
+}
+
+// Whether the text lies in the path somewhere other than wholly inside the
+// folder, whose length is `name_at`.
+bool beyond_folder(std::string_view path, std::size_t name_at, const RuleText& rule) {
+    const std::string_view name = path.substr(name_at);
+    switch (rule.beyond) {
+        case Beyond::name: return contains(name, rule.text);
+        case Beyond::nowhere: return false;
+        case Beyond::name_start: return name_at > 0 && name.starts_with(rule.text);
+        case Beyond::path: return contains(path, rule.text);
     }
     return false;
 }
+
+template <std::size_t N>
+bool any_beyond_folder(std::string_view path, std::size_t name_at, const std::array<RuleText, N>& rules) {
+    for (const RuleText& rule : rules) {
+        if (beyond_folder(path, name_at, rule)) return true;
+    }
+    return false;
+}
+
+constexpr auto kJsxRuntimeRules = rule_texts(kJsxRuntimeMarks);
+constexpr auto kTestRules = rule_texts(kTestMarks);
+constexpr RuleText kConfigRule = rule_text(kConfigMark);
+constexpr auto kRouteRules = rule_texts(kRouteMarks);
 
 bool is_upper_snake_name(std::string_view name) {
     if (name.empty()) return false;
@@ -271,8 +304,8 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
     const std::string_view lower_path = lower;
     // The lowered rules read only the name beyond the folder: a lowered
     // name has no folder part.
-    const auto lower_beyond = [&](const Texts& texts) { return any_beyond_folder(lower_path, 0, texts); };
-    if (is_js_family(language) && (folder.jsx_runtime || lower_beyond(kJsxRuntimeMarks))) return true;
+    const auto lower_beyond = [&](const auto& rules) { return any_beyond_folder(lower_path, 0, rules); };
+    if (is_js_family(language) && (folder.jsx_runtime || lower_beyond(kJsxRuntimeRules))) return true;
     // F2
     if (file.is_test && !config.with_tests) return true;
     // F3
@@ -280,7 +313,7 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
         return true;
     }
     // F4
-    if (!config.with_tests && (folder.tests || lower_beyond(kTestMarks))) return true;
+    if (!config.with_tests && (folder.tests || lower_beyond(kTestRules))) return true;
     // F5. Root-level "examples/", "example/" and "demo/" are library examples
     // (F6): outside library mode they are examined.
     if (folder.examples) return true;
@@ -306,19 +339,18 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
         return true;
     }
     // F9
-    if (folder.config || beyond_folder(path, name_at, kConfigMark)) return true;
+    if (folder.config || beyond_folder(path, name_at, kConfigRule)) return true;
     // F10
     if (!config.with_helpers) {
         if (folder.helpers) return true;
         if (language == "shell" && is_shell_hook_path(path)) return true;
     }
     // F11
-    if (folder.routes || any_beyond_folder(path, name_at, kRouteMarks)) return true;
+    if (folder.routes || any_beyond_folder(path, name_at, kRouteRules)) return true;
     if (is_js_family(language) && folder.route_folders) return true;
     // F12
-    if (is_js_family(language) &&
-        ends_with_any(path, {"/index.ts", "/index.tsx", "/index.js", "/index.mjs", "/index.cjs", "/mod.ts", "/mod.js"}) &&
-        folder.package_folders) {
+    if (folder.package_folders && is_js_family(language) &&
+        ends_with_any(path, {"/index.ts", "/index.tsx", "/index.js", "/index.mjs", "/index.cjs", "/mod.ts", "/mod.js"})) {
         return true;
     }
     // F13
@@ -332,6 +364,8 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
 
 ExportRuleFile::ExportRuleFile(const snapshot::FileAnalysis& analysed) : file(analysed) {
     const std::string_view path = file.path;
+    make = file.language == "make";
+    shell = file.language == "shell";
     python = path.ends_with(".py");
     rust = path.ends_with(".rs");
     page_or_layout = (path.size() > 7 && path.ends_with("page.tsx")) || (path.size() > 9 && path.ends_with("layout.tsx"));
@@ -348,10 +382,11 @@ bool is_exempt_export_without_derive(const ExportRuleFile& rule_file, const snap
                                      const ExemptionContext& context) {
     const snapshot::FileAnalysis& file = rule_file.file;
     const std::string_view name = symbol.name;
+    const std::string_view kind = symbol.kind;
     // E1, E2, E3
-    if (file.language == "make") return true;
-    if (file.language == "shell" && symbol.kind != "function") return true;
-    if (symbol.kind == "reexport") return true;
+    if (rule_file.make) return true;
+    if (rule_file.shell && kind != "function") return true;
+    if (kind == "reexport") return true;
     // E5
     if (rule_file.python && is_python_package_exemption(file, symbol, context)) return true;
     // E7

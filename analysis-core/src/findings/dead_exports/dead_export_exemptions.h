@@ -91,6 +91,8 @@ bool is_stdlib_public_name(const snapshot::FileAnalysis& file, std::string_view 
 struct ExportRuleFile {
     explicit ExportRuleFile(const snapshot::FileAnalysis& file);
     const snapshot::FileAnalysis& file;
+    bool make = false;   // E1's language
+    bool shell = false;  // E2's language
     bool python = false;
     bool rust = false;
     bool page_or_layout = false;   // E7's pages and layouts

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,33 +30,31 @@ namespace {
 
 using snapshot::FileAnalysis;
 
-// (module key, name) as one hashable text; module keys hold no NUL.
-std::string pair_key(std::string_view module, std::string_view name) {
-    std::string key;
-    key.reserve(module.size() + name.size() + 1);
-    key.append(module).push_back('\0');
-    key.append(name);
-    return key;
-}
-
-// Module keys computed once per text: one run asks for the key of every
-// import target several times. The texts are numbered as views into the
-// records (which outlive the keys); the keys stay in place as more come.
+// Module keys written side by side in blocks that never move, so that the
+// views handed out stay valid as more keys come: one run asks for a key per
+// import target, and an allocation per key would cost more than the key.
 class ModuleKeys {
 public:
-    explicit ModuleKeys(std::size_t expected_texts = 0) : numbers_(expected_texts) { hashed_.reserve(expected_texts); }
-
     // The key with its hash.
     PairCounts::Text of(std::string_view text) {
-        const std::uint32_t number = numbers_.number(text);
-        if (number == keys_.size()) hashed_.emplace_back(keys_.emplace_back(module_key(text)));
-        return hashed_[number];
+        module_key_into(text, scratch_);
+        if (blocks_.empty() || used_ + scratch_.size() > block_size_) {
+            block_size_ = std::max(kBlockSize, scratch_.size());
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
+            used_ = 0;
+        }
+        char* const key = blocks_.back().get() + used_;
+        scratch_.copy(key, scratch_.size());
+        used_ += scratch_.size();
+        return PairCounts::Text(std::string_view(key, scratch_.size()));
     }
 
 private:
-    text::TextNumbers numbers_;
-    std::deque<std::string> keys_;
-    std::vector<PairCounts::Text> hashed_;  // views of keys_
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+    std::string scratch_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_size_ = 0;
+    std::size_t used_ = 0;
 };
 
 using text::TextMap;
@@ -170,8 +169,15 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
     std::vector<RunUses> uses(shard_count);
     concurrency::run_indexed_tasks(shard_count, 0, [&](std::size_t shard) {
         const std::size_t end = std::min(files.size(), (shard + 1) * kFilesPerShard);
-        // A file's path and a few import targets.
-        ModuleKeys& keys = module_keys[shard] = ModuleKeys(4 * (end - shard * kFilesPerShard));
+        ModuleKeys& keys = module_keys[shard];
+        std::size_t pair_uses = 0;
+        std::size_t name_uses = 0;
+        for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
+            for (const snapshot::ImportEntry& entry : files[at].imports) name_uses += entry.symbols.size();
+            pair_uses += files[at].reexports.size();
+        }
+        uses[shard].pairs.reserve(pair_uses + name_uses);
+        uses[shard].names.reserve(name_uses);
         for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
             const FileAnalysis& file = files[at];
             if (std::string_view(file.path).ends_with(".go")) continue;
@@ -375,32 +381,40 @@ ExportVerdict judge_export(const FileAnalysis& file, const snapshot::ExportSymbo
     return verdict;
 }
 
+// A compiled format written through fmt's buffer: a string's inserter
+// would take its text a character at a time.
+template <class Format, class... Args>
+std::string compiled_format(const Format& format, const Args&... args) {
+    fmt::memory_buffer text;
+    fmt::format_to(fmt::appender(text), format, args...);
+    return fmt::to_string(text);
+}
+
 std::string dead_reason(const FileAnalysis& file, std::string_view key, const std::string& name,
                         const ExportVerdict& verdict, const UsageIndex& index) {
     if (is_shell(file)) {
-        return fmt::format(
-            "Shell function '{}' has no detected shell call sites. Checked: same-file commands, cross-file shell "
-            "command words, sourced public API. Shell dispatch can be dynamic, so verify case/handler wiring before "
-            "removal.",
-            name);
+        return compiled_format(FMT_COMPILE("Shell function '{}' has no detected shell call sites. Checked: same-"
+                                           "file commands, cross-file shell command words, sourced public API. Shell "
+                                           "dispatch can be dynamic, so verify case/handler wiring before removal."),
+                               name);
     }
     const std::uint64_t imports = verdict.imports;
     if (std::string_view(file.path).ends_with(".rs")) {
-        return fmt::format(
-            "Exported symbol '{}' has no detected usages. Checked: use statements ({}), path-qualified calls (0), "
-            "crate:: imports ({}), Tauri invoke_handler (not found). Consider: If this is a public API consumed "
-            "externally, it's expected. If internal-only, consider removing or making private.",
-            name, imports, verdict.crate_path_imports);
+        return compiled_format(FMT_COMPILE("Exported symbol '{}' has no detected usages. Checked: use statements "
+                                           "({}), path-qualified calls (0), crate:: imports ({}), Tauri invoke_handler "
+                                           "(not found). Consider: If this is a public API consumed externally, it's "
+                                           "expected. If internal-only, consider removing or making private."),
+                               name, imports, verdict.crate_path_imports);
     }
     static const std::vector<std::string> no_importers;
     auto importers = index.dynamic_importers.find(key);
     const std::vector<std::string>& dynamic = importers == index.dynamic_importers.end() ? no_importers : importers->second;
     // A named re-export of the pair marks it used, so a dead export has none.
-    return fmt::format(
-        "Exported symbol '{}' has no detected imports. Checked: import statements ({}), re-exports (0), dynamic "
-        "imports ({}){}, JSX references (0). Consider: If used via barrel exports or external packages, verify "
-        "manually. If truly unused, safe to remove.",
-        name, imports, dynamic.size(), importer_text(dynamic));
+    return compiled_format(FMT_COMPILE("Exported symbol '{}' has no detected imports. Checked: import statements "
+                                       "({}), re-exports (0), dynamic imports ({}){}, JSX references (0). Consider: If "
+                                       "used via barrel exports or external packages, verify manually. If truly "
+                                       "unused, safe to remove."),
+                           name, imports, dynamic.size(), importer_text(dynamic));
 }
 
 std::string with_forward_slashes(std::string_view text) {
@@ -416,9 +430,117 @@ std::string_view without_leading_dot_slashes(std::string_view text) {
     return text;
 }
 
+// What every open link of one base opens with: "<endpoint>?f=".
+std::string open_link_start(const std::optional<std::string>& base) {
+    const std::string_view chosen = base ? std::string_view(*base) : std::string_view("corvane://");
+    std::string start(chosen);
+    if (chosen.ends_with("/")) {
+        start += "open";
+    } else if (chosen.find("://") != std::string_view::npos) {
+        start += "/open";
+    } else {
+        start += "://open";
+    }
+    start += "?f=";
+    return start;
+}
+
+std::string open_link(std::string_view start, std::string_view path, std::optional<std::uint64_t> line) {
+    std::string link;
+    link.reserve(start.size() + path.size() + 32);  // most paths need no escape
+    link += start;
+    text::append_percent_encoded(link, path, text::Slash::encoded);
+    if (line) {
+        link += "&l=";
+        const fmt::format_int digits(*line);
+        link.append(digits.data(), digits.size());
+    }
+    return link;
+}
+
+// The identities (file, symbol, line) of one run's dead exports, side by
+// side in one text, with their hashes.
+class Identities {
+public:
+    void add(const DeadExport& record) {
+        const std::size_t start = text_.size();
+        text_.append(record.file).push_back('\0');
+        text_.append(record.symbol).push_back('\0');
+        if (record.line) {
+            const fmt::format_int digits(*record.line);
+            text_.append(digits.data(), digits.size());
+        } else {
+            text_.push_back('-');
+        }
+        hashes_.push_back(text::TextNumbers::hash(std::string_view(text_).substr(start)));
+        ends_.push_back(text_.size());
+    }
+    std::string_view of(std::size_t at) const {
+        const std::size_t start = at == 0 ? 0 : ends_[at - 1];
+        return std::string_view(text_).substr(start, ends_[at] - start);
+    }
+    std::uint64_t hash(std::size_t at) const { return hashes_[at]; }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::uint64_t> hashes_;
+};
+
+// The runs' dead exports in run order, the first of each identity kept and
+// those the allow list covers left out. Identities are told apart on
+// several threads, each taking those of one hash range in run order; the
+// allow list's globs match on one thread; the kept records are moved into
+// place a run per task.
+std::vector<DeadExport> first_of_each_identity(std::vector<std::vector<DeadExport>>& runs,
+                                               const std::vector<Identities>& identities,
+                                               const std::optional<glob::GlobSet>& dead_ok) {
+    constexpr std::size_t kRangeBits = 4;
+    std::size_t count = 0;
+    std::vector<std::vector<char>> kept(runs.size());
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        count += runs[run].size();
+        kept[run].resize(runs[run].size());
+    }
+    // A short list is not worth waking threads for.
+    constexpr std::size_t kShortList = 1024;
+    const std::size_t threads = count < kShortList ? 1 : 0;
+    concurrency::run_indexed_tasks(std::size_t{1} << kRangeBits, threads, [&](std::size_t range) {
+        text::TextNumbers seen(count >> kRangeBits);
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            for (std::size_t at = 0; at < runs[run].size(); ++at) {
+                const std::uint64_t hash = identities[run].hash(at);
+                if ((hash >> (64 - kRangeBits)) != range) continue;
+                const std::size_t known = seen.size();
+                seen.number(identities[run].of(at), hash);
+                kept[run][at] = seen.size() > known;
+            }
+        }
+        return true;
+    });
+    std::vector<std::size_t> first_place(runs.size() + 1, 0);
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        std::size_t places = 0;
+        for (std::size_t at = 0; at < runs[run].size(); ++at) {
+            if (kept[run][at] && dead_ok && !outside_globs(*dead_ok, runs[run][at].file)) kept[run][at] = false;
+            places += kept[run][at];
+        }
+        first_place[run + 1] = first_place[run] + places;
+    }
+    std::vector<DeadExport> result(first_place.back());
+    concurrency::run_indexed_tasks(runs.size(), threads, [&](std::size_t run) {
+        std::size_t place = first_place[run];
+        for (std::size_t at = 0; at < runs[run].size(); ++at) {
+            if (kept[run][at]) result[place++] = std::move(runs[run][at]);
+        }
+        return true;
+    });
+    return result;
+}
+
 // The dead exports of one candidate file, in export order.
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
-                const DeadFilterConfig& config, bool high_confidence, const std::optional<std::string>& open_base,
+                const DeadFilterConfig& config, bool high_confidence, std::string_view link_start,
                 const std::vector<std::filesystem::path>& recorded_roots,
                 const TextSet& reachable, FileRuleFolders& folders,
                 std::vector<DeadExport>& dead) {
@@ -449,7 +571,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         record.line = symbol.line;
         record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
         record.reason = dead_reason(file, candidate.key.text, symbol.name, verdict, index);
-        record.open_url = format_path_with_base(file.path, symbol.line, open_base);
+        record.open_url = open_link(link_start, file.path, symbol.line);
         record.is_test = file.is_test;
         dead.push_back(std::move(record));
     }
@@ -487,24 +609,7 @@ bool same_module_path(std::string_view a, std::string_view b) {
 
 std::string format_path_with_base(std::string_view path, std::optional<std::uint64_t> line,
                                   const std::optional<std::string>& base) {
-    const std::string_view chosen = base ? std::string_view(*base) : std::string_view("corvane://");
-    std::string link;
-    link.reserve(chosen.size() + path.size() + 32);  // most paths need no escape
-    link += chosen;
-    if (chosen.ends_with("/")) {
-        link += "open";
-    } else if (chosen.find("://") != std::string_view::npos) {
-        link += "/open";
-    } else {
-        link += "://open";
-    }
-    link += "?f=";
-    text::append_percent_encoded(link, path, text::Slash::encoded);
-    if (line) {
-        link += "&l=";
-        link += std::to_string(*line);
-    }
-    return link;
+    return open_link(open_link_start(base), path, line);
 }
 
 struct DeadExportUsage::Records {
@@ -552,17 +657,16 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     const std::vector<Candidate>& candidates = records.candidates;
     const UsageIndex& index = records.index;
     const TextSet& reachable = records.reachable;
+    const std::string link_start = open_link_start(open_base);
 
     // Files are judged on every core, a run of candidates per task, each
     // dead export with the text of its identity (file, symbol, line); the
     // runs are joined in candidate order, without those the allow list
-    // covers (its globs match on one thread) and the first of each identity
-    // kept.
+    // covers and the first of each identity kept.
     constexpr std::size_t kCandidatesPerTask = 256;
     const std::size_t tasks = (candidates.size() + kCandidatesPerTask - 1) / kCandidatesPerTask;
     std::vector<std::vector<DeadExport>> found(tasks);
-    std::vector<std::vector<std::string>> identities(tasks);
-    std::vector<std::vector<std::uint64_t>> identity_hashes(tasks);
+    std::vector<Identities> identities(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
         const std::size_t end = std::min(candidates.size(), (task + 1) * kCandidatesPerTask);
         FileRuleFolders folders;
@@ -575,36 +679,14 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
                 __builtin_prefetch(next.file->exports.data());
                 index.used_pairs.prefetch(next.key);
             }
-            judge_file(candidates[at], context, index, config, high_confidence, open_base, recorded_roots, reachable,
+            judge_file(candidates[at], context, index, config, high_confidence, link_start, recorded_roots, reachable,
                        folders, found[task]);
         }
-        for (const DeadExport& record : found[task]) {
-            std::string identity = pair_key(record.file, record.symbol);
-            identity.push_back('\0');
-            identity += record.line ? std::to_string(*record.line) : "-";
-            identity_hashes[task].push_back(text::TextNumbers::hash(identity));
-            identities[task].push_back(std::move(identity));
-        }
+        for (const DeadExport& record : found[task]) identities[task].add(record);
         return true;
     });
-    std::size_t count = 0;
-    for (const std::vector<DeadExport>& run : found) count += run.size();
-
-    std::vector<DeadExport> result;
-    result.reserve(count);
-    text::TextNumbers seen(count);
-    for (std::size_t task = 0; task < tasks; ++task) {
-        for (std::size_t i = 0; i < found[task].size(); ++i) {
-            DeadExport& record = found[task][i];
-            if (dead_ok && !outside_globs(*dead_ok, record.file)) continue;
-            const std::size_t known = seen.size();
-            seen.number(identities[task][i], identity_hashes[task][i]);
-            if (seen.size() > known) result.push_back(std::move(record));
-        }
-    }
-    memory::leave_to_exit(std::move(seen));
+    std::vector<DeadExport> result = first_of_each_identity(found, identities, dead_ok);
     memory::leave_to_exit(std::move(identities));
-    memory::leave_to_exit(std::move(identity_hashes));
     memory::leave_to_exit(std::move(found));
     return result;
 }

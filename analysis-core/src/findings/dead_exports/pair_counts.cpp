@@ -12,6 +12,15 @@ PairCounts::Entry::Entry(std::uint64_t name_hash, std::string_view text, std::ui
     text.copy(head.data(), kHeld);
 }
 
+// By hash, then size, then text: a short name is compared in the copy
+// kept beside it, not in the records.
+bool PairCounts::Entry::before(const Entry& other) const {
+    if (hash != other.hash) return hash < other.hash;
+    if (name.size() != other.name.size()) return name.size() < other.name.size();
+    if (name.size() > kHeld) return name < other.name;
+    return std::string_view(head.data(), name.size()) < std::string_view(other.head.data(), name.size());
+}
+
 bool PairCounts::Entry::names(std::uint64_t name_hash, std::string_view text) const {
     if (hash != name_hash || name.size() != text.size()) return false;
     if (text.size() <= kHeld) return std::string_view(head.data(), text.size()) == text;
@@ -95,9 +104,7 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
     for (std::size_t module = 0; module < table.modules.size(); ++module) {
         Entry* const begin = table.names.data() + (next[module] - named_uses[module]);
         Entry* const end = begin + named_uses[module];
-        std::sort(begin, end, [](const Entry& a, const Entry& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.name < b.name;
-        });
+        std::sort(begin, end, [](const Entry& a, const Entry& b) { return a.before(b); });
         // Equal names are now side by side: each keeps the sum of its uses.
         Entry* kept = begin;
         for (Entry* entry = begin; entry != end; ++entry) {

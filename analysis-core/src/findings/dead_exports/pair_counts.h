@@ -27,6 +27,8 @@ class PairCounts {
         static constexpr std::size_t kHeld = 16;
         Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses);
         bool names(std::uint64_t name_hash, std::string_view text) const;
+        // An order in which equal names lie side by side.
+        bool before(const Entry& other) const;
         std::uint64_t hash;
         std::string_view name;
         std::uint64_t count;
@@ -45,6 +47,10 @@ public:
     // The uses of one run, already split by the table each goes to.
     class Uses {
     public:
+        // Room for about `uses` uses, spread evenly over the tables.
+        void reserve(std::size_t uses) {
+            for (std::vector<Use>& table : by_table_) table.reserve(uses / kTables + uses / (4 * kTables) + 8);
+        }
         void add(std::string_view module, std::string_view name, std::uint64_t count) {
             add(Text(module), Text(name), count);
         }

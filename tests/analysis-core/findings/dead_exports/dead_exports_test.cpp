@@ -209,6 +209,15 @@ TEST(DeadExports, EqualRecordsAreReportedOnce) {
     FileAnalysis a = file("src/a.ts", {"twice"});
     a.exports.push_back(a.exports.front());
     EXPECT_EQ(dead_symbols({a}), Symbols({"src/a.ts:twice"}));
+
+    // One path recorded twice (as under two roots), far apart: the first of
+    // each identity stays where it was met; a new line is a new identity.
+    std::vector<FileAnalysis> files = {file("src/same.ts", {"first"}), file("src/middle.ts", {"kept"})};
+    for (std::size_t at = 0; at < 2000; ++at) files.push_back(file("src/f" + std::to_string(at) + ".ts", {}));
+    files.push_back(file("src/same.ts", {"first", "second"}));
+    files.push_back(file("src/same.ts", {"other", "first"}));
+    EXPECT_EQ(dead_symbols(files), Symbols({"src/same.ts:first", "src/middle.ts:kept", "src/same.ts:second",
+                                            "src/same.ts:other", "src/same.ts:first"}));
 }
 
 TEST(DeadExports, DeadOkGlobsRemoveMatchingFiles) {
