@@ -20,9 +20,15 @@ namespace fs = std::filesystem;
 
 snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
                                             const fs::path& project_root, const std::vector<fs::path>& roots) {
+    return run_semantic_passes(files, semantic::build_idiom_registry(project_root),
+                               roots.empty() ? std::vector<fs::path>{project_root} : roots);
+}
+
+snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
+                                            const semantic::IdiomRegistry& registry,
+                                            const std::vector<fs::path>& roots) {
     using namespace semantic;
-    const IdiomRegistry registry = build_idiom_registry(project_root);
-    const ScannedRoots scanned = scanned_roots(roots.empty() ? std::vector<fs::path>{project_root} : roots);
+    const ScannedRoots scanned = scanned_roots(roots);
     const SemanticPassInput input{files, registry, scanned};
     const auto tauri = [](const SemanticPassInput& in, snapshot::SemanticFacts& facts) -> Result<void> {
         run_tauri_semantics(in, facts);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "passes/semantic/idiom_registry.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
@@ -16,6 +17,13 @@ namespace corv::analyzer {
 // problems are one warning line each on stderr.
 snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
                                             const std::filesystem::path& project_root,
+                                            const std::vector<std::filesystem::path>& roots);
+
+// The same with the idiom registry built already (build_idiom_registry of
+// the project root) and `roots` not empty, for a caller that builds the
+// registry beside earlier work.
+snapshot::SemanticFacts run_semantic_passes(const std::vector<snapshot::FileAnalysis>& files,
+                                            const semantic::IdiomRegistry& registry,
                                             const std::vector<std::filesystem::path>& roots);
 
 }  // namespace corv::analyzer

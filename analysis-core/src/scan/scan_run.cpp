@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "artifacts/analysis_artifacts.h"
 #include "common/concurrency/indexed_tasks.h"
@@ -22,6 +23,7 @@
 #include "passes/entrypoints/entrypoint_summaries.h"
 #include "passes/later_passes.h"
 #include "passes/manifests/manifest_summaries.h"
+#include "passes/semantic/override_catalogues.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
 #include "scan/bridge_building.h"
@@ -54,6 +56,21 @@ std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]";
 // previous records and the stats start them on their way, and a thread start
 // waits for a core when the machine is busy. Each waits until all have
 // started, so that none is taken again for the next.
+// The idiom catalogues parsed while the roots are scanned, with what their
+// loading said, shown where the semantic passes run.
+struct HeldIdiomRegistry {
+    semantic::IdiomRegistry registry;
+    std::string messages;
+};
+
+std::future<HeldIdiomRegistry> start_idiom_registry(const fs::path& project_root) {
+    return std::async(std::launch::async, [project_root] {
+        platform::HeldStderr held;
+        semantic::IdiomRegistry registry = semantic::build_idiom_registry(project_root);
+        return HeldIdiomRegistry{std::move(registry), held.take()};
+    });
+}
+
 std::future<void> start_pool_threads() {
     return std::async(std::launch::async, [] {
         std::mutex mutex;
@@ -239,6 +256,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     const std::future<snapshot::GitInfo> git_facts_read =
         std::async(std::launch::async, snapshot::collect_git_info, project_root);
     const std::future<void> pool_started = start_pool_threads();
+    std::future<HeldIdiomRegistry> idiom_registry = start_idiom_registry(project_root);
     const auto load_previous = [project_root, verbose = config.verbose] {
         snapshot::SnapshotReadAhead ahead(project_root);
         return previous_records(project_root, verbose, ahead);
@@ -300,7 +318,11 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     snapshot.command_bridges = build_command_bridges(scan.frontend_commands, scan.backend_commands);
     snapshot.event_bridges = build_event_bridges(snapshot.files);
     snapshot.metadata.resolver_config = resolver_config(scan, crate_roots);
-    snapshot.semantic_facts = run_semantic_passes(snapshot.files, project_root, root_paths);
+    {
+        const HeldIdiomRegistry idioms = idiom_registry.get();
+        platform::write_stderr(idioms.messages);
+        snapshot.semantic_facts = run_semantic_passes(snapshot.files, idioms.registry, root_paths);
+    }
 
     snapshot.metadata.file_count = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) snapshot.metadata.total_loc += file.loc;
