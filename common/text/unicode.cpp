@@ -154,6 +154,12 @@ std::string ascii_lower(std::string_view text) {
     return out;
 }
 
+std::string_view ascii_lower_view(std::string_view text, std::string& storage) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return text;
+    storage = ascii_lower(text);
+    return storage;
+}
+
 std::string ascii_upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

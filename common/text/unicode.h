@@ -45,6 +45,9 @@ std::string to_upper(std::string_view text);
 // Only ASCII letters change; every other byte is copied.
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
+// The same as ascii_lower without a copy for a text with no ASCII capital
+// (most paths): `text` itself, else its lowered copy made in `storage`.
+std::string_view ascii_lower_view(std::string_view text, std::string& storage);
 // The letters and digits of the text, in order, fully lower-cased: a
 // camel-case, snake-case or kebab-case spelling of the same words gives the
 // same text ("getUser", "get_user", "get-user" -> "getuser").

@@ -117,6 +117,15 @@ TEST(Unicode, AsciiCasingLeavesOtherBytes) {
     EXPECT_EQ(ascii_upper("a\xC3\xA9z"), "A\xC3\xA9Z");
 }
 
+TEST(Unicode, AsciiLowerViewCopiesOnlyATextWithCapitals) {
+    std::string storage;
+    const std::string_view plain = "src/\xC3\x89t\xC3\xA9/a.ts";
+    EXPECT_EQ(ascii_lower_view(plain, storage).data(), plain.data());
+    EXPECT_TRUE(storage.empty());
+    EXPECT_EQ(ascii_lower_view("Src/A\xC3\x89.TS", storage), "src/a\xC3\x89.ts");
+    EXPECT_EQ(ascii_lower_view("", storage), "");
+}
+
 TEST(Unicode, CharacterClasses) {
     EXPECT_TRUE(is_white_space(0x3000));
     EXPECT_FALSE(is_white_space(0x200B));

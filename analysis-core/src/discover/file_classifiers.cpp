@@ -33,7 +33,8 @@ std::string_view first_line(std::string_view text) {
 }  // namespace
 
 bool is_test_path(std::string_view path) {
-    std::string lowered = text::ascii_lower(path);
+    std::string storage;
+    const std::string_view lowered = text::ascii_lower_view(path, storage);
     // Each text below holds one of these: most paths are ruled out in four scans.
     if (!contains_any(lowered, {"test", "mock", "fixture", "spec"})) return false;
     return contains_any(lowered, {"/tests/", "__tests__", "__mocks__", "/fixtures/", "/fixture/", "__fixtures__",
