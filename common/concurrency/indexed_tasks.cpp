@@ -11,7 +11,12 @@
 
 namespace corv::concurrency {
 
-std::size_t default_worker_count() { return std::max<std::size_t>(1, std::thread::hardware_concurrency()); }
+// Asked once: each ask reads the kernel's list of online processors anew,
+// and a run asks for every pass it spreads.
+std::size_t default_worker_count() {
+    static const std::size_t count = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    return count;
+}
 
 void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task,
                        FileTable table) {
