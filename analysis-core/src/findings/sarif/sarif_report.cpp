@@ -560,43 +560,26 @@ SarifArtifactWriter::SarifArtifactWriter(corv::json::PieceSink sink)
 }
 
 void SarifArtifactWriter::add(const SarifInputs& part) {
-    if (refused_) return;
-    if (!write_result_elements(out_, Results(part), true)) refused_ = true;
+    if (refusal_) return;
+    // Every part before it was written: its first text that is not UTF-8 is
+    // the log's first, and the dump of the part alone refuses it alike.
+    if (!write_result_elements(out_, Results(part), true)) refusal_ = refusal(part);
 }
 
 void SarifArtifactWriter::add_duplicates_and_gaps(std::span<const DuplicateFinding> duplicates,
                                                   std::span<const CommandGap> missing_handlers,
                                                   std::span<const CommandGap> unused_handlers) {
-    given_.duplicates = duplicates;
-    given_.missing_handlers = missing_handlers;
-    given_.unused_handlers = unused_handlers;
-    SarifInputs part;
-    part.duplicates = duplicates;
-    part.missing_handlers = missing_handlers;
-    part.unused_handlers = unused_handlers;
-    add(part);
+    add({.duplicates = duplicates, .missing_handlers = missing_handlers, .unused_handlers = unused_handlers});
 }
 
 void SarifArtifactWriter::add_dead_exports(std::span<const DeadExport> dead_exports, const snapshot::Snapshot* snapshot,
                                            const EdgeEndNumbers* snapshot_edge_ends) {
-    given_.dead_exports = dead_exports;
-    given_.snapshot = snapshot;
-    given_.snapshot_edge_ends = snapshot_edge_ends;
-    SarifInputs part;
-    part.dead_exports = dead_exports;
-    part.snapshot = snapshot;
-    part.snapshot_edge_ends = snapshot_edge_ends;
-    add(part);
+    add({.dead_exports = dead_exports, .snapshot = snapshot, .snapshot_edge_ends = snapshot_edge_ends});
 }
 
 Result<void> SarifArtifactWriter::finish(std::span<const Cycle> cycles, const nlohmann::json* pipeline_summary) {
-    given_.cycles = cycles;
-    given_.pipeline_summary = pipeline_summary;
-    SarifInputs part;
-    part.cycles = cycles;
-    part.pipeline_summary = pipeline_summary;
-    add(part);
-    if (refused_) return refusal(given_);
+    add({.cycles = cycles, .pipeline_summary = pipeline_summary});
+    if (refusal_) return std::move(*refusal_);
     end_log(out_);
     if (failure_) return std::move(*failure_);
     if (text_.empty()) return success();

@@ -31,11 +31,11 @@ inline constexpr std::string_view kSarifSchema = "https://json.schemastore.org/s
 inline constexpr std::string_view kSarifInformationUri = "https://corvane.invalid/";
 
 struct SarifInputs {
-    std::span<const DuplicateFinding> duplicates;
-    std::span<const CommandGap> missing_handlers;
-    std::span<const CommandGap> unused_handlers;
-    std::span<const DeadExport> dead_exports;
-    std::span<const Cycle> cycles;
+    std::span<const DuplicateFinding> duplicates = {};
+    std::span<const CommandGap> missing_handlers = {};
+    std::span<const CommandGap> unused_handlers = {};
+    std::span<const DeadExport> dead_exports = {};
+    std::span<const Cycle> cycles = {};
     const nlohmann::json* pipeline_summary = nullptr;  // {"events": {"ghostEmits": [...], "orphanListeners": [...]}}
     const snapshot::Snapshot* snapshot = nullptr;      // only its edges are read
     // The numbering of the snapshot's edge ends when the caller has made it;
@@ -76,8 +76,7 @@ private:
     void add(const SarifInputs& part);
 
     corv::json::PieceSink sink_;
-    SarifInputs given_;  // every part given so far, for the refusal's message
-    bool refused_ = false;
+    std::optional<Error> refusal_;  // of the first part that holds text that is not UTF-8
     std::optional<Error> failure_;  // of the sink
     std::string text_;
     corv::json::Writer out_;
