@@ -51,11 +51,6 @@ bool colored_tags() { return platform::colors_enabled(platform::Stream::Stdout);
 
 std::string info_tag() { return colored_tags() ? "\x1b[1;34m[i]\x1b[0m" : "[i]"; }
 
-// Starts the task pool's threads, which then wait parked, while the roots
-// are set up: otherwise the walk's first level on the pool, the load of the
-// previous records and the stats start them on their way, and a thread start
-// waits for a core when the machine is busy. Each waits until all have
-// started, so that none is taken again for the next.
 // The idiom catalogues parsed while the roots are scanned, with what their
 // loading said, shown where the semantic passes run.
 struct HeldIdiomRegistry {
@@ -71,6 +66,11 @@ std::future<HeldIdiomRegistry> start_idiom_registry(const fs::path& project_root
     });
 }
 
+// Starts the task pool's threads, which then wait parked, while the roots
+// are set up: otherwise the walk's first level on the pool, the load of the
+// previous records and the stats start them on their way, and a thread start
+// waits for a core when the machine is busy. Each waits until all have
+// started, so that none is taken again for the next.
 std::future<void> start_pool_threads() {
     return std::async(std::launch::async, [] {
         std::mutex mutex;

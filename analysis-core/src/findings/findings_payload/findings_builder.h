@@ -5,10 +5,9 @@
 // nothing else leaves memory.
 #pragma once
 
-#include <functional>
-
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
