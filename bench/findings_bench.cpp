@@ -271,6 +271,7 @@ struct LeftToExit {
     std::shared_future<findings::ImportCycles> cycles;
     std::shared_future<findings::BarrelChaos> barrels;
     std::shared_future<findings::DeadExportUsage> usage;
+    findings::FindingsReport report;
 };
 
 // What the artifacts of a findings run take from a snapshot, arranged as
@@ -336,10 +337,11 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
         },
         [&] {
             std::optional<corv::Result<std::string>> dead_parrots_text;
-            const findings::FindingsReport report = findings::build_findings_report(
+            findings::FindingsReport report = findings::build_findings_report(
                 sources, snapshot, {},
                 [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
             findings_size = findings::findings_to_json(report, &**dead_parrots_text)->size();
+            left.report = std::move(report);
         },
         [&] {
             const std::vector<std::string> frontend = site_files(results.frontend_commands);

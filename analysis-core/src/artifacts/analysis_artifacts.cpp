@@ -556,6 +556,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             report.dist = dist;
             Result<std::string> text = findings::findings_to_json(
                 report, dead_parrots_text && *dead_parrots_text ? &**dead_parrots_text : nullptr);
+            // The report's many small records go with the process.
+            memory::leave_to_exit(std::move(report));
             if (!text) return text.take_error();
             findings_bytes = text->size();
             return write_text_ahead(dir, "findings.json", std::move(*text), may_name);

@@ -5,8 +5,10 @@
 #include <functional>
 #include <fmt/format.h>
 #include <optional>
+#include <span>
 #include <utility>
 
+#include "common/concurrency/parallel_copy.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/cycles/cycle_classification.h"
 #include "findings/dead_exports/dead_exports.h"
@@ -69,7 +71,11 @@ std::vector<DeadExport> dead_exports(const FindingsSources& sources, const snaps
     const JudgedDeadExports* judged = sources.judged_dead;
     if (judged && judged->high_confidence == high_confidence && judged->config == config &&
         judged->recorded_roots == roots) {
-        return judged->dead.get();
+        // A long list's copy is mostly allocating its texts: it is made on the pool.
+        const std::vector<DeadExport>& list = judged->dead.get();
+        std::vector<DeadExport> copy(list.size());
+        concurrency::copy_in_parallel(std::span(list), copy.begin());
+        return copy;
     }
     if (sources.dead_usage) return find_dead_exports(sources.dead_usage->get(), high_confidence, std::nullopt, config, roots);
     return find_dead_exports(snapshot.files, high_confidence, std::nullopt, config, roots);

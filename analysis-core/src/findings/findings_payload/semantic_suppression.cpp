@@ -51,21 +51,25 @@ bool is_makefile_path(std::string_view path) {
 
 SuppressionCounts suppress_explained_dead_exports(std::vector<DeadExport>& dead, const snapshot::SemanticFacts& facts) {
     SuppressionCounts counts;
-    std::erase_if(dead, [&](const DeadExport& record) {
-        const std::string key = record.file + "::" + record.symbol;
-        if (facts.reachability.reached_symbols.contains(key)) {
-            count_reached(facts, key, counts);
+    // Without reached symbols or idiom tags nothing is explained: a long list
+    // is not worth a key per record.
+    if (!facts.reachability.reached_symbols.empty() || !facts.idiom_tags.empty()) {
+        std::erase_if(dead, [&](const DeadExport& record) {
+            const std::string key = record.file + "::" + record.symbol;
+            if (facts.reachability.reached_symbols.contains(key)) {
+                count_reached(facts, key, counts);
+                return true;
+            }
+            const auto tags = facts.idiom_tags.find(key);
+            if (tags == facts.idiom_tags.end() || !has_catalogued_tag(tags->second)) return false;
+            if (marks_public_or_metadata(tags->second) && is_makefile_path(record.file)) {
+                ++counts.make_metadata_suppressed;
+            } else {
+                ++counts.idiom_suppressed;
+            }
             return true;
-        }
-        const auto tags = facts.idiom_tags.find(key);
-        if (tags == facts.idiom_tags.end() || !has_catalogued_tag(tags->second)) return false;
-        if (marks_public_or_metadata(tags->second) && is_makefile_path(record.file)) {
-            ++counts.make_metadata_suppressed;
-        } else {
-            ++counts.idiom_suppressed;
-        }
-        return true;
-    });
+        });
+    }
 
     std::set<std::string> makefiles;
     for (const auto& [key, tags] : facts.idiom_tags) {
