@@ -79,7 +79,7 @@ void derive_root_findings(RootScanResult& result, const ScanContext& context, bo
     const std::function<void()> steps[] = {
         [&] { result.barrels = find_barrels(result.files); },
         [&] {
-            if (!context.rank_duplicates) return;
+            if (!context.artifact_facts) return;
             result.ranked_duplicates = rank_duplicates(result.export_index, result.files,
                                                        {present(context.exclude_report), present(context.focus)});
         },

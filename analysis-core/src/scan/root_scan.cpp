@@ -9,10 +9,12 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/concurrency/parked_threads.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "discover/file_classifiers.h"
@@ -177,9 +179,10 @@ void record_commands(const snapshot::FileAnalysis& record, RootScanResult& resul
 
 // Folds one analysed file into the root's result (walk order), all but its
 // export names and the record itself.
-void fold_file(FileOutcome& outcome, const snapshot::FileAnalysis& record, RootScanResult& result) {
+void fold_file(FileOutcome& outcome, const snapshot::FileAnalysis& record, const ScanContext& context,
+               RootScanResult& result) {
     // Walk order is mostly path order: the end is the place to look first.
-    result.line_counts.insert_or_assign(result.line_counts.end(), record.path, record.loc);
+    if (context.artifact_facts) result.line_counts.insert_or_assign(result.line_counts.end(), record.path, record.loc);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
                         std::make_move_iterator(outcome.edges.end()));
@@ -301,7 +304,10 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     }
     // Another root, or a second walked path with the same text (a link and
     // its target), may ask for the same previous record: it is copied then.
-    work.take_previous = context.previous && context.roots.size() == 1 && all_distinct(relatives);
+    // When every walked file went into the set, its size says whether one
+    // path came twice.
+    work.take_previous = context.previous && context.roots.size() == 1 &&
+                         (work.walked_files.size() == relatives.size() || all_distinct(relatives));
 
     // Out of walk order, a failure ends nothing early: the fold below stops at
     // the first one in walk order, whose earlier files must all have run.
@@ -345,7 +351,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
             }
             ++(outcome.cached ? cached : fresh);
             if (!outcome.recorded) continue;
-            fold_file(outcome, records[i], result);
+            fold_file(outcome, records[i], context, result);
         }
         indexer.wait();
         if (thrown) std::rethrow_exception(thrown);
@@ -354,8 +360,10 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     result.files = recorded_files(records, outcomes);
 
-    // The tsconfig summary reads only the records' paths; what the walk and
-    // the analysis leave behind, many small blocks, is freed meanwhile.
+    // The tsconfig summary reads only the records' paths. What the walk and
+    // the analysis leave behind, many small blocks, is left to the exit of a
+    // program that ends after the scan (freed meanwhile by one that goes on):
+    // freeing it took longer than the other steps.
     const std::function<void()> steps[] = {
         [&] { derive_root_findings(result, context, work.collect_edges); },
         [&] {
@@ -363,13 +371,21 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
                 load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
         },
         [&] {
-            std::vector<FileOutcome>().swap(outcomes);
-            std::vector<fs::path>().swap(walked);
-            std::set<fs::path>().swap(visited);
-            std::vector<std::string>().swap(relatives);
-            std::vector<FileStat>().swap(stats);
-            std::vector<char>().swap(known);
-            WalkedFiles().swap(work.walked_files);
+            const auto drop = [&](auto& leftover) {
+                using Leftover = std::remove_cvref_t<decltype(leftover)>;
+                if (context.ends_program) {
+                    memory::leave_to_exit(std::move(leftover));
+                } else {
+                    Leftover().swap(leftover);
+                }
+            };
+            drop(outcomes);
+            drop(walked);
+            drop(visited);
+            drop(relatives);
+            drop(stats);
+            drop(known);
+            drop(work.walked_files);
         },
     };
     side_by_side::run_steps(steps);

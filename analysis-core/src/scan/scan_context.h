@@ -102,9 +102,12 @@ struct ScanContext {
     std::optional<ExtensionSet> extensions;  // none: every extension passes
     PendingPreviousRecords previous;
     bool collect_edges = true;
-    // Whether the roots' duplicate exports are ranked: only the artifacts and
-    // the reports read the ranking, never the snapshot.
-    bool rank_duplicates = true;
+    // Whether the roots' duplicate exports are ranked and their line counts
+    // kept: only the artifacts and the reports read them, never the snapshot.
+    bool artifact_facts = true;
+    // Whether the program ends after the run: what a root analysis leaves
+    // behind is then left to the exit instead of freed.
+    bool ends_program = false;
     // One memo of file-system answers for the whole run, shared by every root
     // and worker thread.
     std::shared_ptr<PathProbes> probes = std::make_shared<PathProbes>();

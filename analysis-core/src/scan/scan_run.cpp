@@ -279,7 +279,8 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     if (!quiet) spinner = progress::start_spinner(load_beside_walk ? std::string() : "Scanning (" + mode() + ")...");
 
     ScanContext context = build_scan_context(roots, std::move(config), std::move(previous));
-    context.rank_duplicates = context.config.write_artifacts;
+    context.artifact_facts = context.config.write_artifacts;
+    context.ends_program = reporting.ends_program;
     Result<ScanResults> scanned = scan_roots_parallel(context, reporting.threads_per_root);
     // What the run said while the load went on is out before anything later.
     (void)context.previous.get();
