@@ -31,6 +31,15 @@ std::optional<std::uint32_t> ParallelTextNumbers::find(std::string_view text) co
 
 ParallelTextNumbers number_in_parallel(std::size_t count,
                                        const std::function<std::optional<std::string_view>(std::size_t)>& text_of) {
+    return number_hashed_in_parallel(count, [&](std::size_t at) -> std::optional<HashedText> {
+        const std::optional<std::string_view> text = text_of(at);
+        if (!text) return std::nullopt;
+        return HashedText{*text, TextNumbers::hash(*text)};
+    });
+}
+
+ParallelTextNumbers number_hashed_in_parallel(std::size_t count,
+                                              const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of) {
     std::vector<std::uint64_t> hashes(count);
     std::vector<std::string_view> texts(count);
     const std::size_t runs = (count + kIndexesPerRun - 1) / kIndexesPerRun;
@@ -39,9 +48,9 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
     concurrency::run_indexed_tasks(runs, 0, [&](std::size_t run) {
         const std::size_t end = std::min(count, (run + 1) * kIndexesPerRun);
         for (std::size_t at = run * kIndexesPerRun; at < end; ++at) {
-            if (const std::optional<std::string_view> text = text_of(at)) {
-                texts[at] = *text;
-                hashes[at] = TextNumbers::hash(*text);
+            if (const std::optional<HashedText> text = hashed_text_of(at)) {
+                texts[at] = text->text;
+                hashes[at] = text->hash;
                 with_text[run][table_of(hashes[at])].push_back(at);
             }
         }

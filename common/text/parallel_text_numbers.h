@@ -16,6 +16,12 @@
 
 namespace corv::text {
 
+// A text with its `TextNumbers::hash`, worked out where the text was met.
+struct HashedText {
+    std::string_view text;
+    std::uint64_t hash = 0;
+};
+
 class ParallelTextNumbers {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -27,8 +33,8 @@ public:
     std::optional<std::uint32_t> find(std::string_view text) const;
 
 private:
-    friend ParallelTextNumbers number_in_parallel(
-        std::size_t count, const std::function<std::optional<std::string_view>(std::size_t)>& text_of);
+    friend ParallelTextNumbers number_hashed_in_parallel(
+        std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of);
 
     std::vector<TextNumbers> tables_;                // by the hash's top bits, each with numbers of its own
     std::vector<std::vector<std::uint32_t>> joined_; // by table, by its own number: the number
@@ -39,5 +45,10 @@ private:
 // outlive the result.
 ParallelTextNumbers number_in_parallel(std::size_t count,
                                        const std::function<std::optional<std::string_view>(std::size_t)>& text_of);
+
+// The same for texts whose hashes are known already: a text is read only
+// where its hash meets another's.
+ParallelTextNumbers number_hashed_in_parallel(std::size_t count,
+                                              const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of);
 
 }  // namespace corv::text
