@@ -16,7 +16,8 @@
 
 namespace corv::text {
 
-// A text with its `TextNumbers::hash`, worked out where the text was met.
+// A text with its hash, worked out where the text was met: equal texts have
+// equal hashes, and the hash's top bits pick a text's table.
 struct HashedText {
     std::string_view text;
     std::uint64_t hash = 0;
@@ -33,8 +34,8 @@ public:
     std::optional<std::uint32_t> find(std::string_view text) const;
 
 private:
-    friend ParallelTextNumbers number_hashed_in_parallel(
-        std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of);
+    friend ParallelTextNumbers number_in_parallel(
+        std::size_t count, const std::function<std::optional<std::string_view>(std::size_t)>& text_of);
 
     std::vector<TextNumbers> tables_;                // by the hash's top bits, each with numbers of its own
     std::vector<std::vector<std::uint32_t>> joined_; // by table, by its own number: the number
@@ -46,9 +47,11 @@ private:
 ParallelTextNumbers number_in_parallel(std::size_t count,
                                        const std::function<std::optional<std::string_view>(std::size_t)>& text_of);
 
-// The same for texts whose hashes are known already: a text is read only
-// where its hash meets another's.
-ParallelTextNumbers number_hashed_in_parallel(std::size_t count,
-                                              const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of);
+// The indexes of each text met at two or more indexes, ascending, the texts
+// in order of their first index; `hashed_text_of` as above, each text with
+// its hash known already, so that a text is read only where its hash meets
+// another's. Unequal texts of one hash stay apart.
+std::vector<std::vector<std::size_t>> repeated_texts_in_parallel(
+    std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of);
 
 }  // namespace corv::text
