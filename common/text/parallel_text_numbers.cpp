@@ -18,6 +18,37 @@ constexpr std::size_t kIndexesPerExpectedText = 4;
 
 std::size_t table_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kTableBits)); }
 
+// The texts and their hashes by index, and by run, by table: the run's
+// indexes that have a text of that table, in order.
+struct ByTable {
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::string_view> texts;
+    std::vector<std::array<std::vector<std::size_t>, kTables>> with_text;
+
+    std::size_t indexes_of(std::size_t table) const {
+        std::size_t indexes = 0;
+        for (const auto& run : with_text) indexes += run[table].size();
+        return indexes;
+    }
+};
+
+ByTable split_by_table(std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of) {
+    ByTable split{std::vector<std::uint64_t>(count), std::vector<std::string_view>(count),
+                  std::vector<std::array<std::vector<std::size_t>, kTables>>((count + kIndexesPerRun - 1) / kIndexesPerRun)};
+    concurrency::run_indexed_tasks(split.with_text.size(), 0, [&](std::size_t run) {
+        const std::size_t end = std::min(count, (run + 1) * kIndexesPerRun);
+        for (std::size_t at = run * kIndexesPerRun; at < end; ++at) {
+            if (const std::optional<HashedText> text = hashed_text_of(at)) {
+                split.texts[at] = text->text;
+                split.hashes[at] = text->hash;
+                split.with_text[run][table_of(text->hash)].push_back(at);
+            }
+        }
+        return true;
+    });
+    return split;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> ParallelTextNumbers::find(std::string_view text) const {
@@ -31,22 +62,15 @@ std::optional<std::uint32_t> ParallelTextNumbers::find(std::string_view text) co
 
 ParallelTextNumbers number_in_parallel(std::size_t count,
                                        const std::function<std::optional<std::string_view>(std::size_t)>& text_of) {
-    std::vector<std::uint64_t> hashes(count);
-    std::vector<std::string_view> texts(count);
-    const std::size_t runs = (count + kIndexesPerRun - 1) / kIndexesPerRun;
-    // By run, by table: the run's indexes that have a text of that table, in order.
-    std::vector<std::array<std::vector<std::size_t>, kTables>> with_text(runs);
-    concurrency::run_indexed_tasks(runs, 0, [&](std::size_t run) {
-        const std::size_t end = std::min(count, (run + 1) * kIndexesPerRun);
-        for (std::size_t at = run * kIndexesPerRun; at < end; ++at) {
-            if (const std::optional<std::string_view> text = text_of(at)) {
-                texts[at] = *text;
-                hashes[at] = TextNumbers::hash(*text);
-                with_text[run][table_of(hashes[at])].push_back(at);
-            }
-        }
-        return true;
+    const ByTable split = split_by_table(count, [&](std::size_t at) -> std::optional<HashedText> {
+        const std::optional<std::string_view> text = text_of(at);
+        if (!text) return std::nullopt;
+        return HashedText{*text, TextNumbers::hash(*text)};
     });
+    const std::vector<std::uint64_t>& hashes = split.hashes;
+    const std::vector<std::string_view>& texts = split.texts;
+    const auto& with_text = split.with_text;
+    const std::size_t runs = with_text.size();
 
     // Each table numbers its own texts, in index order; `numbers` holds the
     // table's own number until the tables are joined, and each text's first
@@ -57,10 +81,8 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
     std::vector<std::size_t> distinct(kTables, 0);
     result.tables_.resize(kTables);
     concurrency::run_indexed_tasks(kTables, 0, [&](std::size_t table) {
-        std::size_t indexes = 0;
-        for (const auto& run : with_text) indexes += run[table].size();
         TextNumbers& numbers = result.tables_[table];
-        numbers = TextNumbers(indexes / kIndexesPerExpectedText);
+        numbers = TextNumbers(split.indexes_of(table) / kIndexesPerExpectedText);
         // Counted here, not in `distinct`: the tables' counts share a cache line.
         std::size_t own_distinct = 0;
         for (const auto& run : with_text) {
@@ -93,6 +115,53 @@ ParallelTextNumbers number_in_parallel(std::size_t count,
         return true;
     });
     return result;
+}
+
+std::vector<std::vector<std::size_t>> repeated_texts_in_parallel(
+    std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of) {
+    const ByTable split = split_by_table(count, hashed_text_of);
+
+    // Each table numbers its own texts in index order, counts each text's
+    // indexes, then lists those of the texts met more than once.
+    std::array<std::vector<std::vector<std::size_t>>, kTables> repeated;
+    concurrency::run_indexed_tasks(kTables, 0, [&](std::size_t table) {
+        const std::size_t indexes = split.indexes_of(table);
+        TextNumbers numbers(indexes / kIndexesPerExpectedText);
+        std::vector<std::uint32_t> number_of;  // by the table's own indexes, in order
+        number_of.reserve(indexes);
+        std::vector<std::uint32_t> met;  // by number: how many indexes have the text
+        for (const auto& run : split.with_text) {
+            for (const std::size_t at : run[table]) {
+                const std::uint32_t number = numbers.number(split.texts[at], split.hashes[at]);
+                if (number == met.size()) met.push_back(0);
+                ++met[number];
+                number_of.push_back(number);
+            }
+        }
+        std::vector<std::uint32_t> group_of(met.size(), ParallelTextNumbers::kNone);
+        std::vector<std::vector<std::size_t>>& groups = repeated[table];
+        std::size_t own = 0;
+        for (const auto& run : split.with_text) {
+            for (const std::size_t at : run[table]) {
+                const std::uint32_t number = number_of[own++];
+                if (met[number] < 2) continue;
+                if (group_of[number] == ParallelTextNumbers::kNone) {
+                    group_of[number] = static_cast<std::uint32_t>(groups.size());
+                    groups.emplace_back().reserve(met[number]);
+                }
+                groups[group_of[number]].push_back(at);
+            }
+        }
+        return true;
+    });
+
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::vector<std::vector<std::size_t>>& own : repeated) {
+        for (std::vector<std::size_t>& group : own) groups.push_back(std::move(group));
+    }
+    // No two groups share an index, so their first indexes order them.
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    return groups;
 }
 
 }  // namespace corv::text

@@ -16,6 +16,13 @@
 
 namespace corv::text {
 
+// A text with its hash, worked out where the text was met: equal texts have
+// equal hashes, and the hash's top bits pick a text's table.
+struct HashedText {
+    std::string_view text;
+    std::uint64_t hash = 0;
+};
+
 class ParallelTextNumbers {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -39,5 +46,12 @@ private:
 // outlive the result.
 ParallelTextNumbers number_in_parallel(std::size_t count,
                                        const std::function<std::optional<std::string_view>(std::size_t)>& text_of);
+
+// The indexes of each text met at two or more indexes, ascending, the texts
+// in order of their first index; `hashed_text_of` as above, each text with
+// its hash known already, so that a text is read only where its hash meets
+// another's. Unequal texts of one hash stay apart.
+std::vector<std::vector<std::size_t>> repeated_texts_in_parallel(
+    std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of);
 
 }  // namespace corv::text

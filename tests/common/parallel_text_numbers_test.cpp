@@ -1,7 +1,8 @@
 // Texts numbered on every core get the numbers one table numbering them in
 // order would give: first-met order across many runs of indexes, repeats far
 // apart, indexes without a text, and nothing at all; each text is found by
-// its number.
+// its number. The repeated texts' groups are those one table would gather,
+// and unequal texts of one hash stay apart.
 #include "common/text/parallel_text_numbers.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,35 @@ TEST(ParallelTextNumbers, NoIndexesNoNumbers) {
     EXPECT_TRUE(got.first.empty());
     EXPECT_EQ(got.find(""), std::nullopt);
     EXPECT_EQ(ParallelTextNumbers().find("name"), std::nullopt);
+}
+
+TEST(RepeatedTexts, GathersTheIndexesOfEachTextMetTwiceInFirstMetOrder) {
+    // Many runs of indexes: texts met once, twice far apart, and many times.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) texts.push_back(i % 5 == 0 ? "many" : "name" + std::to_string(i * 7919 % 20011));
+    const auto hashed_text_of = [&](std::size_t i) -> std::optional<HashedText> {
+        if (i % 11 == 3) return std::nullopt;
+        return HashedText{texts[i], TextNumbers::hash(texts[i])};
+    };
+    std::vector<std::vector<std::size_t>> expected;
+    TextNumbers one_table;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!hashed_text_of(i)) continue;
+        const std::uint32_t number = one_table.number(texts[i]);
+        if (number == expected.size()) expected.emplace_back();
+        expected[number].push_back(i);
+    }
+    std::erase_if(expected, [](const std::vector<std::size_t>& group) { return group.size() < 2; });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(repeated_texts_in_parallel(texts.size(), hashed_text_of), expected);
+}
+
+TEST(RepeatedTexts, KeepsUnequalTextsOfOneHashApart) {
+    const std::vector<std::string_view> texts{"a", "b", "a", "c", "b", "d"};
+    const auto one_hash = [&](std::size_t i) -> std::optional<HashedText> { return HashedText{texts[i], 42}; };
+    EXPECT_EQ(repeated_texts_in_parallel(texts.size(), one_hash),
+              (std::vector<std::vector<std::size_t>>{{0, 2}, {1, 4}}));
+    EXPECT_TRUE(repeated_texts_in_parallel(0, one_hash).empty());
 }
 
 }  // namespace

@@ -66,35 +66,27 @@ struct Group {
 constexpr std::size_t kFetchAhead = 8;
 
 // The index entries by name, for the names with two or more entries (the
-// others form no twin), names in order of their first entry.
+// others form no twin), names in order of their first entry. Re-exports and
+// ignored names are left out; the names go by the index's hashes, so that a
+// name's text is read only where its hash meets another's.
 std::vector<Group> group_by_name(const std::vector<ExportIndexEntry>& index) {
-    const text::ParallelTextNumbers names =
-        text::number_in_parallel(index.size(), [&](std::size_t i) -> std::optional<std::string_view> {
-            // The texts lie in the records, far apart; the indexes come in
+    const std::vector<std::vector<std::size_t>> repeated =
+        text::repeated_texts_in_parallel(index.size(), [&](std::size_t i) -> std::optional<text::HashedText> {
+            // The kinds lie in the records, far apart; the indexes come in
             // order, so those a few entries on are fetched meanwhile.
-            if (i + kFetchAhead < index.size()) {
-                __builtin_prefetch(index[i + kFetchAhead].kind.data());
-                __builtin_prefetch(index[i + kFetchAhead].name.data());
+            if (i + kFetchAhead < index.size()) __builtin_prefetch(index[i + kFetchAhead].kind.data());
+            const ExportIndexEntry& entry = index[i];
+            if (text::is_one_of(entry.kind, {"__all__", "reexport", "re-export"}) ||
+                is_ignored_twin_name(entry.name, entry.name_hash)) {
+                return std::nullopt;
             }
-            if (text::is_one_of(index[i].kind, {"__all__", "reexport", "re-export"})) return std::nullopt;
-            return index[i].name;
+            return text::HashedText{entry.name, entry.name_hash};
         });
-    std::vector<std::size_t> sizes(names.first.size(), 0);
-    for (const std::uint32_t name : names.numbers) {
-        if (name != text::ParallelTextNumbers::kNone) ++sizes[name];
-    }
-    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
-    std::vector<Group> groups;
-    std::vector<std::size_t> group_of_name(sizes.size(), kNoGroup);
-    for (std::size_t i = 0; i < index.size(); ++i) {
-        const std::uint32_t name = names.numbers[i];
-        if (name == text::ParallelTextNumbers::kNone || sizes[name] < 2) continue;
-        if (group_of_name[name] == kNoGroup) {
-            group_of_name[name] = groups.size();
-            groups.push_back(Group{index[i].name, {}});
-            groups.back().entries.reserve(sizes[name]);
-        }
-        groups[group_of_name[name]].entries.push_back(&index[i]);
+    std::vector<Group> groups(repeated.size());
+    for (std::size_t group = 0; group < repeated.size(); ++group) {
+        groups[group].name = index[repeated[group].front()].name;
+        groups[group].entries.reserve(repeated[group].size());
+        for (const std::size_t at : repeated[group]) groups[group].entries.push_back(&index[at]);
     }
     return groups;
 }
@@ -287,7 +279,6 @@ std::vector<ExactTwin> find_exact_twins(const std::vector<snapshot::FileAnalysis
                                         const std::vector<fs::path>& recorded_roots) {
     std::vector<ExactTwin> candidates;
     for (const Group& group : group_by_name(index)) {
-        if (is_ignored_twin_name(group.name) || group.entries.size() < 2) continue;
         if (!frameworks.empty() &&
             std::all_of(group.entries.begin(), group.entries.end(), [&](const ExportIndexEntry* entry) {
                 return is_convention_location(frameworks, entry->file_path, group.name);

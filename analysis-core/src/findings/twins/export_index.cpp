@@ -131,7 +131,7 @@ std::size_t write_own_entries(const snapshot::FileAnalysis& file, std::size_t in
                 }
             }
         }
-        out[at] = ExportIndexEntry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0};
+        out[at] = ExportIndexEntry{symbol.name, symbol.kind, file.path, symbol.line.value_or(0), 0, hash};
         members[at] = RowMember(hash, first_place + at, symbol.name);
         if (at == written) ++written;
     }

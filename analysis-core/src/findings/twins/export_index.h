@@ -18,6 +18,7 @@ struct ExportIndexEntry {
     std::string_view file_path;
     std::uint64_t line = 0;  // 0 when unknown
     std::uint64_t import_count = 0;
+    std::uint64_t name_hash = 0;  // `text::TextNumbers::hash` of the name, for the index's users to number names by
 };
 
 // One entry per (file, export name), in snapshot order (files, then their

@@ -1,7 +1,8 @@
 #include "findings/twins/ignored_twin_names.h"
 
 #include <array>
-#include <unordered_set>
+
+#include "common/text/text_numbers.h"
 
 namespace corv::analyzer::findings {
 
@@ -33,9 +34,15 @@ constexpr std::array<std::string_view, 147> kIgnoredTwinNames = {
 
 std::span<const std::string_view> ignored_twin_names() { return kIgnoredTwinNames; }
 
-bool is_ignored_twin_name(std::string_view name) {
-    static const std::unordered_set<std::string_view> names(kIgnoredTwinNames.begin(), kIgnoredTwinNames.end());
-    return names.contains(name);
+bool is_ignored_twin_name(std::string_view name) { return is_ignored_twin_name(name, text::TextNumbers::hash(name)); }
+
+bool is_ignored_twin_name(std::string_view name, std::uint64_t name_hash) {
+    static const text::TextNumbers names = [] {
+        text::TextNumbers numbered(kIgnoredTwinNames.size());
+        for (const std::string_view ignored : kIgnoredTwinNames) numbered.number(ignored);
+        return numbered;
+    }();
+    return names.find(name, name_hash).has_value();
 }
 
 }  // namespace corv::analyzer::findings

@@ -139,6 +139,18 @@ TEST(ExportIndex, NamesOfAnyLengthCountOnlyTheirOwnImports) {
     }
 }
 
+// The twins group names by the index's hashes: names whose hashes collide
+// still form groups of their own.
+TEST(ExactTwins, NamesOfOneHashStayInTheirOwnGroups) {
+    const std::vector<FileAnalysis> files = {file("a.ts", {{"Alpha"}, {"Beta"}}), file("b.ts", {{"Beta"}, {"Alpha"}}),
+                                             file("c.ts", {{"Gamma"}, {"Beta"}})};
+    std::vector<ExportIndexEntry> index = index_exports_by_symbol(files, false);
+    const std::vector<ExactTwin> expected = find_exact_twins(files, index, {}, {});
+    ASSERT_EQ(names_of(expected), (std::vector<std::string>{"Beta", "Alpha"}));
+    for (ExportIndexEntry& entry : index) entry.name_hash = 42;
+    EXPECT_EQ(find_exact_twins(files, index, {}, {}), expected);
+}
+
 TEST(ExactTwins, TestFilesCountOnlyWithIncludeTests) {
     const std::vector<FileAnalysis> files = {file("src/a.ts", {{"Widget"}}), file("src/a.test.ts", {{"Widget"}})};
     EXPECT_TRUE(twins_of(files).empty());
