@@ -517,6 +517,19 @@ void BM_FileLints(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found);
 }
 
+// The scan results the artifacts take, rebuilt from the snapshot alone; they
+// are freed off the clock, as the writer leaves them to the exit.
+void BM_ScanResultsFromSnapshot(benchmark::State& state) {
+    loaded();
+    for (auto _ : state) {
+        corv::analyzer::ScanResults results = corv::analyzer::scan_results_without_records(loaded());
+        state.PauseTiming();
+        results = {};
+        state.ResumeTiming();
+    }
+    describe_input(state);
+}
+
 void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
     for (auto _ : state) {
         timed_artifacts(state, [](LeftToExit& left) {
@@ -532,6 +545,7 @@ void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
 BENCHMARK(BM_LoadSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadAndFindingsArtifacts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ScanResultsFromSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FileLints)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DeadExportUsageAndList)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_SarifText)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -162,9 +162,17 @@ void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnaly
     context.ranked_duplicates = rank_duplicates(repeated, files);
 }
 
+// The member indexes are built a run of files at a time on the pool, each
+// run into its own part, and the parts joined in file order: on one thread
+// their allocations were the longest step of the rebuild.
+constexpr std::size_t kMembersPerPart = 2048;
+
+std::size_t part_count(std::size_t members) { return (members + kMembersPerPart - 1) / kMembersPerPart; }
+
 // Path -> lines; a later record of the same path wins. The paths and lines
 // are read out of the records once, so that the sorting and the map's
-// building touch only them.
+// building touch only them; each part's map is built on its own thread and
+// its nodes are spliced onto the whole in order.
 void index_line_counts(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                        const std::vector<std::size_t>& members) {
     struct PathLines {
@@ -179,21 +187,47 @@ void index_line_counts(RootScanResult& context, const std::vector<snapshot::File
     if (!std::is_sorted(by_path.begin(), by_path.end(), path_order)) {
         std::stable_sort(by_path.begin(), by_path.end(), path_order);
     }
-    for (std::size_t i = 0; i < by_path.size(); ++i) {
-        if (i + 1 < by_path.size() && by_path[i + 1].path == by_path[i].path) continue;
-        context.line_counts.emplace_hint(context.line_counts.end(), by_path[i].path, by_path[i].lines);
+    using LineCounts = decltype(RootScanResult::line_counts);
+    std::vector<LineCounts> parts(part_count(by_path.size()));
+    concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t part) {
+        const std::size_t end = std::min(by_path.size(), (part + 1) * kMembersPerPart);
+        for (std::size_t i = part * kMembersPerPart; i < end; ++i) {
+            if (i + 1 < by_path.size() && by_path[i + 1].path == by_path[i].path) continue;
+            parts[part].emplace_hint(parts[part].end(), by_path[i].path, by_path[i].lines);
+        }
+        return true;
+    });
+    for (LineCounts& part : parts) {
+        while (!part.empty()) context.line_counts.insert(context.line_counts.end(), part.extract(part.begin()));
     }
 }
 
 void index_members(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                    const std::vector<std::size_t>& members) {
-    for (const std::size_t index : members) {
-        const snapshot::FileAnalysis& file = files[index];
-        if (!file.dynamic_imports.empty()) context.dynamic_imports.emplace_back(file.path, file.dynamic_imports);
-        context.languages.insert(file.language);
-        for (const snapshot::ReexportEntry& reexport : file.reexports) {
-            if (!reexport.source.empty()) context.reexport_cascades.emplace_back(file.path, reexport.source);
+    struct Part {
+        decltype(RootScanResult::dynamic_imports) dynamic_imports;
+        decltype(RootScanResult::languages) languages;
+        decltype(RootScanResult::reexport_cascades) reexport_cascades;
+    };
+    std::vector<Part> parts(part_count(members.size()));
+    concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t at) {
+        Part& part = parts[at];
+        const std::size_t end = std::min(members.size(), (at + 1) * kMembersPerPart);
+        for (std::size_t i = at * kMembersPerPart; i < end; ++i) {
+            const snapshot::FileAnalysis& file = files[members[i]];
+            if (!file.dynamic_imports.empty()) part.dynamic_imports.emplace_back(file.path, file.dynamic_imports);
+            part.languages.insert(file.language);
+            for (const snapshot::ReexportEntry& reexport : file.reexports) {
+                if (!reexport.source.empty()) part.reexport_cascades.emplace_back(file.path, reexport.source);
+            }
         }
+        return true;
+    });
+    for (Part& part : parts) {
+        std::move(part.dynamic_imports.begin(), part.dynamic_imports.end(), std::back_inserter(context.dynamic_imports));
+        context.languages.merge(part.languages);
+        std::move(part.reexport_cascades.begin(), part.reexport_cascades.end(),
+                  std::back_inserter(context.reexport_cascades));
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,40 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Alpha", {"src/a/b.ts", "src/a/c.ts"}, 2, 0, 4, {1, 1}},
                      {"Beta", {"src/a/b.ts", "src/a/c.ts"}, 2, 0, 4, {1, 1}}}}),
     [](const ::testing::TestParamInfo<RankingCase>& info) { return info.param.label; });
+
+// Thousands of files, listed out of path order with a path met twice: the
+// root's indexes keep file order, and the later record of a path gives its
+// lines, however the files are split up to be indexed.
+TEST(SnapshotScanResults, ManyFilesIndexedInFileOrder) {
+    snapshot::Snapshot snapshot;
+    snapshot.metadata.roots = {"."};
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i) {
+        snapshot::FileAnalysis record = file("f" + std::to_string((i * 7919) % kFiles) + ".ts", {});
+        record.loc = static_cast<std::uint64_t>(i);
+        record.language = i % 1000 == 999 ? "py" : "ts";
+        if (i % 3 == 0) record.dynamic_imports = {"d" + std::to_string(i)};
+        if (i % 5 == 0) record.reexports.push_back({.source = "s" + std::to_string(i), .kind = {}, .resolved = {}});
+        snapshot.files.push_back(std::move(record));
+    }
+    snapshot.files.back().path = snapshot.files[2100].path;
+    const ScanResults results = scan_results_without_records(snapshot);
+    ASSERT_EQ(results.contexts.size(), 1U);
+    const RootScanResult& root = results.contexts[0];
+    std::map<std::string, std::uint64_t> lines;
+    std::vector<std::pair<std::string, std::vector<std::string>>> dynamic_imports;
+    std::vector<std::pair<std::string, std::string>> cascades;
+    for (const snapshot::FileAnalysis& record : snapshot.files) {
+        lines[record.path] = record.loc;
+        if (!record.dynamic_imports.empty()) dynamic_imports.emplace_back(record.path, record.dynamic_imports);
+        for (const snapshot::ReexportEntry& reexport : record.reexports) cascades.emplace_back(record.path, reexport.source);
+    }
+    EXPECT_EQ(root.line_counts.size(), static_cast<std::size_t>(kFiles - 1));
+    EXPECT_EQ(root.line_counts, lines);
+    EXPECT_EQ(root.dynamic_imports, dynamic_imports);
+    EXPECT_EQ(root.reexport_cascades, cascades);
+    EXPECT_EQ(root.languages, (std::set<std::string>{"py", "ts"}));
+}
 
 // The severity of a group comes from its explanation.
 TEST(SnapshotScanResults, RankedGroupCarriesItsReason) {
