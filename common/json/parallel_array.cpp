@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -68,6 +70,25 @@ Result<void> place_element(Writer& out, std::size_t index, const ElementRenderer
         }
     }
     return render(out, index);
+}
+
+// The known text of element `index` and of those after it that follow it in
+// its buffer, `separator` between each two: one text to place, and the end
+// of the elements it holds.
+std::pair<std::string_view, std::size_t> known_run(std::size_t index, std::size_t count, const RenderedElement& known,
+                                                   std::string_view separator) {
+    std::string_view run = known(index);
+    std::size_t end = index + 1;
+    for (; end < count; ++end) {
+        const std::string_view next = known(end);
+        const char* gap = run.data() + run.size();
+        if (next.empty() || next.data() != gap + separator.size() ||
+            std::string_view(gap, separator.size()) != separator) {
+            break;
+        }
+        run = std::string_view(run.data(), run.size() + separator.size() + next.size());
+    }
+    return {run, end};
 }
 
 // Waits until `state` holds `wanted`; false when the slot was stopped.
@@ -186,9 +207,17 @@ Result<void> write_elements_in_parallel(Writer& out, std::size_t count, const El
     std::size_t to_render = count;
     if (known) to_render = count_unknown(count, known, kParallelElements);
     if (to_render < kParallelElements) {
-        for (std::size_t index = 0; index < count; ++index) {
-            if (Result<void> written = place_element(out, index, render, known); !written) return written;
-            report_placed(placed, index + 1, count);
+        const std::string separator = out.element_separator();
+        for (std::size_t index = 0; index < count;) {
+            std::size_t end = index + 1;
+            if (known && !known(index).empty()) {
+                std::string_view run;
+                std::tie(run, end) = known_run(index, count, known, separator);
+                out.raw_value(run);
+            } else if (Result<void> written = render(out, index); !written) {
+                return written;
+            }
+            for (; index < end; ++index) report_placed(placed, index + 1, count);
         }
         return success();
     }

@@ -16,7 +16,9 @@ namespace corv::json {
 // Writes element `index` with the writer given (one value).
 using ElementRenderer = std::function<Result<void>(Writer& out, std::size_t index)>;
 // The text of element `index` when it is known already (as `render` would
-// write it at this depth), else empty.
+// write it at this depth), else empty. Known texts of consecutive elements
+// that lie one after the other in one buffer, with the writer's separator
+// between them, are placed as one text.
 using RenderedElement = std::function<std::string_view(std::size_t index)>;
 
 // Told that the elements before `end` are in the writer (their known texts

@@ -3,11 +3,17 @@
 namespace corv::json {
 
 Spill spill_to(const PieceSink& sink, std::optional<Error>& failure) {
-    return [&sink, &failure](std::string& text) {
+    return [through = spill_through_to(sink, failure)](std::string& text) {
+        through(text);
+        text.clear();
+    };
+}
+
+SpillThrough spill_through_to(const PieceSink& sink, std::optional<Error>& failure) {
+    return [&sink, &failure](std::string_view text) {
         if (!failure) {
             if (Result<void> sent = sink(text); !sent) failure = sent.take_error();
         }
-        text.clear();
     };
 }
 

@@ -292,6 +292,9 @@ Writer::Writer(std::string& out, Style style) : out_(out), style_(style) {}
 Writer::Writer(std::string& out, Style style, Spill spill, std::size_t spill_size)
     : out_(out), style_(style), spill_(std::move(spill)), spill_size_(spill_size) {}
 
+Writer::Writer(std::string& out, Style style, Spill spill, std::size_t spill_size, SpillThrough through)
+    : out_(out), style_(style), spill_(std::move(spill)), spill_size_(spill_size), through_(std::move(through)) {}
+
 Writer Writer::nested_value(std::string& out, Style style, std::size_t depth) {
     Writer writer(out, style);
     // Open, non-empty arrays give the inner lines their indentation; a pending
@@ -304,8 +307,28 @@ Writer Writer::nested_value(std::string& out, Style style, std::size_t depth) {
 void Writer::raw_value(std::string_view text) {
     StagedText staged(out_);
     before_value(staged);
+    if (through_ && spill_ && text.size() >= spill_size_) {
+        staged.flush();
+        spill_(out_);
+        through_(text);
+        return;
+    }
     staged.add(text);
     staged.flush();
+}
+
+std::string Writer::element_separator() const {
+    std::string text;
+    StagedText staged(text);
+    add_separator(staged, false);
+    staged.flush();
+    return text;
+}
+
+// The comma before a member or element but the first, and its line.
+void Writer::add_separator(StagedText& out, bool first) const {
+    if (!first) out.add(',');
+    if (style_ == Style::pretty) out.add_line(levels_.size());
 }
 
 void Writer::expect(std::size_t more) {
@@ -326,9 +349,8 @@ void Writer::before_value(StagedText& out) {
     if (levels_.empty()) return;
     Level& level = levels_.back();
     assert(!level.is_object && "a value inside an object needs a key first");
-    if (!level.empty) out.add(',');
+    add_separator(out, level.empty);
     level.empty = false;
-    if (style_ == Style::pretty) out.add_line(levels_.size());
 }
 
 void Writer::key(std::string_view name) {
@@ -336,9 +358,8 @@ void Writer::key(std::string_view name) {
     assert(!levels_.empty() && levels_.back().is_object && !after_key_);
     Level& level = levels_.back();
     StagedText staged(out_);
-    if (!level.empty) staged.add(',');
+    add_separator(staged, level.empty);
     level.empty = false;
-    if (style_ == Style::pretty) staged.add_line(levels_.size());
     add_escaped(staged, name);
     staged.add(':');
     if (style_ == Style::pretty) staged.add(' ');

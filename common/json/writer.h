@@ -23,6 +23,9 @@ class StagedText;
 
 // Takes the text written so far and leaves the string empty.
 using Spill = std::function<void(std::string& text)>;
+// Takes a long text where it lies, after the text written before it was
+// spilled: the bytes a spill would get, without their copy into the string.
+using SpillThrough = std::function<void(std::string_view text)>;
 
 class Writer {
 public:
@@ -30,6 +33,9 @@ public:
     // `spill` is called before a member or element once the text holds at
     // least `spill_size` bytes.
     Writer(std::string& out, Style style, Spill spill, std::size_t spill_size = std::size_t{1} << 20);
+    // The same, a raw value of at least `spill_size` bytes going to `through`
+    // as it lies.
+    Writer(std::string& out, Style style, Spill spill, std::size_t spill_size, SpillThrough through);
 
     // A writer for one value laid out as an element `depth` containers deep
     // (its inner lines indented to match), without the separator before it:
@@ -42,6 +48,8 @@ public:
     // Places `text`, one value rendered by `nested_value` at this depth, as
     // the next element or member value.
     void raw_value(std::string_view text);
+    // What this writer puts between two elements of the array it has open.
+    std::string element_separator() const;
     // Room for `more` bytes after the text so far, so that a long text known
     // to be coming is not copied again and again as it grows; nothing for a
     // writer that spills its text.
@@ -64,6 +72,7 @@ public:
 
 private:
     void before_value(StagedText& out);
+    void add_separator(StagedText& out, bool first) const;
     void spill_when_full();
     void open(char bracket, bool is_object);
     void close(char bracket);
@@ -72,6 +81,7 @@ private:
     Style style_;
     Spill spill_;
     std::size_t spill_size_ = 0;
+    SpillThrough through_;
     struct Level {
         bool is_object;
         bool empty;

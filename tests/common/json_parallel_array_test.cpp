@@ -158,6 +158,83 @@ TEST(JsonParallelArray, KnownTextsGiveTheSameBytes) {
     }
 }
 
+// Known texts that lie one after the other in one buffer, the separator
+// between them, go out as one run straight to a writer's pass-through; a
+// text elsewhere, a gap that is not the separator or an unknown element ends
+// a run. The bytes stay those of one thread.
+TEST(JsonParallelArray, AdjacentKnownTextsPassThroughAsRuns) {
+    struct Case {
+        std::size_t count;
+        std::vector<std::size_t> unknown;     // rendered
+        std::vector<std::size_t> elsewhere;   // known, but in a buffer of their own
+        std::vector<std::size_t> odd_gap;     // known, a byte too many before them
+    };
+    const Case cases[] = {
+        {200, {}, {}, {}},
+        {200, {0, 57, 199}, {}, {}},
+        {200, {}, {1, 100}, {150}},
+        {3, {1}, {}, {2}},
+    };
+    for (const Case& c : cases) {
+        for (const Style style : {Style::pretty, Style::compact}) {
+            std::string pieces;
+            std::size_t passed = 0;
+            std::string rest;
+            {
+                Writer out(
+                    rest, style,
+                    [&](std::string& text) {
+                        pieces += text;
+                        text.clear();
+                    },
+                    16,
+                    [&](std::string_view text) {
+                        pieces += text;
+                        ++passed;
+                    });
+                out.begin_array();
+                out.begin_object();
+                out.key("items");
+                const std::size_t depth = out.depth() + 1;
+                std::string scratch;
+                const std::string separator = Writer::nested_value(scratch, style, depth).element_separator();
+                const auto listed = [](const std::vector<std::size_t>& list, std::size_t index) {
+                    return std::find(list.begin(), list.end(), index) != list.end();
+                };
+                std::vector<std::pair<std::size_t, std::size_t>> ranges(c.count);  // offset, size in `buffer`
+                std::vector<std::string> own(c.count);
+                std::string buffer;
+                for (std::size_t index = 0; index < c.count; ++index) {
+                    if (listed(c.unknown, index)) continue;
+                    std::string text;
+                    Writer element = Writer::nested_value(text, style, depth);
+                    write_element(element, index);
+                    if (listed(c.elsewhere, index)) {
+                        own[index] = text;
+                        continue;
+                    }
+                    buffer += listed(c.odd_gap, index) ? " " + separator : separator;
+                    ranges[index] = {buffer.size(), text.size()};
+                    buffer += text;
+                }
+                const auto known = [&](std::size_t index) {
+                    if (!own[index].empty()) return std::string_view(own[index]);
+                    return std::string_view(buffer).substr(ranges[index].first, ranges[index].second);
+                };
+                ASSERT_TRUE(corv::json::write_array_in_parallel(out, c.count, render, known).ok());
+                out.key("after");
+                out.boolean(true);
+                out.end_object();
+                out.end_array();
+            }
+            EXPECT_EQ(pieces + rest, one_thread(style, c.count)) << c.count;
+            const std::size_t breaks = c.unknown.size() + 2 * c.elsewhere.size() + c.odd_gap.size() + 1;
+            EXPECT_LE(passed, breaks) << c.count;
+            EXPECT_GT(passed, 0u) << c.count;
+        }
+    }
+}
+
 TEST(JsonParallelArray, FirstFailingElementIsTheError) {
     for (const std::size_t count : {100u, 5000u}) {
         std::string text;

@@ -112,7 +112,8 @@ Result<void> write_snapshot_json(const Snapshot& snapshot, const TextSink& sink,
     // spares the growth that copies the text into larger and larger blocks.
     std::string text;
     text.reserve(2 * kSnapshotPieceBytes);
-    json::Writer out(text, json::Style::pretty, send, kSnapshotPieceBytes);
+    // Runs of known records go to the sink from where they lie.
+    json::Writer out(text, json::Style::pretty, send, kSnapshotPieceBytes, json::spill_through_to(sink, sink_failure));
     std::optional<Error> failure;
     out.begin_object();
     // The writer only reads; describe takes the record mutable for the reader.

@@ -1,6 +1,7 @@
 #include "snapshot/snapshot_save.h"
 
 #include <future>
+#include <optional>
 #include <utility>
 
 #include "common/paths/paths.h"
@@ -81,12 +82,27 @@ Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, 
 
     // The fence reads the files while the document is rendered and written,
     // and after; it is written only after the document, so it never
-    // describes a snapshot that failed to land.
+    // describes a snapshot that failed to land. Its copy of the records'
+    // paths and stamps is made on its own thread too (sorting them took
+    // milliseconds before the first byte was written), and is done before
+    // the save returns: the snapshot may move on from then.
+    std::promise<void> copied;
+    const std::future<void> input_copied = copied.get_future();
     std::future<Result<std::string>> fence =
-        std::async(std::launch::async, [input = fence_input(snapshot), root, directory] {
-            return render_reuse_fence(input, root, directory);
+        std::async(std::launch::async, [&snapshot, root, directory, copied = std::move(copied)]() mutable {
+            std::optional<FenceInput> input;
+            try {
+                input.emplace(fence_input(snapshot));
+            } catch (...) {
+                copied.set_value();  // the save must not wait for ever
+                throw;
+            }
+            copied.set_value();
+            return render_reuse_fence(*input, root, directory);
         });
-    if (auto written = write_into(directory, snapshot, known_texts); !written) return written.take_error();
+    Result<void> written = write_into(directory, snapshot, known_texts);
+    input_copied.wait();
+    if (!written) return written.take_error();
     return PendingReuseFence(std::move(*lock), directory, std::move(fence));
 }
 

@@ -114,13 +114,20 @@ constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
 Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, Flush flush) {
     off_t started = 0;  // where write-back has not been asked for yet
     off_t written = 0;
+    // A long piece goes out a step at a time, so that its write-back starts
+    // while the rest of it is written.
     const PieceSink sink = [&](std::string_view piece) -> Result<void> {
-        if (auto done = platform::write_all(fd, piece); !done) return done;
-        written += static_cast<off_t>(piece.size());
-        if (flush == Flush::durable && static_cast<std::size_t>(written - started) >= kWriteBackStep) {
-            // Only a hint: the flush below is what makes the data durable.
-            (void)::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
-            started = written;
+        while (!piece.empty()) {
+            const std::size_t room = kWriteBackStep - static_cast<std::size_t>(written - started);
+            const std::string_view part = piece.substr(0, flush == Flush::durable ? room : piece.size());
+            if (auto done = platform::write_all(fd, part); !done) return done;
+            written += static_cast<off_t>(part.size());
+            piece.remove_prefix(part.size());
+            if (flush == Flush::durable && static_cast<std::size_t>(written - started) >= kWriteBackStep) {
+                // Only a hint: the flush below is what makes the data durable.
+                (void)::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+                started = written;
+            }
         }
         return success();
     };
