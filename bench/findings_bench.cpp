@@ -18,10 +18,13 @@
 // that cycles exist.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,10 +150,52 @@ void describe_input(benchmark::State& state) {
     state.counters["edges"] = static_cast<double>(loaded().edges.size());
 }
 
+// The mean wall time of each phase of a timed run, in milliseconds, shown
+// beside the run's own figure: the snapshot's destruction is on the clock of
+// both load benchmarks (a command leaves it to the exit), and it is slower
+// after the artifacts than right after the parse.
+class PhaseTimes {
+public:
+    explicit PhaseTimes(benchmark::State& state) : state_(state) {}
+    PhaseTimes(const PhaseTimes&) = delete;
+    PhaseTimes& operator=(const PhaseTimes&) = delete;
+    ~PhaseTimes() {
+        const auto runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state_.iterations()));
+        for (const auto& [name, total] : totals_) state_.counters[name + "_ms"] = total / runs;
+    }
+
+    // Runs `step` and adds its time to the phase `name`.
+    template <class Step>
+    decltype(auto) time(const char* name, Step&& step) {
+        const Added added{totals_[name], std::chrono::steady_clock::now()};
+        return step();
+    }
+
+private:
+    struct Added {
+        double& total;
+        std::chrono::steady_clock::time_point started;
+        ~Added() {
+            total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        }
+    };
+
+    benchmark::State& state_;
+    std::map<std::string, double> totals_;
+};
+
+// The snapshot's records freed on the clock.
+template <class Loaded>
+void destroy(Loaded& snapshot) {
+    [[maybe_unused]] const Loaded gone = std::move(snapshot);
+}
+
 void BM_LoadSnapshot(benchmark::State& state) {
+    PhaseTimes phases(state);
     for (auto _ : state) {
-        auto snapshot = parse_snapshot_json(snapshot_text());
+        auto snapshot = phases.time("parse", [] { return parse_snapshot_json(snapshot_text()); });
         benchmark::DoNotOptimize(snapshot);
+        phases.time("destroy", [&] { destroy(snapshot); });
     }
     describe_input(state);
     state.counters["MB"] = static_cast<double>(snapshot_text().size()) / 1e6;
@@ -531,10 +576,13 @@ void BM_ScanResultsFromSnapshot(benchmark::State& state) {
 }
 
 void BM_LoadAndFindingsArtifacts(benchmark::State& state) {
+    PhaseTimes phases(state);
     for (auto _ : state) {
-        timed_artifacts(state, [](LeftToExit& left) {
-            auto snapshot = parse_snapshot_json(snapshot_text());
-            return findings_artifacts(*snapshot, left);
+        timed_artifacts(state, [&](LeftToExit& left) {
+            auto snapshot = phases.time("parse", [] { return parse_snapshot_json(snapshot_text()); });
+            const std::size_t made = phases.time("artifacts", [&] { return findings_artifacts(*snapshot, left); });
+            phases.time("destroy", [&] { destroy(snapshot); });
+            return made;
         });
     }
     describe_input(state);
