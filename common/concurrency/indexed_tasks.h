@@ -3,6 +3,7 @@
 // which thread finished first (the scan's files, the snapshot's records).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 
@@ -22,5 +23,22 @@ std::size_t default_worker_count();
 // (on one thread, the calling thread runs the tasks on the table it has).
 void run_indexed_tasks(std::size_t count, std::size_t threads, const std::function<bool(std::size_t)>& task,
                        FileTable table = FileTable::shared);
+
+// How many blocks of `block_size` indexes cover `count` indexes.
+constexpr std::size_t block_count(std::size_t count, std::size_t block_size) {
+    return (count + block_size - 1) / block_size;
+}
+
+// Runs `task(block, begin, end)` on every core for each block of
+// `block_size` consecutive indexes below `count` (the last one may be
+// shorter): for passes whose items are too small to be a task each.
+template <class Task>
+void run_in_blocks(std::size_t count, std::size_t block_size, Task&& task) {
+    run_indexed_tasks(block_count(count, block_size), 0, [&](std::size_t block) {
+        const std::size_t begin = block * block_size;
+        task(block, begin, std::min(count, begin + block_size));
+        return true;
+    });
+}
 
 }  // namespace corv::concurrency

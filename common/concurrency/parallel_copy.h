@@ -16,12 +16,9 @@ inline constexpr std::size_t kRecordsPerCopyBlock = 4096;
 // `from` copied into the `from.size()` slots starting at `to`.
 template <class T, class Out>
 void copy_in_parallel(std::span<const T> from, Out to) {
-    const std::size_t blocks = (from.size() + kRecordsPerCopyBlock - 1) / kRecordsPerCopyBlock;
-    run_indexed_tasks(blocks, 0, [&](std::size_t block) {
-        const std::size_t at = block * kRecordsPerCopyBlock;
-        const std::size_t count = std::min(kRecordsPerCopyBlock, from.size() - at);
-        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(at), count, to + static_cast<std::ptrdiff_t>(at));
-        return true;
+    run_in_blocks(from.size(), kRecordsPerCopyBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
+        std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(begin), end - begin,
+                    to + static_cast<std::ptrdiff_t>(begin));
     });
 }
 

@@ -34,17 +34,16 @@ struct ByTable {
 
 ByTable split_by_table(std::size_t count, const std::function<std::optional<HashedText>(std::size_t)>& hashed_text_of) {
     ByTable split{std::vector<std::uint64_t>(count), std::vector<std::string_view>(count),
-                  std::vector<std::array<std::vector<std::size_t>, kTables>>((count + kIndexesPerRun - 1) / kIndexesPerRun)};
-    concurrency::run_indexed_tasks(split.with_text.size(), 0, [&](std::size_t run) {
-        const std::size_t end = std::min(count, (run + 1) * kIndexesPerRun);
-        for (std::size_t at = run * kIndexesPerRun; at < end; ++at) {
+                  std::vector<std::array<std::vector<std::size_t>, kTables>>(
+                      concurrency::block_count(count, kIndexesPerRun))};
+    concurrency::run_in_blocks(count, kIndexesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end; ++at) {
             if (const std::optional<HashedText> text = hashed_text_of(at)) {
                 split.texts[at] = text->text;
                 split.hashes[at] = text->hash;
                 split.with_text[run][table_of(text->hash)].push_back(at);
             }
         }
-        return true;
     });
     return split;
 }

@@ -124,10 +124,9 @@ std::vector<RepeatedName> repeated_names(const std::vector<NamedExport>& exports
 void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                   const std::vector<std::size_t>& members) {
     using Tables = std::array<std::vector<NamedExport>, kNameTables>;
-    std::vector<Tables> runs((members.size() + kFilesPerRun - 1) / kFilesPerRun);
-    concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
-        const std::size_t end = std::min(members.size(), (run + 1) * kFilesPerRun);
-        for (std::size_t at = run * kFilesPerRun; at < end; ++at) {
+    std::vector<Tables> runs(concurrency::block_count(members.size(), kFilesPerRun));
+    concurrency::run_in_blocks(members.size(), kFilesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end; ++at) {
             const snapshot::FileAnalysis& file = files[members[at]];
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if (symbol.kind == "reexport") continue;
@@ -135,7 +134,6 @@ void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnaly
                 runs[run][hash >> (64 - kTableBits)].push_back({symbol.name, hash, &file.path});
             }
         }
-        return true;
     });
     std::array<std::vector<RepeatedName>, kNameTables> tables;
     concurrency::run_indexed_tasks(kNameTables, 0, [&](std::size_t table) {
@@ -167,8 +165,6 @@ void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnaly
 // their allocations were the longest step of the rebuild.
 constexpr std::size_t kMembersPerPart = 2048;
 
-std::size_t part_count(std::size_t members) { return (members + kMembersPerPart - 1) / kMembersPerPart; }
-
 // Path -> lines; a later record of the same path wins. The paths and lines
 // are read out of the records once, so that the sorting and the map's
 // building touch only them; each part's map is built on its own thread and
@@ -188,14 +184,12 @@ void index_line_counts(RootScanResult& context, const std::vector<snapshot::File
         std::stable_sort(by_path.begin(), by_path.end(), path_order);
     }
     using LineCounts = decltype(RootScanResult::line_counts);
-    std::vector<LineCounts> parts(part_count(by_path.size()));
-    concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t part) {
-        const std::size_t end = std::min(by_path.size(), (part + 1) * kMembersPerPart);
-        for (std::size_t i = part * kMembersPerPart; i < end; ++i) {
+    std::vector<LineCounts> parts(concurrency::block_count(by_path.size(), kMembersPerPart));
+    concurrency::run_in_blocks(by_path.size(), kMembersPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
             if (i + 1 < by_path.size() && by_path[i + 1].path == by_path[i].path) continue;
             parts[part].emplace_hint(parts[part].end(), by_path[i].path, by_path[i].lines);
         }
-        return true;
     });
     for (LineCounts& part : parts) {
         while (!part.empty()) context.line_counts.insert(context.line_counts.end(), part.extract(part.begin()));
@@ -209,11 +203,10 @@ void index_members(RootScanResult& context, const std::vector<snapshot::FileAnal
         decltype(RootScanResult::languages) languages;
         decltype(RootScanResult::reexport_cascades) reexport_cascades;
     };
-    std::vector<Part> parts(part_count(members.size()));
-    concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t at) {
+    std::vector<Part> parts(concurrency::block_count(members.size(), kMembersPerPart));
+    concurrency::run_in_blocks(members.size(), kMembersPerPart, [&](std::size_t at, std::size_t begin, std::size_t end) {
         Part& part = parts[at];
-        const std::size_t end = std::min(members.size(), (at + 1) * kMembersPerPart);
-        for (std::size_t i = at * kMembersPerPart; i < end; ++i) {
+        for (std::size_t i = begin; i < end; ++i) {
             const snapshot::FileAnalysis& file = files[members[i]];
             if (!file.dynamic_imports.empty()) part.dynamic_imports.emplace_back(file.path, file.dynamic_imports);
             part.languages.insert(file.language);
@@ -221,7 +214,6 @@ void index_members(RootScanResult& context, const std::vector<snapshot::FileAnal
                 if (!reexport.source.empty()) part.reexport_cascades.emplace_back(file.path, reexport.source);
             }
         }
-        return true;
     });
     for (Part& part : parts) {
         std::move(part.dynamic_imports.begin(), part.dynamic_imports.end(), std::back_inserter(context.dynamic_imports));
