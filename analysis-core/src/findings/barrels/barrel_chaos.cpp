@@ -28,8 +28,6 @@ namespace {
 // a core.
 constexpr std::size_t kPerBlock = 256;
 
-std::size_t block_count(std::size_t count) { return (count + kPerBlock - 1) / kPerBlock; }
-
 // What the parts ask of each distinct edge end, worked out once from the
 // edge list's numbering: there are as many ends as files, and each is met
 // on several edges.
@@ -42,13 +40,12 @@ struct EdgeEnds {
         const std::size_t count = numbered.size();
         std::vector<std::optional<std::string_view>> folder(count);
         is_index.resize(count);
-        concurrency::run_indexed_tasks(block_count(count), 0, [&](std::size_t block) {
-            for (std::size_t path = block * kPerBlock; path < std::min(count, (block + 1) * kPerBlock); ++path) {
+        concurrency::run_in_blocks(count, kPerBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t path = begin; path < end; ++path) {
                 const std::string_view text = numbered.text(static_cast<std::uint32_t>(path));
                 folder[path] = paths::parent(text);
                 is_index[path] = is_index_file(text);
             }
-            return true;
         });
         // The importers of each target (the edges grouped by target), each counted once.
         std::vector<std::uint32_t> start(count + 1, 0);
@@ -58,10 +55,10 @@ struct EdgeEnds {
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
         for (std::size_t at = 0; at < edges.size(); ++at) importers[next[numbered.to(at)]++] = numbered.from(at);
         external_importers.assign(count, 0);
-        concurrency::run_indexed_tasks(block_count(count), 0, [&](std::size_t block) {
+        concurrency::run_in_blocks(count, kPerBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
             constexpr std::uint32_t kNoTarget = std::numeric_limits<std::uint32_t>::max();
             std::vector<std::uint32_t> counted_for(count, kNoTarget);  // the target that last counted an importer
-            for (std::uint32_t target = block * kPerBlock; target < std::min(count, (block + 1) * kPerBlock); ++target) {
+            for (auto target = static_cast<std::uint32_t>(begin); target < end; ++target) {
                 for (std::uint32_t at = start[target]; at < start[target + 1]; ++at) {
                     const std::uint32_t importer = importers[at];
                     if (std::exchange(counted_for[importer], target) == target) continue;
@@ -69,7 +66,6 @@ struct EdgeEnds {
                     if (home && home != folder[target]) ++external_importers[target];
                 }
             }
-            return true;
         });
     }
 };
@@ -92,8 +88,8 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
         std::uint64_t external = 0;
     };
     std::vector<Member> members(files.size());
-    concurrency::run_indexed_tasks(block_count(files.size()), 0, [&](std::size_t block) {
-        for (std::size_t at = block * kPerBlock; at < std::min(files.size(), (block + 1) * kPerBlock); ++at) {
+    concurrency::run_in_blocks(files.size(), kPerBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end; ++at) {
             Member& member = members[at];
             member.folder = paths::parent(files[at].path);
             if (!member.folder) continue;
@@ -102,7 +98,6 @@ std::vector<MissingBarrel> find_missing_barrels(const std::vector<snapshot::File
                 member.external = ends.external_importers[*path];
             }
         }
-        return true;
     });
     struct Folder {
         std::string_view directory;
@@ -330,11 +325,10 @@ constexpr std::size_t kFilesPerImportRun = 128;
 
 std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snapshot::FileAnalysis>& files) {
     using Tables = std::array<std::vector<NamedImport>, kImportTables>;
-    std::vector<Tables> runs((files.size() + kFilesPerImportRun - 1) / kFilesPerImportRun);
-    concurrency::run_indexed_tasks(runs.size(), 0, [&](std::size_t run) {
-        const std::size_t end = std::min(files.size(), (run + 1) * kFilesPerImportRun);
+    std::vector<Tables> runs(concurrency::block_count(files.size(), kFilesPerImportRun));
+    concurrency::run_in_blocks(files.size(), kFilesPerImportRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
         std::uint64_t place = static_cast<std::uint64_t>(run) << 32;
-        for (std::size_t at = run * kFilesPerImportRun; at < end; ++at) {
+        for (std::size_t at = begin; at < end; ++at) {
             for (const snapshot::ImportEntry& import : files[at].imports) {
                 if (import.symbols.empty()) continue;
                 const std::uint64_t source_hash = text::TextNumbers::hash(import.source);
@@ -347,7 +341,6 @@ std::vector<InconsistentImport> find_inconsistent_imports(const std::vector<snap
                 }
             }
         }
-        return true;
     });
     std::array<std::vector<std::pair<std::uint64_t, InconsistentImport>>, kImportTables> tables;
     concurrency::run_indexed_tasks(kImportTables, 0, [&](std::size_t table) {

@@ -74,13 +74,11 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& 
     std::vector<std::string> keys(path_count);
     std::vector<std::uint32_t> by_key(path_count);
     constexpr std::size_t kPathsPerBlock = 512;
-    concurrency::run_indexed_tasks((path_count + kPathsPerBlock - 1) / kPathsPerBlock, 0, [&](std::size_t block) {
-        const std::size_t end = std::min(path_count, (block + 1) * kPathsPerBlock);
-        for (std::size_t path = block * kPathsPerBlock; path < end; ++path) {
+    concurrency::run_in_blocks(path_count, kPathsPerBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t path = begin; path < end; ++path) {
             keys[path] = module_key(path_text(static_cast<std::uint32_t>(path)));
             by_key[path] = static_cast<std::uint32_t>(path);
         }
-        return true;
     });
     // Equal keys stay in the order their paths were met: the first of each run stands for the run.
     std::stable_sort(by_key.begin(), by_key.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });

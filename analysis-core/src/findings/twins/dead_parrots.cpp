@@ -175,7 +175,7 @@ constexpr std::size_t kEntriesPerRun = 4096;
 constexpr std::size_t kFetchAhead = 8;
 
 std::size_t run_count(const std::vector<ExportIndexEntry>& index) {
-    return (index.size() + kEntriesPerRun - 1) / kEntriesPerRun;
+    return concurrency::block_count(index.size(), kEntriesPerRun);
 }
 
 // Calls `dead` on each dead entry of one run, in index order.

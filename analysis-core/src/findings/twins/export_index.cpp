@@ -25,11 +25,8 @@ constexpr std::size_t kIndexesPerRun = 256;
 // `each(i)` for every index below `count`, runs of indexes side by side.
 template <class Each>
 void for_each_index(std::size_t count, const Each& each) {
-    const std::size_t runs = (count + kIndexesPerRun - 1) / kIndexesPerRun;
-    concurrency::run_indexed_tasks(runs, 0, [&](std::size_t run) {
-        const std::size_t end = std::min(count, (run + 1) * kIndexesPerRun);
-        for (std::size_t i = run * kIndexesPerRun; i < end; ++i) each(i);
-        return true;
+    concurrency::run_in_blocks(count, kIndexesPerRun, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) each(i);
     });
 }
 
