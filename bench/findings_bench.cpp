@@ -45,6 +45,7 @@
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
 #include "artifacts/findings_sources.h"
+#include "platform/process_setup.h"
 #include "scan/snapshot_scan_results.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/reader/snapshot_reader.h"
@@ -614,4 +615,13 @@ BENCHMARK(BM_LoadAndCycles)->Unit(benchmark::kMillisecond)->UseRealTime()->Measu
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Set up as corv's own process is, so that the passes allocate under the
+// same heap settings as in a scan.
+int main(int argc, char** argv) {
+    corv::platform::prepare_process();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "platform/process_setup.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -27,6 +28,10 @@ void prepare_process() {
     reopen_closed_standard_descriptors();
     signal(SIGPIPE, SIG_IGN);
     pthread_setname_np(pthread_self(), "main");
+    // A scan allocates on every core at once, and glibc grows each thread's
+    // heap a page at a time, every step an mprotect that contends for the
+    // address-space lock with all the other threads; a pad makes steps rare.
+    mallopt(M_TOP_PAD, 16 << 20);
 }
 
 }  // namespace corv::platform

@@ -1,7 +1,6 @@
 // Entry of the corv command-line program: prepares the process, runs the
 // front end and maps how it ended to the exit status.
 #include <cxxabi.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <exception>
@@ -32,10 +31,6 @@ std::string type_name(const std::type_info& type) {
 
 int main(int argc, char** argv) {
     corv::platform::prepare_process();
-    // A scan allocates on every core at once, and glibc grows each thread's
-    // heap a page at a time, every step an mprotect that contends for the
-    // address-space lock with all the other threads; a pad makes steps rare.
-    mallopt(M_TOP_PAD, 16 << 20);
     // corv ends after one command: what it drops last is left to the exit.
     corv::memory::enable_leave_to_exit();
     corv::syntax::register_tree_sitter_path();
