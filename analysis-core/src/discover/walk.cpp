@@ -258,11 +258,6 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
     if (error) return Error::from_errno(error.value());
     JudgedDirectories judged;
     if (!settings.max_files) judged = judge_tree(canonical_dir, depth, settings, git_ignore);
-    // What the index's paths read ahead answered stands once libgit2's index
-    // holds the same paths; else the tree is judged again without them.
-    if (git_ignore != nullptr && !confirm_tracked_ahead(*git_ignore) && !settings.max_files) {
-        judged = judge_tree(canonical_dir, depth, settings, git_ignore);
-    }
 
     std::vector<OpenDirectory> open;
     // Enters the canonical `subdir`, unless it was walked already.

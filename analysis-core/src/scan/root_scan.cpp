@@ -266,38 +266,53 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::set<fs::path> visited;
     std::optional<GitIgnoreCheck> git_ignore;
     if (setup.git_ignore.valid()) git_ignore = setup.git_ignore.get();
-    if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited,
-                                     walked);
-        !done) {
-        return done.take_error();
-    }
-    if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
 
     // The checks that a reused record's targets still exist mostly ask about
     // walked files: those found here, under a record path that names them as
     // it is, are not asked about again.
-    std::vector<std::string> relatives(walked.size());
-    std::vector<FileStat> stats(walked.size());
-    std::vector<char> known(walked.size());
+    std::vector<std::string> relatives;
+    std::vector<FileStat> stats;
+    std::vector<char> known;
     // The slots of the analysis are made meanwhile: they are large and new,
     // and every page of them is a fault when first written.
     std::vector<FileOutcome> outcomes;
     std::vector<snapshot::FileAnalysis> records;
-    const std::function<void()> before_analysis[] = {
-        [&] {
-            concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-                relatives[i] = relative_record_path(walked[i], canonical_root);
-                stats[i] = stat_file(walked[i]);
-                known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
-                return true;
-            });
-        },
-        [&] {
-            outcomes.resize(walked.size());
-            records.resize(walked.size());
-        },
+    const auto walk_and_stat = [&]() -> Result<void> {
+        walked.clear();
+        visited.clear();
+        if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited,
+                                         walked);
+            !done) {
+            return done.take_error();
+        }
+        relatives.assign(walked.size(), {});
+        stats.assign(walked.size(), {});
+        known.assign(walked.size(), 0);
+        const std::function<void()> before_analysis[] = {
+            [&] {
+                concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+                    relatives[i] = relative_record_path(walked[i], canonical_root);
+                    stats[i] = stat_file(walked[i]);
+                    known[i] =
+                        stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
+                    return true;
+                });
+            },
+            [&] {
+                outcomes.resize(walked.size());
+                records.resize(walked.size());
+            },
+        };
+        side_by_side::run_steps(before_analysis);
+        return success();
     };
-    side_by_side::run_steps(before_analysis);
+    Result<void> done = walk_and_stat();
+    // libgit2 has read its index meanwhile: a walk that trusted paths read
+    // ahead of it is made again when they were not its own.
+    if (git_ignore && !confirm_tracked_ahead(*git_ignore)) done = walk_and_stat();
+    if (!done) return done.take_error();
+    if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
+
     work.walked_files.reserve(walked.size());
     for (std::size_t i = 0; i < walked.size(); ++i) {
         if (known[i]) work.walked_files.insert(relatives[i]);

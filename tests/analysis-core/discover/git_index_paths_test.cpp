@@ -104,13 +104,19 @@ TEST(GitIndexPaths, HoldsPathsAndTheDirectoriesAboveThem) {
     for (const auto& [relative, held] : cases) EXPECT_EQ(tracked.holds_or_below(relative), held) << relative;
 }
 
+// The walk as a scan makes it: again when the paths read ahead are not confirmed.
 std::vector<fs::path> walked_files(const fs::path& root, IndexRead read) {
     WalkSettings settings;
     settings.respect_git_ignore = true;
     GitIgnoreCheck check = open_git_ignore_check(root, read);
-    std::set<fs::path> visited;
-    std::vector<fs::path> files;
-    EXPECT_TRUE(walk_source_tree(root, root, settings, 0, &check, visited, files).ok());
+    const auto walk = [&] {
+        std::set<fs::path> visited;
+        std::vector<fs::path> files;
+        EXPECT_TRUE(walk_source_tree(root, root, settings, 0, &check, visited, files).ok());
+        return files;
+    };
+    std::vector<fs::path> files = walk();
+    if (!confirm_tracked_ahead(check)) files = walk();
     return files;
 }
 
