@@ -370,7 +370,8 @@ bool confirm_tracked_ahead(GitIgnoreCheck& check) {
     if (same && index != nullptr) {
         std::vector<std::string_view> held(ahead.size());
         for (std::size_t i = 0; i < held.size(); ++i) held[i] = git_index_get_byindex(index, i)->path;
-        std::sort(held.begin(), held.end());
+        // libgit2 keeps its entries in byte order of their paths already.
+        if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
         same = std::equal(held.begin(), held.end(), ahead.begin(), ahead.end());
     }
     if (!same) check.tracked_ahead.reset();
