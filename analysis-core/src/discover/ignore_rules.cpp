@@ -2,7 +2,9 @@
 
 #include <git2.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <sstream>
 #include <system_error>
 
@@ -144,22 +146,57 @@ bool is_ignored_path(const IgnoreMatcher& matcher, const fs::path& path) {
 
 struct GitIgnoreRepository {
     git_repository* repository = nullptr;
-    git_index* index = nullptr;
+    git_index* index = nullptr;  // null without a readable index
+    // Fills `index` when the index is read on a thread of its own, the only
+    // one to use `repository` until it is done.
+    std::future<git_index*> index_read;
+    git_index* ready_index() {
+        if (index_read.valid()) index = index_read.get();
+        return index;
+    }
     ~GitIgnoreRepository() {
-        git_index_free(index);
+        git_index_free(ready_index());
         git_repository_free(repository);
     }
 };
 
 namespace {
 
+// Without a readable index every path counts as untracked.
+git_index* read_index(git_repository* repository) {
+    git_index* index = nullptr;
+    if (git_repository_index(&index, repository) != 0) return nullptr;
+    return index;
+}
+
+// The paths read ahead of libgit2's index, or null when they cannot be read
+// or libgit2 would not compare them byte for byte.
+std::shared_ptr<const TrackedPaths> read_tracked_ahead(git_repository* repository, bool ignore_case) {
+    if (ignore_case) return nullptr;
+    git_buf file = GIT_BUF_INIT;
+    std::optional<TrackedPaths> paths;
+    if (git_repository_item_path(&file, repository, GIT_REPOSITORY_ITEM_INDEX) == 0) {
+        paths = read_git_index_paths(fs::path(file.ptr));
+    }
+    git_buf_dispose(&file);
+    return paths ? std::make_shared<const TrackedPaths>(std::move(*paths)) : nullptr;
+}
+
 // Whether the index holds `relative` itself or, for a directory, anything
 // below it: git never reports such a path as ignored.
-bool is_tracked(const GitIgnoreRepository& repository, const std::string& relative) {
-    if (repository.index == nullptr) return false;
+bool is_tracked(GitIgnoreRepository& repository, const std::string& relative) {
+    git_index* index = repository.ready_index();
+    if (index == nullptr) return false;
     std::size_t position = 0;
-    if (git_index_find(&position, repository.index, relative.c_str()) == 0) return true;
-    return git_index_find_prefix(&position, repository.index, (relative + "/").c_str()) == 0;
+    if (git_index_find(&position, index, relative.c_str()) == 0) return true;
+    return git_index_find_prefix(&position, index, (relative + "/").c_str()) == 0;
+}
+
+// `path` relative to the work tree, canonical or as given; nullopt outside it.
+std::optional<std::string_view> work_tree_relative(const GitIgnoreCheck& check, const fs::path& path) {
+    std::optional<std::string_view> relative = paths::strip_prefix(path.native(), check.canonical_work_tree.native());
+    if (!relative) relative = paths::strip_prefix(path.native(), check.work_tree.native());
+    return relative;
 }
 
 // The rules' verdict on `relative` alone (its own last matching pattern,
@@ -283,7 +320,7 @@ bool under_unreadable_ignore_file(GitIgnoreCheck& check, std::string_view relati
 
 }  // namespace
 
-GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree) {
+GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree, IndexRead read) {
     GitIgnoreCheck check;
     check.work_tree = work_tree;
     std::error_code error;
@@ -297,24 +334,53 @@ GitIgnoreCheck open_git_ignore_check(const fs::path& work_tree) {
         git_repository_is_bare(repository->repository)) {
         return check;
     }
-    // Without a readable index every path counts as untracked.
-    if (git_repository_index(&repository->index, repository->repository) != 0) repository->index = nullptr;
     int ignore_case = 0;
     git_config* config = nullptr;
-    if (git_repository_config_snapshot(&config, repository->repository) == 0) {
+    const bool configured = git_repository_config_snapshot(&config, repository->repository) == 0;
+    if (configured) {
         if (git_config_get_bool(&ignore_case, config, "core.ignorecase") != 0) ignore_case = 0;
         git_config_free(config);
     }
     check.names = IgnoreNameIndex(ignore_case != 0);
     index_global_ignore_files(check, repository->repository);
+    if (read == IndexRead::ahead && configured) {
+        check.tracked_ahead = read_tracked_ahead(repository->repository, ignore_case != 0);
+    }
+    if (check.tracked_ahead) {
+        // The last use of the repository on this thread.
+        repository->index_read = std::async(std::launch::async, read_index, repository->repository);
+    } else {
+        repository->index = read_index(repository->repository);
+    }
     check.repository = std::move(repository);
     return check;
 }
 
+bool tracked_ahead(const GitIgnoreCheck& check, const fs::path& path) {
+    if (!check.tracked_ahead) return false;
+    const std::optional<std::string_view> relative = work_tree_relative(check, path);
+    return relative && !relative->empty() && check.tracked_ahead->holds_or_below(*relative);
+}
+
+bool confirm_tracked_ahead(GitIgnoreCheck& check) {
+    if (!check.tracked_ahead) return true;
+    git_index* index = check.repository->ready_index();
+    const std::vector<std::string>& ahead = check.tracked_ahead->sorted();
+    bool same = index == nullptr ? ahead.empty() : git_index_entrycount(index) == ahead.size();
+    if (same && index != nullptr) {
+        std::vector<std::string_view> held(ahead.size());
+        for (std::size_t i = 0; i < held.size(); ++i) held[i] = git_index_get_byindex(index, i)->path;
+        // libgit2 keeps its entries in byte order of their paths already.
+        if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
+        same = std::equal(held.begin(), held.end(), ahead.begin(), ahead.end());
+    }
+    if (!same) check.tracked_ahead.reset();
+    return same;
+}
+
 bool git_check_ignored(GitIgnoreCheck& check, const fs::path& path) {
     if (!check.repository || path.empty()) return false;
-    std::optional<std::string_view> relative = paths::strip_prefix(path.native(), check.canonical_work_tree.native());
-    if (!relative) relative = paths::strip_prefix(path.native(), check.work_tree.native());
+    const std::optional<std::string_view> relative = work_tree_relative(check, path);
     if (!relative || relative->empty()) return false;
     const std::string asked(*relative);
     if (is_tracked(*check.repository, asked)) return false;

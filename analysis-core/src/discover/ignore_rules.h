@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/glob/glob_set.h"
+#include "discover/git_index_paths.h"
 #include "discover/ignore_name_index.h"
 
 namespace corv::analyzer {
@@ -65,12 +66,31 @@ struct GitIgnoreCheck {
     // False once an ignore file could not be indexed: libgit2 is then asked
     // about every path.
     bool names_complete = true;
+    // The index's paths, read ahead while libgit2 reads its index on a thread
+    // of its own; null when libgit2's index answers alone.
+    std::shared_ptr<const TrackedPaths> tracked_ahead;
 };
 
-GitIgnoreCheck open_git_ignore_check(const std::filesystem::path& work_tree);
+// How the check comes by the index: libgit2 reads it before the check is
+// returned, or, for a case-sensitive work tree whose index file can be read
+// here, the check is returned with the index's paths read ahead while libgit2
+// reads it on a thread of its own.
+enum class IndexRead { in_place, ahead };
+
+GitIgnoreCheck open_git_ignore_check(const std::filesystem::path& work_tree, IndexRead read = IndexRead::in_place);
 
 // Whether git ignores `path` (absolute; a path outside the work tree is not
 // ignored); any failure to answer means no.
 bool git_check_ignored(GitIgnoreCheck& check, const std::filesystem::path& path);
+
+// Whether the paths read ahead say that git tracks `path` (or, for a
+// directory, something below it), which git never ignores. Reads no state
+// that changes, so it may be asked on any thread.
+bool tracked_ahead(const GitIgnoreCheck& check, const std::filesystem::path& path);
+
+// Waits for libgit2's index and whether the paths read ahead, if any, are
+// the ones it holds. When they are not, they are dropped: the answers given
+// from them were wrong, and libgit2 answers from now on.
+bool confirm_tracked_ahead(GitIgnoreCheck& check);
 
 }  // namespace corv::analyzer

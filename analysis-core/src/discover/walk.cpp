@@ -152,13 +152,15 @@ struct KeptEntry {
     enum class Kind { file, directory, link };
     Kind kind;
     fs::path path;
+    bool tracked = false;  // by the index's paths read ahead: git is not asked
 };
 
 // Lists the canonical `canonical_dir` and keeps the entries that the walk
-// takes, in its order, all but git's verdict. This reads no state of the
-// walk, so directories can be judged on several threads.
+// takes, in its order, all but git's verdict on the untracked ones. This
+// reads no state of the walk nor any that the check changes, so directories
+// can be judged on several threads.
 Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, const WalkSettings& settings,
-                                               std::size_t depth) {
+                                               std::size_t depth, const GitIgnoreCheck* git_ignore) {
     Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
     if (!listed) return listed.take_error();
     const bool at_depth_limit = settings.max_depth && depth >= *settings.max_depth;
@@ -181,6 +183,9 @@ Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, co
             kept.push_back(KeptEntry{KeptEntry::Kind::directory, std::move(path)});
         }
     }
+    if (git_ignore != nullptr) {
+        for (KeptEntry& entry : kept) entry.tracked = tracked_ahead(*git_ignore, entry.path);
+    }
     return kept;
 }
 
@@ -188,14 +193,15 @@ Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, co
 // check keeps state, so this runs on one thread.
 void drop_git_ignored(std::vector<KeptEntry>& entries, GitIgnoreCheck* git_ignore) {
     if (git_ignore == nullptr) return;
-    std::erase_if(entries, [&](const KeptEntry& entry) { return git_check_ignored(*git_ignore, entry.path); });
+    std::erase_if(entries,
+                  [&](const KeptEntry& entry) { return !entry.tracked && git_check_ignored(*git_ignore, entry.path); });
 }
 
 using JudgedDirectory = std::optional<Result<std::vector<KeptEntry>>>;
 
 JudgedDirectory judge_directory_fully(const fs::path& canonical_dir, const WalkSettings& settings, std::size_t depth,
                                       GitIgnoreCheck* git_ignore) {
-    JudgedDirectory judged(judge_directory(canonical_dir, settings, depth));
+    JudgedDirectory judged(judge_directory(canonical_dir, settings, depth, git_ignore));
     if (*judged) drop_git_ignored(judged->value(), git_ignore);
     return judged;
 }
@@ -215,7 +221,7 @@ JudgedDirectories judge_tree(const fs::path& canonical_dir, std::size_t depth, c
     for (; !level.empty(); ++depth) {
         std::vector<JudgedDirectory> results(level.size());
         concurrency::run_indexed_tasks(level.size(), 0, [&](std::size_t i) {
-            results[i].emplace(judge_directory(level[i], settings, depth));
+            results[i].emplace(judge_directory(level[i], settings, depth, git_ignore));
             return true;
         });
         std::vector<fs::path> next;

@@ -37,7 +37,9 @@ Result<void> walk_source_tree(const std::filesystem::path& dir, const std::files
                               const WalkSettings& settings, std::size_t depth,
                               const std::optional<std::filesystem::path>& git_work_tree,
                               std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
-// The same walk with git's ignore rules opened by the caller (null: git is not asked).
+// The same walk with git's ignore rules opened by the caller (null: git is
+// not asked). With paths read ahead in the check, the walk stands only once
+// `confirm_tracked_ahead` confirms them; when it does not, walk again.
 Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
                               const WalkSettings& settings, std::size_t depth, GitIgnoreCheck* git_ignore,
                               std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);

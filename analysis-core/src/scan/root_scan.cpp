@@ -97,11 +97,9 @@ bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
     return previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size;
 }
 
-FileOutcome analyse_walked_file(const fs::path& file, const std::string& relative, const FileStat& stat,
+FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Found& previous, const FileStat& stat,
                                 const RootWork& work, snapshot::FileAnalysis& slot) {
     FileOutcome outcome;
-    const PreviousRecords::Found previous =
-        work.context.previous ? work.context.previous->find(relative) : PreviousRecords::Found{};
     snapshot::FileAnalysis record;
     if (same_stamp(previous.record, stat) && !analyses_reused_again(*previous.record, file, work.file_context)) {
         record = work.take_previous ? std::move(*previous.record) : *previous.record;
@@ -135,19 +133,30 @@ FileOutcome analyse_walked_file(const fs::path& file, const std::string& relativ
     return outcome;
 }
 
+// The previous record of each walked file, looked up on the pool (none
+// without previous records).
+std::vector<PreviousRecords::Found> previous_of(const std::vector<std::string>& relatives, PreviousRecords* previous) {
+    std::vector<PreviousRecords::Found> found(relatives.size());
+    if (previous == nullptr) return found;
+    concurrency::run_in_blocks(relatives.size(), 256, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) found[i] = previous->find(relatives[i]);
+    });
+    return found;
+}
+
 // The order in which a rescan takes the walked files: those whose previous
 // record does not match their stamp first, each far longer to analyse than a
 // record to reuse, so that none of them is left to end the run alone. Empty
 // without previous records: walk order.
-std::vector<std::size_t> analysis_order(const std::vector<std::string>& relatives, const std::vector<FileStat>& stats,
-                                        PreviousRecords* previous) {
+std::vector<std::size_t> analysis_order(const std::vector<PreviousRecords::Found>& previous,
+                                        const std::vector<FileStat>& stats, bool rescan) {
     std::vector<std::size_t> order;
-    if (previous == nullptr) return order;
+    if (!rescan) return order;
     std::vector<std::size_t> reused;
-    order.reserve(relatives.size());
-    reused.reserve(relatives.size());
-    for (std::size_t i = 0; i < relatives.size(); ++i) {
-        (same_stamp(previous->find(relatives[i]).record, stats[i]) ? reused : order).push_back(i);
+    order.reserve(previous.size());
+    reused.reserve(previous.size());
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        (same_stamp(previous[i].record, stats[i]) ? reused : order).push_back(i);
     }
     order.insert(order.end(), reused.begin(), reused.end());
     return order;
@@ -266,42 +275,66 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::set<fs::path> visited;
     std::optional<GitIgnoreCheck> git_ignore;
     if (setup.git_ignore.valid()) git_ignore = setup.git_ignore.get();
-    if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited,
-                                     walked);
-        !done) {
-        return done.take_error();
-    }
-    if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
 
     // The checks that a reused record's targets still exist mostly ask about
     // walked files: those found here, under a record path that names them as
     // it is, are not asked about again.
-    std::vector<std::string> relatives(walked.size());
-    std::vector<FileStat> stats(walked.size());
-    std::vector<char> known(walked.size());
+    std::vector<std::string> relatives;
+    std::vector<FileStat> stats;
+    std::vector<char> known;
     // The slots of the analysis are made meanwhile: they are large and new,
     // and every page of them is a fault when first written.
     std::vector<FileOutcome> outcomes;
     std::vector<snapshot::FileAnalysis> records;
-    const std::function<void()> before_analysis[] = {
-        [&] {
-            concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-                relatives[i] = relative_record_path(walked[i], canonical_root);
-                stats[i] = stat_file(walked[i]);
-                known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
-                return true;
-            });
-        },
-        [&] {
-            outcomes.resize(walked.size());
-            records.resize(walked.size());
-        },
+    const auto walk_and_stat = [&]() -> Result<void> {
+        walked.clear();
+        visited.clear();
+        if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited,
+                                         walked);
+            !done) {
+            return done.take_error();
+        }
+        relatives.assign(walked.size(), {});
+        stats.assign(walked.size(), {});
+        known.assign(walked.size(), 0);
+        const std::function<void()> before_analysis[] = {
+            [&] {
+                concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+                    relatives[i] = relative_record_path(walked[i], canonical_root);
+                    stats[i] = stat_file(walked[i]);
+                    known[i] =
+                        stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
+                    return true;
+                });
+            },
+            [&] {
+                outcomes.resize(walked.size());
+                records.resize(walked.size());
+            },
+        };
+        side_by_side::run_steps(before_analysis);
+        return success();
     };
-    side_by_side::run_steps(before_analysis);
-    work.walked_files.reserve(walked.size());
-    for (std::size_t i = 0; i < walked.size(); ++i) {
-        if (known[i]) work.walked_files.insert(relatives[i]);
-    }
+    Result<void> done = walk_and_stat();
+    // libgit2 has read its index meanwhile: a walk that trusted paths read
+    // ahead of it is made again when they were not its own.
+    if (git_ignore && !confirm_tracked_ahead(*git_ignore)) done = walk_and_stat();
+    if (!done) return done.take_error();
+    if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
+
+    // The walked files go into their set while the previous records are
+    // looked up on the pool, which first waits for their load.
+    std::vector<PreviousRecords::Found> previous;
+    const std::function<void()> before_order[] = {
+        [&] {
+            work.walked_files.reserve(walked.size());
+            for (std::size_t i = 0; i < walked.size(); ++i) {
+                if (known[i]) work.walked_files.insert(relatives[i]);
+            }
+        },
+        [&] { previous = previous_of(relatives, context.previous.get()); },
+    };
+    side_by_side::run_steps(before_order);
     // Another root, or a second walked path with the same text (a link and
     // its target), may ask for the same previous record: it is copied then.
     // When every walked file went into the set, its size says whether one
@@ -311,10 +344,10 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     // Out of walk order, a failure ends nothing early: the fold below stops at
     // the first one in walk order, whose earlier files must all have run.
-    const std::vector<std::size_t> order = analysis_order(relatives, stats, context.previous.get());
+    const std::vector<std::size_t> order = analysis_order(previous, stats, context.previous.get() != nullptr);
     concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t k) {
         const std::size_t i = order.empty() ? k : order[k];
-        outcomes[i] = analyse_walked_file(walked[i], relatives[i], stats[i], work, records[i]);
+        outcomes[i] = analyse_walked_file(walked[i], previous[i], stats[i], work, records[i]);
         return !order.empty() || !outcomes[i].error.has_value();
     });
 

@@ -66,7 +66,8 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
         [&] {
             if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
             if (setup.work_tree && walked == RootWalk::ahead) {
-                setup.git_ignore = std::async(std::launch::async, open_git_ignore_check, *setup.work_tree);
+                setup.git_ignore =
+                    std::async(std::launch::async, open_git_ignore_check, *setup.work_tree, IndexRead::ahead);
             }
         },
         [&] { setup.js_aliases = load_js_aliases(setup.canonical_root, boundary); },

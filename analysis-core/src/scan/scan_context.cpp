@@ -1,8 +1,10 @@
 #include "scan/scan_context.h"
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "discover/glob_list.h"
 #include "platform/stdio.h"
 #include "scan/project_config.h"
@@ -95,17 +97,29 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names() {
 
 PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
                                  std::shared_ptr<const snapshot::RenderedRecords> rendered)
-    : records_(std::move(records)), rendered_(std::move(rendered)), indexer_(1, [this] {
-          by_path_.reserve(records_.size());
-          for (std::size_t i = 0; i < records_.size(); ++i) by_path_.insert_or_assign(records_[i].path, i);
+    : records_(std::move(records)),
+      by_path_(std::max<std::size_t>(1, std::min(concurrency::default_worker_count(), records_.size() / 256))),
+      rendered_(std::move(rendered)),
+      indexer_(1, [this] {
+          // Each shard takes its paths in list order: the later of two records with one path wins.
+          concurrency::run_indexed_tasks(by_path_.size(), 0, [this](std::size_t shard) {
+              std::unordered_map<std::string, std::size_t>& part = by_path_[shard];
+              part.reserve(records_.size() / by_path_.size() + 1);
+              for (std::size_t i = 0; i < records_.size(); ++i) {
+                  const std::string& path = records_[i].path;
+                  if (std::hash<std::string>{}(path) % by_path_.size() == shard) part.insert_or_assign(path, i);
+              }
+              return true;
+          });
           indexed_.store(true, std::memory_order_release);
           indexed_.notify_all();
       }) {}
 
 PreviousRecords::Found PreviousRecords::find(const std::string& path) {
     if (!indexed_.load(std::memory_order_acquire)) indexed_.wait(false, std::memory_order_acquire);
-    auto found = by_path_.find(path);
-    if (found == by_path_.end()) return {};
+    const std::unordered_map<std::string, std::size_t>& part = by_path_[std::hash<std::string>{}(path) % by_path_.size()];
+    auto found = part.find(path);
+    if (found == part.end()) return {};
     return {&records_[found->second], rendered_ ? rendered_->text(found->second) : std::string_view()};
 }
 

@@ -37,9 +37,9 @@ struct AnalyserSettings {
 // found. The scan owns them: a root analysis moves out the record of a path
 // that no other file of the run can ask for. The records stay in the list
 // they were loaded into, with an index by path beside it, and with their
-// texts when the previous document is this build's own rendering. The index
-// is built on a thread of its own while the scan walks the tree; the first
-// `find` waits for it.
+// texts when the previous document is this build's own rendering. The index,
+// in shards by the path's hash, is built on a thread of its own (its shards
+// on the pool) while the scan walks the tree; the first `find` waits for it.
 class PreviousRecords {
 public:
     explicit PreviousRecords(std::vector<snapshot::FileAnalysis> records,
@@ -61,7 +61,7 @@ public:
 
 private:
     std::vector<snapshot::FileAnalysis> records_;
-    std::unordered_map<std::string, std::size_t> by_path_;
+    std::vector<std::unordered_map<std::string, std::size_t>> by_path_;  // a path is in shard hash % size
     std::shared_ptr<const snapshot::RenderedRecords> rendered_;
     std::atomic<bool> indexed_{false};
     concurrency::WorkerGroup indexer_;  // the last member: it starts once the others are there
