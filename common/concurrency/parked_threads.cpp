@@ -2,6 +2,7 @@
 
 #include <linux/close_range.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -88,6 +89,18 @@ private:
 // which is slower and as right.
 void unshare_file_table() { ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE); }
 
+// The calling thread's own copy of the process's credentials, the same in
+// every field: each file opened holds a count on its opener's credentials,
+// and threads that share one object contend for its count on every open and
+// close. Setting the thread's keep-capabilities flag to the value it has
+// makes that copy (the thread's alone: Linux keeps credentials per thread).
+// Where it fails the thread keeps the shared object, which is slower and as
+// right.
+void own_credentials() {
+    const int keep = ::prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0);
+    if (keep >= 0) ::prctl(PR_SET_KEEPCAPS, keep, 0, 0, 0);
+}
+
 }  // namespace
 
 WorkerGroup::WorkerGroup(std::size_t count, std::function<void()> work, FileTable table) : work_(std::move(work)) {
@@ -100,6 +113,7 @@ WorkerGroup::WorkerGroup(std::size_t count, std::function<void()> work, FileTabl
             if (table == FileTable::own) {
                 start_detached([this] {
                     unshare_file_table();
+                    own_credentials();
                     work_();
                     one_ended();
                 });

@@ -14,9 +14,11 @@ namespace corv::concurrency {
 enum class FileTable {
     shared,  // the process's: parked threads serve the group
     // One of each thread's own, holding the standard streams only, on threads
-    // started for the group that end with it: many threads opening and closing
-    // files at once then do not contend for the shared table's lock. A
-    // descriptor opened there is seen by its thread alone.
+    // started for the group that end with it, each with its own copy of the
+    // process's credentials: many threads opening and closing files at once
+    // then do not contend for the shared table's lock nor for the count of
+    // one credentials object. A descriptor opened there is seen by its thread
+    // alone.
     own,
 };
 

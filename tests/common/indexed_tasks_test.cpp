@@ -1,11 +1,16 @@
 // The indexed task pool: every item runs once, a stopping item skips only the
 // items after it, an escaping exception reaches the caller, every call has
 // threads of its own however calls nest, and threads asked to have descriptor
-// tables of their own see none of the caller's files.
+// tables of their own see none of the caller's files and keep its identity.
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <latch>
 #include <stdexcept>
 #include <string>
@@ -58,6 +63,32 @@ TEST(IndexedTasks, OwnTablesHoldOnlyTheStandardStreams) {
     }
     EXPECT_TRUE(is_open(held));
     ::close(held);
+}
+
+// Each thread of its own table holds a copy of the caller's credentials:
+// the same ids and capabilities as the caller, on every thread.
+TEST(IndexedTasks, OwnTablesKeepTheCallersIdentity) {
+    const auto identity = [] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> capabilities{};
+        EXPECT_EQ(::syscall(SYS_capget, &header, capabilities.data()), 0);
+        std::vector<std::uint32_t> facts{::getuid(), ::geteuid(), ::getgid(), ::getegid(),
+                                         static_cast<std::uint32_t>(::prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0))};
+        for (const __user_cap_data_struct& part : capabilities) {
+            facts.insert(facts.end(), {part.effective, part.permitted, part.inheritable});
+        }
+        return facts;
+    };
+    const std::vector<std::uint32_t> caller = identity();
+    std::atomic<int> same{0};
+    run_indexed_tasks(
+        64, 4,
+        [&](std::size_t) {
+            same += identity() == caller;
+            return true;
+        },
+        FileTable::own);
+    EXPECT_EQ(same.load(), 64);
 }
 
 TEST(IndexedTasks, NoItemsRunsNothing) {

@@ -96,7 +96,9 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
             std::string full_path;
             for (std::size_t i = starts[task]; i < starts[task + 1]; ++i) {
                 // The next path's text lies far off in the records: it is
-                // fetched while this file is read.
+                // fetched while this file is read, and the record after it
+                // (which holds where that one's path is) one file earlier.
+                if (i + 2 < starts[task + 1]) __builtin_prefetch(&files[i + 2].path);
                 if (i + 1 < starts[task + 1]) __builtin_prefetch(files[i + 1].path.data());
                 results[i] = lint_file(files[i], prepared, reader, selection, full_path);
             }

@@ -1,6 +1,5 @@
 #include "findings/findings_payload/lint_sources.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -22,10 +21,6 @@ namespace {
 
 // Most sources fit the first read; a bigger one doubles the buffer.
 constexpr std::size_t kInitialBuffer = 64 * 1024;
-// One directory read per folder: a folder of a few hundred entries is
-// listed whole, a bigger one in part (its other files then ask for their
-// type one by one).
-constexpr std::size_t kListingBytes = 8 * 1024;
 
 bool passes_path_checks(const fs::path& base) {
     if (base.native().find('\0') != std::string::npos) return false;
@@ -34,11 +29,13 @@ bool passes_path_checks(const fs::path& base) {
 
 // `folder` of the base open at `base_fd`, resolved by the kernel without
 // leaving the base: then it lies under the root. Else (a link that leaves
-// the base or an absolute one, an older kernel) -1.
+// the base or an absolute one, an older kernel) -1. Only its files are
+// opened, so it is opened as a path: a folder that may be searched but not
+// listed opens too.
 int open_beneath(int base_fd, const std::string& folder) {
     if (base_fd < 0) return -1;
     open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH;
     return static_cast<int>(::syscall(SYS_openat2, base_fd, folder.empty() ? "." : folder.c_str(), &how, sizeof how));
 }
@@ -115,11 +112,11 @@ std::optional<SourceReader::Reading> SourceReader::read_in_folder(std::size_t ba
     platform::UniqueFd file(
         ::openat(folder_fd_.get(), file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!file.valid()) return errno == ENOENT ? std::optional(Reading::absent) : std::nullopt;
-    if (!listed_as_regular(name)) {
-        struct stat status {};
-        if (::fstat(file.get(), &status) != 0) return std::nullopt;
-        if (!S_ISREG(status.st_mode)) return Reading::absent;
-    }
+    // One fstat per file costs less than a directory read per folder (a
+    // folder holds a dozen sources or so).
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return std::nullopt;
+    if (!S_ISREG(status.st_mode)) return Reading::absent;
     // A folder under the root holds its files; any other could only be the
     // root's parent, its one file then the root itself.
     if (!folder_held_ && !bases_[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
@@ -132,42 +129,17 @@ void SourceReader::open_folder(std::size_t base, std::string_view folder) {
     base_ = base;
     folder_ = folder;
     folder_fd_.reset();
-    regulars_.clear();
     if (!source.checked) return;
     folder_fd_.reset(open_beneath(base_fds_[base].get(), folder_));
     if (folder_fd_.valid()) {
         folder_held_ = true;
-        list_folder();
         return;
     }
     const std::optional<fs::path> canonical = probes_.canonical(folder.empty() ? source.path : source.path / folder);
     if (!canonical) return;
     canonical_ = *canonical;
     folder_held_ = source.confinement.holds(canonical_);
-    folder_fd_.reset(::open(canonical_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder_fd_.valid()) {
-        list_folder();
-    } else {
-        // A folder that may be searched but not listed still opens its files.
-        folder_fd_.reset(::open(canonical_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    }
-}
-
-void SourceReader::list_folder() {
-    listing_.resize(kListingBytes);
-    const ssize_t count = ::getdents64(folder_fd_.get(), listing_.data(), listing_.size());
-    for (ssize_t offset = 0; offset < count;) {
-        const auto* entry = reinterpret_cast<const struct dirent64*>(listing_.data() + offset);
-        if (entry->d_type == DT_REG) regulars_.emplace_back(entry->d_name);
-        offset += entry->d_reclen;
-    }
-    std::sort(regulars_.begin(), regulars_.end());
-}
-
-// Listed as a regular file (not a link) when the folder was read: its type
-// needs no asking again.
-bool SourceReader::listed_as_regular(std::string_view name) const {
-    return std::binary_search(regulars_.begin(), regulars_.end(), name);
+    folder_fd_.reset(::open(canonical_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Room for `size` bytes, the text so far kept.

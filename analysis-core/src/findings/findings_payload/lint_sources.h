@@ -29,8 +29,8 @@ struct SourceBase {
 std::vector<SourceBase> source_bases(const std::vector<std::filesystem::path>& bases);
 
 // One reader per run of neighbouring records (records come folder after
-// folder): it keeps the folder of the last file open, with the regular files
-// that folder listed, so that a file there costs an open and a read. A folder
+// folder): it keeps the folder of the last file open, so that a file there
+// costs an open, an fstat and a read. A folder
 // the kernel resolves beneath its base lies under the root as it stands; only
 // one reached through a link that leaves the base is canonicalised.
 class SourceReader {
@@ -47,8 +47,6 @@ private:
     std::optional<Reading> read_in_folder(std::size_t base, std::string_view folder, std::string_view name);
     Reading read_by_path(const SourceBase& base, const std::string& path);
     void open_folder(std::size_t base, std::string_view folder);
-    void list_folder();
-    bool listed_as_regular(std::string_view name) const;
     void reserve(std::size_t size);
     bool read_whole(int fd);
 
@@ -61,8 +59,6 @@ private:
     std::filesystem::path canonical_;
     bool folder_held_ = false;  // the open folder lies under its base's root
     platform::UniqueFd folder_fd_;
-    std::string listing_;                     // the folder's directory entries as read
-    std::vector<std::string_view> regulars_;  // the regular files among them, sorted
 
     // Grown, never shrunk nor cleared: the text is its first `size_` bytes.
     std::unique_ptr<char[]> buffer_;
