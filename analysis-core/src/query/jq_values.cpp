@@ -192,7 +192,7 @@ Result<nlohmann::json> jv_to_json(jv borrowed, int depth) {
 Result<JvValue> file_records_to_jv(std::vector<snapshot::FileAnalysis>& files, std::optional<Error>& note) {
     constexpr std::size_t kRecordsPerTask = 256;
     const std::size_t count = files.size();
-    const std::size_t tasks = (count + kRecordsPerTask - 1) / kRecordsPerTask;
+    const std::size_t tasks = concurrency::block_count(count, kRecordsPerTask);
     std::vector<JvValue> records(count);
     std::vector<std::optional<Error>> failures(tasks);
     std::vector<std::optional<Error>> notes(tasks);

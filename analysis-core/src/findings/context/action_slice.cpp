@@ -89,11 +89,8 @@ std::vector<std::string> gates_for(const fs::path& root, const std::vector<std::
 std::vector<std::uint8_t> test_marks(std::size_t count, const std::function<std::string_view(std::size_t)>& text_of) {
     std::vector<std::uint8_t> marks(count, 0);
     constexpr std::size_t kSlice = 4096;
-    concurrency::run_indexed_tasks((count + kSlice - 1) / kSlice, 0, [&](std::size_t slice) {
-        for (std::size_t i = slice * kSlice; i < std::min(count, (slice + 1) * kSlice); ++i) {
-            marks[i] = is_related_test_path(text_of(i)) ? 1 : 0;
-        }
-        return true;
+    concurrency::run_in_blocks(count, kSlice, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) marks[i] = is_related_test_path(text_of(i)) ? 1 : 0;
     });
     return marks;
 }

@@ -27,12 +27,11 @@ SnapshotFileIndex::SnapshotFileIndex(const snapshot::Snapshot& snapshot)
     std::vector<std::uint64_t> from_hash(edges.size(), 0);
     std::vector<std::uint64_t> to_hash(edges.size(), 0);
     constexpr std::size_t kSlice = 16384;
-    concurrency::run_indexed_tasks((edges.size() + kSlice - 1) / kSlice, 0, [&](std::size_t slice) {
-        for (std::size_t edge = slice * kSlice; edge < std::min(edges.size(), (slice + 1) * kSlice); ++edge) {
+    concurrency::run_in_blocks(edges.size(), kSlice, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t edge = begin; edge < end; ++edge) {
             if (!same_importer(edge) && !needs_rewrite(edges[edge].from)) from_hash[edge] = text::TextNumbers::hash(edges[edge].from);
             if (!needs_rewrite(edges[edge].to)) to_hash[edge] = text::TextNumbers::hash(edges[edge].to);
         }
-        return true;
     });
     const auto number_of = [&](std::string_view path, std::uint64_t hash) {
         if (!needs_rewrite(path)) return numbers_.number(path, hash);

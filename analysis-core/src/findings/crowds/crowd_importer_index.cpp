@@ -179,14 +179,11 @@ std::uint64_t CrowdImporterIndex::importer_count(std::string_view path) { return
 
 std::vector<std::uint64_t> CrowdImporterIndex::importer_counts(const std::vector<std::string>& paths) const {
     constexpr std::size_t kPathsPerTask = 512;
-    const std::size_t tasks = (paths.size() + kPathsPerTask - 1) / kPathsPerTask;
     std::vector<std::uint64_t> counts(paths.size());
-    concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
+    concurrency::run_in_blocks(paths.size(), kPathsPerTask, [&](std::size_t, std::size_t begin, std::size_t end) {
         Lookups lookups;
         lookups.seen_stamp.assign(importer_id_count_, 0);
-        const std::size_t end = std::min(paths.size(), (task + 1) * kPathsPerTask);
-        for (std::size_t at = task * kPathsPerTask; at < end; ++at) counts[at] = count_with(lookups, paths[at]);
-        return true;
+        for (std::size_t at = begin; at < end; ++at) counts[at] = count_with(lookups, paths[at]);
     });
     return counts;
 }

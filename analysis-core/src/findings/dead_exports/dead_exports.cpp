@@ -162,7 +162,7 @@ void append_lists(Map& into, Map& part) {
 // the order a single pass would give), one member per task.
 UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<Candidate>& candidates) {
     constexpr std::size_t kFilesPerShard = 1024;
-    const std::size_t shard_count = std::max<std::size_t>(1, (files.size() + kFilesPerShard - 1) / kFilesPerShard);
+    const std::size_t shard_count = std::max<std::size_t>(1, concurrency::block_count(files.size(), kFilesPerShard));
     std::vector<UsageIndex> shards(shard_count);
     std::vector<std::vector<Candidate>> shard_candidates(shard_count);
     std::vector<ModuleKeys> module_keys(shard_count);
@@ -664,7 +664,7 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
     // runs are joined in candidate order, without those the allow list
     // covers and the first of each identity kept.
     constexpr std::size_t kCandidatesPerTask = 256;
-    const std::size_t tasks = (candidates.size() + kCandidatesPerTask - 1) / kCandidatesPerTask;
+    const std::size_t tasks = concurrency::block_count(candidates.size(), kCandidatesPerTask);
     std::vector<std::vector<DeadExport>> found(tasks);
     std::vector<Identities> identities(tasks);
     concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {

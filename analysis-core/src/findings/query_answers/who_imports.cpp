@@ -199,17 +199,6 @@ bool needs_name_buckets(std::string_view text) {
     return directory && !last_two_components(*directory);
 }
 
-// Runs `work(first, last)` over consecutive slices of `count` items on
-// the task pool.
-template <class Work>
-void in_slices(std::size_t count, std::size_t slice, Work work) {
-    const std::size_t slices = (count + slice - 1) / slice;
-    concurrency::run_indexed_tasks(slices, 0, [&](std::size_t index) {
-        work(index * slice, std::min(count, (index + 1) * slice));
-        return true;
-    });
-}
-
 }  // namespace
 
 template <class KeyOf>
@@ -218,7 +207,7 @@ ImporterIndex::EdgeBuckets ImporterIndex::bucket_edges(const std::vector<std::st
     EdgeBuckets buckets;
     buckets.mask = std::bit_ceil(std::max<std::size_t>(stems.size(), 1)) - 1;
     std::vector<std::uint32_t> bucket_of(stems.size(), kUnfiled);
-    in_slices(stems.size(), 16384, [&](std::size_t first, std::size_t last) {
+    concurrency::run_in_blocks(stems.size(), 16384, [&](std::size_t, std::size_t first, std::size_t last) {
         for (std::size_t edge = first; edge < last; ++edge) {
             if (const std::optional<std::string_view> key = key_of(stems[edge])) {
                 bucket_of[edge] = static_cast<std::uint32_t>(bucket_hash(*key) & buckets.mask);
@@ -392,13 +381,13 @@ std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std
     // found side by side, the new nodes then made in order.
     constexpr Node kUnknown = std::numeric_limits<Node>::max();
     constexpr std::size_t kTargetsPerSlice = 1024;
-    const std::size_t target_slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
+    const std::size_t target_slices = concurrency::block_count(targets.size(), kTargetsPerSlice);
     std::vector<std::vector<std::string_view>> texts(target_slices);
     std::vector<std::vector<Node>> known(target_slices);
     std::vector<std::vector<std::uint32_t>> counts(target_slices);
     std::vector<std::deque<QueryResult>> declarations(target_slices);  // owns a symbol target's declaring files
-    in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {
-        const std::size_t slice = from / kTargetsPerSlice;
+    concurrency::run_in_blocks(targets.size(), kTargetsPerSlice,
+                               [&](std::size_t slice, std::size_t from, std::size_t to) {
         std::vector<std::string_view> initial;
         for (std::size_t target = from; target < to; ++target) {
             initial_targets(*snapshot_, targets[target], declarations[slice].emplace_back(), initial);
@@ -436,11 +425,10 @@ std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std
             fresh.push_back(id);
             if (needs_name_buckets(nodes_[id].text)) by_name();
         }
-        const std::size_t slices = (fresh.size() + kSlice - 1) / kSlice;
+        const std::size_t slices = concurrency::block_count(fresh.size(), kSlice);
         std::vector<std::vector<std::uint32_t>> edges(slices);
         std::vector<std::vector<std::uint32_t>> ends(slices);
-        in_slices(fresh.size(), kSlice, [&](std::size_t from, std::size_t to) {
-            const std::size_t slice = from / kSlice;
+        concurrency::run_in_blocks(fresh.size(), kSlice, [&](std::size_t slice, std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i) {
                 add_followed_edges(nodes_[fresh[i]].text, edges[slice]);
                 ends[slice].push_back(static_cast<std::uint32_t>(edges[slice].size()));
@@ -467,10 +455,11 @@ std::vector<std::uint8_t> ImporterIndex::importer_files_of(const std::vector<std
         wave = std::move(next);
     }
     // Every walk now only reads the index.
-    const std::size_t slices = (targets.size() + kTargetsPerSlice - 1) / kTargetsPerSlice;
+    const std::size_t slices = concurrency::block_count(targets.size(), kTargetsPerSlice);
     std::vector<std::vector<std::uint8_t>> found_by(slices);
-    in_slices(targets.size(), kTargetsPerSlice, [&](std::size_t from, std::size_t to) {
-        std::vector<std::uint8_t>& marks = found_by[from / kTargetsPerSlice];
+    concurrency::run_in_blocks(targets.size(), kTargetsPerSlice,
+                               [&](std::size_t slice, std::size_t from, std::size_t to) {
+        std::vector<std::uint8_t>& marks = found_by[slice];
         marks.assign(file_count_, 0);
         std::vector<Node> stack;
         std::vector<Node> seen;
