@@ -1,6 +1,7 @@
 #include "scan/scan_context.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <future>
 #include <thread>
 
@@ -101,13 +102,19 @@ PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
       by_path_(std::max<std::size_t>(1, std::min(concurrency::default_worker_count(), records_.size() / 256))),
       rendered_(std::move(rendered)),
       indexer_(1, [this] {
-          // Each shard takes its paths in list order: the later of two records with one path wins.
-          concurrency::run_indexed_tasks(by_path_.size(), 0, [this](std::size_t shard) {
+          // Each path's shard is worked out once; each shard then takes its
+          // paths in list order: the later of two records with one path wins.
+          std::vector<std::uint32_t> shards(records_.size());
+          concurrency::run_in_blocks(records_.size(), 1024, [&](std::size_t, std::size_t begin, std::size_t end) {
+              for (std::size_t i = begin; i < end; ++i) {
+                  shards[i] = static_cast<std::uint32_t>(shard_of(records_[i].path));
+              }
+          });
+          concurrency::run_indexed_tasks(by_path_.size(), 0, [&](std::size_t shard) {
               std::unordered_map<std::string, std::size_t>& part = by_path_[shard];
               part.reserve(records_.size() / by_path_.size() + 1);
               for (std::size_t i = 0; i < records_.size(); ++i) {
-                  const std::string& path = records_[i].path;
-                  if (std::hash<std::string>{}(path) % by_path_.size() == shard) part.insert_or_assign(path, i);
+                  if (shards[i] == shard) part.insert_or_assign(records_[i].path, i);
               }
               return true;
           });
@@ -115,9 +122,13 @@ PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
           indexed_.notify_all();
       }) {}
 
+std::size_t PreviousRecords::shard_of(const std::string& path) const {
+    return std::hash<std::string>{}(path) % by_path_.size();
+}
+
 PreviousRecords::Found PreviousRecords::find(const std::string& path) {
     if (!indexed_.load(std::memory_order_acquire)) indexed_.wait(false, std::memory_order_acquire);
-    const std::unordered_map<std::string, std::size_t>& part = by_path_[std::hash<std::string>{}(path) % by_path_.size()];
+    const std::unordered_map<std::string, std::size_t>& part = by_path_[shard_of(path)];
     auto found = part.find(path);
     if (found == part.end()) return {};
     return {&records_[found->second], rendered_ ? rendered_->text(found->second) : std::string_view()};

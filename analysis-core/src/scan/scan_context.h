@@ -60,6 +60,8 @@ public:
     void forget_rendered() { rendered_.reset(); }
 
 private:
+    std::size_t shard_of(const std::string& path) const;
+
     std::vector<snapshot::FileAnalysis> records_;
     std::vector<std::unordered_map<std::string, std::size_t>> by_path_;  // a path is in shard hash % size
     std::shared_ptr<const snapshot::RenderedRecords> rendered_;
