@@ -34,6 +34,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A command call or handler of a record under its key, with its payload.
+struct KeyedCommandSite {
+    bool frontend;  // a call; else a handler
+    std::string key;
+    CommandSite command;
+    PayloadSite payload;
+};
+
+// The record's command calls, then its handlers, each under its key.
+std::vector<KeyedCommandSite> keyed_command_sites(const snapshot::FileAnalysis& record) {
+    std::vector<KeyedCommandSite> sites;
+    for (const snapshot::CommandRef& call : record.command_calls) {
+        if (call.name.find('.') != std::string::npos) continue;
+        sites.push_back(KeyedCommandSite{true, command_key(call.name), CommandSite{record.path, call.line, call.name},
+                                         PayloadSite{record.path, call.line, call.payload}});
+    }
+    for (const snapshot::CommandRef& handler : record.command_handlers) {
+        sites.push_back(KeyedCommandSite{false, command_key(handler.exposed_name.value_or(handler.name)),
+                                         CommandSite{record.path, handler.line, handler.name},
+                                         PayloadSite{record.path, handler.line, handler.payload}});
+    }
+    return sites;
+}
+
 // What the worker threads learn about one walked file; the caller folds
 // these into the root's result in walk order.
 struct FileOutcome {
@@ -51,6 +75,7 @@ struct FileOutcome {
     // index is built on the pool before it).
     std::vector<std::string> export_names;
     std::vector<snapshot::GraphEdge> edges;
+    std::vector<KeyedCommandSite> command_sites;  // in the order the fold adds them
 };
 
 // Everything a worker reads while analysing the files of one root.
@@ -128,6 +153,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
     outcome.export_names = indexed_export_names(record, work.context);
     if (work.collect_edges) append_record_edges(record, outcome.edges);
     outcome.test_code = is_test_path(record.path);
+    if (!outcome.test_code && !outcome.excluded) outcome.command_sites = keyed_command_sites(record);
     slot = std::move(record);
     outcome.recorded = true;
     return outcome;
@@ -172,17 +198,15 @@ bool all_distinct(const std::vector<std::string>& texts) {
     return true;
 }
 
-void record_commands(const snapshot::FileAnalysis& record, RootScanResult& result) {
-    for (const snapshot::CommandRef& call : record.command_calls) {
-        if (call.name.find('.') != std::string::npos) continue;
-        const std::string key = command_key(call.name);
-        result.frontend_commands[key].push_back(CommandSite{record.path, call.line, call.name});
-        result.frontend_payloads[key].push_back(PayloadSite{record.path, call.line, call.payload});
-    }
-    for (const snapshot::CommandRef& handler : record.command_handlers) {
-        const std::string key = command_key(handler.exposed_name.value_or(handler.name));
-        result.backend_payloads[key].push_back(PayloadSite{record.path, handler.line, handler.payload});
-        result.backend_commands[key].push_back(CommandSite{record.path, handler.line, handler.name});
+void record_commands(std::vector<KeyedCommandSite>& sites, RootScanResult& result) {
+    for (KeyedCommandSite& site : sites) {
+        if (site.frontend) {
+            result.frontend_commands[site.key].push_back(std::move(site.command));
+            result.frontend_payloads[site.key].push_back(std::move(site.payload));
+        } else {
+            result.backend_payloads[site.key].push_back(std::move(site.payload));
+            result.backend_commands[site.key].push_back(std::move(site.command));
+        }
     }
 }
 
@@ -195,7 +219,7 @@ void fold_file(FileOutcome& outcome, const snapshot::FileAnalysis& record, const
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
                         std::make_move_iterator(outcome.edges.end()));
-    if (!outcome.test_code && !outcome.excluded) record_commands(record, result);
+    record_commands(outcome.command_sites, result);
     result.languages.insert(record.language);
     result.reused_texts.push_back(outcome.reused_text);
 }
