@@ -383,18 +383,36 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::size_t cached = 0;
     std::size_t fresh = 0;
     std::optional<Error> failed;
+    // The tsconfig summary reads only the records' paths. When every walked
+    // file has a record, the slots are the root's files already, and it is
+    // made beside the fold; what it says waits for its place after the fold.
+    const auto summarise_tsconfig = [&](const std::vector<snapshot::FileAnalysis>& files) {
+        result.tsconfig_diagnostics = load_tsconfig(canonical_root, work.file_context.resolver.boundary, files);
+    };
+    const bool tsconfig_beside_fold =
+        std::all_of(outcomes.begin(), outcomes.end(), [](const FileOutcome& outcome) { return outcome.recorded; });
+    std::string tsconfig_said;
     {
         // The export index, built on the pool meanwhile, reads only the names
         // and paths the fold leaves alone; the fold allocates on this thread.
         std::exception_ptr thrown;
         concurrency::WorkerGroup indexer(1, [&] {
             try {
-                result.export_index = build_export_index(
-                    outcomes.size(),
-                    [&](std::size_t i) -> const std::vector<std::string>& {
-                        return outcomes[i].recorded ? outcomes[i].export_names : no_names;
-                    },
-                    [&](std::size_t i) -> const std::string& { return records[i].path; });
+                concurrency::run_indexed_tasks(tsconfig_beside_fold ? 2 : 1, 0, [&](std::size_t task) {
+                    if (task == 1) {
+                        platform::HeldStderr held;
+                        summarise_tsconfig(records);
+                        tsconfig_said = held.take();
+                        return true;
+                    }
+                    result.export_index = build_export_index(
+                        outcomes.size(),
+                        [&](std::size_t i) -> const std::vector<std::string>& {
+                            return outcomes[i].recorded ? outcomes[i].export_names : no_names;
+                        },
+                        [&](std::size_t i) -> const std::string& { return records[i].path; });
+                    return true;
+                });
             } catch (...) {
                 thrown = std::current_exception();
             }
@@ -417,15 +435,17 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     result.files = recorded_files(records, outcomes);
 
-    // The tsconfig summary reads only the records' paths. What the walk and
-    // the analysis leave behind, many small blocks, is left to the exit of a
-    // program that ends after the scan (freed meanwhile by one that goes on):
-    // freeing it took longer than the other steps.
+    // What the walk and the analysis leave behind, many small blocks, is left
+    // to the exit of a program that ends after the scan (freed meanwhile by
+    // one that goes on): freeing it took longer than the other steps.
     const std::function<void()> steps[] = {
         [&] { derive_root_findings(result, context, work.collect_edges); },
         [&] {
-            result.tsconfig_diagnostics =
-                load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
+            if (tsconfig_beside_fold) {
+                if (!tsconfig_said.empty()) platform::write_stderr(tsconfig_said);
+            } else {
+                summarise_tsconfig(result.files);
+            }
         },
         [&] {
             const auto drop = [&](auto& leftover) {
