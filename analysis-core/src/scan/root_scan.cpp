@@ -122,12 +122,17 @@ bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
     return previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size;
 }
 
+// The record goes straight into its slot, which stays as it is when the
+// file is skipped or fails: a record is large, and moving it costs.
 FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Found& previous, const FileStat& stat,
-                                const RootWork& work, snapshot::FileAnalysis& slot) {
+                                const RootWork& work, snapshot::FileAnalysis& record) {
     FileOutcome outcome;
-    snapshot::FileAnalysis record;
     if (same_stamp(previous.record, stat) && !analyses_reused_again(*previous.record, file, work.file_context)) {
-        record = work.take_previous ? std::move(*previous.record) : *previous.record;
+        if (work.take_previous) {
+            record = std::move(*previous.record);
+        } else {
+            record = *previous.record;
+        }
         const Refresh refresh = refresh_reused_record(record, file, work.file_context);
         if (previous.text.empty()) {
             recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
@@ -154,7 +159,6 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
     if (work.collect_edges) append_record_edges(record, outcome.edges);
     outcome.test_code = is_test_path(record.path);
     if (!outcome.test_code && !outcome.excluded) outcome.command_sites = keyed_command_sites(record);
-    slot = std::move(record);
     outcome.recorded = true;
     return outcome;
 }
