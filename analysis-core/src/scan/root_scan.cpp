@@ -34,6 +34,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A command call or handler of a record under its key, with its payload.
+struct KeyedCommandSite {
+    bool frontend;  // a call; else a handler
+    std::string key;
+    CommandSite command;
+    PayloadSite payload;
+};
+
+// The record's command calls, then its handlers, each under its key.
+std::vector<KeyedCommandSite> keyed_command_sites(const snapshot::FileAnalysis& record) {
+    std::vector<KeyedCommandSite> sites;
+    for (const snapshot::CommandRef& call : record.command_calls) {
+        if (call.name.find('.') != std::string::npos) continue;
+        sites.push_back(KeyedCommandSite{true, command_key(call.name), CommandSite{record.path, call.line, call.name},
+                                         PayloadSite{record.path, call.line, call.payload}});
+    }
+    for (const snapshot::CommandRef& handler : record.command_handlers) {
+        sites.push_back(KeyedCommandSite{false, command_key(handler.exposed_name.value_or(handler.name)),
+                                         CommandSite{record.path, handler.line, handler.name},
+                                         PayloadSite{record.path, handler.line, handler.payload}});
+    }
+    return sites;
+}
+
 // What the worker threads learn about one walked file; the caller folds
 // these into the root's result in walk order.
 struct FileOutcome {
@@ -51,6 +75,7 @@ struct FileOutcome {
     // index is built on the pool before it).
     std::vector<std::string> export_names;
     std::vector<snapshot::GraphEdge> edges;
+    std::vector<KeyedCommandSite> command_sites;  // in the order the fold adds them
 };
 
 // Everything a worker reads while analysing the files of one root.
@@ -97,12 +122,17 @@ bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
     return previous != nullptr && previous->mtime != 0 && previous->mtime == stat.mtime && previous->size == stat.size;
 }
 
+// The record goes straight into its slot, which stays as it is when the
+// file is skipped or fails: a record is large, and moving it costs.
 FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Found& previous, const FileStat& stat,
-                                const RootWork& work, snapshot::FileAnalysis& slot) {
+                                const RootWork& work, snapshot::FileAnalysis& record) {
     FileOutcome outcome;
-    snapshot::FileAnalysis record;
     if (same_stamp(previous.record, stat) && !analyses_reused_again(*previous.record, file, work.file_context)) {
-        record = work.take_previous ? std::move(*previous.record) : *previous.record;
+        if (work.take_previous) {
+            record = std::move(*previous.record);
+        } else {
+            record = *previous.record;
+        }
         const Refresh refresh = refresh_reused_record(record, file, work.file_context);
         if (previous.text.empty()) {
             recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
@@ -128,7 +158,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
     outcome.export_names = indexed_export_names(record, work.context);
     if (work.collect_edges) append_record_edges(record, outcome.edges);
     outcome.test_code = is_test_path(record.path);
-    slot = std::move(record);
+    if (!outcome.test_code && !outcome.excluded) outcome.command_sites = keyed_command_sites(record);
     outcome.recorded = true;
     return outcome;
 }
@@ -172,17 +202,15 @@ bool all_distinct(const std::vector<std::string>& texts) {
     return true;
 }
 
-void record_commands(const snapshot::FileAnalysis& record, RootScanResult& result) {
-    for (const snapshot::CommandRef& call : record.command_calls) {
-        if (call.name.find('.') != std::string::npos) continue;
-        const std::string key = command_key(call.name);
-        result.frontend_commands[key].push_back(CommandSite{record.path, call.line, call.name});
-        result.frontend_payloads[key].push_back(PayloadSite{record.path, call.line, call.payload});
-    }
-    for (const snapshot::CommandRef& handler : record.command_handlers) {
-        const std::string key = command_key(handler.exposed_name.value_or(handler.name));
-        result.backend_payloads[key].push_back(PayloadSite{record.path, handler.line, handler.payload});
-        result.backend_commands[key].push_back(CommandSite{record.path, handler.line, handler.name});
+void record_commands(std::vector<KeyedCommandSite>& sites, RootScanResult& result) {
+    for (KeyedCommandSite& site : sites) {
+        if (site.frontend) {
+            result.frontend_commands[site.key].push_back(std::move(site.command));
+            result.frontend_payloads[site.key].push_back(std::move(site.payload));
+        } else {
+            result.backend_payloads[site.key].push_back(std::move(site.payload));
+            result.backend_commands[site.key].push_back(std::move(site.command));
+        }
     }
 }
 
@@ -195,7 +223,7 @@ void fold_file(FileOutcome& outcome, const snapshot::FileAnalysis& record, const
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
                         std::make_move_iterator(outcome.edges.end()));
-    if (!outcome.test_code && !outcome.excluded) record_commands(record, result);
+    record_commands(outcome.command_sites, result);
     result.languages.insert(record.language);
     result.reused_texts.push_back(outcome.reused_text);
 }
@@ -359,18 +387,36 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::size_t cached = 0;
     std::size_t fresh = 0;
     std::optional<Error> failed;
+    // The tsconfig summary reads only the records' paths. When every walked
+    // file has a record, the slots are the root's files already, and it is
+    // made beside the fold; what it says waits for its place after the fold.
+    const auto summarise_tsconfig = [&](const std::vector<snapshot::FileAnalysis>& files) {
+        result.tsconfig_diagnostics = load_tsconfig(canonical_root, work.file_context.resolver.boundary, files);
+    };
+    const bool tsconfig_beside_fold =
+        std::all_of(outcomes.begin(), outcomes.end(), [](const FileOutcome& outcome) { return outcome.recorded; });
+    std::string tsconfig_said;
     {
         // The export index, built on the pool meanwhile, reads only the names
         // and paths the fold leaves alone; the fold allocates on this thread.
         std::exception_ptr thrown;
         concurrency::WorkerGroup indexer(1, [&] {
             try {
-                result.export_index = build_export_index(
-                    outcomes.size(),
-                    [&](std::size_t i) -> const std::vector<std::string>& {
-                        return outcomes[i].recorded ? outcomes[i].export_names : no_names;
-                    },
-                    [&](std::size_t i) -> const std::string& { return records[i].path; });
+                concurrency::run_indexed_tasks(tsconfig_beside_fold ? 2 : 1, 0, [&](std::size_t task) {
+                    if (task == 1) {
+                        platform::HeldStderr held;
+                        summarise_tsconfig(records);
+                        tsconfig_said = held.take();
+                        return true;
+                    }
+                    result.export_index = build_export_index(
+                        outcomes.size(),
+                        [&](std::size_t i) -> const std::vector<std::string>& {
+                            return outcomes[i].recorded ? outcomes[i].export_names : no_names;
+                        },
+                        [&](std::size_t i) -> const std::string& { return records[i].path; });
+                    return true;
+                });
             } catch (...) {
                 thrown = std::current_exception();
             }
@@ -393,15 +439,17 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     result.files = recorded_files(records, outcomes);
 
-    // The tsconfig summary reads only the records' paths. What the walk and
-    // the analysis leave behind, many small blocks, is left to the exit of a
-    // program that ends after the scan (freed meanwhile by one that goes on):
-    // freeing it took longer than the other steps.
+    // What the walk and the analysis leave behind, many small blocks, is left
+    // to the exit of a program that ends after the scan (freed meanwhile by
+    // one that goes on): freeing it took longer than the other steps.
     const std::function<void()> steps[] = {
         [&] { derive_root_findings(result, context, work.collect_edges); },
         [&] {
-            result.tsconfig_diagnostics =
-                load_tsconfig(canonical_root, work.file_context.resolver.boundary, result.files);
+            if (tsconfig_beside_fold) {
+                if (!tsconfig_said.empty()) platform::write_stderr(tsconfig_said);
+            } else {
+                summarise_tsconfig(result.files);
+            }
         },
         [&] {
             const auto drop = [&](auto& leftover) {

@@ -1,7 +1,7 @@
 // A long list of file records read on a pool: a pass over the bytes finds
 // each element's span (in this build's own rendering, from its layout; see
 // `spans_from_layout`), then the elements are read into records on worker
-// threads. The pass only follows brackets, stepping over strings, and runs on
+// threads while the rest of the document is read. The pass only follows brackets, stepping over strings, and runs on
 // slices of the text cut just after line feeds: a line feed never stands
 // inside a JSON string, so every slice starts outside one, and the bracket
 // depth at its start is the sum of the slices before; the slice holding the
@@ -11,6 +11,9 @@
 // document again the checking way for the error.
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -269,31 +272,68 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     return true;
 }
 
-bool read_element(const Context& cx, const Span& span, int depth_left, FileAnalysis& file) {
-    json::Tokenizer tokens(cx.text.substr(span.begin, span.end - span.begin));
+bool read_element(std::string_view text, RecordForms forms, const Span& span, int depth_left, FileAnalysis& file) {
+    json::Tokenizer tokens(text.substr(span.begin, span.end - span.begin));
     tokens.limit_depth(depth_left);
-    Context element{tokens, cx.forms};
+    Context element{tokens, forms};
     return read_value(element, file, Width::usize) && tokens.finish();
 }
 
 }  // namespace
 
-bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files) {
+struct FileListsAside::List {
     std::vector<Span> spans;
-    int depth_left = 0;
-    if (!element_spans(cx, spans, depth_left)) return cx.tokens.fail_at(cx.tokens.offset(), "invalid file record");
-    const std::size_t first = files.size();
-    files.resize(first + spans.size());
     std::atomic<bool> read_all{true};
-    concurrency::run_indexed_tasks(spans.size(), 0, [&](std::size_t i) {
-        if (read_element(cx, spans[i], depth_left, files[first + i])) return true;
-        read_all = false;
-        return false;
-    });
-    if (!read_all) return cx.tokens.fail_at(cx.tokens.offset(), "invalid file record");
-    if (cx.file_texts != nullptr) {
-        for (const Span& span : spans) cx.file_texts->push_back(cx.text.substr(span.begin, span.end - span.begin));
+    std::exception_ptr thrown;
+    // The last member: it starts once the others are there.
+    std::optional<concurrency::WorkerGroup> reader;
+};
+
+FileListsAside::FileListsAside() = default;
+
+FileListsAside::~FileListsAside() = default;
+
+void FileListsAside::add(std::unique_ptr<List> list) { lists_.push_back(std::move(list)); }
+
+bool FileListsAside::finish() {
+    bool read_all = true;
+    std::exception_ptr thrown;
+    for (const std::unique_ptr<List>& list : lists_) {
+        list->reader->wait();
+        read_all = read_all && list->read_all;
+        if (!thrown) thrown = list->thrown;
     }
+    lists_.clear();
+    if (thrown) std::rethrow_exception(thrown);
+    return read_all;
+}
+
+bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files) {
+    auto list = std::make_unique<FileListsAside::List>();
+    int depth_left = 0;
+    if (!element_spans(cx, list->spans, depth_left)) {
+        return cx.tokens.fail_at(cx.tokens.offset(), "invalid file record");
+    }
+    const std::size_t first = files.size();
+    files.resize(first + list->spans.size());
+    if (cx.file_texts != nullptr) {
+        for (const Span& span : list->spans) {
+            cx.file_texts->push_back(cx.text.substr(span.begin, span.end - span.begin));
+        }
+    }
+    FileListsAside::List& reading = *list;
+    reading.reader.emplace(1, [&reading, text = cx.text, forms = cx.forms, depth_left, records = files.data() + first] {
+        try {
+            concurrency::run_indexed_tasks(reading.spans.size(), 0, [&](std::size_t i) {
+                if (read_element(text, forms, reading.spans[i], depth_left, records[i])) return true;
+                reading.read_all = false;
+                return false;
+            });
+        } catch (...) {
+            reading.thrown = std::current_exception();
+        }
+    });
+    cx.file_lists_aside->add(std::move(list));
     return true;
 }
 

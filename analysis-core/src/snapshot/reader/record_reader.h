@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,23 +41,44 @@ namespace corv::snapshot::reading {
 // takes records in object form only.
 enum class RecordForms { object_or_array, object_only };
 
+// The lists of file records of one document whose records are read on a
+// pool while the rest of the document is read in line: what follows a list
+// (members the reader skips, most of it) need not wait for its records.
+class FileListsAside {
+public:
+    struct List;  // one list's records being read
+
+    FileListsAside();
+    FileListsAside(const FileListsAside&) = delete;
+    FileListsAside& operator=(const FileListsAside&) = delete;
+    ~FileListsAside();  // waits for the lists still being read
+
+    void add(std::unique_ptr<List> list);
+    // Waits for every list; false when one of its records failed to read. An
+    // exception that escaped a record's read is rethrown here.
+    bool finish();
+
+private:
+    std::vector<std::unique_ptr<List>> lists_;
+};
+
 struct Context {
     json::Tokenizer& tokens;
     RecordForms forms = RecordForms::object_or_array;
     // The whole text `tokens` reads, for readers that hand parts of it to
     // other threads.
     std::string_view text = {};
-    // Whether a list of file records is read on a pool (read_file_list_split).
-    bool split_file_lists = false;
+    // When set, a list of file records is read on a pool (read_file_list_split).
+    FileListsAside* file_lists_aside = nullptr;
     // When set, that read also gives each record's text, in list order.
     std::vector<std::string_view>* file_texts = nullptr;
 };
 
 // ---- a long list of file records, read on a pool (file_list_reader.cpp) ----
 
-// Reads the list the way the in-line reader does and gives the same records,
-// but a failure carries no meaningful error: the caller reads the text again
-// in line to learn it.
+// Reads the list the way the in-line reader does and gives the same records
+// once `cx.file_lists_aside` is finished, but a failure carries no meaningful
+// error: the caller reads the text again in line to learn it.
 bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files);
 
 // ---- member tables ----
@@ -324,7 +346,7 @@ bool read_value(Context& cx, T& value, Width width) {
         return read_value(cx, value.emplace(), width);
     } else if constexpr (is_vector<T>::value) {
         if constexpr (std::is_same_v<T, std::vector<FileAnalysis>>) {
-            if (cx.split_file_lists) return read_file_list_split(cx, value);
+            if (cx.file_lists_aside != nullptr) return read_file_list_split(cx, value);
         }
         if (!open_array(cx, "a sequence")) return false;
         bool first = true;
@@ -387,9 +409,13 @@ template <class T>
 bool read_document(std::string_view text, T& out, json::ReadError& error,
                    RecordForms forms = RecordForms::object_or_array, bool split_file_lists = false,
                    std::vector<std::string_view>* file_texts = nullptr) {
+    FileListsAside file_lists;
     json::Tokenizer tokens(text);
-    Context cx{tokens, forms, text, split_file_lists, file_texts};
-    if (read_value(cx, out, Width::usize) && tokens.finish()) return true;
+    Context cx{tokens, forms, text, split_file_lists ? &file_lists : nullptr, file_texts};
+    const bool read = read_value(cx, out, Width::usize) && tokens.finish();
+    const bool lists_read = file_lists.finish();
+    if (read && lists_read) return true;
+    if (!lists_read) tokens.fail_at(tokens.offset(), "invalid file record");
     error = tokens.take_error();
     return false;
 }

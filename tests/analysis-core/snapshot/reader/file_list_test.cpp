@@ -92,6 +92,8 @@ std::vector<std::string> damaged_documents(const std::string& text) {
         replaced(text, "\n  ],\n  \"edges\"", "\n  \"edges\""),          // the list never closes
         replaced(text, "\"edges\": []", "\"files\": []"),                // the list twice
         replaced(text, "\"edges\": []", "\"edges\": null"),              // a failure after the list
+        // A failure in a record, read on the pool while a later one is met.
+        replaced(replaced(text, "\"loc\": 577,", "\"loc\": \"577\","), "\"edges\": []", "\"edges\": null"),
         // Raw line feeds inside strings, where the list is cut for the pool.
         replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n450.ts\""),
         replaced(text, "\"path\": \"src/f450.ts\"", "\"path\": \"src/f\n    },\n    {\n450.ts\""),
