@@ -386,7 +386,7 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             findings::FindingsReport report = findings::build_findings_report(
                 sources, snapshot, {},
                 [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
-            findings_size = findings::findings_to_json(report, &**dead_parrots_text)->size();
+            (void)findings::write_findings_json(report, &**dead_parrots_text, counted(findings_size));
             left.report = std::move(report);
         },
         [&] {

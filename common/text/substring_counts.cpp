@@ -1,6 +1,6 @@
 #include "common/text/substring_counts.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace corv::text {
 
@@ -17,32 +17,49 @@ std::uint32_t SubstringCounts::child(std::uint32_t node, unsigned char byte) con
 }
 
 SubstringCounts::SubstringCounts(const std::vector<std::string_view>& patterns) {
+    // Inserted in byte order, a pattern shares the path of its common prefix
+    // with the one before it and adds the rest of its nodes below that path:
+    // no child is looked up (an earlier pattern with the same next byte would
+    // sort after the one before), and repeats are neighbours.
+    std::vector<std::size_t> order;
+    order.reserve(patterns.size());
     std::size_t bytes = 0;
-    for (const std::string_view pattern : patterns) bytes += pattern.size();
+    for (std::size_t index = 0; index < patterns.size(); ++index) {
+        if (patterns[index].empty()) continue;
+        order.push_back(index);
+        bytes += patterns[index].size();
+    }
+    const auto by_text = [&](std::size_t a, std::size_t b) { return patterns[a] < patterns[b]; };
+    if (!std::is_sorted(order.begin(), order.end(), by_text)) std::sort(order.begin(), order.end(), by_text);
+    distinct_of_.assign(patterns.size(), static_cast<std::size_t>(-1));
     nodes_.reserve(bytes + 1);
     nodes_.push_back(Node{.first_child = kNone, .next_sibling = kNone, .label = 0});
-    std::unordered_map<std::string_view, std::size_t> distinct;
-    distinct_of_.reserve(patterns.size());
-    for (std::string_view pattern : patterns) {
-        if (pattern.empty()) {
-            distinct_of_.push_back(static_cast<std::size_t>(-1));
+    std::vector<std::uint32_t> path{kRoot};  // the nodes of the previous pattern's prefixes, by length
+    std::string_view previous;
+    for (const std::size_t index : order) {
+        const std::string_view pattern = patterns[index];
+        if (pattern == previous) {
+            distinct_of_[index] = distinct_ - 1;
             continue;
         }
-        auto [slot, added] = distinct.try_emplace(pattern, distinct_);
-        distinct_of_.push_back(slot->second);
-        if (!added) continue;
-        std::uint32_t node = kRoot;
-        for (const char c : pattern) {
-            const auto byte = static_cast<unsigned char>(c);
-            std::uint32_t next = child(node, byte);
-            if (next == kNone) {
-                next = static_cast<std::uint32_t>(nodes_.size());
-                nodes_.push_back(Node{.first_child = kNone, .next_sibling = nodes_[node].first_child, .label = byte});
-                nodes_[node].first_child = next;
-            }
+        const std::size_t shared = static_cast<std::size_t>(
+            std::mismatch(pattern.begin(), pattern.begin() + std::min(pattern.size(), previous.size()), previous.begin())
+                .first -
+            pattern.begin());
+        path.resize(shared + 1);
+        std::uint32_t node = path.back();
+        for (const char c : pattern.substr(shared)) {
+            const auto next = static_cast<std::uint32_t>(nodes_.size());
+            nodes_.push_back(Node{.first_child = kNone,
+                                  .next_sibling = nodes_[node].first_child,
+                                  .label = static_cast<unsigned char>(c)});
+            nodes_[node].first_child = next;
             node = next;
+            path.push_back(node);
         }
-        nodes_[node].pattern = static_cast<std::int64_t>(distinct_++);
+        nodes_[node].pattern = static_cast<std::int64_t>(distinct_);
+        distinct_of_[index] = distinct_++;
+        previous = pattern;
     }
     own_ = tally();
 

@@ -25,10 +25,12 @@ std::uint64_t searched(std::string_view pattern, const std::vector<std::pair<std
 TEST(SubstringCounts, MatchesAPlainSearch) {
     const std::vector<std::string_view> patterns = {"src/a.ts", "a.ts",  "rc/a", "src/a.ts", "",
                                                     "he",       "she",   "his",  "hers",     "x/src/a.ts.bak",
-                                                    "aaa",      "aa",    "b"};
+                                                    "aaa",      "aa",    "b",    "src/a.tsx", "src/",
+                                                    "src/b"};
     const std::vector<std::pair<std::string_view, std::uint64_t>> texts = {
         {"src/a.ts", 2}, {"pkg/src/a.ts", 1}, {"x/src/a.ts.bak", 5}, {"ushers", 3},
-        {"aaaaaa", 7},   {"", 4},             {"src/b.ts", 1},       {"shishe", 11}};
+        {"aaaaaa", 7},   {"", 4},             {"src/b.ts", 1},       {"shishe", 11},
+        {"lib/src/a.tsx", 6}};
     SubstringCounts counts(patterns);
     for (const auto& [text, weight] : texts) counts.add_text(text, weight);
     for (std::size_t i = 0; i < patterns.size(); ++i) {

@@ -554,13 +554,21 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 lints_given = true;
             }
             report.dist = dist;
-            Result<std::string> text = findings::findings_to_json(
-                report, dead_parrots_text && *dead_parrots_text ? &**dead_parrots_text : nullptr);
+            const std::string* known_dead_parrots =
+                dead_parrots_text && *dead_parrots_text ? &**dead_parrots_text : nullptr;
+            // The text goes to the file a piece at a time, the dead parrots' from where they lie.
+            Result<void> written = write_ahead(
+                dir, "findings.json",
+                [&](const fs_utils::PieceSink& sink) {
+                    return findings::write_findings_json(report, known_dead_parrots, [&](std::string_view piece) {
+                        findings_bytes += piece.size();
+                        return sink(piece);
+                    });
+                },
+                may_name);
             // The report's many small records go with the process.
             memory::leave_to_exit(std::move(report));
-            if (!text) return text.take_error();
-            findings_bytes = text->size();
-            return write_text_ahead(dir, "findings.json", std::move(*text), may_name);
+            return written;
         });
         if (!lints_given) payload_lints_promise.set_value(std::nullopt);
     };

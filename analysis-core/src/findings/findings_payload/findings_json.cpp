@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/json/parallel_array.h"
+#include "common/json/piece_sink.h"
 #include "snapshot/json_writer.h"
 
 namespace corv::analyzer::findings {
@@ -46,11 +47,11 @@ struct ReportMemberWriter {
 // The depth of the payload's members.
 constexpr std::size_t kMemberDepth = 1;
 
-}  // namespace
+// What is held of the payload before it goes to a sink: the known dead
+// parrots, far longer, go to it from where they lie.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-Result<std::string> findings_to_json(const FindingsReport& report, const std::string* dead_parrots_text) {
-    std::string text;
-    json::Writer out(text, json::Style::pretty);
+Result<void> write_payload(json::Writer& out, const FindingsReport& report, const std::string* dead_parrots_text) {
     std::optional<Error> failure;
     ReportMemberWriter members{{out, failure}, nullptr, {}};
     if (dead_parrots_text) {
@@ -62,7 +63,28 @@ Result<std::string> findings_to_json(const FindingsReport& report, const std::st
     describe(members, const_cast<FindingsReport&>(report));
     out.end_object();
     if (failure) return std::move(*failure);
+    return success();
+}
+
+}  // namespace
+
+Result<std::string> findings_to_json(const FindingsReport& report, const std::string* dead_parrots_text) {
+    std::string text;
+    json::Writer out(text, json::Style::pretty);
+    if (Result<void> written = write_payload(out, report, dead_parrots_text); !written) return written.take_error();
     return text;
+}
+
+Result<void> write_findings_json(const FindingsReport& report, const std::string* dead_parrots_text,
+                                 const json::PieceSink& sink) {
+    std::optional<Error> sink_failure;
+    std::string text;
+    json::Writer out(text, json::Style::pretty, json::spill_to(sink, sink_failure), kPieceBytes,
+                     json::spill_through_to(sink, sink_failure));
+    if (Result<void> written = write_payload(out, report, dead_parrots_text); !written) return written;
+    if (sink_failure) return std::move(*sink_failure);
+    if (text.empty()) return success();
+    return sink(text);
 }
 
 Result<std::string> dead_parrots_json(const std::vector<DeadExport>& dead_parrots) {

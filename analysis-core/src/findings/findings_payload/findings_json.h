@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "common/json/piece_sink.h"
 #include "findings/findings_payload/findings_report.h"
 
 namespace corv::analyzer::findings {
@@ -13,6 +14,10 @@ namespace corv::analyzer::findings {
 // `dead_parrots_text`, when given, is `dead_parrots_json` of the report's
 // dead parrots, placed as it is.
 Result<std::string> findings_to_json(const FindingsReport& report, const std::string* dead_parrots_text = nullptr);
+// The same text handed to `sink` a piece at a time, `dead_parrots_text` as
+// it lies, without a copy.
+Result<void> write_findings_json(const FindingsReport& report, const std::string* dead_parrots_text,
+                                 const json::PieceSink& sink);
 // The value of the payload's "dead_parrots" as findings_to_json writes it:
 // the longest member, made while the report's other parts are still found.
 Result<std::string> dead_parrots_json(const std::vector<DeadExport>& dead_parrots);

@@ -87,9 +87,11 @@ TEST(FindingsJson, LintListsAndSummaryBlocksOnlyWithFindings) {
 }
 
 // The dead parrots' text made ahead is placed as the payload would write it,
-// for no, one and many parrots (a long list is written on several threads).
+// for no, one and many parrots (a long list is written on several threads),
+// and so is the text handed to a sink in pieces (a text of over a megabyte
+// goes to it as it lies).
 TEST(FindingsJson, DeadParrotsWrittenAheadGiveTheSameText) {
-    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3000}}) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3000}, std::size_t{12000}}) {
         SCOPED_TRACE(count);
         FindingsReport report;
         report.git_ref = "abc";
@@ -107,7 +109,22 @@ TEST(FindingsJson, DeadParrotsWrittenAheadGiveTheSameText) {
         ASSERT_TRUE(placed);
         ASSERT_TRUE(written);
         EXPECT_EQ(*placed, *written);
+        std::string pieces;
+        ASSERT_TRUE(write_findings_json(report, &*ahead, [&](std::string_view piece) -> Result<void> {
+            pieces += piece;
+            return success();
+        }));
+        EXPECT_EQ(pieces, *written);
     }
+}
+
+TEST(FindingsJson, AFailedPieceFailsTheWrite) {
+    FindingsReport report;
+    const Result<void> written = write_findings_json(report, nullptr, [](std::string_view) -> Result<void> {
+        return Error::custom(ErrorKind::Other, "disk full");
+    });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().message, "disk full");
 }
 
 }  // namespace
