@@ -5,9 +5,12 @@
 
 #include <stdexcept>
 
+#include "common/hash/openssl_start.h"
+
 namespace corv::hash {
 
 Sha256Digest hmac_sha256(std::string_view key, std::string_view message) {
+    start_openssl();
     static const unsigned char no_key = 0;  // OpenSSL wants a pointer even for an empty key
     const void* key_data = key.empty() ? static_cast<const void*>(&no_key) : key.data();
     Sha256Digest mac{};

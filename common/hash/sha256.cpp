@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/hash/hex.h"
+#include "common/hash/openssl_start.h"
 
 namespace corv::hash {
 
@@ -23,6 +24,7 @@ void check(int status) {
 }  // namespace
 
 Sha256Hasher::Sha256Hasher() : state_(new State) {
+    start_openssl();
     state_->context = EVP_MD_CTX_new();
     if (state_->context == nullptr) {
         delete state_;
@@ -48,6 +50,7 @@ Sha256Digest Sha256Hasher::finish() {
 }
 
 Sha256Digest sha256(std::string_view data) {
+    start_openssl();
     Sha256Digest digest{};
     unsigned int length = 0;
     check(EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr));

@@ -14,11 +14,11 @@ std::atomic<bool> bundle_skipped{false};
 // libgit2's start loads the system's CA bundle into the TLS library for the
 // https remotes it could open: 7-14 ms of every process, almost all of it
 // decoding the certificates. corv only reads repositories on disk and never
-// opens a remote through libgit2, so this definition, which the program's
-// link puts before the TLS library's, gives libgit2 an empty chain instead.
-// A TLS connection made through libgit2 would then trust no certificate and
-// fail; it could never go unchecked.
-extern "C" int mbedtls_x509_crt_parse_file(mbedtls_x509_crt* /*chain*/, const char* /*path*/) {
+// opens a remote through libgit2, so the link redirects libgit2's call of the
+// parser here (--wrap, analysis-core/CMakeLists.txt), which gives it an empty
+// chain instead. A TLS connection made through libgit2 would then trust no
+// certificate and fail; it could never go unchecked.
+extern "C" int __wrap_mbedtls_x509_crt_parse_file(mbedtls_x509_crt* /*chain*/, const char* /*path*/) {
     bundle_skipped.store(true, std::memory_order_relaxed);
     return 0;
 }
