@@ -30,9 +30,9 @@ std::vector<SourceBase> source_bases(const std::vector<std::filesystem::path>& b
 
 // One reader per run of neighbouring records (records come folder after
 // folder): it keeps the folder of the last file open, so that a file there
-// costs an open, an fstat and a read. A folder
-// the kernel resolves beneath its base lies under the root as it stands; only
-// one reached through a link that leaves the base is canonicalised.
+// costs an open, an fstat and a read. A folder the kernel resolves beneath
+// its base lies under the root as it stands; only one reached through a link
+// that leaves the base is canonicalised.
 class SourceReader {
 public:
     SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes);

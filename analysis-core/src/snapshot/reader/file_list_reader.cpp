@@ -1,14 +1,15 @@
 // A long list of file records read on a pool: a pass over the bytes finds
 // each element's span (in this build's own rendering, from its layout; see
 // `spans_from_layout`), then the elements are read into records on worker
-// threads while the rest of the document is read. The pass only follows brackets, stepping over strings, and runs on
-// slices of the text cut just after line feeds: a line feed never stands
-// inside a JSON string, so every slice starts outside one, and the bracket
-// depth at its start is the sum of the slices before; the slice holding the
-// list's end is walked once more. Every element is then checked by
-// its own read and every byte between elements by the merge. Should a broken
-// document mislead the passes, a check fails, and the caller reads the
-// document again the checking way for the error.
+// threads while the rest of the document is read. The pass only follows
+// brackets, stepping over strings, and runs on slices of the text cut just
+// after line feeds: a line feed never stands inside a JSON string, so every
+// slice starts outside one, and the bracket depth at its start is the sum of
+// the slices before; the slice holding the list's end is walked once more.
+// Every element is then checked by its own read and every byte between
+// elements by the merge. Should a broken document mislead the passes, a
+// check fails, and the caller reads the document again the checking way for
+// the error.
 #include <algorithm>
 #include <atomic>
 #include <exception>
