@@ -51,9 +51,14 @@ constexpr auto kNeedsEscape = [] {
 // at once: each append to a string is a call into the library, and a member
 // is a separator, an indentation, a quoted key and a value. A text longer
 // than the room left goes out straight after what was gathered before it.
+// The bytes are gathered in `staged`, which may already hold texts of an
+// earlier call that were kept back.
 class StagedText {
 public:
-    explicit StagedText(std::string& out) : out_(out) {}
+    StagedText(std::string& out, StagedBytes& staged)
+        : out_(out), staged_(staged), buffer_(staged.bytes), size_(staged.size) {}
+    // What was not flushed stays in `staged` for the next call.
+    ~StagedText() { staged_.size = size_; }
     StagedText(const StagedText&) = delete;
     StagedText& operator=(const StagedText&) = delete;
 
@@ -120,7 +125,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kCapacity = 240;
+    static constexpr std::size_t kCapacity = StagedBytes::kCapacity;
     static constexpr std::size_t kIntegerDigits = 20;  // "-9223372036854775808", "18446744073709551615"
 
     [[gnu::noinline]] void add_long(std::string_view text) {
@@ -142,8 +147,9 @@ private:
     }
 
     std::string& out_;
-    std::size_t size_ = 0;
-    char buffer_[kCapacity];
+    StagedBytes& staged_;
+    char* const buffer_;
+    std::size_t size_;
 };
 
 namespace {
@@ -278,7 +284,8 @@ void add_escaped(StagedText& out, std::string_view text) {
 }  // namespace
 
 void escape_string(std::string& out, std::string_view text) {
-    StagedText staged(out);
+    StagedBytes bytes;
+    StagedText staged(out, bytes);
     add_escaped(staged, text);
     staged.flush();
 }
@@ -305,7 +312,7 @@ Writer Writer::nested_value(std::string& out, Style style, std::size_t depth) {
 }
 
 void Writer::raw_value(std::string_view text) {
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     before_value(staged);
     if (through_ && spill_ && text.size() >= spill_size_) {
         staged.flush();
@@ -319,7 +326,8 @@ void Writer::raw_value(std::string_view text) {
 
 std::string Writer::element_separator() const {
     std::string text;
-    StagedText staged(text);
+    StagedBytes bytes;
+    StagedText staged(text, bytes);
     add_separator(staged, false);
     staged.flush();
     return text;
@@ -357,13 +365,13 @@ void Writer::key(std::string_view name) {
     spill_when_full();
     assert(!levels_.empty() && levels_.back().is_object && !after_key_);
     Level& level = levels_.back();
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     add_separator(staged, level.empty);
     level.empty = false;
     add_escaped(staged, name);
     staged.add(':');
     if (style_ == Style::pretty) staged.add(' ');
-    staged.flush();
+    // Left staged: the value's call appends the member whole.
     after_key_ = true;
 }
 
@@ -382,7 +390,7 @@ void Writer::end_array() {
 }
 
 void Writer::open(char bracket, bool is_object) {
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     before_value(staged);
     staged.add(bracket);
     staged.flush();
@@ -392,28 +400,28 @@ void Writer::open(char bracket, bool is_object) {
 void Writer::close(char bracket) {
     const bool empty = levels_.back().empty;
     levels_.pop_back();
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     if (!empty && style_ == Style::pretty) staged.add_line(levels_.size());
     staged.add(bracket);
     staged.flush();
 }
 
 void Writer::string(std::string_view text) {
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     before_value(staged);
     add_escaped(staged, text);
     staged.flush();
 }
 
 void Writer::u64(std::uint64_t value) {
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     before_value(staged);
     staged.add_integer(value);
     staged.flush();
 }
 
 void Writer::i64(std::int64_t value) {
-    StagedText staged(out_);
+    StagedText staged(out_, pending_);
     before_value(staged);
     staged.add_integer(value);
     staged.flush();

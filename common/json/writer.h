@@ -3,9 +3,10 @@
 // its own line, indented two spaces per level; empty containers are "[]" and
 // "{}"; a member is the quoted key, ": ", then the value. Compact style writes
 // no whitespace at all. Strings are escaped as `escape_string` says. The
-// writer appends to a caller-owned string and never adds a final line feed;
-// given a spill, it hands the text over whenever it has grown past a size, so
-// a large document streams out while it is written.
+// writer appends to a caller-owned string (a member's key reaches it with
+// the member's value) and never adds a final line feed; given a spill, it
+// hands the text over whenever it has grown past a size, so a large document
+// streams out while it is written.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,13 @@ namespace corv::json {
 enum class Style { pretty, compact };
 
 class StagedText;
+
+// Short texts gathered for one append to a writer's string.
+struct StagedBytes {
+    static constexpr std::size_t kCapacity = 240;
+    std::size_t size = 0;
+    char bytes[kCapacity];
+};
 
 // Takes the text written so far and leaves the string empty.
 using Spill = std::function<void(std::string& text)>;
@@ -88,6 +96,9 @@ private:
     };
     std::vector<Level> levels_;
     bool after_key_ = false;
+    // A member's separator and key wait here for its value, so that both
+    // reach the string in one append.
+    StagedBytes pending_;
 };
 
 // Appends `text` quoted and escaped: `"` and `\` with a backslash; 0x08, 0x0C,

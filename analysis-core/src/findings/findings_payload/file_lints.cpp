@@ -47,7 +47,7 @@ FileLintResults lint_file(const snapshot::FileAnalysis& file, const std::vector<
     const bool memory = selection.memory && script;
     if (!ts && !react && !memory) return results;
     if (file.path.starts_with('/')) return results;
-    const std::optional<std::size_t> base = reader.read(file.path);
+    const std::optional<std::size_t> base = reader.read(file.path, file.size);
     if (!base) return results;
     full_path.assign(bases[*base].prefix).append(file.path);
     const std::string_view text = reader.text();

@@ -21,6 +21,17 @@ namespace {
 
 // Most sources fit the first read; a bigger one doubles the buffer.
 constexpr std::size_t kInitialBuffer = 64 * 1024;
+// The most room a recorded size makes before the first read: a snapshot's
+// sizes are not trusted.
+constexpr std::uint64_t kLargestFirstRead = 16 * 1024 * 1024;
+
+enum class FileType { regular, other, unknown };
+
+FileType file_type(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return FileType::unknown;
+    return S_ISREG(status.st_mode) ? FileType::regular : FileType::other;
+}
 
 bool passes_path_checks(const fs::path& base) {
     if (base.native().find('\0') != std::string::npos) return false;
@@ -65,7 +76,7 @@ enum class SourceReader::Reading {
     refused,  // outside the root, unreadable or not UTF-8: the file is skipped
 };
 
-std::optional<std::size_t> SourceReader::read(const std::string& path) {
+std::optional<std::size_t> SourceReader::read(const std::string& path, std::uint64_t recorded_size) {
     // Without empty, "." or ".." components and NUL, a path's folder and
     // name are all there is to resolve.
     const bool plain = paths::is_plain_relative(path) && path.find('\0') == std::string::npos;
@@ -74,7 +85,7 @@ std::optional<std::size_t> SourceReader::read(const std::string& path) {
     const std::string_view name = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
     for (std::size_t base = 0; base < bases_.size(); ++base) {
         std::optional<Reading> reading;
-        if (plain) reading = read_in_folder(base, folder, name);
+        if (plain) reading = read_in_folder(base, folder, name, recorded_size);
         if (!reading) reading = read_by_path(bases_[base], path);
         if (*reading == Reading::absent) continue;
         if (*reading == Reading::refused) return std::nullopt;
@@ -104,7 +115,7 @@ SourceReader::Reading SourceReader::read_by_path(const SourceBase& base, const s
 // The reading of `name` in `folder` under `bases_[base]`, when the open
 // folder can tell it as the path-wise reading would.
 std::optional<SourceReader::Reading> SourceReader::read_in_folder(std::size_t base, std::string_view folder,
-                                                                  std::string_view name) {
+                                                                  std::string_view name, std::uint64_t recorded_size) {
     if (base != base_ || folder != folder_) open_folder(base, folder);
     if (!folder_fd_.valid()) return std::nullopt;
     const std::string file_name(name);
@@ -112,16 +123,15 @@ std::optional<SourceReader::Reading> SourceReader::read_in_folder(std::size_t ba
     platform::UniqueFd file(
         ::openat(folder_fd_.get(), file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!file.valid()) return errno == ENOENT ? std::optional(Reading::absent) : std::nullopt;
-    // One fstat per file costs less than a directory read per folder (a
-    // folder holds a dozen sources or so).
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) return std::nullopt;
-    if (!S_ISREG(status.st_mode)) return Reading::absent;
+    if (folder_held_) return read_regular(file.get(), recorded_size, false);
     // A folder under the root holds its files; any other could only be the
-    // root's parent, its one file then the root itself.
-    if (!folder_held_ && !bases_[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
-    if (!read_whole(file.get()) || !text::is_valid_utf8(text())) return Reading::refused;
-    return Reading::read;
+    // root's parent, its one file then the root itself: that is checked
+    // before a byte of it is read.
+    const FileType type = file_type(file.get());
+    if (type == FileType::unknown) return std::nullopt;
+    if (type == FileType::other) return Reading::absent;
+    if (!bases_[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
+    return read_regular(file.get(), recorded_size, true);
 }
 
 void SourceReader::open_folder(std::size_t base, std::string_view folder) {
@@ -152,21 +162,47 @@ void SourceReader::reserve(std::size_t size) {
     capacity_ = capacity;
 }
 
-bool SourceReader::read_whole(int fd) {
+// How a read into the buffer's room ended.
+enum class SourceReader::ReadEnd {
+    end,     // it came back short: a regular file has no more
+    full,    // it filled the room
+    failed,
+};
+
+// The text of the file open at `fd`, read whole when it is a regular file
+// (`typed`: it is known to be one). A first read that ends at the size the
+// scan recorded has read that regular file; any other outcome, a buffer
+// that fills included (a device could fill it forever), asks an fstat.
+std::optional<SourceReader::Reading> SourceReader::read_regular(int fd, std::uint64_t recorded_size, bool typed) {
     size_ = 0;
-    reserve(kInitialBuffer);
+    reserve(static_cast<std::size_t>(std::clamp<std::uint64_t>(recorded_size + 1, kInitialBuffer, kLargestFirstRead)));
+    ReadEnd end = read_on(fd);
+    if (!typed && !(end == ReadEnd::end && size_ > 0 && size_ == recorded_size)) {
+        const FileType type = file_type(fd);
+        if (type == FileType::unknown) return std::nullopt;
+        if (type == FileType::other) return Reading::absent;
+    }
+    while (end == ReadEnd::full) {
+        reserve(capacity_ + 1);
+        end = read_on(fd);
+    }
+    if (end == ReadEnd::failed || !text::is_valid_utf8(text())) return Reading::refused;
+    return Reading::read;
+}
+
+// One read into the room the buffer has after the text so far.
+SourceReader::ReadEnd SourceReader::read_on(int fd) {
     while (true) {
-        if (size_ == capacity_) reserve(capacity_ + 1);
         const std::size_t wanted = capacity_ - size_;
         const ssize_t count = ::read(fd, buffer_.get() + size_, wanted);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return ReadEnd::failed;
         }
         size_ += static_cast<std::size_t>(count);
         // A regular file fills all of a read that asks for less than it
         // holds: a read that comes back short has met the end.
-        if (static_cast<std::size_t>(count) < wanted) return true;
+        return static_cast<std::size_t>(count) < wanted ? ReadEnd::end : ReadEnd::full;
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,25 +31,30 @@ std::vector<SourceBase> source_bases(const std::vector<std::filesystem::path>& b
 
 // One reader per run of neighbouring records (records come folder after
 // folder): it keeps the folder of the last file open, so that a file there
-// costs an open, an fstat and a read. A folder the kernel resolves beneath
-// its base lies under the root as it stands; only one reached through a link
-// that leaves the base is canonicalised.
+// costs an open and a read, and an fstat only when the read does not end at
+// the size the scan recorded. A folder the kernel resolves beneath its base
+// lies under the root as it stands; only one reached through a link that
+// leaves the base is canonicalised.
 class SourceReader {
 public:
     SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes);
 
     // The index of the base the file at the relative `path` was read from
     // (its text is then `text()`), or none when it is skipped.
-    std::optional<std::size_t> read(const std::string& path);
+    // `recorded_size` is the file's size when it was scanned (0 unknown).
+    std::optional<std::size_t> read(const std::string& path, std::uint64_t recorded_size);
     std::string_view text() const { return {buffer_.get(), size_}; }
 
 private:
     enum class Reading;
-    std::optional<Reading> read_in_folder(std::size_t base, std::string_view folder, std::string_view name);
+    std::optional<Reading> read_in_folder(std::size_t base, std::string_view folder, std::string_view name,
+                                          std::uint64_t recorded_size);
     Reading read_by_path(const SourceBase& base, const std::string& path);
     void open_folder(std::size_t base, std::string_view folder);
     void reserve(std::size_t size);
-    bool read_whole(int fd);
+    std::optional<Reading> read_regular(int fd, std::uint64_t recorded_size, bool typed);
+    enum class ReadEnd;
+    ReadEnd read_on(int fd);
 
     const std::vector<SourceBase>& bases_;
     PathProbes& probes_;

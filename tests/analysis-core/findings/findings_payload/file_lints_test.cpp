@@ -1,7 +1,9 @@
 // The per-file lints: extensions, one read per file, confined reads (links too).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,9 +27,12 @@ TEST(FileLints, Extensions) {
 // A TypeScript source the type-safety lint flags.
 const std::string ts_ignore_source = "// @ts-ignore\nconst x: number = 'a';\n";
 
-snapshot::FileAnalysis file(std::string path) {
+// A record as the scan made it of a file this long: a read that ends at that
+// size needs no look at the file's type.
+snapshot::FileAnalysis file(std::string path, std::uint64_t size = ts_ignore_source.size()) {
     snapshot::FileAnalysis record;
     record.path = std::move(path);
+    record.size = size;
     return record;
 }
 
@@ -115,7 +120,7 @@ TEST(FileLints, CrowdedFoldersAndLongFiles) {
         const std::string path = "src/long/" + std::to_string(size) + ".ts";
         const std::string last_line = "// @ts-ignore\n";
         base.write(path, std::string(size - last_line.size() - 1, ' ') + "\n" + last_line);
-        files.push_back(file(path));
+        files.push_back(file(path, size));
         expected.push_back(base.path().generic_string() + "/" + path);
     }
     const FileLintResults results = run_file_lints(files, {base.path()}, {.ts = true});
@@ -127,7 +132,9 @@ TEST(FileLints, CrowdedFoldersAndLongFiles) {
 
 // What the first base holds at a record's path decides whether the second
 // base is tried: only when there is no regular file there (files of one
-// folder are read through the folder, others by their whole path).
+// folder are read through the folder, others by their whole path), whether
+// the record's size is unknown, that of the file the scan saw there, or
+// another.
 TEST(FileLints, WhatTheFirstBaseHoldsAtThePath) {
     namespace fs = std::filesystem;
     using Setup = std::function<void(const testing::TempDir& first)>;
@@ -149,6 +156,13 @@ TEST(FileLints, WhatTheFirstBaseHoldsAtThePath) {
              ASSERT_EQ(::mkfifo((first.path() / "src/a.ts").c_str(), 0600), 0);
          },
          1},
+        // A device that never ends (where one may be made): read no further than a first buffer.
+        {"endless device", "src/a.ts",
+         [](const auto& first) {
+             fs::create_directories(first.path() / "src");
+             (void)::mknod((first.path() / "src/a.ts").c_str(), S_IFCHR | 0600, makedev(1, 5));
+         },
+         1},
         {"not UTF-8", "src/a.ts", [&](const auto& first) { first.write("src/a.ts", not_utf8); }, -1},
         {"link to a file inside", "src/a.ts",
          [&](const auto& first) {
@@ -166,24 +180,29 @@ TEST(FileLints, WhatTheFirstBaseHoldsAtThePath) {
         {"a file as its folder", "src/a.ts/b.ts", [&](const auto& first) { first.write("src/a.ts", ts_ignore_source); },
          1},
     };
+    // Unknown, the file the scan saw, another.
+    const std::vector<std::uint64_t> recorded_sizes = {0, ts_ignore_source.size(), 1};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::TempDir first;
-        testing::TempDir second;
-        c.setup(first);
-        second.write(fs::path(c.path).lexically_normal().string(), ts_ignore_source);
-        // A neighbour before and after, so that the record is read beside others of its folder.
-        first.write("src/before.ts", "");
-        first.write("src/z_after.ts", "");
-        const std::vector<snapshot::FileAnalysis> files = {file("src/before.ts"), file(c.path), file("src/z_after.ts")};
-        const FileLintResults results = run_file_lints(files, {first.path(), second.path()}, {.ts = true});
-        std::vector<std::string> linted;
-        for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
-        const testing::TempDir* bases[] = {&first, &second};
-        const std::vector<std::string> expected =
-            c.linted_from < 0 ? std::vector<std::string>{}
-                              : std::vector<std::string>{bases[c.linted_from]->path().generic_string() + "/" + c.path};
-        EXPECT_EQ(linted, expected);
+        for (const std::uint64_t recorded_size : recorded_sizes) {
+            SCOPED_TRACE(std::string(c.name) + ", recorded size " + std::to_string(recorded_size));
+            testing::TempDir first;
+            testing::TempDir second;
+            c.setup(first);
+            second.write(fs::path(c.path).lexically_normal().string(), ts_ignore_source);
+            // A neighbour before and after, so that the record is read beside others of its folder.
+            first.write("src/before.ts", "");
+            first.write("src/z_after.ts", "");
+            const std::vector<snapshot::FileAnalysis> files = {file("src/before.ts", 0), file(c.path, recorded_size),
+                                                               file("src/z_after.ts", 0)};
+            const FileLintResults results = run_file_lints(files, {first.path(), second.path()}, {.ts = true});
+            std::vector<std::string> linted;
+            for (const lint::LintFinding& finding : results.ts) linted.push_back(finding.file);
+            const testing::TempDir* bases[] = {&first, &second};
+            const std::vector<std::string> expected =
+                c.linted_from < 0 ? std::vector<std::string>{}
+                                  : std::vector<std::string>{bases[c.linted_from]->path().generic_string() + "/" + c.path};
+            EXPECT_EQ(linted, expected);
+        }
     }
 }
 
