@@ -21,10 +21,10 @@ function(corv_static_archive name)
     INTERFACE_LINK_LIBRARIES "${ARG_DEPS}")
 endfunction()
 
-# libgit2 also needs the Kerberos GSS-API library, which has no archive. Its
-# runtime package comes with libgit2's, so the soname serves where no
-# development link exists.
-find_library(CORV_GSSAPI_LIBRARY NAMES gssapi_krb5 libgssapi_krb5.so.2 REQUIRED)
+# libgit2's GSS-API calls reach the failing stand-ins of
+# platform/gssapi_unavailable.cpp, not the Kerberos library: corv opens no
+# remote, and the shared Kerberos library and the six it pulls cost every
+# start about 1 ms.
 
 corv_static_archive(z)
 corv_static_archive(crypto DEPS ${CMAKE_DL_LIBS} Threads::Threads)
@@ -35,7 +35,7 @@ corv_static_archive(mbedtls DEPS archive::mbedx509)
 corv_static_archive(http_parser)
 corv_static_archive(pcre2-8)
 corv_static_archive(git2 DEPS archive::mbedtls archive::http_parser archive::ssh2 archive::pcre2-8 archive::z
-  ${CORV_GSSAPI_LIBRARY} rt Threads::Threads)
+  corv_platform rt Threads::Threads)
 corv_static_archive(re2 DEPS Threads::Threads)
 corv_static_archive(yaml-cpp)
 corv_static_archive(utf8proc)
