@@ -4,8 +4,9 @@
 # stops the configuration (scripts/bootstrap installs the -dev packages that
 # carry them) rather than falling back to the shared library: libgit2's start
 # skips the CA bundle only when libgit2 and the TLS library are linked in
-# (git_library_start.cpp). libstdc++ stays shared (toml++ and yaml-cpp pass
-# std types across it), and so do the libraries Debian ships no archive of.
+# (git_library_start.cpp). The C libraries Debian ships no archive of (jq,
+# oniguruma) stay shared; libstdc++ is linked in by the programs
+# (CorvTargets.cmake).
 
 # corv_static_archive(<name> [DEPS ...]): the imported target archive::<name>
 # for lib<name>.a, linked with DEPS after it.
