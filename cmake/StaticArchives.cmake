@@ -4,8 +4,9 @@
 # stops the configuration (scripts/bootstrap installs the -dev packages that
 # carry them) rather than falling back to the shared library: libgit2's start
 # skips the CA bundle only when libgit2 and the TLS library are linked in
-# (git_library_start.cpp). libstdc++ stays shared (toml++ and yaml-cpp pass
-# std types across it), and so do the libraries Debian ships no archive of.
+# (git_library_start.cpp). The C libraries Debian ships no archive of (jq,
+# oniguruma) stay shared; libstdc++ is linked in by the programs
+# (CorvTargets.cmake).
 
 # corv_static_archive(<name> [DEPS ...]): the imported target archive::<name>
 # for lib<name>.a, linked with DEPS after it.
@@ -21,10 +22,10 @@ function(corv_static_archive name)
     INTERFACE_LINK_LIBRARIES "${ARG_DEPS}")
 endfunction()
 
-# libgit2 also needs the Kerberos GSS-API library, which has no archive. Its
-# runtime package comes with libgit2's, so the soname serves where no
-# development link exists.
-find_library(CORV_GSSAPI_LIBRARY NAMES gssapi_krb5 libgssapi_krb5.so.2 REQUIRED)
+# libgit2's GSS-API calls reach the failing stand-ins of
+# platform/gssapi_unavailable.cpp, not the Kerberos library: corv opens no
+# remote, and the shared Kerberos library and the six it pulls cost every
+# start about 1 ms.
 
 corv_static_archive(z)
 corv_static_archive(crypto DEPS ${CMAKE_DL_LIBS} Threads::Threads)
@@ -35,7 +36,7 @@ corv_static_archive(mbedtls DEPS archive::mbedx509)
 corv_static_archive(http_parser)
 corv_static_archive(pcre2-8)
 corv_static_archive(git2 DEPS archive::mbedtls archive::http_parser archive::ssh2 archive::pcre2-8 archive::z
-  ${CORV_GSSAPI_LIBRARY} rt Threads::Threads)
+  corv_platform rt Threads::Threads)
 corv_static_archive(re2 DEPS Threads::Threads)
 corv_static_archive(yaml-cpp)
 corv_static_archive(utf8proc)
