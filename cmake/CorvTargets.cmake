@@ -29,10 +29,10 @@ function(corv_program target main)
   add_executable(${target} ${main})
   target_compile_options(${target} PRIVATE ${CORV_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
-  # Linked at a fixed address: a position-independent program has the loader
-  # apply ~26,000 relocations and copy ~120 pages of its tables at every
-  # start (~0.7 ms of a run that may last 5 ms).
-  target_link_options(${target} PRIVATE -no-pie)
+  # Position-independent (the main image keeps its random address), with its
+  # ~30,000 relative relocations packed: the loader walks a table a few
+  # hundred words long instead of one entry per pointer.
+  target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
   # libstdc++ and libgcc's unwinder are linked in, not loaded and bound at
   # every start: no C++ library is shared any more. Not in the check build,
   # whose sanitizer runtimes load the shared libstdc++ themselves.
