@@ -81,6 +81,20 @@ struct NamedExport {
     const std::string* path;
 };
 
+// A run's exports by table, their names copied side by side: a name that
+// many files export (a default export) is compared at each of them, and the
+// records' own texts lie far apart.
+struct ExportRun {
+    struct Placed {
+        std::uint32_t offset;  // in `names`
+        std::uint32_t size;
+        std::uint64_t hash;
+        const std::string* path;
+    };
+    std::string names;
+    std::array<std::vector<Placed>, kNameTables> tables;
+};
+
 // One table's names that several exports share, each with its exports'
 // paths in file order.
 struct RepeatedName {
@@ -123,25 +137,32 @@ std::vector<RepeatedName> repeated_names(const std::vector<NamedExport>& exports
 // sorted and handed to the ranking.
 void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                   const std::vector<std::size_t>& members) {
-    using Tables = std::array<std::vector<NamedExport>, kNameTables>;
-    std::vector<Tables> runs(concurrency::block_count(members.size(), kFilesPerRun));
-    concurrency::run_in_blocks(members.size(), kFilesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
+    std::vector<ExportRun> runs(concurrency::block_count(members.size(), kFilesPerRun));
+    concurrency::run_in_blocks(members.size(), kFilesPerRun, [&](std::size_t at_run, std::size_t begin, std::size_t end) {
+        ExportRun& run = runs[at_run];
         for (std::size_t at = begin; at < end; ++at) {
             const snapshot::FileAnalysis& file = files[members[at]];
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if (symbol.kind == "reexport") continue;
                 const std::uint64_t hash = text::TextNumbers::hash(symbol.name);
-                runs[run][hash >> (64 - kTableBits)].push_back({symbol.name, hash, &file.path});
+                run.tables[hash >> (64 - kTableBits)].push_back({static_cast<std::uint32_t>(run.names.size()),
+                                                                static_cast<std::uint32_t>(symbol.name.size()), hash,
+                                                                &file.path});
+                run.names += symbol.name;
             }
         }
     });
     std::array<std::vector<RepeatedName>, kNameTables> tables;
     concurrency::run_indexed_tasks(kNameTables, 0, [&](std::size_t table) {
         std::size_t count = 0;
-        for (const Tables& run : runs) count += run[table].size();
+        for (const ExportRun& run : runs) count += run.tables[table].size();
         std::vector<NamedExport> exports;
         exports.reserve(count);
-        for (const Tables& run : runs) exports.insert(exports.end(), run[table].begin(), run[table].end());
+        for (const ExportRun& run : runs) {
+            for (const ExportRun::Placed& placed : run.tables[table]) {
+                exports.push_back({std::string_view(run.names).substr(placed.offset, placed.size), placed.hash, placed.path});
+            }
+        }
         tables[table] = repeated_names(exports);
         return true;
     });
@@ -157,7 +178,8 @@ void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnaly
         listed.reserve(named->paths.size());
         for (const std::string* path : named->paths) listed.push_back(*path);
     }
-    context.ranked_duplicates = rank_duplicates(repeated, files);
+    // With no name to rank, the ranking would still read every export for its line.
+    if (!repeated.empty()) context.ranked_duplicates = rank_duplicates(repeated, files);
 }
 
 // The member indexes are built a run of files at a time on the pool, each
