@@ -200,19 +200,36 @@ void index_line_counts(RootScanResult& context, const std::vector<snapshot::File
     std::vector<PathLines> by_path;
     by_path.reserve(members.size());
     for (const std::size_t index : members) by_path.push_back({files[index].path, files[index].loc});
-    // A walk lists files mostly in path order: a list already sorted is left as it is.
-    const auto path_order = [](const PathLines& a, const PathLines& b) { return a.path < b.path; };
-    if (!std::is_sorted(by_path.begin(), by_path.end(), path_order)) {
-        std::stable_sort(by_path.begin(), by_path.end(), path_order);
-    }
     using LineCounts = decltype(RootScanResult::line_counts);
-    std::vector<LineCounts> parts(concurrency::block_count(by_path.size(), kMembersPerPart));
-    concurrency::run_in_blocks(by_path.size(), kMembersPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (i + 1 < by_path.size() && by_path[i + 1].path == by_path[i].path) continue;
-            parts[part].emplace_hint(parts[part].end(), by_path[i].path, by_path[i].lines);
-        }
-    });
+    std::vector<LineCounts> parts;
+    // Each part compares each of its paths with the next one, for the order
+    // as for a repeated path; a part that meets a path out of order stops,
+    // and answers false.
+    const auto build_parts = [&] {
+        parts = std::vector<LineCounts>(concurrency::block_count(by_path.size(), kMembersPerPart));
+        std::vector<char> in_order(parts.size(), 1);
+        concurrency::run_in_blocks(by_path.size(), kMembersPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i + 1 < by_path.size()) {
+                    const int order = by_path[i].path.compare(by_path[i + 1].path);
+                    if (order > 0) {
+                        in_order[part] = 0;
+                        return;
+                    }
+                    if (order == 0) continue;
+                }
+                parts[part].emplace_hint(parts[part].end(), by_path[i].path, by_path[i].lines);
+            }
+        });
+        return std::all_of(in_order.begin(), in_order.end(), [](char part) { return part != 0; });
+    };
+    // A walk lists files mostly in path order: a list already sorted is
+    // indexed as it is, found so while it is indexed.
+    if (!build_parts()) {
+        std::stable_sort(by_path.begin(), by_path.end(),
+                         [](const PathLines& a, const PathLines& b) { return a.path < b.path; });
+        build_parts();
+    }
     for (LineCounts& part : parts) {
         while (!part.empty()) context.line_counts.insert(context.line_counts.end(), part.extract(part.begin()));
     }
