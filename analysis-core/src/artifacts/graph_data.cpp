@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <string_view>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer {
@@ -67,20 +68,41 @@ struct GraphNames {
     std::vector<std::pair<NodeId, NodeId>> edge_ends;  // by edge
 };
 
+// The records' paths are read, checked for order and looked up among the
+// edge ends a block at a time on every core: each is a text far from the
+// others, and a large root has tens of thousands.
+constexpr std::size_t kPathsPerBlock = 1024;
+
+// The records' paths, sorted, once each.
+std::vector<std::string_view> sorted_record_paths(const std::vector<snapshot::FileAnalysis>& files) {
+    std::vector<std::string_view> paths(files.size());
+    std::vector<char> block_sorted(concurrency::block_count(files.size(), kPathsPerBlock), 0);
+    concurrency::run_in_blocks(files.size(), kPathsPerBlock, [&](std::size_t block, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end; ++at) paths[at] = files[at].path;
+        block_sorted[block] = std::is_sorted(paths.begin() + static_cast<std::ptrdiff_t>(begin),
+                                             paths.begin() + static_cast<std::ptrdiff_t>(end));
+    });
+    bool sorted = std::all_of(block_sorted.begin(), block_sorted.end(), [](char block) { return block != 0; });
+    for (std::size_t seam = kPathsPerBlock; sorted && seam < paths.size(); seam += kPathsPerBlock) {
+        sorted = !(paths[seam] < paths[seam - 1]);
+    }
+    if (!sorted) std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
 GraphNames graph_names(const std::vector<snapshot::FileAnalysis>& files, const findings::EdgeEndNumbers& numbered) {
-    std::vector<std::string_view> record_paths;
-    record_paths.reserve(files.size());
-    for (const snapshot::FileAnalysis& file : files) record_paths.push_back(file.path);
-    if (!std::is_sorted(record_paths.begin(), record_paths.end())) std::sort(record_paths.begin(), record_paths.end());
-    record_paths.erase(std::unique(record_paths.begin(), record_paths.end()), record_paths.end());
+    const std::vector<std::string_view> record_paths = sorted_record_paths(files);
     constexpr std::uint32_t kNoEnd = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> end_of_record(record_paths.size(), kNoEnd);
-    std::vector<bool> is_record(numbered.size(), false);
-    for (std::size_t at = 0; at < record_paths.size(); ++at) {
-        if (const std::optional<std::uint32_t> end = numbered.find(record_paths[at])) {
-            end_of_record[at] = *end;
-            is_record[*end] = true;
+    concurrency::run_in_blocks(record_paths.size(), kPathsPerBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end; ++at) {
+            if (const std::optional<std::uint32_t> found = numbered.find(record_paths[at])) end_of_record[at] = *found;
         }
+    });
+    std::vector<bool> is_record(numbered.size(), false);
+    for (const std::uint32_t end : end_of_record) {
+        if (end != kNoEnd) is_record[end] = true;
     }
     std::vector<std::uint32_t> ends_only;
     for (std::uint32_t end = 0; end < numbered.size(); ++end) {

@@ -81,6 +81,20 @@ struct NamedExport {
     const std::string* path;
 };
 
+// A run's exports by table, their names copied side by side: a name that
+// many files export (a default export) is compared at each of them, and the
+// records' own texts lie far apart.
+struct ExportRun {
+    struct Placed {
+        std::uint32_t offset;  // in `names`
+        std::uint32_t size;
+        std::uint64_t hash;
+        const std::string* path;
+    };
+    std::string names;
+    std::array<std::vector<Placed>, kNameTables> tables;
+};
+
 // One table's names that several exports share, each with its exports'
 // paths in file order.
 struct RepeatedName {
@@ -123,25 +137,32 @@ std::vector<RepeatedName> repeated_names(const std::vector<NamedExport>& exports
 // sorted and handed to the ranking.
 void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
                   const std::vector<std::size_t>& members) {
-    using Tables = std::array<std::vector<NamedExport>, kNameTables>;
-    std::vector<Tables> runs(concurrency::block_count(members.size(), kFilesPerRun));
-    concurrency::run_in_blocks(members.size(), kFilesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
+    std::vector<ExportRun> runs(concurrency::block_count(members.size(), kFilesPerRun));
+    concurrency::run_in_blocks(members.size(), kFilesPerRun, [&](std::size_t at_run, std::size_t begin, std::size_t end) {
+        ExportRun& run = runs[at_run];
         for (std::size_t at = begin; at < end; ++at) {
             const snapshot::FileAnalysis& file = files[members[at]];
             for (const snapshot::ExportSymbol& symbol : file.exports) {
                 if (symbol.kind == "reexport") continue;
                 const std::uint64_t hash = text::TextNumbers::hash(symbol.name);
-                runs[run][hash >> (64 - kTableBits)].push_back({symbol.name, hash, &file.path});
+                run.tables[hash >> (64 - kTableBits)].push_back({static_cast<std::uint32_t>(run.names.size()),
+                                                                static_cast<std::uint32_t>(symbol.name.size()), hash,
+                                                                &file.path});
+                run.names += symbol.name;
             }
         }
     });
     std::array<std::vector<RepeatedName>, kNameTables> tables;
     concurrency::run_indexed_tasks(kNameTables, 0, [&](std::size_t table) {
         std::size_t count = 0;
-        for (const Tables& run : runs) count += run[table].size();
+        for (const ExportRun& run : runs) count += run.tables[table].size();
         std::vector<NamedExport> exports;
         exports.reserve(count);
-        for (const Tables& run : runs) exports.insert(exports.end(), run[table].begin(), run[table].end());
+        for (const ExportRun& run : runs) {
+            for (const ExportRun::Placed& placed : run.tables[table]) {
+                exports.push_back({std::string_view(run.names).substr(placed.offset, placed.size), placed.hash, placed.path});
+            }
+        }
         tables[table] = repeated_names(exports);
         return true;
     });
@@ -157,7 +178,8 @@ void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnaly
         listed.reserve(named->paths.size());
         for (const std::string* path : named->paths) listed.push_back(*path);
     }
-    context.ranked_duplicates = rank_duplicates(repeated, files);
+    // With no name to rank, the ranking would still read every export for its line.
+    if (!repeated.empty()) context.ranked_duplicates = rank_duplicates(repeated, files);
 }
 
 // The member indexes are built a run of files at a time on the pool, each
@@ -178,19 +200,36 @@ void index_line_counts(RootScanResult& context, const std::vector<snapshot::File
     std::vector<PathLines> by_path;
     by_path.reserve(members.size());
     for (const std::size_t index : members) by_path.push_back({files[index].path, files[index].loc});
-    // A walk lists files mostly in path order: a list already sorted is left as it is.
-    const auto path_order = [](const PathLines& a, const PathLines& b) { return a.path < b.path; };
-    if (!std::is_sorted(by_path.begin(), by_path.end(), path_order)) {
-        std::stable_sort(by_path.begin(), by_path.end(), path_order);
-    }
     using LineCounts = decltype(RootScanResult::line_counts);
-    std::vector<LineCounts> parts(concurrency::block_count(by_path.size(), kMembersPerPart));
-    concurrency::run_in_blocks(by_path.size(), kMembersPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (i + 1 < by_path.size() && by_path[i + 1].path == by_path[i].path) continue;
-            parts[part].emplace_hint(parts[part].end(), by_path[i].path, by_path[i].lines);
-        }
-    });
+    std::vector<LineCounts> parts;
+    // Each part compares each of its paths with the next one, for the order
+    // as for a repeated path; a part that meets a path out of order stops,
+    // and answers false.
+    const auto build_parts = [&] {
+        parts = std::vector<LineCounts>(concurrency::block_count(by_path.size(), kMembersPerPart));
+        std::vector<char> in_order(parts.size(), 1);
+        concurrency::run_in_blocks(by_path.size(), kMembersPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i + 1 < by_path.size()) {
+                    const int order = by_path[i].path.compare(by_path[i + 1].path);
+                    if (order > 0) {
+                        in_order[part] = 0;
+                        return;
+                    }
+                    if (order == 0) continue;
+                }
+                parts[part].emplace_hint(parts[part].end(), by_path[i].path, by_path[i].lines);
+            }
+        });
+        return std::all_of(in_order.begin(), in_order.end(), [](char part) { return part != 0; });
+    };
+    // A walk lists files mostly in path order: a list already sorted is
+    // indexed as it is, found so while it is indexed.
+    if (!build_parts()) {
+        std::stable_sort(by_path.begin(), by_path.end(),
+                         [](const PathLines& a, const PathLines& b) { return a.path < b.path; });
+        build_parts();
+    }
     for (LineCounts& part : parts) {
         while (!part.empty()) context.line_counts.insert(context.line_counts.end(), part.extract(part.begin()));
     }

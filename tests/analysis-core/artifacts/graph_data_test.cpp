@@ -1,5 +1,8 @@
 // The report's graph data: components, layout, truncation and counts.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "artifacts/graph_data.h"
 
@@ -78,6 +81,24 @@ TEST(GraphData, RecordPathsAndEdgeEndsAreOneSortedListOfNames) {
     EXPECT_EQ(ids, (std::vector<std::string>{"", "a", "b", "c", "d", "e"}));
     ASSERT_EQ(graph->components.size(), 3U);
     for (const auto& component : graph->components) EXPECT_EQ(component.edges, 1U);
+}
+
+TEST(GraphData, ManyRecordsOutOfOrderOnlyBetweenRunsAreSorted) {
+    // Two runs of records, each in order, the later paths first: the runs
+    // are as long as a block of the parallel order check, so only their
+    // seam shows the disorder. The nodes still come in byte order.
+    std::vector<snapshot::FileAnalysis> files;
+    for (int run = 1; run >= 0; --run) {
+        for (int i = 0; i < 1024; ++i) files.push_back(file(fmt::format("src/{}/f{:04}.ts", run, i)));
+    }
+    const auto graph = build_graph_data(files, {edge("src/0/f0000.ts", "src/1/f0000.ts")}, {}, {}, {},
+                                        kDefaultGraphMaxNodes, kDefaultGraphMaxEdges);
+    ASSERT_TRUE(graph);
+    ASSERT_EQ(graph->nodes.size(), 2048U);
+    EXPECT_TRUE(std::is_sorted(graph->nodes.begin(), graph->nodes.end(),
+                               [](const auto& a, const auto& b) { return a.id < b.id; }));
+    EXPECT_EQ(graph->nodes.front().degree, 1U);
+    EXPECT_EQ(graph->nodes[1024].degree, 1U);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -240,6 +241,26 @@ TEST(SnapshotScanResults, ManyFilesIndexedInFileOrder) {
     EXPECT_EQ(root.dynamic_imports, dynamic_imports);
     EXPECT_EQ(root.reexport_cascades, cascades);
     EXPECT_EQ(root.languages, (std::set<std::string>{"py", "ts"}));
+}
+
+// Thousands of files in path order, one path met twice where the indexes
+// split the files into parts: the later record gives its lines.
+TEST(SnapshotScanResults, SortedFilesWithAPathRepeatedAcrossParts) {
+    snapshot::Snapshot snapshot;
+    snapshot.metadata.roots = {"."};
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i) {
+        char path[16];
+        std::snprintf(path, sizeof path, "f%05d.ts", i == 2048 ? 2047 : i);
+        snapshot::FileAnalysis record = file(path, {});
+        record.loc = static_cast<std::uint64_t>(i);
+        snapshot.files.push_back(std::move(record));
+    }
+    const RootScanResult root = scan_results_without_records(snapshot).contexts.at(0);
+    EXPECT_EQ(root.line_counts.size(), static_cast<std::size_t>(kFiles - 1));
+    EXPECT_EQ(root.line_counts.at("f02047.ts"), 2048U);
+    EXPECT_EQ(root.line_counts.at("f02049.ts"), 2049U);
+    EXPECT_TRUE(std::is_sorted(root.line_counts.begin(), root.line_counts.end()));
 }
 
 // The severity of a group comes from its explanation.

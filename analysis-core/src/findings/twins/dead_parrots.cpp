@@ -89,20 +89,22 @@ DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileA
 
 namespace {
 
+// The entry names are matched against the path's last component, which
+// compares their lengths first, rather than as suffixes of the whole path.
 bool is_entry_file(std::string_view path) {
-    if (text::is_one_of(path, {"main.rs", "lib.rs", "mod.rs"}) || text::ends_with_any(path, {"/main.rs", "/lib.rs", "/mod.rs"})) {
-        return true;
-    }
-    if (text::ends_with_any(path, {"/index.ts",  "/index.js",   "/index.tsx",     "/index.jsx",     "/index.mjs",
-                                   "/App.tsx",   "/App.jsx",    "/App.ts",        "/App.js",        "/app.tsx",
-                                   "/app.jsx",   "/main.ts",    "/main.tsx",      "/main.js",       "/main.jsx",
-                                   "/_app.tsx",  "/_app.jsx",   "/_document.tsx", "/_document.jsx", "/layout.tsx",
-                                   "/layout.jsx", "/page.tsx",  "/page.jsx",      "/__init__.py"})) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view file_name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (text::is_one_of(file_name, {"main.rs", "lib.rs", "mod.rs"})) return true;
+    if (slash != std::string_view::npos &&
+        text::is_one_of(file_name, {"index.ts",  "index.js",   "index.tsx",     "index.jsx",     "index.mjs",
+                                    "App.tsx",   "App.jsx",    "App.ts",        "App.js",        "app.tsx",
+                                    "app.jsx",   "main.ts",    "main.tsx",      "main.js",       "main.jsx",
+                                    "_app.tsx",  "_app.jsx",   "_document.tsx", "_document.jsx", "layout.tsx",
+                                    "layout.jsx", "page.tsx",  "page.jsx",      "__init__.py"})) {
         return true;
     }
     if (path.ends_with(".go") && text::contains(path, "/cmd/")) return true;
-    const std::size_t slash = path.rfind('/');
-    const std::string name = text::to_lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    const std::string name = text::to_lower(file_name);
     if (text::contains_any(name, {"application.", "bootstrap.", "entry.", "appshell.", "appinit."})) return true;
     return text::contains_any(path, {"/app-shell/", "/app_shell/"});
 }
