@@ -38,12 +38,19 @@ std::string_view normalize_module_id_into(std::string_view path, std::string& id
         }
     }
     if (id.size() <= 2) return {};
+    // Every ending is a dot and a name without one: a text ends with one only
+    // where its last dot starts it, so that dot is found once instead of
+    // every ending being compared with the text's end.
     std::string_view family;
-    for (const Ending& ending : kEndings) {
-        if (std::string_view(id).ends_with(ending.suffix)) {
-            id.resize(id.size() - ending.suffix.size());
-            family = ending.family;
-            break;
+    const std::size_t dot = std::string_view(id).rfind('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view extension = std::string_view(id).substr(dot);
+        for (const Ending& ending : kEndings) {
+            if (extension == ending.suffix) {
+                id.resize(dot);
+                family = ending.family;
+                break;
+            }
         }
     }
     constexpr std::string_view kIndex = "/index";
