@@ -7,10 +7,8 @@
 
 namespace corv::analyzer::findings {
 
-PairCounts::Entry::Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses)
-    : hash(name_hash), name(text), count(uses), head{} {
-    text.copy(head.data(), kHeld);
-}
+PairCounts::Entry::Entry(std::uint64_t name_hash, std::string_view text, const Head& held, std::uint64_t uses)
+    : hash(name_hash), name(text), count(uses), head(held) {}
 
 // By hash, then size, then text: a short name is compared in the copy
 // kept beside it, not in the records.
@@ -93,12 +91,12 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
         next[module] = total;
         total += named_uses[module];
     }
-    table.names.resize(total, Entry(0, {}, 0));
+    table.names.resize(total, Entry(0, {}, {}, 0));
     std::size_t use_at = 0;
     for (const Uses& run : runs) {
         for (const Uses::Use& use : run.by_table_[at]) {
             const std::uint32_t module = module_of[use_at++];
-            if (use.named) table.names[next[module]++] = Entry(use.name_hash, use.name, use.count);
+            if (use.named) table.names[next[module]++] = Entry(use.name_hash, use.name, use.name_head, use.count);
         }
     }
     for (std::size_t module = 0; module < table.modules.size(); ++module) {
