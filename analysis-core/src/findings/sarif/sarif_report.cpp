@@ -354,8 +354,10 @@ public:
         }
         // The files are numbered on every core while the edge ends are
         // tallied (the counts serve the dead exports only); then the files'
-        // uris are made beside their counts.
-        const bool counted = inputs.snapshot && !inputs.dead_exports.empty();
+        // uris are made beside their counts. A part without dead exports
+        // wakes no thread for them.
+        if (inputs.dead_exports.empty()) return;
+        const bool counted = inputs.snapshot != nullptr;
         std::optional<EdgeEndNumbers> own_ends;
         std::optional<EdgeEndTallies> tallies;
         const std::function<void()> numbering_steps[] = {
