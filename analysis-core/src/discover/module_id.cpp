@@ -1,31 +1,52 @@
 #include "discover/module_id.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace corv::analyzer {
 
 namespace {
 
+// An extension's name (the bytes after its dot) of up to eight bytes as one
+// number, its first byte lowest: with the size, one compare tells two names
+// apart.
+constexpr std::uint64_t packed_name(std::string_view name) {
+    std::uint64_t packed = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        packed |= std::uint64_t{static_cast<unsigned char>(name[at])} << (8 * at);
+    }
+    return packed;
+}
+
 struct Ending {
-    std::string_view suffix;
+    constexpr Ending(std::string_view name, std::string_view family)
+        : name(name), family(family), packed(packed_name(name)) {}
+    std::string_view name;  // after the dot
     std::string_view family;
+    std::uint64_t packed;
 };
 
 constexpr std::array<Ending, 12> kEndings = {{
-    {".ts", "ts"},
-    {".tsx", "ts"},
-    {".js", "ts"},
-    {".jsx", "ts"},
-    {".mjs", "ts"},
-    {".cjs", "ts"},
-    {".rs", "rs"},
-    {".py", "py"},
-    {".css", "css"},
-    {".svelte", "ts"},
-    {".vue", "ts"},
-    {".astro", "ts"},
+    {"ts", "ts"},
+    {"tsx", "ts"},
+    {"js", "ts"},
+    {"jsx", "ts"},
+    {"mjs", "ts"},
+    {"cjs", "ts"},
+    {"rs", "rs"},
+    {"py", "py"},
+    {"css", "css"},
+    {"svelte", "ts"},
+    {"vue", "ts"},
+    {"astro", "ts"},
 }};
+
+// A name longer than a number holds is no ending's.
+constexpr std::size_t kPackedBytes = sizeof(std::uint64_t);
+static_assert(std::all_of(kEndings.begin(), kEndings.end(),
+                          [](const Ending& ending) { return ending.name.size() <= kPackedBytes; }));
 
 }  // namespace
 
@@ -39,14 +60,15 @@ std::string_view normalize_module_id_into(std::string_view path, std::string& id
     }
     if (id.size() <= 2) return {};
     // Every ending is a dot and a name without one: a text ends with one only
-    // where its last dot starts it, so that dot is found once instead of
-    // every ending being compared with the text's end.
+    // where its last dot starts it, so that dot is found once and the name
+    // after it compared as one number with each ending's.
     std::string_view family;
     const std::size_t dot = std::string_view(id).rfind('.');
-    if (dot != std::string_view::npos) {
-        const std::string_view extension = std::string_view(id).substr(dot);
+    const std::string_view name = dot == std::string_view::npos ? std::string_view() : std::string_view(id).substr(dot + 1);
+    if (dot != std::string_view::npos && name.size() <= kPackedBytes) {
+        const std::uint64_t packed = packed_name(name);
         for (const Ending& ending : kEndings) {
-            if (extension == ending.suffix) {
+            if (ending.packed == packed && ending.name.size() == name.size()) {
                 id.resize(dot);
                 family = ending.family;
                 break;

@@ -270,6 +270,8 @@ TEST(ModuleId, NormalizesExtensionsAndIndexFiles) {
              {"app/Comp.svelte", "app/Comp", "ts"},
              {"src/a.test.ts", "src/a.test", "ts"},
              {"src/a.ts.bak", "src/a.ts.bak", ""},
+             {"src/a.tsxx", "src/a.tsxx", ""},
+             {"src/a.typescript", "src/a.typescript", ""},
              {"src/v1.ts/util", "src/v1.ts/util", ""},
              {"src/v1.2/index.js", "src/v1.2", "ts"},
              {".ts", "", "ts"},
