@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/text/same_bytes.h"
 
 namespace corv::analyzer::findings {
 
@@ -21,8 +22,8 @@ bool PairCounts::Entry::before(const Entry& other) const {
 
 bool PairCounts::Entry::names(std::uint64_t name_hash, std::string_view text) const {
     if (hash != name_hash || name.size() != text.size()) return false;
-    if (text.size() <= kHeld) return std::string_view(head.data(), text.size()) == text;
-    return name.data() == text.data() || name == text;
+    if (text.size() <= kHeld) return text::same_bytes(head.data(), text.data(), text.size());
+    return name.data() == text.data() || text::same_text(name, text);
 }
 
 void PairCounts::grow(std::vector<Slot>& slots) {
@@ -77,7 +78,7 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
                     key_at.push_back(table.keys.size());
                     table.keys.insert(table.keys.end(), use.module.begin(), use.module.end());
                 }
-                if (place.hash == use.module_hash && key_of(place.module) == use.module) {
+                if (place.hash == use.module_hash && text::same_text(key_of(place.module), use.module)) {
                     module_of.push_back(place.module);
                     if (use.named) ++named_uses[place.module];
                     break;
@@ -124,7 +125,9 @@ const PairCounts::Module* PairCounts::find(const Text& module) const {
     for (std::size_t slot = module.hash & mask;; slot = (slot + 1) & mask) {
         const Slot& place = table.slots[slot];
         if (place.module == kEmpty) return nullptr;
-        if (place.hash == module.hash && table.modules[place.module].key == module.text) return &table.modules[place.module];
+        if (place.hash == module.hash && text::same_text(table.modules[place.module].key, module.text)) {
+            return &table.modules[place.module];
+        }
     }
 }
 
