@@ -50,39 +50,38 @@ static_assert(std::all_of(kEndings.begin(), kEndings.end(),
 
 }  // namespace
 
-std::string_view normalize_module_id_into(std::string_view path, std::string& id) {
-    id.assign(path);
+ModuleIdInPlace normalize_module_id_in_place(char* id, std::size_t size) {
+    const std::string_view path(id, size);
     // Backslashes are rare: they are looked for at memchr's speed first.
-    if (path.find('\\') != std::string_view::npos) {
-        for (char& c : id) {
-            if (c == '\\') c = '/';
-        }
-    }
-    if (id.size() <= 2) return {};
+    if (path.find('\\') != std::string_view::npos) std::replace(id, id + size, '\\', '/');
+    if (size <= 2) return {size, {}};
     // Every ending is a dot and a name without one: a text ends with one only
     // where its last dot starts it, so that dot is found once and the name
     // after it compared as one number with each ending's.
     std::string_view family;
-    const std::size_t dot = std::string_view(id).rfind('.');
-    const std::string_view name = dot == std::string_view::npos ? std::string_view() : std::string_view(id).substr(dot + 1);
+    const std::size_t dot = path.rfind('.');
+    const std::string_view name = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
     if (dot != std::string_view::npos && name.size() <= kPackedBytes) {
         const std::uint64_t packed = packed_name(name);
         for (const Ending& ending : kEndings) {
             if (ending.packed == packed && ending.name.size() == name.size()) {
-                id.resize(dot);
+                size = dot;
                 family = ending.family;
                 break;
             }
         }
     }
     constexpr std::string_view kIndex = "/index";
-    if (std::string_view(id).ends_with(kIndex)) id.resize(id.size() - kIndex.size());
-    return family;
+    if (path.substr(0, size).ends_with(kIndex)) size -= kIndex.size();
+    return {size, family};
 }
 
 ModuleId normalize_module_id(std::string_view path) {
     ModuleId module;
-    module.family = normalize_module_id_into(path, module.id);
+    module.id.assign(path);
+    const ModuleIdInPlace made = normalize_module_id_in_place(module.id.data(), module.id.size());
+    module.id.resize(made.size);
+    module.family = made.family;
     return module;
 }
 
