@@ -12,7 +12,6 @@
 #include "common/json/piece_sink.h"
 #include "common/json/value_builder.h"
 #include "common/json/writer.h"
-#include "common/text/parallel_text_numbers.h"
 #include "common/text/percent_encoding.h"
 #include "common/text/substring_counts.h"
 #include "common/text/text_numbers.h"
@@ -75,8 +74,7 @@ struct EdgeEndTallies {
 
 class EdgeCountsByFile {
 public:
-    // `files` are the distinct files by number.
-    EdgeCountsByFile(const std::vector<std::string_view>& files, const EdgeEndTallies& tallies)
+    EdgeCountsByFile(const text::TextNumbers& files, const EdgeEndTallies& tallies)
         : files_(files), counts_(files.size()) {
         // The consumers of the files with a "/" and of those without are
         // other counts. Fewer files than edge ends: each file looks its end
@@ -84,7 +82,7 @@ public:
         const std::function<void()> steps[] = {
             [&] {
                 for (std::uint32_t file = 0; file < files_.size(); ++file) {
-                    if (const auto path = tallies.numbered.find(files_[file])) {
+                    if (const auto path = tallies.numbered.find(files_.text(file))) {
                         counts_[file].blast = tallies.edges_from[*path];
                     }
                 }
@@ -106,9 +104,9 @@ private:
         std::vector<std::uint32_t> files;
         std::vector<std::string_view> texts;
         for (std::uint32_t file = 0; file < files_.size(); ++file) {
-            if (files_[file].find('/') == std::string_view::npos) continue;
+            if (files_.text(file).find('/') == std::string_view::npos) continue;
             files.push_back(file);
-            texts.push_back(files_[file]);
+            texts.push_back(files_.text(file));
         }
         if (files.empty()) return;
         const std::vector<std::uint32_t>& targets = tallies.targets;
@@ -134,8 +132,8 @@ private:
         text::TextNumbers plain;
         std::vector<std::uint32_t> plain_files;
         for (std::uint32_t file = 0; file < files_.size(); ++file) {
-            if (files_[file].find('/') != std::string_view::npos) continue;
-            plain.number(files_[file]);
+            if (files_.text(file).find('/') != std::string_view::npos) continue;
+            plain.number(files_.text(file));
             plain_files.push_back(file);
         }
         if (plain_files.empty()) return;
@@ -149,7 +147,7 @@ private:
         }
     }
 
-    const std::vector<std::string_view>& files_;
+    const text::TextNumbers& files_;
     std::vector<EdgeCounts> counts_;  // by file number
 };
 
@@ -352,9 +350,9 @@ public:
         for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
             entries_.push_back({Kind::orphan, item, 0});
         }
-        // The files are numbered on every core while the edge ends are
-        // tallied (the counts serve the dead exports only); then the files'
-        // uris are made beside their counts. A part without dead exports
+        // The files are numbered while the edge ends are tallied (the counts
+        // serve the dead exports only); then the files' uris are made beside
+        // their counts. A part without dead exports
         // wakes no thread for them.
         if (inputs.dead_exports.empty()) return;
         const bool counted = inputs.snapshot != nullptr;
@@ -373,7 +371,7 @@ public:
         const std::function<void()> per_file_steps[] = {
             [&] {
                 for (std::uint32_t file = 0; file < dead_files_.size(); ++file) {
-                    dead_file_uris_[file] = sarif_uri(dead_files_[file]);
+                    dead_file_uris_[file] = sarif_uri(dead_files_.text(file));
                 }
             },
             [&] {
@@ -449,18 +447,13 @@ private:
     // A file's dead exports come one after the other: only the first of a
     // run is numbered.
     void number_dead_files(std::span<const DeadExport> dead) {
-        const text::ParallelTextNumbers numbered =
-            text::number_in_parallel(dead.size(), [&](std::size_t item) -> std::optional<std::string_view> {
-                if (item > 0 && dead[item].file == dead[item - 1].file) return std::nullopt;
-                return dead[item].file;
-            });
-        file_of_dead_.resize(dead.size());
+        dead_files_ = text::TextNumbers(dead.size());
+        file_of_dead_.reserve(dead.size());
         for (std::size_t item = 0; item < dead.size(); ++item) {
-            const std::uint32_t number = numbered.numbers[item];
-            file_of_dead_[item] = number == text::ParallelTextNumbers::kNone ? file_of_dead_[item - 1] : number;
+            const std::string& file = dead[item].file;
+            const bool as_before = item > 0 && file == dead[item - 1].file;
+            file_of_dead_.push_back(as_before ? file_of_dead_.back() : dead_files_.number(file));
         }
-        dead_files_.reserve(numbered.first.size());
-        for (const std::size_t item : numbered.first) dead_files_.push_back(dead[item].file);
     }
 
     template <class Out>
@@ -476,8 +469,8 @@ private:
     std::vector<Entry> entries_;
     // The dead exports' files, numbered once: a file's uri and edge counts
     // serve each of its dead exports.
-    std::vector<std::string_view> dead_files_;  // by number, in order of first dead export
-    std::vector<std::uint32_t> file_of_dead_;   // by dead export
+    text::TextNumbers dead_files_;
+    std::vector<std::uint32_t> file_of_dead_;  // by dead export
     std::vector<std::string> dead_file_uris_;  // by file
     std::optional<EdgeCountsByFile> counts_;
 };
