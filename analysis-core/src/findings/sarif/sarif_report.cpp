@@ -352,8 +352,7 @@ public:
         }
         // The files are numbered while the edge ends are tallied (the counts
         // serve the dead exports only); then the files' uris are made beside
-        // their counts. A part without dead exports
-        // wakes no thread for them.
+        // their counts. A part without dead exports wakes no thread for them.
         if (inputs.dead_exports.empty()) return;
         const bool counted = inputs.snapshot != nullptr;
         std::optional<EdgeEndNumbers> own_ends;
