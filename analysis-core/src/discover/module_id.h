@@ -16,9 +16,15 @@ struct ModuleId {
 };
 
 ModuleId normalize_module_id(std::string_view path);
-// The same written into `id` (its old text replaced, its room kept); gives
-// the family, a static text.
-std::string_view normalize_module_id_into(std::string_view path, std::string& id);
+
+// The same for a path copied to `id` (`size` bytes), made there: its
+// backslashes become slashes and its end is cut off. Gives the id's size
+// and the family, a static text.
+struct ModuleIdInPlace {
+    std::size_t size;
+    std::string_view family;
+};
+ModuleIdInPlace normalize_module_id_in_place(char* id, std::size_t size);
 
 // "<id>:<family>" of a re-export's resolved target (its source when
 // unresolved).

@@ -268,6 +268,13 @@ TEST(ModuleId, NormalizesExtensionsAndIndexFiles) {
              {"ab", "ab", ""},
              {"A.TS", "A.TS", ""},
              {"app/Comp.svelte", "app/Comp", "ts"},
+             {"src/a.test.ts", "src/a.test", "ts"},
+             {"src/a.ts.bak", "src/a.ts.bak", ""},
+             {"src/a.tsxx", "src/a.tsxx", ""},
+             {"src/a.typescript", "src/a.typescript", ""},
+             {"src/v1.ts/util", "src/v1.ts/util", ""},
+             {"src/v1.2/index.js", "src/v1.2", "ts"},
+             {".ts", "", "ts"},
          }) {
         ModuleId module = normalize_module_id(c.path);
         EXPECT_EQ(module.id, c.id) << c.path;

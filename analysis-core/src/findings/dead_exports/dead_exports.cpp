@@ -35,23 +35,22 @@ using snapshot::FileAnalysis;
 // import target, and an allocation per key would cost more than the key.
 class ModuleKeys {
 public:
-    // The key with its hash.
+    // The key with its hash, written where it stays.
     PairCounts::Text of(std::string_view text) {
-        module_key_into(text, scratch_);
-        if (blocks_.empty() || used_ + scratch_.size() > block_size_) {
-            block_size_ = std::max(kBlockSize, scratch_.size());
+        const std::size_t room = text.size() + kModuleKeyRoom;
+        if (blocks_.empty() || used_ + room > block_size_) {
+            block_size_ = std::max(kBlockSize, room);
             blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
             used_ = 0;
         }
         char* const key = blocks_.back().get() + used_;
-        scratch_.copy(key, scratch_.size());
-        used_ += scratch_.size();
-        return PairCounts::Text(std::string_view(key, scratch_.size()));
+        const std::size_t size = write_module_key(text, key);
+        used_ += size;
+        return PairCounts::Text(std::string_view(key, size));
     }
 
 private:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-    std::string scratch_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t block_size_ = 0;
     std::size_t used_ = 0;

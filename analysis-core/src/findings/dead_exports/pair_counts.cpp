@@ -4,13 +4,12 @@
 #include <bit>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/text/same_bytes.h"
 
 namespace corv::analyzer::findings {
 
-PairCounts::Entry::Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses)
-    : hash(name_hash), name(text), count(uses), head{} {
-    text.copy(head.data(), kHeld);
-}
+PairCounts::Entry::Entry(std::uint64_t name_hash, std::string_view text, const Head& held, std::uint64_t uses)
+    : hash(name_hash), name(text), count(uses), head(held) {}
 
 // By hash, then size, then text: a short name is compared in the copy
 // kept beside it, not in the records.
@@ -23,8 +22,8 @@ bool PairCounts::Entry::before(const Entry& other) const {
 
 bool PairCounts::Entry::names(std::uint64_t name_hash, std::string_view text) const {
     if (hash != name_hash || name.size() != text.size()) return false;
-    if (text.size() <= kHeld) return std::string_view(head.data(), text.size()) == text;
-    return name.data() == text.data() || name == text;
+    if (text.size() <= kHeld) return text::same_bytes(head.data(), text.data(), text.size());
+    return name.data() == text.data() || text::same_text(name, text);
 }
 
 void PairCounts::grow(std::vector<Slot>& slots) {
@@ -79,7 +78,7 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
                     key_at.push_back(table.keys.size());
                     table.keys.insert(table.keys.end(), use.module.begin(), use.module.end());
                 }
-                if (place.hash == use.module_hash && key_of(place.module) == use.module) {
+                if (place.hash == use.module_hash && text::same_text(key_of(place.module), use.module)) {
                     module_of.push_back(place.module);
                     if (use.named) ++named_uses[place.module];
                     break;
@@ -93,12 +92,12 @@ void PairCounts::fill(Table& table, const std::vector<Uses>& runs, std::size_t a
         next[module] = total;
         total += named_uses[module];
     }
-    table.names.resize(total, Entry(0, {}, 0));
+    table.names.resize(total, Entry(0, {}, {}, 0));
     std::size_t use_at = 0;
     for (const Uses& run : runs) {
         for (const Uses::Use& use : run.by_table_[at]) {
             const std::uint32_t module = module_of[use_at++];
-            if (use.named) table.names[next[module]++] = Entry(use.name_hash, use.name, use.count);
+            if (use.named) table.names[next[module]++] = Entry(use.name_hash, use.name, use.name_head, use.count);
         }
     }
     for (std::size_t module = 0; module < table.modules.size(); ++module) {
@@ -126,7 +125,9 @@ const PairCounts::Module* PairCounts::find(const Text& module) const {
     for (std::size_t slot = module.hash & mask;; slot = (slot + 1) & mask) {
         const Slot& place = table.slots[slot];
         if (place.module == kEmpty) return nullptr;
-        if (place.hash == module.hash && table.modules[place.module].key == module.text) return &table.modules[place.module];
+        if (place.hash == module.hash && text::same_text(table.modules[place.module].key, module.text)) {
+            return &table.modules[place.module];
+        }
     }
 }
 

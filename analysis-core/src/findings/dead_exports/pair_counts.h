@@ -25,14 +25,21 @@ class PairCounts {
     // then compared without reaching into the records.
     struct Entry {
         static constexpr std::size_t kHeld = 16;
-        Entry(std::uint64_t name_hash, std::string_view text, std::uint64_t uses);
+        using Head = std::array<char, kHeld>;
+        // The first bytes of a name, zeros after its end.
+        static Head head_of(std::string_view text) {
+            Head head{};
+            text.copy(head.data(), kHeld);
+            return head;
+        }
+        Entry(std::uint64_t name_hash, std::string_view text, const Head& held, std::uint64_t uses);
         bool names(std::uint64_t name_hash, std::string_view text) const;
         // An order in which equal names lie side by side.
         bool before(const Entry& other) const;
         std::uint64_t hash;
         std::string_view name;
         std::uint64_t count;
-        std::array<char, kHeld> head;
+        Head head;
     };
 
 public:
@@ -54,13 +61,16 @@ public:
         void add(std::string_view module, std::string_view name, std::uint64_t count) {
             add(Text(module), Text(name), count);
         }
-        // A use of the pair, adding `count` to it (0 only marks it used).
+        // A use of the pair, adding `count` to it (0 only marks it used). The
+        // name's head is taken now, while its text is at hand: the table is
+        // filled after every run, when the records lie far out of cache.
         void add(const Text& module, const Text& name, std::uint64_t count) {
-            by_table_[table_of(module.hash)].push_back({module.hash, name.hash, module.text, name.text, count, true});
+            by_table_[table_of(module.hash)].push_back(
+                {module.hash, name.hash, module.text, name.text, count, Entry::head_of(name.text), true});
         }
         // A use of the module without a name: the module is known, no pair.
         void add(const Text& module) {
-            by_table_[table_of(module.hash)].push_back({module.hash, 0, module.text, {}, 0, false});
+            by_table_[table_of(module.hash)].push_back({module.hash, 0, module.text, {}, 0, {}, false});
         }
 
     private:
@@ -71,6 +81,7 @@ public:
             std::string_view module;
             std::string_view name;
             std::uint64_t count;
+            Entry::Head name_head;
             bool named;
         };
         std::array<std::vector<Use>, kTables> by_table_;

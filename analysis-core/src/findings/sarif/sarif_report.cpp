@@ -52,32 +52,43 @@ struct EdgeCounts {
 // The targets are read for the files inside them in this many runs.
 constexpr std::size_t kTargetRuns = 16;
 
-class EdgeCountsByFile {
-public:
-    EdgeCountsByFile(const text::TextNumbers& files, const EdgeEndNumbers& numbered)
-        : files_(files), counts_(files.size()) {
-        // The edges from and to each distinct end, then the consumers of the
-        // files with a "/" and of those without, which are other counts.
-        std::vector<std::uint64_t> edges_from(numbered.size(), 0);
-        std::vector<std::uint64_t> edges_to(numbered.size(), 0);
+// The edges from and to each distinct end, and the ends that are targets:
+// what the counts read of the edges whatever the files, tallied while the
+// files are numbered.
+struct EdgeEndTallies {
+    explicit EdgeEndTallies(const EdgeEndNumbers& ends)
+        : numbered(ends), edges_from(ends.size(), 0), edges_to(ends.size(), 0) {
         for (std::size_t at = 0; at < numbered.edge_count(); ++at) {
             ++edges_from[numbered.from(at)];
             ++edges_to[numbered.to(at)];
         }
-        std::vector<std::uint32_t> targets;
         for (std::uint32_t path = 0; path < numbered.size(); ++path) {
             if (edges_to[path] != 0) targets.push_back(path);
         }
-        // Fewer files than edge ends: each file looks its end up, beside the
-        // consumers (the steps fill different members).
+    }
+    const EdgeEndNumbers& numbered;
+    std::vector<std::uint64_t> edges_from;
+    std::vector<std::uint64_t> edges_to;
+    std::vector<std::uint32_t> targets;
+};
+
+class EdgeCountsByFile {
+public:
+    EdgeCountsByFile(const text::TextNumbers& files, const EdgeEndTallies& tallies)
+        : files_(files), counts_(files.size()) {
+        // The consumers of the files with a "/" and of those without are
+        // other counts. Fewer files than edge ends: each file looks its end
+        // up, beside the consumers (the steps fill different members).
         const std::function<void()> steps[] = {
             [&] {
                 for (std::uint32_t file = 0; file < files_.size(); ++file) {
-                    if (const auto path = numbered.find(files_.text(file))) counts_[file].blast = edges_from[*path];
+                    if (const auto path = tallies.numbered.find(files_.text(file))) {
+                        counts_[file].blast = tallies.edges_from[*path];
+                    }
                 }
             },
-            [&] { count_inside(numbered, targets, edges_to); },
-            [&] { count_equal_or_last_segment(numbered, targets, edges_to); },
+            [&] { count_inside(tallies); },
+            [&] { count_equal_or_last_segment(tallies); },
         };
         side_by_side::run_steps(steps);
     }
@@ -89,8 +100,7 @@ private:
     // The consumers of the files with a "/": the targets they are inside,
     // found by one automaton over those files (each target is read once),
     // the targets read in runs side by side.
-    void count_inside(const EdgeEndNumbers& numbered, const std::vector<std::uint32_t>& targets,
-                      const std::vector<std::uint64_t>& edges_to) {
+    void count_inside(const EdgeEndTallies& tallies) {
         std::vector<std::uint32_t> files;
         std::vector<std::string_view> texts;
         for (std::uint32_t file = 0; file < files_.size(); ++file) {
@@ -99,26 +109,26 @@ private:
             texts.push_back(files_.text(file));
         }
         if (files.empty()) return;
+        const std::vector<std::uint32_t>& targets = tallies.targets;
         text::SubstringCounts inside(texts);
-        std::vector<text::SubstringCounts::Tally> tallies(kTargetRuns);
+        std::vector<text::SubstringCounts::Tally> run_tallies(kTargetRuns);
         const std::size_t per_run = (targets.size() + kTargetRuns - 1) / kTargetRuns;
         concurrency::run_indexed_tasks(kTargetRuns, 0, [&](std::size_t run) {
             text::SubstringCounts::Tally tally = inside.tally();
             const std::size_t begin = run * per_run;
             for (std::size_t at = begin; at < std::min(targets.size(), begin + per_run); ++at) {
-                inside.add_text(tally, numbered.text(targets[at]), edges_to[targets[at]]);
+                inside.add_text(tally, tallies.numbered.text(targets[at]), tallies.edges_to[targets[at]]);
             }
-            tallies[run] = std::move(tally);
+            run_tallies[run] = std::move(tally);
             return true;
         });
-        for (const text::SubstringCounts::Tally& tally : tallies) inside.add(tally);
+        for (const text::SubstringCounts::Tally& tally : run_tallies) inside.add(tally);
         for (std::size_t i = 0; i < files.size(); ++i) counts_[files[i]].consumers = inside.count(i);
     }
 
     // The consumers of the files without a "/": the targets equal to them
     // or ending with "/" and them.
-    void count_equal_or_last_segment(const EdgeEndNumbers& numbered, const std::vector<std::uint32_t>& targets,
-                                     const std::vector<std::uint64_t>& edges_to) {
+    void count_equal_or_last_segment(const EdgeEndTallies& tallies) {
         text::TextNumbers plain;
         std::vector<std::uint32_t> plain_files;
         for (std::uint32_t file = 0; file < files_.size(); ++file) {
@@ -127,14 +137,13 @@ private:
             plain_files.push_back(file);
         }
         if (plain_files.empty()) return;
-        for (const std::uint32_t target : targets) {
-            const std::string_view text = numbered.text(target);
-            if (const auto equal = plain.find(text)) counts_[plain_files[*equal]].consumers += edges_to[target];
+        for (const std::uint32_t target : tallies.targets) {
+            const std::string_view text = tallies.numbered.text(target);
+            const std::uint64_t edges = tallies.edges_to[target];
+            if (const auto equal = plain.find(text)) counts_[plain_files[*equal]].consumers += edges;
             const std::size_t slash = text.rfind('/');
             if (slash == std::string_view::npos) continue;
-            if (const auto suffix = plain.find(text.substr(slash + 1))) {
-                counts_[plain_files[*suffix]].consumers += edges_to[target];
-            }
+            if (const auto suffix = plain.find(text.substr(slash + 1))) counts_[plain_files[*suffix]].consumers += edges;
         }
     }
 
@@ -325,8 +334,7 @@ public:
     explicit Results(const SarifInputs& inputs)
         : inputs_(inputs),
           ghosts_(event_list(inputs.pipeline_summary, "ghostEmits")),
-          orphans_(event_list(inputs.pipeline_summary, "orphanListeners")),
-          dead_files_(inputs.dead_exports.size()) {
+          orphans_(event_list(inputs.pipeline_summary, "orphanListeners")) {
         for (std::size_t item = 0; item < inputs.duplicates.size(); ++item) {
             for (std::size_t part = 0; part < inputs.duplicates[item].files.size(); ++part) {
                 entries_.push_back({Kind::duplicate, item, part});
@@ -342,13 +350,22 @@ public:
         for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
             entries_.push_back({Kind::orphan, item, 0});
         }
-        file_of_dead_.reserve(inputs.dead_exports.size());
-        // A file's dead exports come one after the other.
-        for (std::size_t item = 0; item < inputs.dead_exports.size(); ++item) {
-            const std::string& file = inputs.dead_exports[item].file;
-            const bool as_before = item > 0 && file == inputs.dead_exports[item - 1].file;
-            file_of_dead_.push_back(as_before ? file_of_dead_.back() : dead_files_.number(file));
-        }
+        // The files are numbered while the edge ends are tallied (the counts
+        // serve the dead exports only); then the files' uris are made beside
+        // their counts. A part without dead exports wakes no thread for them.
+        if (inputs.dead_exports.empty()) return;
+        const bool counted = inputs.snapshot != nullptr;
+        std::optional<EdgeEndNumbers> own_ends;
+        std::optional<EdgeEndTallies> tallies;
+        const std::function<void()> numbering_steps[] = {
+            [&] { number_dead_files(inputs.dead_exports); },
+            [&] {
+                if (!counted) return;
+                tallies.emplace(inputs.snapshot_edge_ends ? *inputs.snapshot_edge_ends
+                                                          : own_ends.emplace(inputs.snapshot->edges));
+            },
+        };
+        side_by_side::run_steps(numbering_steps);
         dead_file_uris_.resize(dead_files_.size());
         const std::function<void()> per_file_steps[] = {
             [&] {
@@ -356,12 +373,8 @@ public:
                     dead_file_uris_[file] = sarif_uri(dead_files_.text(file));
                 }
             },
-            // The counts serve the dead exports only.
             [&] {
-                if (!inputs.snapshot || inputs.dead_exports.empty()) return;
-                std::optional<EdgeEndNumbers> own;
-                counts_.emplace(dead_files_, inputs.snapshot_edge_ends ? *inputs.snapshot_edge_ends
-                                                                       : own.emplace(inputs.snapshot->edges));
+                if (counted) counts_.emplace(dead_files_, *tallies);
             },
         };
         side_by_side::run_steps(per_file_steps);
@@ -427,6 +440,18 @@ private:
     void add_gaps(Kind kind, std::span<const CommandGap> gaps) {
         for (std::size_t item = 0; item < gaps.size(); ++item) {
             for (std::size_t part = 0; part < gaps[item].locations.size(); ++part) entries_.push_back({kind, item, part});
+        }
+    }
+
+    // A file's dead exports come one after the other: only the first of a
+    // run is numbered.
+    void number_dead_files(std::span<const DeadExport> dead) {
+        dead_files_ = text::TextNumbers(dead.size());
+        file_of_dead_.reserve(dead.size());
+        for (std::size_t item = 0; item < dead.size(); ++item) {
+            const std::string& file = dead[item].file;
+            const bool as_before = item > 0 && file == dead[item - 1].file;
+            file_of_dead_.push_back(as_before ? file_of_dead_.back() : dead_files_.number(file));
         }
     }
 
