@@ -22,11 +22,6 @@ function(corv_static_archive name)
     INTERFACE_LINK_LIBRARIES "${ARG_DEPS}")
 endfunction()
 
-# libgit2's GSS-API calls reach the failing stand-ins of
-# platform/gssapi_unavailable.cpp, not the Kerberos library: corv opens no
-# remote, and the shared Kerberos library and the six it pulls cost every
-# start about 1 ms.
-
 corv_static_archive(z)
 corv_static_archive(crypto DEPS ${CMAKE_DL_LIBS} Threads::Threads)
 corv_static_archive(ssh2 DEPS archive::crypto archive::z)
@@ -35,6 +30,10 @@ corv_static_archive(mbedx509 DEPS archive::mbedcrypto)
 corv_static_archive(mbedtls DEPS archive::mbedx509)
 corv_static_archive(http_parser)
 corv_static_archive(pcre2-8)
+# libgit2's GSS-API calls reach the failing stand-ins of
+# platform/gssapi_unavailable.cpp (in corv_platform), not the Kerberos
+# library: corv opens no remote, and the shared Kerberos library and the six
+# it pulls cost every start about 1 ms.
 corv_static_archive(git2 DEPS archive::mbedtls archive::http_parser archive::ssh2 archive::pcre2-8 archive::z
   corv_platform rt Threads::Threads)
 corv_static_archive(re2 DEPS Threads::Threads)
