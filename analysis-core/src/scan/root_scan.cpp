@@ -163,15 +163,15 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
     return outcome;
 }
 
-// The previous record of each walked file, looked up on the pool (none
-// without previous records).
-std::vector<PreviousRecords::Found> previous_of(const std::vector<std::string>& relatives, PreviousRecords* previous) {
-    std::vector<PreviousRecords::Found> found(relatives.size());
-    if (previous == nullptr) return found;
-    concurrency::run_in_blocks(relatives.size(), 256, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) found[i] = previous->find(relatives[i]);
-    });
-    return found;
+// The previous record of each walked file (none without previous records).
+// The walked paths are set out for the look-up while the records may still
+// be loading.
+std::vector<PreviousRecords::Found> previous_of(const std::vector<std::string>& relatives,
+                                                const PendingPreviousRecords& previous) {
+    if (previous.known_empty()) return std::vector<PreviousRecords::Found>(relatives.size());
+    const WantedPaths wanted(relatives);
+    if (PreviousRecords* records = previous.get()) return records->find_each(wanted);
+    return std::vector<PreviousRecords::Found>(relatives.size());
 }
 
 // The order in which a rescan takes the walked files: those whose previous
@@ -304,63 +304,54 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     std::optional<GitIgnoreCheck> git_ignore;
     if (setup.git_ignore.valid()) git_ignore = setup.git_ignore.get();
 
-    // The checks that a reused record's targets still exist mostly ask about
-    // walked files: those found here, under a record path that names them as
-    // it is, are not asked about again.
-    std::vector<std::string> relatives;
-    std::vector<FileStat> stats;
-    std::vector<char> known;
-    // The slots of the analysis are made meanwhile: they are large and new,
-    // and every page of them is a fault when first written.
-    std::vector<FileOutcome> outcomes;
-    std::vector<snapshot::FileAnalysis> records;
-    const auto walk_and_stat = [&]() -> Result<void> {
+    const auto walk_tree = [&]() -> Result<void> {
         walked.clear();
         visited.clear();
-        if (auto done = walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited,
-                                         walked);
-            !done) {
-            return done.take_error();
-        }
-        relatives.assign(walked.size(), {});
-        stats.assign(walked.size(), {});
-        known.assign(walked.size(), 0);
-        const std::function<void()> before_analysis[] = {
-            [&] {
-                concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
-                    relatives[i] = relative_record_path(walked[i], canonical_root);
-                    stats[i] = stat_file(walked[i]);
-                    known[i] =
-                        stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
-                    return true;
-                });
-            },
-            [&] {
-                outcomes.resize(walked.size());
-                records.resize(walked.size());
-            },
-        };
-        side_by_side::run_steps(before_analysis);
-        return success();
+        return walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited, walked);
     };
-    Result<void> done = walk_and_stat();
+    Result<void> done = walk_tree();
     // libgit2 has read its index meanwhile: a walk that trusted paths read
     // ahead of it is made again when they were not its own.
-    if (git_ignore && !confirm_tracked_ahead(*git_ignore)) done = walk_and_stat();
+    if (git_ignore && !confirm_tracked_ahead(*git_ignore)) done = walk_tree();
     if (!done) return done.take_error();
     if (std::optional<Error> overlap = focus_overlap(walked, context)) return std::move(*overlap);
 
-    // The walked files go into their set while the previous records are
-    // looked up on the pool, which first waits for their load.
+    // The checks that a reused record's targets still exist mostly ask about
+    // walked files: those found here, under a record path that names them as
+    // it is, are not asked about again. Once the files are looked up, they
+    // go into their set while their previous records are found, which may
+    // wait for their load. The slots of the analysis are made beside all
+    // that: they are large and new, and every page of them is a fault when
+    // first written.
+    std::vector<std::string> relatives(walked.size());
+    std::vector<FileStat> stats(walked.size());
+    std::vector<char> known(walked.size(), 0);
     std::vector<PreviousRecords::Found> previous;
-    const std::function<void()> before_order[] = {
+    std::vector<FileOutcome> outcomes;
+    std::vector<snapshot::FileAnalysis> records;
+    const std::function<void()> looked_up[] = {
         [&] {
             work.walked_files.reserve(walked.size());
             for (std::size_t i = 0; i < walked.size(); ++i) {
                 if (known[i]) work.walked_files.insert(relatives[i]);
             }
         },
-        [&] { previous = previous_of(relatives, context.previous.get()); },
+        [&] { previous = previous_of(relatives, context.previous); },
+    };
+    const std::function<void()> before_order[] = {
+        [&] {
+            concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
+                relatives[i] = relative_record_path(walked[i], canonical_root);
+                stats[i] = stat_file(walked[i]);
+                known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
+                return true;
+            });
+            side_by_side::run_steps(looked_up);
+        },
+        [&] {
+            outcomes.resize(walked.size());
+            records.resize(walked.size());
+        },
     };
     side_by_side::run_steps(before_order);
     // Another root, or a second walked path with the same text (a link and

@@ -1,7 +1,7 @@
 #include "scan/scan_context.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -96,42 +96,38 @@ const std::set<std::string, std::less<>>& python_stdlib_module_names() {
     return names;
 }
 
-PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
-                                 std::shared_ptr<const snapshot::RenderedRecords> rendered)
-    : records_(std::move(records)),
-      by_path_(std::max<std::size_t>(1, std::min(concurrency::default_worker_count(), records_.size() / 256))),
-      rendered_(std::move(rendered)),
-      indexer_(1, [this] {
-          // Each path's shard is worked out once; each shard then takes its
-          // paths in list order: the later of two records with one path wins.
-          std::vector<std::uint32_t> shards(records_.size());
-          concurrency::run_in_blocks(records_.size(), 1024, [&](std::size_t, std::size_t begin, std::size_t end) {
-              for (std::size_t i = begin; i < end; ++i) {
-                  shards[i] = static_cast<std::uint32_t>(shard_of(records_[i].path));
-              }
-          });
-          concurrency::run_indexed_tasks(by_path_.size(), 0, [&](std::size_t shard) {
-              std::unordered_map<std::string, std::size_t>& part = by_path_[shard];
-              part.reserve(records_.size() / by_path_.size() + 1);
-              for (std::size_t i = 0; i < records_.size(); ++i) {
-                  if (shards[i] == shard) part.insert_or_assign(records_[i].path, i);
-              }
-              return true;
-          });
-          indexed_.store(true, std::memory_order_release);
-          indexed_.notify_all();
-      }) {}
-
-std::size_t PreviousRecords::shard_of(const std::string& path) const {
-    return std::hash<std::string>{}(path) % by_path_.size();
+WantedPaths::WantedPaths(const std::vector<std::string>& paths) : count(paths.size()) {
+    first.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (auto [at, added] = first.try_emplace(paths[i], i); !added) repeats.emplace_back(i, at->second);
+    }
 }
 
-PreviousRecords::Found PreviousRecords::find(const std::string& path) {
-    if (!indexed_.load(std::memory_order_acquire)) indexed_.wait(false, std::memory_order_acquire);
-    const std::unordered_map<std::string, std::size_t>& part = by_path_[shard_of(path)];
-    auto found = part.find(path);
-    if (found == part.end()) return {};
-    return {&records_[found->second], rendered_ ? rendered_->text(found->second) : std::string_view()};
+PreviousRecords::PreviousRecords(std::vector<snapshot::FileAnalysis> records,
+                                 std::shared_ptr<const snapshot::RenderedRecords> rendered)
+    : records_(std::move(records)), rendered_(std::move(rendered)) {}
+
+std::vector<PreviousRecords::Found> PreviousRecords::find_each(const WantedPaths& wanted) {
+    // One past the place of the latest record of each wanted path; 0: none.
+    std::vector<std::atomic<std::size_t>> latest(wanted.count);
+    concurrency::run_in_blocks(records_.size(), 512, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto at = wanted.first.find(records_[i].path);
+            if (at == wanted.first.end()) continue;
+            std::atomic<std::size_t>& slot = latest[at->second];
+            for (std::size_t seen = slot.load(std::memory_order_relaxed);
+                 seen < i + 1 && !slot.compare_exchange_weak(seen, i + 1, std::memory_order_relaxed);) {
+            }
+        }
+    });
+    std::vector<Found> found(wanted.count);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (const std::size_t place = latest[i].load(std::memory_order_relaxed); place != 0) {
+            found[i] = {&records_[place - 1], rendered_ ? rendered_->text(place - 1) : std::string_view()};
+        }
+    }
+    for (const auto& [later, first] : wanted.repeats) found[later] = found[first];
+    return found;
 }
 
 struct PendingPreviousRecords::Loading {
@@ -149,6 +145,12 @@ PendingPreviousRecords PendingPreviousRecords::load_beside(std::function<std::un
     pending.loading_->held.emplace();
     pending.loading_->started = std::async(std::launch::async, std::move(load)).share();
     return pending;
+}
+
+bool PendingPreviousRecords::known_empty() const {
+    if (!loading_) return loaded_ == nullptr;
+    const std::shared_future<std::unique_ptr<PreviousRecords>>& started = loading_->started;
+    return started.wait_for(std::chrono::seconds(0)) == std::future_status::ready && started.get() == nullptr;
 }
 
 PreviousRecords* PendingPreviousRecords::get() const {

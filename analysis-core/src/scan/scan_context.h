@@ -4,7 +4,6 @@
 // previous snapshot's records (incremental mode) and the resolvers' memo.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,9 +11,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "common/concurrency/parked_threads.h"
 #include "common/glob/glob_set.h"
 #include "discover/extension_set.h"
 #include "discover/path_probes.h"
@@ -32,14 +31,22 @@ struct AnalyserSettings {
     js::CommandNameFilters command_filters;
 };
 
+// The paths a root analysis looks for among the previous records, by text,
+// worked out before those records are there: once they are, one pass over
+// them finds every path.
+struct WantedPaths {
+    explicit WantedPaths(const std::vector<std::string>& paths);
+    std::size_t count = 0;
+    std::unordered_map<std::string_view, std::size_t> first;  // where each text comes first
+    std::vector<std::pair<std::size_t, std::size_t>> repeats;  // a later place, the first place of its text
+};
+
 // Previous records by their `path`, for files whose size and modification
 // second did not change; of two records with one path the later one is
 // found. The scan owns them: a root analysis moves out the record of a path
 // that no other file of the run can ask for. The records stay in the list
-// they were loaded into, with an index by path beside it, and with their
-// texts when the previous document is this build's own rendering. The index,
-// in shards by the path's hash, is built on a thread of its own (its shards
-// on the pool) while the scan walks the tree; the first `find` waits for it.
+// they were loaded into, with their texts when the previous document is this
+// build's own rendering.
 class PreviousRecords {
 public:
     explicit PreviousRecords(std::vector<snapshot::FileAnalysis> records,
@@ -51,7 +58,9 @@ public:
         snapshot::FileAnalysis* record = nullptr;  // null: no record of the path
         std::string_view text;                     // empty: not known as rendered
     };
-    Found find(const std::string& path);
+    // The record of each wanted path, in the order the paths were given. Safe
+    // beside other calls: it changes nothing.
+    std::vector<Found> find_each(const WantedPaths& wanted);
     // The previous document the texts are in, or null.
     const snapshot::RenderedRecords* rendered() const { return rendered_.get(); }
     // Lets go of the previous document once the new one holds its texts: the
@@ -60,13 +69,8 @@ public:
     void forget_rendered() { rendered_.reset(); }
 
 private:
-    std::size_t shard_of(const std::string& path) const;
-
     std::vector<snapshot::FileAnalysis> records_;
-    std::vector<std::unordered_map<std::string, std::size_t>> by_path_;  // a path is in shard hash % size
     std::shared_ptr<const snapshot::RenderedRecords> rendered_;
-    std::atomic<bool> indexed_{false};
-    concurrency::WorkerGroup indexer_;  // the last member: it starts once the others are there
 };
 
 // The previous records of an incremental run, or none; they may still be
@@ -83,6 +87,9 @@ public:
     static PendingPreviousRecords load_beside(std::function<std::unique_ptr<PreviousRecords>()> load);
 
     PreviousRecords* get() const;
+    // Whether it is known without waiting that there are no records: none
+    // were asked for, or their load has ended with none.
+    bool known_empty() const;
     PreviousRecords* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
