@@ -1,8 +1,12 @@
 #include "discover/walk.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -48,29 +52,35 @@ bool accepts_file(const fs::path& path, const WalkSettings& settings) {
 }
 
 // The entry's own type as the listing gave it, so that most entries need no
-// status call of their own.
-fs::file_type own_type(const fs::directory_entry& entry) {
-    std::error_code error;
-    if (entry.is_symlink(error)) return fs::file_type::symlink;
-    if (error) return fs::file_type::none;
-    if (entry.is_regular_file(error)) return fs::file_type::regular;
-    if (error) return fs::file_type::none;
-    if (entry.is_directory(error)) return fs::file_type::directory;
-    return error ? fs::file_type::none : fs::file_type::unknown;
+// status call of their own: none when the listing does not tell, unknown for
+// a type the walk takes from a status call (devices, pipes, sockets).
+fs::file_type own_type(unsigned char listed) {
+    switch (listed) {
+        case DT_LNK:
+            return fs::file_type::symlink;
+        case DT_REG:
+            return fs::file_type::regular;
+        case DT_DIR:
+            return fs::file_type::directory;
+        case DT_UNKNOWN:
+            return fs::file_type::none;
+        default:
+            return fs::file_type::unknown;
+    }
 }
 
-Result<std::vector<ListedEntry>> list_directory(const fs::path& dir, const WalkSettings& settings) {
-    std::error_code error;
-    fs::directory_iterator entries(dir, error);
-    if (error) return Error::from_errno(error.value());
+using DirectoryHandle = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+Result<std::vector<ListedEntry>> list_directory(DIR* dir, const WalkSettings& settings) {
     std::vector<ListedEntry> listed;
-    for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) break;
-        fs::path name = it->path().filename();
-        std::string text_name = text::from_utf8_lossy(name.native());
+    // A failed read ends the listing as its end does.
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view raw(entry->d_name);
+        if (raw == "." || raw == "..") continue;
+        std::string text_name = text::from_utf8_lossy(raw);
         if (!settings.scan_all && is_always_excluded(text_name)) continue;
         if (!settings.show_hidden && text_name.starts_with('.') && !is_allowed_hidden_name(text_name)) continue;
-        listed.push_back(ListedEntry{text::to_lower(text_name), std::move(name), own_type(*it)});
+        listed.push_back(ListedEntry{text::to_lower(text_name), fs::path(raw), own_type(entry->d_type)});
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ListedEntry& a, const ListedEntry& b) { return a.sort_key < b.sort_key; });
@@ -153,6 +163,7 @@ struct KeptEntry {
     Kind kind;
     fs::path path;
     bool tracked = false;  // by the index's paths read ahead: git is not asked
+    FileStat stat;         // a file's, when the walk looks files up
 };
 
 // Lists the canonical `canonical_dir` and keeps the entries that the walk
@@ -160,8 +171,10 @@ struct KeptEntry {
 // reads no state of the walk nor any that the check changes, so directories
 // can be judged on several threads.
 Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, const WalkSettings& settings,
-                                               std::size_t depth, const GitIgnoreCheck* git_ignore) {
-    Result<std::vector<ListedEntry>> listed = list_directory(canonical_dir, settings);
+                                               std::size_t depth, const GitIgnoreCheck* git_ignore, bool stat_files) {
+    const DirectoryHandle dir(::opendir(canonical_dir.c_str()), &::closedir);
+    if (dir == nullptr) return Error::from_errno(errno);
+    Result<std::vector<ListedEntry>> listed = list_directory(dir.get(), settings);
     if (!listed) return listed.take_error();
     const bool at_depth_limit = settings.max_depth && depth >= *settings.max_depth;
     std::vector<KeptEntry> kept;
@@ -176,11 +189,13 @@ Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, co
         }
         // Anything but a link, in a canonical directory, has a canonical path already.
         if (type == fs::file_type::symlink) {
-            kept.push_back(KeptEntry{KeptEntry::Kind::link, std::move(path)});
+            kept.push_back(KeptEntry{KeptEntry::Kind::link, std::move(path), false, {}});
         } else if (type == fs::file_type::regular) {
-            if (accepts_file(path, settings)) kept.push_back(KeptEntry{KeptEntry::Kind::file, std::move(path)});
+            if (!accepts_file(path, settings)) continue;
+            const FileStat stat = stat_files ? stat_file_at(::dirfd(dir.get()), entry.name.c_str()) : FileStat{};
+            kept.push_back(KeptEntry{KeptEntry::Kind::file, std::move(path), false, stat});
         } else if (type == fs::file_type::directory && !at_depth_limit) {
-            kept.push_back(KeptEntry{KeptEntry::Kind::directory, std::move(path)});
+            kept.push_back(KeptEntry{KeptEntry::Kind::directory, std::move(path), false, {}});
         }
     }
     if (git_ignore != nullptr) {
@@ -200,8 +215,8 @@ void drop_git_ignored(std::vector<KeptEntry>& entries, GitIgnoreCheck* git_ignor
 using JudgedDirectory = std::optional<Result<std::vector<KeptEntry>>>;
 
 JudgedDirectory judge_directory_fully(const fs::path& canonical_dir, const WalkSettings& settings, std::size_t depth,
-                                      GitIgnoreCheck* git_ignore) {
-    JudgedDirectory judged(judge_directory(canonical_dir, settings, depth, git_ignore));
+                                      GitIgnoreCheck* git_ignore, bool stat_files) {
+    JudgedDirectory judged(judge_directory(canonical_dir, settings, depth, git_ignore, stat_files));
     if (*judged) drop_git_ignored(judged->value(), git_ignore);
     return judged;
 }
@@ -215,13 +230,13 @@ using JudgedDirectories = std::unordered_map<std::string, JudgedDirectory>;
 // between the levels: an ignored directory is never listed. The walk enters
 // all of them unless a link led it there first.
 JudgedDirectories judge_tree(const fs::path& canonical_dir, std::size_t depth, const WalkSettings& settings,
-                             GitIgnoreCheck* git_ignore) {
+                             GitIgnoreCheck* git_ignore, bool stat_files) {
     JudgedDirectories judged;
     std::vector<fs::path> level{canonical_dir};
     for (; !level.empty(); ++depth) {
         std::vector<JudgedDirectory> results(level.size());
         concurrency::run_indexed_tasks(level.size(), 0, [&](std::size_t i) {
-            results[i].emplace(judge_directory(level[i], settings, depth, git_ignore));
+            results[i].emplace(judge_directory(level[i], settings, depth, git_ignore, stat_files));
             return true;
         });
         std::vector<fs::path> next;
@@ -252,12 +267,14 @@ struct OpenDirectory {
 // (realpath on a deep path costs a readlink per component). Without a file
 // limit, the directories are judged ahead on a pool.
 Result<void> walk_directory(const fs::path& dir, const fs::path& root, const WalkSettings& settings, std::size_t depth,
-                            GitIgnoreCheck* git_ignore, std::set<fs::path>& visited, std::vector<fs::path>& out) {
+                            GitIgnoreCheck* git_ignore, std::set<fs::path>& visited, std::vector<fs::path>& out,
+                            std::vector<FileStat>* stats) {
     std::error_code error;
     fs::path canonical_dir = fs::canonical(dir, error);
     if (error) return Error::from_errno(error.value());
+    const bool stat_files = stats != nullptr;
     JudgedDirectories judged;
-    if (!settings.max_files) judged = judge_tree(canonical_dir, depth, settings, git_ignore);
+    if (!settings.max_files) judged = judge_tree(canonical_dir, depth, settings, git_ignore, stat_files);
 
     std::vector<OpenDirectory> open;
     // Enters the canonical `subdir`, unless it was walked already.
@@ -265,7 +282,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         if (!visited.insert(subdir).second) return success();
         JudgedDirectory entries;
         if (auto found = judged.find(subdir.native()); found != judged.end()) entries = std::move(found->second);
-        if (!entries) entries = judge_directory_fully(subdir, settings, subdir_depth, git_ignore);
+        if (!entries) entries = judge_directory_fully(subdir, settings, subdir_depth, git_ignore, stat_files);
         if (!*entries) return entries->take_error();
         open.push_back(OpenDirectory{std::move(entries->value()), 0, subdir_depth});
         return success();
@@ -282,6 +299,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         const std::size_t entry_depth = current.depth;
         if (entry.kind == KeptEntry::Kind::file) {
             out.push_back(std::move(entry.path));
+            if (stats) stats->push_back(entry.stat);
             continue;
         }
         if (entry.kind == KeptEntry::Kind::directory) {
@@ -296,7 +314,9 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         if (link_error) continue;
         const bool at_depth_limit = settings.max_depth && entry_depth >= *settings.max_depth;
         if (fs::is_regular_file(through)) {
-            if (accepts_file(target, settings)) out.push_back(std::move(target));
+            if (!accepts_file(target, settings)) continue;
+            if (stats) stats->push_back(stat_file(target));
+            out.push_back(std::move(target));
         } else if (fs::is_directory(through) && !at_depth_limit) {
             if (Result<void> entered = enter(std::move(target), entry_depth + 1); !entered) return entered;
         }
@@ -318,8 +338,8 @@ Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const W
 
 Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const WalkSettings& settings,
                               std::size_t depth, GitIgnoreCheck* git_ignore, std::set<fs::path>& visited,
-                              std::vector<fs::path>& out) {
-    return walk_directory(dir, root, settings, depth, git_ignore, visited, out);
+                              std::vector<fs::path>& out, std::vector<FileStat>* stats) {
+    return walk_directory(dir, root, settings, depth, git_ignore, visited, out, stats);
 }
 
 }  // namespace corv::analyzer

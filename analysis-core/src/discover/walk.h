@@ -13,6 +13,7 @@
 
 #include "common/error/result.h"
 #include "discover/extension_set.h"
+#include "discover/file_stat.h"
 #include "discover/ignore_rules.h"
 
 namespace corv::analyzer {
@@ -39,10 +40,13 @@ Result<void> walk_source_tree(const std::filesystem::path& dir, const std::files
                               std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
 // The same walk with git's ignore rules opened by the caller (null: git is
 // not asked). With paths read ahead in the check, the walk stands only once
-// `confirm_tracked_ahead` confirms them; when it does not, walk again.
+// `confirm_tracked_ahead` confirms them; when it does not, walk again. With
+// `stats`, each file appended to `out` has its stamp appended there, looked
+// up as its directory is listed.
 Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
                               const WalkSettings& settings, std::size_t depth, GitIgnoreCheck* git_ignore,
-                              std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out);
+                              std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out,
+                              std::vector<FileStat>* stats = nullptr);
 
 // Whether a walk of `root` (canonical) would reach `path` (absolute, below
 // `root`, its directories canonical): every directory on the way is entered

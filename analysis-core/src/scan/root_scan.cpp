@@ -300,14 +300,17 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     const fs::path walk_root = fs::canonical(root, error);
     if (error) return Error::from_errno(error.value());
     std::vector<fs::path> walked;
+    std::vector<FileStat> stats;  // of each walked file
     std::set<fs::path> visited;
     std::optional<GitIgnoreCheck> git_ignore;
     if (setup.git_ignore.valid()) git_ignore = setup.git_ignore.get();
 
     const auto walk_tree = [&]() -> Result<void> {
         walked.clear();
+        stats.clear();
         visited.clear();
-        return walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited, walked);
+        return walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited, walked,
+                                &stats);
     };
     Result<void> done = walk_tree();
     // libgit2 has read its index meanwhile: a walk that trusted paths read
@@ -318,13 +321,12 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     // The checks that a reused record's targets still exist mostly ask about
     // walked files: those found here, under a record path that names them as
-    // it is, are not asked about again. Once the files are looked up, they
-    // go into their set while their previous records are found, which may
-    // wait for their load. The slots of the analysis are made beside all
+    // it is, are not asked about again. Once their record paths are known,
+    // they go into their set while their previous records are found, which
+    // may wait for their load. The slots of the analysis are made beside all
     // that: they are large and new, and every page of them is a fault when
     // first written.
     std::vector<std::string> relatives(walked.size());
-    std::vector<FileStat> stats(walked.size());
     std::vector<char> known(walked.size(), 0);
     std::vector<PreviousRecords::Found> previous;
     std::vector<FileOutcome> outcomes;
@@ -342,7 +344,6 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         [&] {
             concurrency::run_indexed_tasks(walked.size(), threads, [&](std::size_t i) {
                 relatives[i] = relative_record_path(walked[i], canonical_root);
-                stats[i] = stat_file(walked[i]);
                 known[i] = stats[i].found && walked[i].native() == paths::join(canonical_root.native(), relatives[i]);
                 return true;
             });

@@ -1,7 +1,5 @@
 #include "scan/root_setup.h"
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <string_view>
 #include <system_error>
@@ -88,13 +86,6 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
 std::string relative_record_path(const fs::path& file, const fs::path& canonical_root) {
     std::optional<std::string_view> relative = paths::strip_prefix(file.native(), canonical_root.native());
     return paths::to_slash(text::from_utf8_lossy(relative ? *relative : std::string_view(file.native())));
-}
-
-FileStat stat_file(const fs::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return {};
-    return FileStat{static_cast<std::uint64_t>(info.st_size),
-                    info.st_mtim.tv_sec > 0 ? static_cast<std::uint64_t>(info.st_mtim.tv_sec) : 0, true};
 }
 
 }  // namespace corv::analyzer

@@ -2,16 +2,16 @@
 // root analysis and for the patch of a few changed files: the canonical root,
 // its walk settings (ignore rules, widened extension set, the cache kept out),
 // its git work tree, its JavaScript alias resolver and the context every file
-// analysis borrows. Also the record path of a walked file and its stat stamp.
+// analysis borrows. Also the record path of a walked file.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "discover/file_stat.h"
 #include "discover/walk.h"
 #include "lang/file_analysis_context.h"
 #include "scan/scan_context.h"
@@ -39,14 +39,5 @@ RootSetup prepare_root(const std::filesystem::path& root, const ScanContext& con
 
 // A walked file's `path` in the snapshot: below its canonical root, with "/".
 std::string relative_record_path(const std::filesystem::path& file, const std::filesystem::path& canonical_root);
-
-struct FileStat {
-    std::uint64_t size = 0;
-    std::uint64_t mtime = 0;  // whole seconds since the epoch; 0 before it or unknown
-    bool found = false;       // the look-up succeeded
-};
-
-// The stamp a record carries (all 0 when the file cannot be looked up).
-FileStat stat_file(const std::filesystem::path& file);
 
 }  // namespace corv::analyzer

@@ -3,6 +3,7 @@
 // and the warnings of the files the analysis then turns away.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -182,6 +183,33 @@ TEST(Walk, SymbolicLinksStayInsideTheRootAndDoNotLoop) {
     fs::create_symlink(dir.path() / "src" / "a.ts", dir.path() / "z.ts");
     // The file reached through a link is listed again, under its canonical path.
     EXPECT_EQ(walk_relative(dir.path(), settings_with({"ts"})), (std::vector<std::string>{"src/a.ts", "src/a.ts"}));
+}
+
+TEST(Walk, StampsEachFileAsItIsListed) {
+    testing::TempDir dir;
+    dir.write("src/a.ts", "12345");
+    dir.write(".hidden/c.ts", "");
+    fs::create_directory_symlink(dir.path() / ".hidden", dir.path() / "src" / "linked");
+    fs::create_symlink(dir.path() / "src" / "a.ts", dir.path() / "z.ts");
+    const auto second = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1700000000)));
+    fs::last_write_time(dir.path() / "src" / "a.ts", second);
+    const fs::path root = fs::canonical(dir.path());
+    std::set<fs::path> visited;
+    std::vector<fs::path> files;
+    std::vector<FileStat> stats;
+    ASSERT_TRUE(walk_source_tree(root, root, settings_with({"ts"}), 0, nullptr, visited, files, &stats).ok());
+    // The hidden directory is reached through its link alone; the file link
+    // is a second sight of src/a.ts.
+    ASSERT_EQ(files, (std::vector<fs::path>{root / "src/a.ts", root / ".hidden/c.ts", root / "src/a.ts"}));
+    ASSERT_EQ(stats.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileStat expected = stat_file(files[i]);
+        EXPECT_TRUE(stats[i].found);
+        EXPECT_EQ(stats[i].size, expected.size) << files[i];
+        EXPECT_EQ(stats[i].mtime, expected.mtime) << files[i];
+    }
+    EXPECT_EQ(stats[0].size, 5u);
+    EXPECT_EQ(stats[0].mtime, 1700000000u);
 }
 
 TEST(Walk, AMissingRootIsAnError) {
