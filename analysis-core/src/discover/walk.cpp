@@ -71,7 +71,7 @@ fs::file_type own_type(unsigned char listed) {
 
 using DirectoryHandle = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-Result<std::vector<ListedEntry>> list_directory(DIR* dir, const WalkSettings& settings) {
+std::vector<ListedEntry> list_directory(DIR* dir, const WalkSettings& settings) {
     std::vector<ListedEntry> listed;
     // A failed read ends the listing as its end does.
     while (const dirent* entry = ::readdir(dir)) {
@@ -167,18 +167,18 @@ struct KeptEntry {
 };
 
 // Lists the canonical `canonical_dir` and keeps the entries that the walk
-// takes, in its order, all but git's verdict on the untracked ones. This
-// reads no state of the walk nor any that the check changes, so directories
-// can be judged on several threads.
+// takes, in its order, all but git's verdict on the untracked ones; with
+// `stat_files`, each kept file with its stamp. This reads no state of the
+// walk nor any that the check changes, so directories can be judged on
+// several threads.
 Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, const WalkSettings& settings,
                                                std::size_t depth, const GitIgnoreCheck* git_ignore, bool stat_files) {
     const DirectoryHandle dir(::opendir(canonical_dir.c_str()), &::closedir);
     if (dir == nullptr) return Error::from_errno(errno);
-    Result<std::vector<ListedEntry>> listed = list_directory(dir.get(), settings);
-    if (!listed) return listed.take_error();
+    std::vector<ListedEntry> listed = list_directory(dir.get(), settings);
     const bool at_depth_limit = settings.max_depth && depth >= *settings.max_depth;
     std::vector<KeptEntry> kept;
-    for (ListedEntry& entry : *listed) {
+    for (ListedEntry& entry : listed) {
         fs::path path = canonical_dir / entry.name;
         if (is_ignored_path(settings.ignore, path)) continue;
         fs::file_type type = entry.type;
