@@ -442,6 +442,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
             drop(stats);
             drop(known);
             drop(work.walked_files);
+            drop(git_ignore);
         },
     };
     side_by_side::run_steps(steps);
