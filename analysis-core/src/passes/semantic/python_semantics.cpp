@@ -117,6 +117,8 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 // The line up to a "#" outside string literals.
 std::string_view without_comment(std::string_view line) {
+    // Most lines hold no "#" at all.
+    if (line.find('#') == std::string_view::npos) return line;
     bool dbl = false;
     bool single = false;
     bool escaped = false;
@@ -268,6 +270,8 @@ void scan_triple_quotes(std::string_view line, Triple&& triple) {
 }  // namespace
 
 std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
+    // Most lines inside a block hold no quote of its kind.
+    if (line.find(delimiter.front()) == std::string_view::npos) return std::nullopt;
     std::optional<std::size_t> found;
     scan_triple_quotes(line, [&](std::size_t at, char quote) {
         if (quote == delimiter.front()) found = at;
@@ -290,14 +294,18 @@ std::string mask_python_source(std::string_view text) {
         // A ''' anywhere on the line opens a block, else the first """.
         std::optional<std::size_t> single_at;
         std::optional<std::size_t> double_at;
-        scan_triple_quotes(code, [&](std::size_t at, char quote) {
-            if (quote == '\'') {
-                single_at = at;
-                return true;
-            }
-            if (!double_at) double_at = at;
-            return false;
-        });
+        const bool quoted =
+            code.find('\'') != std::string_view::npos || code.find('"') != std::string_view::npos;
+        if (quoted) {
+            scan_triple_quotes(code, [&](std::size_t at, char quote) {
+                if (quote == '\'') {
+                    single_at = at;
+                    return true;
+                }
+                if (!double_at) double_at = at;
+                return false;
+            });
+        }
         const std::string_view delimiter = single_at ? "'''" : "\"\"\"";
         const std::optional<std::size_t> at = single_at ? single_at : double_at;
         if (!at) {
