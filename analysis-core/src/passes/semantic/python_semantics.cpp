@@ -170,6 +170,8 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
                             std::vector<snapshot::DispatchEdge>& edges) {
     std::vector<PendingDecorator> pending;
     text::for_each_line(masked, [&](std::string_view line, std::size_t line_number) {
+        // With no decorator pending, only a decorator line counts.
+        if (pending.empty() && line.find('@') == std::string_view::npos) return;
         const auto number = static_cast<std::uint32_t>(line_number);
         if (text::trim(line).empty()) return;
         // The substring tests only skip lines the patterns cannot match.
