@@ -1,5 +1,10 @@
 #include "scan/edge_targets.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/paths/paths.h"
 #include "lang/registry.h"
 
@@ -15,12 +20,61 @@ bool still_exists(const std::string& resolved, const FileAnalysisContext& contex
     return context.resolver.probes->exists(paths::join(context.root.native(), resolved));
 }
 
-void clear_targets(snapshot::FileAnalysis& record) {
+// What a row's resolution may change in a record: each import's target and
+// resolution, each re-export's target.
+struct ResolvedTargets {
+    std::vector<std::pair<std::optional<std::string>, snapshot::ImportResolution>> imports;
+    std::vector<std::optional<std::string>> reexports;
+};
+
+ResolvedTargets resolved_targets(const snapshot::FileAnalysis& record) {
+    ResolvedTargets targets;
+    targets.imports.reserve(record.imports.size());
+    for (const snapshot::ImportEntry& entry : record.imports) {
+        targets.imports.emplace_back(entry.resolved_path, entry.resolution);
+    }
+    targets.reexports.reserve(record.reexports.size());
+    for (const snapshot::ReexportEntry& entry : record.reexports) targets.reexports.push_back(entry.resolved);
+    return targets;
+}
+
+bool has_targets(const snapshot::FileAnalysis& record, const ResolvedTargets& targets) {
+    if (record.imports.size() != targets.imports.size() || record.reexports.size() != targets.reexports.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.imports.size(); ++i) {
+        const snapshot::ImportEntry& entry = record.imports[i];
+        if (entry.resolved_path != targets.imports[i].first || entry.resolution != targets.imports[i].second) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < record.reexports.size(); ++i) {
+        if (record.reexports[i].resolved != targets.reexports[i]) return false;
+    }
+    return true;
+}
+
+// Clears every target (a Local resolution with it), moving what it held into
+// `taken` when given.
+void clear_targets(snapshot::FileAnalysis& record, ResolvedTargets* taken = nullptr) {
+    if (taken != nullptr) {
+        taken->imports.reserve(record.imports.size());
+        taken->reexports.reserve(record.reexports.size());
+    }
     for (snapshot::ImportEntry& entry : record.imports) {
+        if (taken != nullptr) taken->imports.emplace_back(std::move(entry.resolved_path), entry.resolution);
         entry.resolved_path.reset();
         if (entry.resolution == snapshot::ImportResolution::Local) entry.resolution = snapshot::ImportResolution::Unknown;
     }
-    for (snapshot::ReexportEntry& entry : record.reexports) entry.resolved.reset();
+    for (snapshot::ReexportEntry& entry : record.reexports) {
+        if (taken != nullptr) taken->reexports.push_back(std::move(entry.resolved));
+        entry.resolved.reset();
+    }
+}
+
+// Whether the row resolves a reused record's targets from none.
+bool resolves_afresh(const LanguageRow* row) {
+    return row != nullptr && row->resolve != nullptr && row->reused_targets == ReusedTargets::resolve_afresh;
 }
 
 void clear_vanished_targets(snapshot::FileAnalysis& record, const FileAnalysisContext& context,
@@ -61,31 +115,45 @@ void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snaps
     }
 }
 
-bool analyses_reused_again(const snapshot::FileAnalysis& record, const fs::path& file,
+bool analyses_reused_again(const LanguageRow* row, const snapshot::FileAnalysis& record, const fs::path& file,
                            const FileAnalysisContext& context) {
-    const LanguageRow* row = record_row(record);
     return row != nullptr && row->analyse_again != nullptr && row->analyse_again(record, file, context);
 }
 
-Refresh refresh_reused_record(snapshot::FileAnalysis& record, const fs::path& file, const FileAnalysisContext& context) {
-    const LanguageRow* row = record_row(record);
+Refresh refresh_reused_record(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::path& file,
+                              const FileAnalysisContext& context) {
     if (row == nullptr || row->refresh_reused == nullptr) return Refresh::kept;
     return row->refresh_reused(record, file, context);
 }
 
 void recheck_reused_resolutions(snapshot::FileAnalysis& record, const fs::path& file,
                                 const FileAnalysisContext& context, const WalkedFiles* walked) {
-    const LanguageRow* row = record_row(record);
-    if (row == nullptr || row->resolve == nullptr) {
-        clear_vanished_targets(record, context, walked);
-        return;
-    }
-    if (row->reused_targets == ReusedTargets::resolve_afresh) {
+    recheck_reused_resolutions(record_row(record), record, file, context, walked);
+}
+
+void recheck_reused_resolutions(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::path& file,
+                                const FileAnalysisContext& context, const WalkedFiles* walked) {
+    if (resolves_afresh(row)) {
         clear_targets(record);
     } else {
         clear_vanished_targets(record, context, walked);
     }
+    if (row != nullptr && row->resolve != nullptr) row->resolve(record, file, context);
+}
+
+bool recheck_keeps_targets(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::path& file,
+                           const FileAnalysisContext& context, const WalkedFiles* walked) {
+    // Targets resolved afresh are cleared anyway: they are moved aside rather
+    // than copied.
+    if (!resolves_afresh(row)) {
+        const ResolvedTargets before = resolved_targets(record);
+        recheck_reused_resolutions(row, record, file, context, walked);
+        return has_targets(record, before);
+    }
+    ResolvedTargets before;
+    clear_targets(record, &before);
     row->resolve(record, file, context);
+    return has_targets(record, before);
 }
 
 }  // namespace corv::analyzer

@@ -24,15 +24,19 @@ std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& rec
 // resolved re-exports ("reexport") first, then its imports.
 void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snapshot::GraphEdge>& edges);
 
+// The functions below that take `row` take the record's `record_row`,
+// told once by the caller: it is the same for the previous record and for
+// the one reused from it.
+
 // Whether a reused record has to be analysed again rather than re-checked
 // (`file` its walked path).
-bool analyses_reused_again(const snapshot::FileAnalysis& record, const std::filesystem::path& file,
-                           const FileAnalysisContext& context);
+bool analyses_reused_again(const LanguageRow* row, const snapshot::FileAnalysis& record,
+                           const std::filesystem::path& file, const FileAnalysisContext& context);
 
 // Brings what a reused record learnt from other files, besides its targets,
 // in line with the tree, by its language's row.
-Refresh refresh_reused_record(snapshot::FileAnalysis& record, const std::filesystem::path& file,
-                           const FileAnalysisContext& context);
+Refresh refresh_reused_record(const LanguageRow* row, snapshot::FileAnalysis& record, const std::filesystem::path& file,
+                              const FileAnalysisContext& context);
 
 // Record paths of files that the root's walk has just found: targets known
 // to exist without asking the file system again.
@@ -43,5 +47,13 @@ using WalkedFiles = std::unordered_set<std::string_view>;
 // a fresh analysis resolves them.
 void recheck_reused_resolutions(snapshot::FileAnalysis& record, const std::filesystem::path& file,
                                 const FileAnalysisContext& context, const WalkedFiles* walked = nullptr);
+void recheck_reused_resolutions(const LanguageRow* row, snapshot::FileAnalysis& record,
+                                const std::filesystem::path& file, const FileAnalysisContext& context,
+                                const WalkedFiles* walked);
+
+// The same re-check; true when it changed none of the record's targets (each
+// import's target and resolution, each re-export's target).
+bool recheck_keeps_targets(const LanguageRow* row, snapshot::FileAnalysis& record, const std::filesystem::path& file,
+                           const FileAnalysisContext& context, const WalkedFiles* walked);
 
 }  // namespace corv::analyzer

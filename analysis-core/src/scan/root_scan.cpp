@@ -89,33 +89,6 @@ struct RootWork {
     WalkedFiles walked_files{};  // what a reused record's targets are checked against first
 };
 
-// What a row's resolution may change in a record: each import's target and
-// resolution, each re-export's target.
-struct ResolvedTargets {
-    std::vector<std::pair<std::optional<std::string>, snapshot::ImportResolution>> imports;
-    std::vector<std::optional<std::string>> reexports;
-    bool operator==(const ResolvedTargets&) const = default;
-};
-
-ResolvedTargets resolved_targets(const snapshot::FileAnalysis& record) {
-    ResolvedTargets targets;
-    targets.imports.reserve(record.imports.size());
-    for (const snapshot::ImportEntry& entry : record.imports) {
-        targets.imports.emplace_back(entry.resolved_path, entry.resolution);
-    }
-    targets.reexports.reserve(record.reexports.size());
-    for (const snapshot::ReexportEntry& entry : record.reexports) targets.reexports.push_back(entry.resolved);
-    return targets;
-}
-
-// Brings a reused record's targets in line with the tree; true when that
-// changed none of them.
-bool recheck_keeps_record(snapshot::FileAnalysis& record, const fs::path& file, const RootWork& work) {
-    const ResolvedTargets before = resolved_targets(record);
-    recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
-    return resolved_targets(record) == before;
-}
-
 // Whether the previous record was taken from the file as it is now, by its
 // size and time.
 bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
@@ -127,16 +100,18 @@ bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
 FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Found& previous, const FileStat& stat,
                                 const RootWork& work, snapshot::FileAnalysis& record) {
     FileOutcome outcome;
-    if (same_stamp(previous.record, stat) && !analyses_reused_again(*previous.record, file, work.file_context)) {
+    const LanguageRow* row = same_stamp(previous.record, stat) ? record_row(*previous.record) : nullptr;
+    if (same_stamp(previous.record, stat) && !analyses_reused_again(row, *previous.record, file, work.file_context)) {
         if (work.take_previous) {
             record = std::move(*previous.record);
         } else {
             record = *previous.record;
         }
-        const Refresh refresh = refresh_reused_record(record, file, work.file_context);
+        const Refresh refresh = refresh_reused_record(row, record, file, work.file_context);
         if (previous.text.empty()) {
-            recheck_reused_resolutions(record, file, work.file_context, &work.walked_files);
-        } else if (recheck_keeps_record(record, file, work) && refresh != Refresh::changed) {
+            recheck_reused_resolutions(row, record, file, work.file_context, &work.walked_files);
+        } else if (recheck_keeps_targets(row, record, file, work.file_context, &work.walked_files) &&
+                   refresh != Refresh::changed) {
             outcome.reused_text = previous.text;  // its size and time are the ones it had
         }
         outcome.cached = refresh == Refresh::kept;
@@ -459,6 +434,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
             drop(stats);
             drop(known);
             drop(work.walked_files);
+            drop(git_ignore);
         },
     };
     side_by_side::run_steps(steps);

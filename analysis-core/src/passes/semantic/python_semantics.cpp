@@ -8,7 +8,7 @@
 
 #include "common/paths/paths.h"
 #include "common/regex/regex.h"
-#include "common/text/split.h"
+#include "common/text/lines.h"
 #include "common/text/unicode.h"
 #include "passes/semantic/prepared_inputs.h"
 
@@ -117,6 +117,8 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 // The line up to a "#" outside string literals.
 std::string_view without_comment(std::string_view line) {
+    // Most lines hold no "#" at all.
+    if (line.find('#') == std::string_view::npos) return line;
     bool dbl = false;
     bool single = false;
     bool escaped = false;
@@ -167,10 +169,11 @@ struct PendingDecorator {
 void collect_decorated_defs(const std::string& path, std::string_view masked,
                             std::vector<snapshot::DispatchEdge>& edges) {
     std::vector<PendingDecorator> pending;
-    std::uint32_t number = 0;
-    for (std::string_view line : text::split_lines(masked)) {
-        ++number;
-        if (text::trim(line).empty()) continue;
+    text::for_each_line(masked, [&](std::string_view line, std::size_t line_number) {
+        // With no decorator pending, only a decorator line counts.
+        if (pending.empty() && line.find('@') == std::string_view::npos) return;
+        const auto number = static_cast<std::uint32_t>(line_number);
+        if (text::trim(line).empty()) return;
         // The substring tests only skip lines the patterns cannot match.
         const std::string_view code = text::trim_start(line);
         std::optional<regex::Captures> decorator;
@@ -178,10 +181,11 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
         if (decorator) {
             pending.push_back(
                 {std::string(decorator->str("indent")), number, std::string(text::trim(decorator->str("expr")))});
-            continue;
+            return;
         }
+        // A def with no decorator above it gives nothing.
         std::optional<regex::Captures> def;
-        if (!decorator && contains(code, "def")) def = def_pattern().captures(line);
+        if (!pending.empty() && contains(code, "def")) def = def_pattern().captures(line);
         if (def) {
             const std::string_view indent = def->str("indent");
             for (const PendingDecorator& decorator : pending) {
@@ -193,7 +197,7 @@ void collect_decorated_defs(const std::string& path, std::string_view masked,
             }
         }
         pending.clear();
-    }
+    });
 }
 
 // A variable read found in a file, merged into the facts in file order.
@@ -218,9 +222,8 @@ void collect_env_reads(const std::string& path, std::string_view masked, std::ve
         in_file[i] = as_before ? in_file[i - 1] : contains(masked, kEnvReads[i].needle);
     }
     if (std::find(in_file.begin(), in_file.end(), true) == in_file.end()) return;
-    std::uint32_t number = 0;
-    for (std::string_view line : text::split_lines(masked)) {
-        ++number;
+    text::for_each_line(masked, [&](std::string_view line, std::size_t line_number) {
+        const auto number = static_cast<std::uint32_t>(line_number);
         for (std::size_t i = 0; i < kEnvReads.size(); ++i) {
             const EnvRead& read = kEnvReads[i];
             if (!in_file[i] || !contains(line, read.needle)) continue;  // the pattern cannot match
@@ -236,7 +239,7 @@ void collect_env_reads(const std::string& path, std::string_view masked, std::ve
                 found.push_back({std::string(match.str(1)), std::move(occurrence)});
             }
         }
-    }
+    });
 }
 
 // Calls `triple(at, quote)` for each triple quote of `line` outside one-quote
@@ -269,6 +272,8 @@ void scan_triple_quotes(std::string_view line, Triple&& triple) {
 }  // namespace
 
 std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter) {
+    // Most lines inside a block hold no quote of its kind.
+    if (line.find(delimiter.front()) == std::string_view::npos) return std::nullopt;
     std::optional<std::size_t> found;
     scan_triple_quotes(line, [&](std::size_t at, char quote) {
         if (quote == delimiter.front()) found = at;
@@ -281,24 +286,28 @@ std::string mask_python_source(std::string_view text) {
     std::string masked;
     masked.reserve(text.size());
     std::string_view open_block;  // the delimiter of the block we are in, if any
-    for (std::string_view line : text::split_lines(text)) {
+    text::for_each_line(text, [&](std::string_view line, std::size_t) {
         if (!open_block.empty()) {
             if (find_triple_quote(line, open_block)) open_block = {};
             masked += '\n';
-            continue;
+            return;
         }
         const std::string_view code = without_comment(line);
         // A ''' anywhere on the line opens a block, else the first """.
         std::optional<std::size_t> single_at;
         std::optional<std::size_t> double_at;
-        scan_triple_quotes(code, [&](std::size_t at, char quote) {
-            if (quote == '\'') {
-                single_at = at;
-                return true;
-            }
-            if (!double_at) double_at = at;
-            return false;
-        });
+        const bool quoted =
+            code.find('\'') != std::string_view::npos || code.find('"') != std::string_view::npos;
+        if (quoted) {
+            scan_triple_quotes(code, [&](std::size_t at, char quote) {
+                if (quote == '\'') {
+                    single_at = at;
+                    return true;
+                }
+                if (!double_at) double_at = at;
+                return false;
+            });
+        }
         const std::string_view delimiter = single_at ? "'''" : "\"\"\"";
         const std::optional<std::size_t> at = single_at ? single_at : double_at;
         if (!at) {
@@ -313,7 +322,7 @@ std::string mask_python_source(std::string_view text) {
             }
         }
         masked += '\n';
-    }
+    });
     return masked;
 }
 
