@@ -240,16 +240,18 @@ TEST(TreeSitterPath, ThreadsShareTheQueries) {
     const std::string source = "import a from './a';\nexport const b = a();\nc.d();\n";
     const snapshot::FileAnalysis expected = analyze("m.tsx", source);
     std::vector<std::thread> threads;
-    std::vector<bool> same(4, false);
+    // One byte a thread: the bits of a vector<bool> share bytes, and writes
+    // to them from several threads would race.
+    std::vector<char> same(4, 0);
     for (std::size_t t = 0; t < same.size(); ++t) {
         threads.emplace_back([&, t] {
             bool all = true;
             for (int i = 0; i < 20; ++i) all = all && analyze(i % 2 ? "m.tsx" : "m.TSX", source) == expected;
-            same[t] = all;
+            same[t] = all ? 1 : 0;
         });
     }
     for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(same, std::vector<bool>(4, true));
+    EXPECT_EQ(same, std::vector<char>(4, 1));
 }
 
 class Dispatch : public ::testing::Test {
