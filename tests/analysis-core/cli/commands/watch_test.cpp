@@ -12,9 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -39,20 +41,35 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
-// Whether a process of process group `group` is alive and not a zombie.
+// The state letter and process group of a /proc stat line, if it reads.
+std::optional<std::pair<char, pid_t>> state_and_group(const fs::path& stat_file) {
+    const std::string stat = read_text(stat_file);
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return std::nullopt;
+    // After the name: state, parent pid, process group.
+    std::istringstream fields(stat.substr(name_end + 1));
+    char state = 0;
+    pid_t parent = 0;
+    pid_t process_group = 0;
+    if (!(fields >> state >> parent >> process_group)) return std::nullopt;
+    return std::pair{state, process_group};
+}
+
+// Whether a thread of a process of process group `group` is alive and not a
+// zombie. A process's first thread turns zombie while its other threads may
+// still be exiting, their shared descriptors still open: each thread counts.
 bool group_has_live_process(pid_t group) {
+    const auto live = [](char state) { return state != 'Z' && state != 'X'; };
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-        const std::string stat = read_text(entry.path() / "stat");
-        const std::size_t name_end = stat.rfind(')');
-        if (name_end == std::string::npos) continue;
-        // After the name: state, parent pid, process group.
-        std::istringstream fields(stat.substr(name_end + 1));
-        char state = 0;
-        pid_t parent = 0;
-        pid_t process_group = 0;
-        if (!(fields >> state >> parent >> process_group)) continue;
-        if (process_group == group && state != 'Z' && state != 'X') return true;
+        const auto process = state_and_group(entry.path() / "stat");
+        if (!process || process->second != group) continue;
+        if (live(process->first)) return true;
+        std::error_code tasks_error;
+        for (const fs::directory_entry& task : fs::directory_iterator(entry.path() / "task", tasks_error)) {
+            const auto thread = state_and_group(task.path() / "stat");
+            if (thread && live(thread->first)) return true;
+        }
     }
     return false;
 }
