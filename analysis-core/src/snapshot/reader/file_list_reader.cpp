@@ -323,13 +323,21 @@ bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files) {
         }
     }
     FileListsAside::List& reading = *list;
+    // The records are read on threads started for the read, which end with
+    // it, not on the pool's parked ones: the memory they allocate then comes
+    // from arenas of their own. A walk beside the read frees on its thread
+    // what its pool threads allocated, and would wait for each such arena
+    // while the read held it.
     reading.reader.emplace(1, [&reading, text = cx.text, forms = cx.forms, depth_left, records = files.data() + first] {
         try {
-            concurrency::run_indexed_tasks(reading.spans.size(), 0, [&](std::size_t i) {
-                if (read_element(text, forms, reading.spans[i], depth_left, records[i])) return true;
-                reading.read_all = false;
-                return false;
-            });
+            concurrency::run_indexed_tasks(
+                reading.spans.size(), 0,
+                [&](std::size_t i) {
+                    if (read_element(text, forms, reading.spans[i], depth_left, records[i])) return true;
+                    reading.read_all = false;
+                    return false;
+                },
+                concurrency::FileTable::own);
         } catch (...) {
             reading.thrown = std::current_exception();
         }
