@@ -100,8 +100,9 @@ bool same_stamp(const snapshot::FileAnalysis* previous, const FileStat& stat) {
 FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Found& previous, const FileStat& stat,
                                 const RootWork& work, snapshot::FileAnalysis& record) {
     FileOutcome outcome;
-    const LanguageRow* row = same_stamp(previous.record, stat) ? record_row(*previous.record) : nullptr;
-    if (same_stamp(previous.record, stat) && !analyses_reused_again(row, *previous.record, file, work.file_context)) {
+    const bool unchanged = same_stamp(previous.record, stat);
+    const LanguageRow* row = unchanged ? record_row(*previous.record) : nullptr;
+    if (unchanged && !analyses_reused_again(row, *previous.record, file, work.file_context)) {
         if (work.take_previous) {
             record = std::move(*previous.record);
         } else {
