@@ -1,5 +1,6 @@
-// OpenSSL's start for the hashing helpers: every entry into OpenSSL from
-// common/hash goes through it first. It does not pick algorithms or providers.
+// OpenSSL's start for the hashing helpers: every entry into OpenSSL's EVP
+// layer from common/hash goes through it first. It does not pick algorithms
+// or providers.
 #pragma once
 
 namespace corv::hash {

@@ -1,60 +1,48 @@
 #include "common/hash/sha256.h"
 
-#include <openssl/evp.h>
+// SHA-256 goes through OpenSSL's low-level digest functions, not through
+// EVP: EVP's first digest starts the default provider, ~1.6 ms that every
+// command paid before it could even name its cache folder. The digest
+// functions run the same assembly, need no start, and allocate nothing.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
-#include <new>
 #include <stdexcept>
 
 #include "common/hash/hex.h"
-#include "common/hash/openssl_start.h"
 
 namespace corv::hash {
 
 struct Sha256Hasher::State {
-    EVP_MD_CTX* context = nullptr;
+    SHA256_CTX context;
 };
 
 namespace {
 
-// OpenSSL fails here only when it cannot allocate or load SHA-256 at all.
+// The digest functions report failure only for a context they were not given.
 void check(int status) {
     if (status != 1) throw std::runtime_error("OpenSSL SHA-256 failed");
 }
 
 }  // namespace
 
-Sha256Hasher::Sha256Hasher() : state_(new State) {
-    start_openssl();
-    state_->context = EVP_MD_CTX_new();
-    if (state_->context == nullptr) {
-        delete state_;
-        throw std::bad_alloc();
-    }
-    check(EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr));
-}
+Sha256Hasher::Sha256Hasher() : state_(new State) { check(SHA256_Init(&state_->context)); }
 
-Sha256Hasher::~Sha256Hasher() {
-    EVP_MD_CTX_free(state_->context);
-    delete state_;
-}
+Sha256Hasher::~Sha256Hasher() { delete state_; }
 
-void Sha256Hasher::update(std::string_view data) {
-    check(EVP_DigestUpdate(state_->context, data.data(), data.size()));
-}
+void Sha256Hasher::update(std::string_view data) { check(SHA256_Update(&state_->context, data.data(), data.size())); }
 
 Sha256Digest Sha256Hasher::finish() {
     Sha256Digest digest{};
-    unsigned int length = 0;
-    check(EVP_DigestFinal_ex(state_->context, digest.data(), &length));
+    check(SHA256_Final(digest.data(), &state_->context));
     return digest;
 }
 
+// Not OpenSSL's one-call SHA256(), which goes through EVP.
 Sha256Digest sha256(std::string_view data) {
-    start_openssl();
-    Sha256Digest digest{};
-    unsigned int length = 0;
-    check(EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr));
-    return digest;
+    Sha256Hasher hasher;
+    hasher.update(data);
+    return hasher.finish();
 }
 
 std::string_view digest_bytes(const Sha256Digest& digest) {
