@@ -211,8 +211,10 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     depth_left = tokens.depth_left();
     const std::string_view text = cx.text;
     const std::size_t content_begin = tokens.offset();
-    // Texts are kept only of this build's own rendering, whose layout is known.
-    if (std::size_t list_end = 0; cx.file_texts != nullptr && spans_from_layout(text, content_begin, spans, list_end)) {
+    // The layout of this build's own rendering is tried first, whatever the
+    // document's source: a list laid out otherwise fails it and is walked by
+    // its brackets, and a split that misleads it fails an element's own read.
+    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, spans, list_end)) {
         tokens.seek(list_end);
         close_container(cx);
         return true;

@@ -50,6 +50,20 @@ std::string in_line_error(const std::string& text) {
     return json::render_read_error(error);
 }
 
+// `text` on one line, without the pretty layout's indentation: the list's
+// spans are then found by its brackets rather than by its layout.
+std::string compact(const std::string& text) {
+    std::string one_line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') {
+            one_line += text[i];
+            continue;
+        }
+        while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    }
+    return one_line;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -104,14 +118,30 @@ std::vector<std::string> damaged_documents(const std::string& text) {
 TEST(SnapshotReaderFileList, DamagedListsFailAsAnInLineRead) {
     const std::string text = document_with_files(600);
     const std::vector<std::string> documents = damaged_documents(text);
-    for (const std::string& document : documents) {
-        auto read = parse_snapshot_json(document);
-        const std::string expected = in_line_error(document);
-        EXPECT_EQ(read ? "ok" : read.error().message, expected);
+    for (const std::string& damaged : documents) {
+        // Laid out as the scan writes it, and on one line.
+        for (const std::string& document : {damaged, compact(damaged)}) {
+            auto read = parse_snapshot_json(document);
+            const std::string expected = in_line_error(document);
+            EXPECT_EQ(read ? "ok" : read.error().message, expected);
+        }
     }
     EXPECT_EQ(in_line_error(documents[4]), "ok");
     EXPECT_NE(in_line_error(documents[5]), "ok");
     EXPECT_EQ(in_line_error(documents[6]), "ok");
+}
+
+TEST(SnapshotReaderFileList, ALineThatLooksLikeARecordsEndStillReadsWhole) {
+    // A member's object closed on a line of its own at a record's indentation:
+    // the layout pass takes it for the record's end, and that record's own
+    // read fails, so the document is read again in line.
+    const std::string text =
+        replaced(document_with_files(600), "\"loc\": 300,", "\"loc\": 300,\n      \"extra\": {\n    },");
+    auto read = parse_snapshot_json(text);
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_EQ(read->files.size(), 600u);
+    EXPECT_EQ(read->files[300].path, "src/f300.ts");
+    EXPECT_EQ(read->files[301].path, "src/f301.ts");
 }
 
 TEST(SnapshotReaderFileList, ReadsAListCutOnManyLinesAsOneWithout) {
@@ -119,16 +149,8 @@ TEST(SnapshotReaderFileList, ReadsAListCutOnManyLinesAsOneWithout) {
     const std::string pretty = document_with_files(3000);
     ASSERT_GT(pretty.size(), 1024u * 1024u);
     // The same document on one line: strings never hold a raw line feed.
-    std::string compact;
-    for (std::size_t i = 0; i < pretty.size(); ++i) {
-        if (pretty[i] != '\n') {
-            compact += pretty[i];
-            continue;
-        }
-        while (i + 1 < pretty.size() && pretty[i + 1] == ' ') ++i;
-    }
     auto from_pretty = parse_snapshot_json(pretty);
-    auto from_compact = parse_snapshot_json(compact);
+    auto from_compact = parse_snapshot_json(compact(pretty));
     ASSERT_TRUE(from_pretty) << from_pretty.error().message;
     ASSERT_TRUE(from_compact) << from_compact.error().message;
     ASSERT_EQ(from_compact->files.size(), 3000u);
