@@ -87,6 +87,20 @@ void clear_vanished_targets(snapshot::FileAnalysis& record, const FileAnalysisCo
     }
 }
 
+// Clears the targets the row resolves afresh, or else those that vanished,
+// then lets the row resolve; with `before`, what the targets were goes there
+// first (targets cleared anyway are moved rather than copied).
+void recheck(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::path& file,
+             const FileAnalysisContext& context, const WalkedFiles* walked, ResolvedTargets* before) {
+    if (resolves_afresh(row)) {
+        clear_targets(record, before);
+    } else {
+        if (before != nullptr) *before = resolved_targets(record);
+        clear_vanished_targets(record, context, walked);
+    }
+    if (row != nullptr && row->resolve != nullptr) row->resolve(record, file, context);
+}
+
 }  // namespace
 
 std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry) {
@@ -133,26 +147,13 @@ void recheck_reused_resolutions(snapshot::FileAnalysis& record, const fs::path& 
 
 void recheck_reused_resolutions(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::path& file,
                                 const FileAnalysisContext& context, const WalkedFiles* walked) {
-    if (resolves_afresh(row)) {
-        clear_targets(record);
-    } else {
-        clear_vanished_targets(record, context, walked);
-    }
-    if (row != nullptr && row->resolve != nullptr) row->resolve(record, file, context);
+    recheck(row, record, file, context, walked, nullptr);
 }
 
 bool recheck_keeps_targets(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::path& file,
                            const FileAnalysisContext& context, const WalkedFiles* walked) {
-    // Targets resolved afresh are cleared anyway: they are moved aside rather
-    // than copied.
-    if (!resolves_afresh(row)) {
-        const ResolvedTargets before = resolved_targets(record);
-        recheck_reused_resolutions(row, record, file, context, walked);
-        return has_targets(record, before);
-    }
     ResolvedTargets before;
-    clear_targets(record, &before);
-    row->resolve(record, file, context);
+    recheck(row, record, file, context, walked, &before);
     return has_targets(record, before);
 }
 
