@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/file_analysis_context.h"
 #include "snapshot/file_analysis.h"
@@ -95,5 +96,8 @@ const LanguageRow* resolution_row(const FileFacts& facts);
 
 // The resolution row of a stored record, told by its path and language.
 const LanguageRow* record_row(const snapshot::FileAnalysis& record);
+
+// The extensions of every row that has an analyser.
+std::vector<std::string_view> analysed_extensions();
 
 }  // namespace corv::analyzer
