@@ -11,6 +11,7 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
         .roots = options.roots,
         .ignore_patterns = options.ignore_paths,
         .extensions = options.extensions,
+        .detected_stack = options.detected_stack,
         .py_roots = options.py_roots,
         .focus_globs = options.focus_globs,
         .exclude_report_globs = options.exclude_report_globs,

@@ -20,7 +20,11 @@ void apply_detected_stack(const analyzer::DetectedStack& detected, CliOptions& o
     if (options.verbose && !detected.summary.empty()) {
         platform::write_stderr("[corvane][detect] " + detected.summary + "\n");
     }
-    if (!detected.extensions.empty()) options.extensions = detected.extensions;
+    // --scan-all takes every language the analysers know, whatever the stack.
+    if (!detected.extensions.empty() && !options.scan_all) {
+        options.extensions = detected.extensions;
+        options.detected_stack = detected.labels;
+    }
     if (options.ignore_paths.empty()) options.ignore_paths = detected.ignore_dirs;
     if (detected.preset == "tauri") options.preset_tauri = true;
     if (detected.library_mode && !options.library_mode) {
