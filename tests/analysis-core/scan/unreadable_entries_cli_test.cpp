@@ -81,7 +81,7 @@ TEST(UnreadableEntries, AreSkippedWithOneWarningEach) {
 
 TEST(UnreadableEntries, AnUnreadableRootIsAnErrorNamingIt) {
     if (::geteuid() != 0 || !fs::exists(kSetpriv)) GTEST_SKIP() << "needs root and setpriv to run as another user";
-    FixtureRepo repo({{"a.ts", "export const a = 1;\n"}});
+    FixtureRepo repo(std::vector<FixtureFile>{{"a.ts", "export const a = 1;\n"}});
     TempDir shared;
     open_to_everyone(shared.path());
     fs::create_directories(shared.path() / "cache");

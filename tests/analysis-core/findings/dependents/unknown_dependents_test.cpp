@@ -51,7 +51,7 @@ TEST(UnknownDependents, ByLanguageNameAndEntryPoint) {
     };
     const UnknownDependents unknown(snapshot);
     for (const VerdictCase& test_case : cases) {
-        snapshot::FileAnalysis file = snapshot::new_file_analysis(test_case.path);
+        snapshot::FileAnalysis file = new_file_analysis(test_case.path);
         file.language = test_case.language;
         EXPECT_EQ(unknown.reason(file), test_case.reason) << test_case.path;
     }

@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "def never_used(x):\n    pass\nasync def fetch():\n    pass\nclass Model(Base):\n    pass\n",
                 {"Base"},
                 {"never_used", "fetch", "Model"}},
-        UseCase{"calls_beside_declarations", "@app.route(handler)\ndef view():\n    return helper(on_done)\n",
-                {"route", "helper", "on_done", "handler"},
+        UseCase{"calls_beside_declarations", "@retry(backoff)\ndef job():\n    pass\ndef view():\n    return helper(on_done)\n",
+                {"retry", "backoff", "helper", "on_done"},
                 {"view"}}),
     [](const auto& info) { return info.param.name; });
 
