@@ -84,6 +84,10 @@ struct LanguageRow {
     // again would.
     Refresh (*refresh_reused)(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
                               const FileAnalysisContext& context) = nullptr;
+    // The files a resolved import reaches besides its target (a Go package's
+    // other files): each gets an edge of the import's label.
+    void (*more_import_targets)(const snapshot::ImportEntry& entry, const FileAnalysisContext& context,
+                                std::vector<std::string>& targets) = nullptr;
 };
 
 // The row that analyses a file with these facts: by its effective extension.

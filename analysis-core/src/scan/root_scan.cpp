@@ -137,7 +137,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
     }
     outcome.export_names = indexed_export_names(record, work.context);
-    if (work.collect_edges) append_record_edges(record, outcome.edges);
+    if (work.collect_edges) append_record_edges(record, work.file_context, outcome.edges);
     outcome.test_code = is_test_path(record.path);
     if (!outcome.test_code && !outcome.excluded) outcome.command_sites = keyed_command_sites(record);
     outcome.recorded = true;

@@ -1,6 +1,7 @@
 // Whether a file the snapshot lists is gone from the tree: git reports no
 // change for a deleted file it never tracked, and outside git nothing else
 // would tell, so a reused snapshot would keep answering with the file.
+// Only the folders changed since the snapshot was made are looked into.
 #pragma once
 
 #include <filesystem>

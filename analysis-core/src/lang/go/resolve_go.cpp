@@ -100,33 +100,30 @@ std::optional<std::string> go_package_dir(std::string_view import_path, std::str
 
 void resolve_go_imports(snapshot::FileAnalysis& record, const fs::path& canonical,
                         const analyzer::FileAnalysisContext& context) {
-    // A reused record holds the entries an earlier resolution spread over a
-    // package's files: one per import path again (a file names a path once).
-    std::vector<snapshot::ImportEntry>& imports = record.imports;
-    imports.erase(std::unique(imports.begin(), imports.end(),
-                              [](const snapshot::ImportEntry& a, const snapshot::ImportEntry& b) {
-                                  return a.source == b.source;
-                              }),
-                  imports.end());
     const std::optional<std::string_view> importing_dir = paths::parent(canonical.native());
     if (!importing_dir) return;
     const std::string dir(*importing_dir);
-    std::vector<snapshot::ImportEntry> spread;
-    spread.reserve(imports.size());
-    for (snapshot::ImportEntry& entry : imports) {
-        const std::optional<std::string> files =
-            entry.resolved_path ? std::nullopt : reached_files(entry.source, dir, context);
-        if (!files) {
-            spread.push_back(std::move(entry));
-            continue;
-        }
-        for (std::string_view file : text::split_lines(*files)) {
-            snapshot::ImportEntry& target = spread.emplace_back(entry);
-            target.resolved_path = std::string(file);
-            target.resolution = snapshot::ImportResolution::Local;
-        }
+    for (snapshot::ImportEntry& entry : record.imports) {
+        if (entry.resolved_path) continue;
+        const std::optional<std::string> files = reached_files(entry.source, dir, context);
+        if (!files) continue;
+        entry.resolved_path = std::string(files->substr(0, files->find('\n')));
+        entry.resolution = snapshot::ImportResolution::Local;
     }
-    imports = std::move(spread);
+}
+
+void go_package_targets(const snapshot::ImportEntry& entry, const analyzer::FileAnalysisContext& context,
+                        std::vector<std::string>& targets) {
+    if (!entry.resolved_path) return;
+    const std::optional<std::string_view> below = paths::parent(*entry.resolved_path);
+    if (!below) return;
+    const std::string package_dir = paths::join(context.root.native(), *below);
+    const std::optional<std::string> files = context.resolver.probes->found(
+        "go package files\n" + package_dir, [&] { return package_files(package_dir, context.root); });
+    if (!files) return;
+    for (std::string_view file : text::split_lines(*files)) {
+        if (file != *entry.resolved_path) targets.emplace_back(file);
+    }
 }
 
 }  // namespace corv::lang::go

@@ -2,14 +2,15 @@
 // the `module` path of the nearest go.mod at or above the file names a
 // package directory of that module, and the import reaches every file of
 // the package (its `_test.go` files aside). Standard-library and
-// third-party paths stay open. The package's files come out as one import
-// entry each, in name order, so that every one of them has its edge.
+// third-party paths stay open. The import's target is the package's first
+// file by name; its graph edges go to every file of the package.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/file_analysis_context.h"
 #include "snapshot/file_analysis.h"
@@ -26,5 +27,10 @@ std::optional<std::string> go_package_dir(std::string_view import_path, std::str
 
 void resolve_go_imports(snapshot::FileAnalysis& record, const std::filesystem::path& canonical,
                         const analyzer::FileAnalysisContext& context);
+
+// The package's other files, besides the resolved one, that a resolved
+// import reaches.
+void go_package_targets(const snapshot::ImportEntry& entry, const analyzer::FileAnalysisContext& context,
+                        std::vector<std::string>& targets);
 
 }  // namespace corv::lang::go

@@ -44,11 +44,11 @@ CliCase module_case(std::string name, std::vector<std::string> args, std::string
 const std::vector<CliCase> kModuleCases = {
     module_case("import_reaches_the_package_files", {"[.edges[] | [.from, .to, .label]]", "-c"},
                 "[[\"main.go\",\"sub/helper.go\",\"import\"],[\"main.go\",\"sub/sub.go\",\"import\"]]\n"),
-    module_case("one_entry_per_package_file",
+    module_case("import_names_the_first_package_file",
                 {".files[] | select(.path == \"main.go\") | [.imports[] | [.source, .resolved_path, .resolution]]",
                  "-c"},
                 "[[\"fmt\",null,\"Unknown\"],[\"example.com/m/sub\",\"sub/helper.go\",\"Local\"],"
-                "[\"example.com/m/sub\",\"sub/sub.go\",\"Local\"],[\"example.com/other/x\",null,\"Unknown\"]]\n"),
+                "[\"example.com/other/x\",null,\"Unknown\"]]\n"),
     module_case("impact_lists_the_importer", {"impact", "sub/sub.go"},
                 "Impact analysis for: sub/sub.go\n\nDirect consumers (1 files):\n  main.go (import)\n\n"
                 "[!] Removing this file would affect 1 files (max depth: 1)\n"),
