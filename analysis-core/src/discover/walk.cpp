@@ -276,11 +276,6 @@ struct OpenDirectory {
     std::size_t depth = 0;
 };
 
-// The error of a walk whose own start cannot be read, naming it.
-Error unreadable_start(const fs::path& dir, const Error& error) {
-    return Error::custom(error.kind, paths::from_native(dir) + ": " + error.message);
-}
-
 // Depth-first with a stack of open directories rather than recursion: a tree
 // thousands of directories deep must not exhaust the thread's stack. Only
 // `dir` is canonicalised: below it every path is canonical by construction
@@ -291,7 +286,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
                             std::vector<FileStat>* stats, WalkNotes* notes) {
     std::error_code error;
     fs::path canonical_dir = fs::canonical(dir, error);
-    if (error) return unreadable_start(dir, Error::from_errno(error.value()));
+    if (error) return Error::from_errno(error.value());
     const bool stat_files = stats != nullptr;
     JudgedDirectories judged;
     if (!settings.max_files) judged = judge_tree(canonical_dir, depth, settings, git_ignore, stat_files);
@@ -304,7 +299,7 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         if (auto found = judged.find(subdir.native()); found != judged.end()) entries = std::move(found->second);
         if (!entries) entries = judge_directory_fully(subdir, settings, subdir_depth, git_ignore, stat_files);
         if (!*entries) {
-            if (subdir_depth == depth) return unreadable_start(subdir, entries->take_error());
+            if (subdir_depth == depth) return entries->take_error();
             // One directory that cannot be listed does not end the walk.
             if (notes) notes->unreadable.push_back({paths::from_native(subdir), entries->error().message});
             return success();

@@ -52,8 +52,8 @@ struct WalkNotes {
 // Walks `dir` and appends the canonical paths of accepted files to `out`.
 // `root` is the canonical root (the bound for links), `depth` 0 for the root;
 // `visited` (canonical directories) is shared by every level of one walk.
-// Fails, naming the path, when `dir` itself cannot be canonicalised or
-// listed; a directory below it that cannot be listed is skipped (and noted).
+// Fails when `dir` itself cannot be canonicalised or listed; a directory
+// below it that cannot be listed is skipped (and noted).
 Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
                               const WalkSettings& settings, std::size_t depth,
                               const std::optional<std::filesystem::path>& git_work_tree,

@@ -279,10 +279,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
 
     std::error_code error;
     const fs::path walk_root = fs::canonical(root, error);
-    if (error) {
-        const Error failure = Error::from_errno(error.value());
-        return Error::custom(failure.kind, paths::from_native(root) + ": " + failure.message);
-    }
+    if (error) return Error::from_errno(error.value());
     std::vector<fs::path> walked;
     std::vector<FileStat> stats;  // of each walked file
     std::set<fs::path> visited;
