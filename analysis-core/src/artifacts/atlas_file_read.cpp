@@ -37,7 +37,7 @@ Result<fs::path> canonical_path(const fs::path& path) {
 
 Result<fs::path> canonical_below(const fs::path& base, const fs::path& relative) {
     // A path without links is its own canonical form; resolving every
-    // component of the base again would be most of what reading a page costs.
+    // component of the base again costs a fifth of a page.
     fs::path path = base;
     for (const fs::path& component : relative) {
         path /= component;
