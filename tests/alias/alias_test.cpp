@@ -32,8 +32,10 @@ TEST(MigrationGuide, IsTheGoldenTextWithItsColumns) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 23u);
     for (std::size_t i = 5; i <= 10; ++i) EXPECT_EQ(lines[i].find("->"), 29u) << lines[i];
+    // The description begins in column 26, after a gap of blanks.
     for (std::size_t i = 13; i <= 20; ++i) {
-        EXPECT_EQ(lines[i].find_first_not_of(' ', lines[i].find(' ', 2)), 25u) << lines[i];
+        EXPECT_EQ(lines[i].substr(23, 2), "  ") << lines[i];
+        EXPECT_NE(lines[i][25], ' ') << lines[i];
     }
 }
 
@@ -51,7 +53,9 @@ TEST_P(NoticeOnTerminal, FollowsTheArguments) {
     TempDir work;
     TerminalRun run = run_on_terminal("corvane", GetParam().args, work.path(), {{"CORV_CACHE_DIR", cache.path().string()}});
     EXPECT_EQ(run.terminal_text.starts_with(kNotice), GetParam().notice) << run.terminal_text;
-    if (!GetParam().notice) EXPECT_EQ(run.terminal_text.find("DEPRECATED"), std::string::npos) << run.terminal_text;
+    if (!GetParam().notice) {
+        EXPECT_EQ(run.terminal_text.find("DEPRECATED"), std::string::npos) << run.terminal_text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
