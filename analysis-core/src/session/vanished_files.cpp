@@ -4,13 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "snapshot/new_snapshot.h"
 
@@ -19,9 +16,6 @@ namespace corv::session {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Folders looked up by one task: a look-up alone is too small to be one.
-constexpr std::size_t kFoldersPerTask = 256;
 
 bool exists(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0; }
 
@@ -44,35 +38,31 @@ bool snapshot_files_vanished(const snapshot::Snapshot& snapshot, const fs::path&
         if (fs::path(root).is_absolute()) roots.push_back(root);
     }
     if (roots.empty()) roots.push_back(project_root.native());
-    // A file that goes takes its folder's time along: only the files of
-    // folders changed since the snapshot are looked up, each folder once.
-    std::unordered_map<std::string_view, std::vector<std::string_view>> by_folder;
-    for (const snapshot::FileAnalysis& file : snapshot.files) {
-        const std::string_view path = paths::strip_leading_dot_slash(file.path);
-        by_folder[paths::parent(path).value_or("")].push_back(path);
-    }
-    std::vector<const std::pair<const std::string_view, std::vector<std::string_view>>*> folders;
-    folders.reserve(by_folder.size());
-    for (const auto& entry : by_folder) folders.push_back(&entry);
     const std::string_view generated_at = snapshot.metadata.generated_at;
-    std::atomic<bool> vanished = false;
-    concurrency::run_in_blocks(folders.size(), kFoldersPerTask, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end && !vanished.load(std::memory_order_relaxed); ++i) {
-            const auto& [folder, files] = *folders[i];
-            for (const std::string& root : roots) {
-                const std::string at = paths::join(root, folder);
-                if (!changed_since(at, generated_at)) continue;
-                for (std::string_view file : files) {
-                    if (exists(paths::join(root, file))) continue;
-                    // Present under another root of the snapshot counts too.
-                    bool elsewhere = false;
-                    for (const std::string& other : roots) elsewhere = elsewhere || exists(paths::join(other, file));
-                    if (!elsewhere) vanished = true;
-                }
+    const std::vector<snapshot::FileAnalysis>& files = snapshot.files;
+    // A file that goes takes its folder's time along: only the files of
+    // folders changed since the snapshot are looked up. The records stand in
+    // walk order, so a folder's files mostly come in one run, and each run's
+    // folder is looked at once per root.
+    for (std::size_t begin = 0; begin < files.size();) {
+        const std::string_view folder = paths::parent(paths::strip_leading_dot_slash(files[begin].path)).value_or("");
+        std::size_t end = begin + 1;
+        while (end < files.size() &&
+               paths::parent(paths::strip_leading_dot_slash(files[end].path)).value_or("") == folder) {
+            ++end;
+        }
+        for (const std::string& root : roots) {
+            if (!changed_since(paths::join(root, folder), generated_at)) continue;
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::string_view path = paths::strip_leading_dot_slash(files[i].path);
+                bool present = false;
+                for (const std::string& any_root : roots) present = present || exists(paths::join(any_root, path));
+                if (!present) return true;
             }
         }
-    });
-    return vanished;
+        begin = end;
+    }
+    return false;
 }
 
 }  // namespace corv::session
