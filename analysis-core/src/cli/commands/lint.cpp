@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands/snapshot_frame.h"
+#include "findings/event_bridges/event_roles.h"
 #include "findings/findings_payload/file_lints.h"
 #include "findings/sarif/sarif_report.h"
 #include "output/visible_text.h"
@@ -61,7 +62,7 @@ nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges
                 ghosts.push_back({{"confidence", "high"}, {"line", line}, {"name", bridge.name}, {"path", path}});
             }
         }
-        if (!bridge.listens.empty() && bridge.emits.empty()) {
+        if (analyzer::findings::is_orphan_listener_event(bridge)) {
             for (const auto& [path, line] : bridge.listens) {
                 orphans.push_back({{"line", line}, {"name", bridge.name}, {"path", path}});
             }
@@ -73,7 +74,9 @@ nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges
 std::size_t report_orphan_events(const snapshot::Snapshot& snapshot, const LintReport& report) {
     std::vector<const snapshot::EventBridge*> orphans;
     for (const snapshot::EventBridge& bridge : snapshot.event_bridges) {
-        if (bridge.emits.empty() || bridge.listens.empty()) orphans.push_back(&bridge);
+        if (analyzer::findings::is_ghost_event(bridge) || analyzer::findings::is_orphan_listener_event(bridge)) {
+            orphans.push_back(&bridge);
+        }
     }
     if (orphans.empty()) return 0;
     report.line(fmt::format("[corv][lint] {} orphan events:", orphans.size()));

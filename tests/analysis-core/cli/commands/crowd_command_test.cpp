@@ -47,7 +47,22 @@ const std::string kCardBlock =
     "  - Export overlap: 1 files export similar things\n"
     "  - Name collision: 4 files with similar names";
 
+// One file imports the utils barrel; three import a file beside it.
+const std::vector<FixtureFile> kUtils = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/utils/index.js", "export const version = 1;\n"},
+    {"src/utils/date.js", "export const today = () => 1;\n"},
+    {"src/app.js", "import { version } from './utils/index.js';\nexport const v = version;\n"},
+    {"src/a.js", "import { today } from './utils/date.js';\nexport const a = today;\n"},
+    {"src/b.js", "import { today } from './utils/date.js';\nexport const b = today;\n"},
+    {"src/c.js", "import { today } from './utils/date.js';\nexport const c = today;\n"},
+};
+
 const std::vector<CliCase> kCases = {
+    {.name = "importers_of_a_directory_barrel_only",
+     .args = {"--quiet", "crowd", "utils"},
+     .expect_stdout = Matches("(?s)  src/utils/date.js +[^\n]* 3 importers\n  src/utils/index.js +[^\n]* 1 importers\n"),
+     .files = kUtils},
     {.name = "pattern_text",
      .args = {"--quiet", "crowd", "card"},
      .expect_stdout = Exactly(kCardBlock + "\n"),
