@@ -82,12 +82,7 @@ std::string zombie_text(const ZombieReport& report) {
     append_more(out, report.orphans.size());
     if (report.orphans.empty()) out += "  (none)\n";
 
-    out += fmt::format("\nShadow Exports ({}):\n", report.shadows.size());
-    for (const ShadowExport& shadow : report.shadows) {
-        out += fmt::format("  {} exported by {} files, {} dead\n", visible(shadow.name), shadow.total_locations,
-                           shadow.dead_locations);
-    }
-    if (report.shadows.empty()) out += "  (none)\n";
+    out += shadow_exports_text(report.shadows);
 
     out += fmt::format("\nTotal: {} zombie items, ~{} LOC to review\n\n", report.total(), report.orphan_loc);
     return out;

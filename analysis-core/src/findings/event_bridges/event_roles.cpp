@@ -4,8 +4,6 @@
 
 namespace corv::analyzer::findings {
 
-bool is_nameless_event(std::string_view name) { return name.empty() || name == "?"; }
-
 bool is_runtime_event(std::string_view name) { return name.starts_with("tauri://"); }
 
 std::string_view unquoted_event_name(std::string_view written) {

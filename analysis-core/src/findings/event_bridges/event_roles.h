@@ -11,10 +11,6 @@
 
 namespace corv::analyzer::findings {
 
-// A name no event has: empty, or the "?" of an argument that names nothing
-// readable. Such references join no bridge and no pipeline.
-bool is_nameless_event(std::string_view name);
-
 // A runtime event name: it begins with "tauri://".
 bool is_runtime_event(std::string_view name);
 

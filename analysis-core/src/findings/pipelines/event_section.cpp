@@ -157,7 +157,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
     for (const snapshot::FileAnalysis& file : files) {
         if (!scope.contains(file.path)) continue;
         for (const snapshot::EventRef& emit : file.event_emits) {
-            if (is_nameless_event(emit.name)) continue;
+            if (snapshot::is_nameless_event(emit.name)) continue;
             EventOccurrence found = occurrence(emit, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
@@ -165,7 +165,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             pipeline.emits.push_back(std::move(found));
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
-            if (is_nameless_event(listen.name)) continue;
+            if (snapshot::is_nameless_event(listen.name)) continue;
             EventOccurrence found = occurrence(listen, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/golden.h"
@@ -47,6 +48,29 @@ const FixtureFile kSuppressions = {
     "[[suppress]]\ntype = \"twins\"\nsymbol = \"formatPrice\"\nfile = \"src/shop/price.ts\"\nadded = \"2026-01-01\"\n"};
 
 const std::string kFirstScan = "[corv] No snapshot found, running initial scan...\n";
+
+// A package whose index passes its API on: only the export nobody reaches
+// is dead, for the twins' dead parrots as for `corv dead`. Swift locals are
+// no dead exports.
+const std::vector<FixtureFile> kReexportedApi = {
+    {"package.json", "{\"name\":\"lib\"}\n"},
+    {"src/index.ts", "export { format } from './format';\nexport * from './math';\n"},
+    {"src/format.ts", "export function format() {}\n"},
+    {"src/math.ts", "export function add() {}\n"},
+    {"src/internal.ts", "export function unusedThing() {}\n"},
+    {"src/App.swift", "import Foundation\nfunc greet() {\n    let local = 1\n    print(local)\n}\n"},
+};
+
+// The names of a JSON list's records, those of files ending in
+// `skipped_suffix` aside.
+std::string names_in(const nlohmann::json& list, const char* name_key, std::string_view skipped_suffix = {}) {
+    std::string names;
+    for (const nlohmann::json& entry : list) {
+        if (!skipped_suffix.empty() && entry.at("file").get<std::string>().ends_with(skipped_suffix)) continue;
+        names += entry.at(name_key).get<std::string>() + ";";
+    }
+    return names;
+}
 
 const std::vector<CliCase> kCases = {
     {.name = "text",
@@ -99,6 +123,20 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(CorvTwins, kCases);
+
+TEST(CorvTwinsDeadParrots, AgreeWithDeadOnReexportedApi) {
+    FixtureRepo repo(kReexportedApi);
+    const auto run = [&](std::vector<std::string> args) {
+        CliOutput output = run_cli({.args = std::move(args), .cwd = repo.path().string()});
+        EXPECT_EQ(output.status, 0) << output.stderr_text;
+        return output.stdout_text;
+    };
+    // Swift declarations stay parrots of the export index; the comparison is
+    // about the re-exported TypeScript API.
+    const nlohmann::json parrots = nlohmann::json::parse(run({"--json", "twins", "--dead-only"}));
+    EXPECT_EQ(names_in(parrots.at("dead_parrots"), "name", ".swift"), "unusedThing;");
+    EXPECT_EQ(names_in(nlohmann::json::parse(run({"--json", "dead"})), "symbol"), "unusedThing;");
+}
 
 TEST(CorvTwinsConventions, IgnoringThemDetectsNothing) {
     FixtureRepo repo(kRepo);
