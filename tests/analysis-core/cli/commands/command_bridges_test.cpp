@@ -247,8 +247,10 @@ const std::vector<CliCase> kCases = {
      .files = kTauriLookalikes},
     {.name = "pipelines_template_listener_hears_the_emit",
      .args = {"--json", "pipelines"},
-     .expect_stdout = Matches("(?s)\"ghostEmits\": \\[\\],.*\"orphanListeners\": \\[\\],.*"
-                              "\"name\": \"\\\\\"translate_auto_copy_changed\\\\\"\",.*\"status\": \"ok\""),
+     .expect_stdout = Matches("(?s)\"name\": \"get_version\",\n        \"status\": \"ok\".*"
+                              "\"ghostEmits\": \\[\\],.*"
+                              "\"name\": \"\\\\\"translate_auto_copy_changed\\\\\"\",\n        \"normalized\": "
+                              "\"translate_auto_copy_changed\",\n        \"status\": \"ok\".*\"orphanListeners\": \\[\\],"),
      .files = kTauriLookalikes},
     {.name = "events_none",
      .args = {"events"},

@@ -81,7 +81,7 @@ const std::vector<CliCase> kCases = {
      .files = kShadowed},
     {.name = "with_shadows_keeps_the_json_list",
      .args = {"--json", "dead", "--with-shadows"},
-     .expect_stdout = Matches("^\\[\n(?s).*\n\\]\n$"),
+     .expect_stdout = Exactly("[]\n"),
      .files = kShadowed},
     dead_case("text", {"dead"}, kTwoFiles,
               Exactly("Potential Dead Exports (2 found):\n" + entry("[!] HIGH", "unusedA", "src/a.ts:3") +

@@ -85,7 +85,7 @@ const std::vector<CliCase> kCases = {
      .files = kRepo},
     {.name = "status_line",
      .args = {"twins"},
-     .expect_stderr = Contains("[OK] Found 5 dead parrot(s), 1 twin group(s), 0 route twin(s)\n"),
+     .expect_stderr = Contains("[OK] Found 3 dead parrot(s), 1 twin group(s), 0 route twin(s)\n"),
      .files = kRepo},
     {.name = "frameworks_verbose",
      .args = {"--json", "--verbose", "twins"},
@@ -107,7 +107,7 @@ const std::vector<CliCase> kCases = {
      .files = kRepo},
     {.name = "dead_only_text",
      .args = {"--quiet", "twins", "--dead-only"},
-     .expect_stdout = Matches("(?s)^DEAD PARROTS \\(5 found\\)\n.*Files analyzed: 12\n$"),
+     .expect_stdout = Matches("(?s)^DEAD PARROTS \\(3 found\\)\n.*Files analyzed: 12\n$"),
      .files = kRepo},
     {.name = "comment_guard_from_elsewhere",
      .args = {"--json", "twins", "{work}"},
@@ -154,7 +154,7 @@ TEST(CorvTwinsSuppressions, HideWhatTheyName) {
     ASSERT_EQ(output.status, 0) << output.stderr_text;
     const nlohmann::json document = nlohmann::json::parse(output.stdout_text);
     for (const nlohmann::json& parrot : document["dead_parrots"]) EXPECT_NE(parrot["name"], "unusedHelper");
-    EXPECT_EQ(document["summary"]["dead_parrots"], 4);
+    EXPECT_EQ(document["summary"]["dead_parrots"], 2);  // the route files' GET exports are no parrots
     EXPECT_EQ(document["summary"]["twin_groups"], 0);  // Message suppressed; formatPrice dropped as a comment
 }
 
