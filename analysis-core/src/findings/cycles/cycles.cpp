@@ -171,14 +171,22 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
     std::vector<std::vector<NodeId>>& found = result.chains;
     // The search stops one past the cap, to know whether the cap cut it.
     constexpr std::size_t kSought = kMaxChainsPerComponent + 1;
-    // Two-file cycles first: the plainest ones, and the ones a deep search
-    // would otherwise crowd out of the cap.
-    for (Local v = 0; v < count && found.size() < kSought; ++v) {
-        for (Local w : successors[v]) {
-            if (w <= v || std::find(successors[w].begin(), successors[w].end(), v) == successors[w].end()) continue;
-            found.push_back(rotated_to_smallest({component[v], component[w]}));
-            if (found.size() == kSought) break;
+    // Two-file cycles first, the smallest keys first: the plainest ones, and
+    // the ones a deep search would otherwise crowd out of the cap.
+    {
+        std::vector<std::vector<Local>> sorted_successors = successors;
+        for (std::vector<Local>& list : sorted_successors) std::sort(list.begin(), list.end());
+        std::vector<std::pair<NodeId, NodeId>> pairs;
+        for (Local v = 0; v < count; ++v) {
+            for (Local w : successors[v]) {
+                if (w > v && std::binary_search(sorted_successors[w].begin(), sorted_successors[w].end(), v)) {
+                    pairs.emplace_back(std::min(component[v], component[w]), std::max(component[v], component[w]));
+                }
+            }
         }
+        const std::size_t kept = std::min(pairs.size(), kSought);
+        std::partial_sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
+        for (std::size_t i = 0; i < kept; ++i) found.push_back({pairs[i].first, pairs[i].second});
     }
     std::vector<char> blocked(count, 0);
     std::vector<char> on_path(count, 0);
