@@ -74,7 +74,7 @@ std::string read(const fs::path& path) {
 struct ButtonRepo : ::testing::Test {
     std::vector<FixtureFile> files = button_files();
     FixtureRepo repo{files, FixtureRepo::Git::Commit};
-    RefactorPlan plan = *build_refactor_plan(snapshot_of(files, button_edges()), "src", std::nullopt);
+    RefactorPlan plan = *build_refactor_plan(snapshot_of(files, button_edges()), "src", std::nullopt).plan;
     testing::TempDir elsewhere;
     fs::path script = elsewhere.path() / "refactor.sh";
 
@@ -85,13 +85,13 @@ struct ButtonRepo : ::testing::Test {
 TEST_F(ButtonRepo, MovesHostileNamesAndWritesTheShim) {
     const platform::ProcessResult run = run_script(script, repo.path(), {});
     ASSERT_EQ(run.exit_code, 0) << run.stdout_text << run.stderr_text;
-    EXPECT_TRUE(fs::exists(at("src/ui/a b'$(touch pwned).tsx")));
+    EXPECT_TRUE(fs::exists(at("src/ui/components/a b'$(touch pwned).tsx")));
     EXPECT_FALSE(fs::exists(at("pwned")));
     EXPECT_FALSE(fs::exists(at(kHostile)));
-    EXPECT_EQ(read(at("src/ui/Button.tsx")), "export const Button = 1;\n");
+    EXPECT_EQ(read(at("src/ui/components/Button.tsx")), "export const Button = 1;\n");
     EXPECT_EQ(read(at("src/components/Button.tsx")),
-              "// Shim for backward compatibility\nexport { Button } from '../ui/Button';\n");
-    EXPECT_NE(run.stdout_text.find("[RUN] git mv -- src/components/Button.tsx src/ui/Button.tsx\n"), std::string::npos);
+              "// Shim for backward compatibility\nexport { Button } from '../ui/components/Button';\n");
+    EXPECT_NE(run.stdout_text.find("[RUN] git mv -- src/components/Button.tsx src/ui/components/Button.tsx\n"), std::string::npos);
 }
 
 TEST_F(ButtonRepo, DryRunChangesNothing) {
@@ -107,7 +107,7 @@ TEST_F(ButtonRepo, DryRunChangesNothing) {
 TEST_F(ButtonRepo, PhaseFilterRunsOnePhaseWithoutShims) {
     const platform::ProcessResult run = run_script(script, repo.path(), {"1"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-    EXPECT_TRUE(fs::exists(at("src/ui/Button.tsx")));
+    EXPECT_TRUE(fs::exists(at("src/ui/components/Button.tsx")));
     EXPECT_FALSE(fs::exists(at("src/components/Button.tsx")));
 }
 
@@ -125,10 +125,10 @@ TEST_F(ButtonRepo, RefusesWhereTheMovesCannotBeMade) {
         << run.stderr_text;
     EXPECT_FALSE(fs::exists(other.path() / "src"));
     // A target that already exists: nothing at all is moved.
-    repo.write("src/ui/Button.tsx", "taken\n");
+    repo.write("src/ui/components/Button.tsx", "taken\n");
     run = run_script(script, repo.path(), {});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.stderr_text, "Refusing to run: target already exists: src/ui/Button.tsx\n");
+    EXPECT_EQ(run.stderr_text, "Refusing to run: target already exists: src/ui/components/Button.tsx\n");
     EXPECT_TRUE(fs::exists(at(kHostile)));
     EXPECT_EQ(run.stdout_text, "");
 }
