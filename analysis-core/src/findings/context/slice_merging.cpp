@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <set>
-#include <string_view>
+#include <string>
 #include <tuple>
 #include <unordered_set>
 
@@ -45,7 +45,7 @@ void normalize_memory_slice(MemorySlice& slice) {
     });
     // The same intent seen for several targets is listed once, at its best
     // rank, even when entries of other relevance sort between its copies.
-    std::set<std::tuple<std::string_view, std::string_view, std::string_view>> seen;
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
     std::vector<MemoryEntry> kept;
     kept.reserve(entries.size());
     for (MemoryEntry& entry : entries) {
