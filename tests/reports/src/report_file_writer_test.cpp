@@ -331,7 +331,8 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
     }
 }
 
-TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
+// The page's scripts go beside it, in the working directory.
+TEST(ReportFileWriter, ABareFileNameWritesTheReportAndItsScriptsInTheWorkingDirectory) {
     TempDir dir;
     put_manifest(dir, ".corvane");
     const fs::path before = fs::current_path();
@@ -340,7 +341,7 @@ TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
     fs::current_path(before);
     EXPECT_EQ(atlas_dir_seen(recorded), ".corvane");
     EXPECT_EQ(read_file(dir.path() / "report.html"), "<!DOCTYPE html>\n<html></html>");
-    EXPECT_FALSE(fs::exists(dir.path() / "corvane-dagre.min.js"));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "corvane-dagre.min.js"));
 }
 
 }  // namespace
