@@ -58,16 +58,6 @@ Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, cons
     return load_snapshot_for_roots({error ? given : canonical}, flags, false);
 }
 
-std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
-    std::vector<fs::path> scanned;
-    for (const std::string& root : snapshot.metadata.roots) {
-        fs::path path(root);
-        if (path.is_absolute()) scanned.push_back(std::move(path));
-    }
-    if (scanned.empty()) scanned.push_back(snapshot::pick_project_root(roots, false));
-    return scanned;
-}
-
 std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags) {
     GlobalFlags quiet_flags = flags;
     quiet_flags.quiet = !flags.verbose;
