@@ -9,6 +9,7 @@
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
+#include "scan/root_scan_settings.h"
 #include "session/reuse_or_rescan.h"
 #include "snapshot/project_root.h"
 
@@ -30,7 +31,9 @@ session::SessionPolicy session_policy(const GlobalFlags& flags) {
 
 Result<snapshot::Snapshot> load_with(const std::vector<fs::path>& roots, const session::SessionPolicy& policy,
                                      const GlobalFlags& flags, const analyzer::ScanReporting& reporting) {
-    const auto config_for_root = [&flags](const std::string& root) { return scan_config_for_root(root, flags.verbose); };
+    const auto config_for_root = [&flags](const std::string& root) {
+        return analyzer::plain_scan_config(root, flags.verbose, stderr_notices());
+    };
     const session::Rescan rescan{config_for_root, reporting};
     return session::load_or_refresh_snapshot(roots, policy, rescan,
                                              [](const std::string& line) { platform::write_stderr(line); });
