@@ -43,7 +43,7 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
         if (!filled) return error(kServerError, kNoSnapshot);
         held.emplace(std::move(*filled));
     }
-    RequestContext context{method, *params, held ? &***held : nullptr, std::move(root), {}, 0, cancel};
+    RequestContext context{backend_, method, *params, held ? &***held : nullptr, std::move(root), {}, 0, cancel};
 
     if (method.pages) {
         context.identity = protocol::snapshot_identity(context.snapshot->snapshot->metadata);

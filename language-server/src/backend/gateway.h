@@ -31,6 +31,8 @@ namespace corv::lsp::backend {
 // What the gateway hands an analysis; the slot's read access is held while
 // it runs.
 struct RequestContext {
+    // For what a request reads besides its slot (the root found late, caches).
+    const Backend& backend;
     const protocol::CustomMethod& method;
     // Every field of the method's parameter record (defaults filled in).
     const nlohmann::json& params;

@@ -61,10 +61,6 @@ void Connection::notify(std::string_view method, std::string_view params_json) {
     writer_.write(jsonrpc::write_notification(method, params_json));
 }
 
-void Connection::run_blocking(std::function<void()> task) {
-    blocking_.try_submit([task = std::move(task)] { (void)process::run_guarded(task); });
-}
-
 void Connection::answer_error(const std::optional<jsonrpc::Id>& id, std::int64_t code, std::string message) {
     writer_.write(jsonrpc::write_error_response(id, {code, std::move(message), std::nullopt}));
 }

@@ -65,8 +65,6 @@ public:
 
     // Server to client; dropped until the `initialize` answer went out.
     void notify(std::string_view method, std::string_view params_json);
-    // Hands blocking work to its pool.
-    void run_blocking(std::function<void()> task);
 
     // Reads and routes messages until `exit` or the end of input.
     void serve(FrameReader& reader);
