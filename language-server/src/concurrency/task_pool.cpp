@@ -17,12 +17,15 @@ TaskPool::~TaskPool() {
 }
 
 bool TaskPool::try_submit(std::function<void()> task) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (capacity_ != 0 && queue_.size() >= capacity_) return false;
         queue_.push_back(std::move(task));
+        // Busy threads take the task when they finish theirs: no wake-up call.
+        wake = waiting_ > 0;
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
     return true;
 }
 
@@ -34,7 +37,11 @@ bool TaskPool::wait_idle(std::chrono::steady_clock::time_point deadline) {
 void TaskPool::work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        while (!stopping_ && queue_.empty()) {
+            ++waiting_;
+            wake_.wait(lock);
+            --waiting_;
+        }
         if (queue_.empty()) return;
         std::function<void()> task = std::move(queue_.front());
         queue_.pop_front();

@@ -36,6 +36,7 @@ private:
     std::condition_variable idle_;
     std::deque<std::function<void()>> queue_;
     std::size_t running_ = 0;
+    std::size_t waiting_ = 0;  // threads asleep for want of a task
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -1,5 +1,7 @@
 #include "language-server/src/rpc/connection.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "common/jsonrpc/message_writer.h"
@@ -17,6 +19,9 @@ constexpr std::string_view kCancelRequest = "$/cancelRequest";
 
 // One spelling per id, whatever its text: 1 and 1.0 apart, "a" and "\u0061" together.
 std::string id_key(std::string_view id_json) {
+    if (!id_json.empty() && std::all_of(id_json.begin(), id_json.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::string(id_json);
+    }
     try {
         return nlohmann::json::parse(id_json).dump();
     } catch (const nlohmann::json::exception&) {
