@@ -19,18 +19,21 @@ TEST(RwLock, AWaitingWriterGoesBeforeLaterReaders) {
     std::atomic<int> order{0};
     int writer_turn = 0;
     int reader_turn = 0;
+    std::atomic<bool> writer_started{false};
     std::thread writer([&] {
+        writer_started = true;
         lock.lock();
         writer_turn = ++order;
         lock.unlock();
     });
-    std::this_thread::sleep_for(100ms);  // the writer is waiting now
+    while (!writer_started) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(300ms);  // the writer is waiting now, even on a loaded machine
     std::thread reader([&] {
         lock.lock_shared();
         reader_turn = ++order;
         lock.unlock();
     });
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(order.load(), 0) << "the later reader must not pass the waiting writer";
     lock.unlock();
     writer.join();
