@@ -18,6 +18,7 @@
 #include "query/search/snapshot_texts.h"
 #include "query/search/symbol_search.h"
 #include "session/reuse_or_rescan.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
