@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "info", debug, warn},
                       FilterCase{"level_case_ignored", std::nullopt, "ERROR", err, err},
                       FilterCase{"empty_pieces_skipped", std::nullopt, ",,debug,", debug, debug}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(LogFilter, TargetPrefixIsComponentWise) {
     const auto filter = parse_log_filter("corvane=debug");
