@@ -1,7 +1,8 @@
 // The context atlas: six Markdown cards digesting one context pack, a
 // Markdown reading guide, a JSON manifest and a JSON receipt, written into
 // .corvane/context-atlas/ under a repository root. The HTML report and the
-// servers read manifest.json back, so its layout is fixed here.
+// servers read manifest.json back, so its layout is fixed here: the two
+// records' descriptions are manifest.json's writer and its strict reader.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,12 @@
 
 #include "common/error/result.h"
 #include "findings/context/context_pack.h"
+#include "snapshot/describe.h"
 
 namespace corv::analyzer {
 
 struct ContextAtlasCard {
+    static constexpr std::string_view record_name = "ContextAtlasCard";
     std::string id;
     std::string title;
     std::string path;  // relative to the atlas directory
@@ -26,6 +29,7 @@ struct ContextAtlasCard {
 };
 
 struct ContextAtlasManifest {
+    static constexpr std::string_view record_name = "ContextAtlasManifest";
     std::string protocol;
     std::string status;
     std::string project;
@@ -38,6 +42,37 @@ struct ContextAtlasManifest {
     std::vector<ContextAtlasCard> cards;
     std::string message;
 };
+
+// Every member is written and every member is required.
+inline constexpr snapshot::Rules kAtlasMember{.emit = snapshot::Emit::always,
+                                              .absent = snapshot::Absent::required,
+                                              .width = snapshot::Width::u64};
+
+template <class V>
+void describe(V& v, ContextAtlasCard& r) {
+    v("id", r.id, kAtlasMember);
+    v("title", r.title, kAtlasMember);
+    v("path", r.path, kAtlasMember);
+    v("lines", r.lines, kAtlasMember);
+    v("bytes", r.bytes, kAtlasMember);
+    v("why", r.why, kAtlasMember);
+    v("saves_you_from", r.saves_you_from, kAtlasMember);
+}
+
+template <class V>
+void describe(V& v, ContextAtlasManifest& r) {
+    v("protocol", r.protocol, kAtlasMember);
+    v("status", r.status, kAtlasMember);
+    v("project", r.project, kAtlasMember);
+    v("snapshot", r.snapshot, kAtlasMember);
+    v("generated_at", r.generated_at, kAtlasMember);
+    v("atlas_dir", r.atlas_dir, kAtlasMember);
+    v("manifest", r.manifest, kAtlasMember);
+    v("manifest_json", r.manifest_json, kAtlasMember);
+    v("recommended_start", r.recommended_start, kAtlasMember);
+    v("cards", r.cards, kAtlasMember);
+    v("message", r.message, kAtlasMember);
+}
 
 // Writes the whole atlas: the cards, then manifest.md, manifest.json and
 // receipt.json, each replaced atomically (not flushed to disk); a failing
