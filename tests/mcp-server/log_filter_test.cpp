@@ -22,31 +22,26 @@ TEST_P(LogFilterCases, ChoosesTheFilter) {
     EXPECT_EQ(filter.level_for("corvane_mcp::http"), test_case.http_level);
 }
 
-using spdlog::level::debug;
-using spdlog::level::err;
-using spdlog::level::info;
-using spdlog::level::off;
-using spdlog::level::trace;
-using spdlog::level::warn;
+namespace level = spdlog::level;
 
 INSTANTIATE_TEST_SUITE_P(
     Mcp, LogFilterCases,
-    ::testing::Values(FilterCase{"defaults", std::nullopt, "info", info, info},
-                      FilterCase{"variable_wins", std::string("debug"), "error", debug, debug},
-                      FilterCase{"variable_empty_logs_nothing", std::string(""), "info", off, off},
-                      FilterCase{"variable_invalid_falls_back", std::string("loud"), "warn", warn, warn},
-                      FilterCase{"both_invalid_log_nothing", std::string("loud"), "noisy", off, off},
-                      FilterCase{"target_directive", std::string("corvane_mcp::http=trace"), "info", off, trace},
+    ::testing::Values(FilterCase{"defaults", std::nullopt, "info", level::info, level::info},
+                      FilterCase{"variable_wins", std::string("debug"), "error", level::debug, level::debug},
+                      FilterCase{"variable_empty_logs_nothing", std::string(""), "info", level::off, level::off},
+                      FilterCase{"variable_invalid_falls_back", std::string("corvane_mcp=loud"), "warn", level::warn, level::warn},
+                      FilterCase{"both_invalid_log_nothing", std::string("x=loud"), "y=noisy", level::off, level::off},
+                      FilterCase{"target_directive", std::string("corvane_mcp::http=trace"), "info", level::off, level::trace},
                       FilterCase{"most_specific_target_wins", std::string("error,corvane_mcp=debug,corvane_mcp::http=warn"),
-                                 "info", debug, warn},
-                      FilterCase{"level_case_ignored", std::nullopt, "ERROR", err, err},
-                      FilterCase{"empty_pieces_skipped", std::nullopt, ",,debug,", debug, debug}),
+                                 "info", level::debug, level::warn},
+                      FilterCase{"level_case_ignored", std::nullopt, "ERROR", level::err, level::err},
+                      FilterCase{"empty_pieces_skipped", std::nullopt, ",,debug,", level::debug, level::debug}),
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST(LogFilter, TargetPrefixIsComponentWise) {
     const auto filter = parse_log_filter("corvane=debug");
     ASSERT_TRUE(filter.has_value());
-    EXPECT_EQ(filter->level_for("corvane_mcp"), off);
+    EXPECT_EQ(filter->level_for("corvane_mcp"), level::off);
 }
 
 }  // namespace

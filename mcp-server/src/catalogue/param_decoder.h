@@ -136,7 +136,7 @@ std::variant<R, std::string> decode_params(std::optional<std::string_view> argum
             tokens.leave_container();
         }
     }
-    decoding::MissingFinder finder{seen};
+    decoding::MissingFinder finder{seen, 0, std::nullopt};
     describe(finder, record);
     if (finder.missing) return *finder.missing;
     return record;

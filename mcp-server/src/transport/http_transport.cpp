@@ -145,11 +145,12 @@ struct PendingAnswer : std::enable_shared_from_this<PendingAnswer> {
     }
 };
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection {
 public:
     Connection(Server& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
 
-    asio::awaitable<void> run();
+    // `self` keeps the connection alive for as long as the coroutine runs.
+    asio::awaitable<void> run(std::shared_ptr<Connection> self);
 
 private:
     asio::awaitable<bool> answer(Request& request);
@@ -412,8 +413,8 @@ asio::awaitable<bool> Connection::answer(Request& request) {
     co_return co_await answer_mcp(request);
 }
 
-asio::awaitable<void> Connection::run() {
-    auto self = shared_from_this();
+asio::awaitable<void> Connection::run(std::shared_ptr<Connection> self) {
+    (void)self;
     while (!server_.stopping) {
         boost::system::error_code error;
         if (buffer_.size() == 0) {
@@ -464,7 +465,7 @@ asio::awaitable<void> accept_connections(Server& server, tcp::acceptor& acceptor
         }
         const auto executor = socket.get_executor();
         auto connection = std::make_shared<Connection>(server, std::move(socket));
-        asio::co_spawn(executor, connection->run(), asio::detached);
+        asio::co_spawn(executor, connection->run(connection), asio::detached);
     }
 }
 
