@@ -17,6 +17,7 @@
 #include "mcp-server/src/transport/http_transport.h"
 #include "mcp-server/src/transport/stdio_transport.h"
 #include "platform/stdio.h"
+#include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
 
 namespace corv::mcp {
 namespace {
@@ -53,6 +54,8 @@ Result<void> serve(const Args& args) {
 
 int run_server(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    // Scans take the tree-sitter path as corv's do.
+    syntax::register_tree_sitter_path();
     try {
         auto parsed = parse_args(std::vector<std::string>(argv, argv + argc));
         if (auto* early = std::get_if<EarlyExit>(&parsed)) {

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "cli/commands/snapshot_frame.h"
-#include "common/memory/leave_to_exit.h"
 #include "common/json/value_writer.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/text/unicode.h"
 #include "platform/stdio.h"
 #include "query/search/literal_occurrences.h"
 #include "query/search/literal_render.h"
 #include "query/search/similar_symbols.h"
 #include "query/search/snapshot_texts.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -46,7 +47,7 @@ Exit run_literal_find(const FindCommand& command, const GlobalFlags& flags) {
         return Exit{1};
     }
 
-    const auto texts = search::read_search_texts(snapshot->files, recorded_roots(*snapshot, roots));
+    const auto texts = search::read_search_texts(snapshot->files, snapshot::recorded_roots(*snapshot, roots));
     search::OccurrenceReport report = search::scan_literal_occurrences(texts, query, command.whole_token, command.file);
     search::group_occurrences_by_file(report, {.limit = command.limit,
                                                .offset = command.offset,
