@@ -69,7 +69,7 @@ TEST(TreeTool, AnswersTheFixtureAndCachesItsSnapshot) {
     std::vector<std::string> large;
     for (const auto& file : shallow["large_files"]) large.push_back(file["path"]);
     EXPECT_EQ(large, (std::vector<std::string>{"src/a.ts", "src/b.ts", "src/c.ts", "package.json"}));
-    EXPECT_EQ(shallow["large_files"][0]["language"], "typescript");
+    EXPECT_EQ(shallow["large_files"][0]["language"], "ts");
 
     const auto none = tree_of(server, 4, project_argument(repo, R"("depth":0)"));
     EXPECT_EQ(none["top_directories"], nlohmann::json::array());
