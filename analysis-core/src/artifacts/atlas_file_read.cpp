@@ -20,25 +20,43 @@ namespace {
 
 Error not_a_regular_file() { return Error::custom(ErrorKind::InvalidInput, std::string(kNotARegularAtlasFile)); }
 
+const fs::path& atlas_directory_in_root() {
+    static const fs::path relative = fs::path(".corvane") / "context-atlas";
+    return relative;
+}
+
 }  // namespace
 
-fs::path atlas_directory_of(const fs::path& root) { return root / ".corvane" / "context-atlas"; }
+fs::path atlas_directory_of(const fs::path& root) { return root / atlas_directory_in_root(); }
 
 Result<fs::path> canonical_path(const fs::path& path) {
-    // realpath(3) asks the kernel about each component once; it is most of
-    // what one page costs.
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (!resolved) return Error::from_errno(errno);
     return fs::path(resolved.get());
 }
 
-bool lies_within(const fs::path& directory, const fs::path& path) {
-    auto inside = path.begin();
-    for (const fs::path& component : directory) {
-        if (inside == path.end() || *inside != component) return false;
-        ++inside;
+Result<fs::path> canonical_below(const fs::path& base, const fs::path& relative) {
+    // A path without links is its own canonical form; resolving every
+    // component of the base again costs a fifth of a page.
+    fs::path path = base;
+    for (const fs::path& component : relative) {
+        path /= component;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) return Error::from_errno(errno);
+        if (S_ISLNK(status.st_mode)) return canonical_path(base / relative);
     }
-    return true;
+    return path;
+}
+
+Result<fs::path> canonical_atlas_directory(const fs::path& root) {
+    return canonical_below(root, atlas_directory_in_root());
+}
+
+bool lies_within(const fs::path& directory, const fs::path& path) {
+    const std::string& outer = directory.native();
+    const std::string& inner = path.native();
+    if (!inner.starts_with(outer)) return false;
+    return inner.size() == outer.size() || outer.ends_with('/') || inner[outer.size()] == '/';
 }
 
 Result<std::string> read_atlas_file(const fs::path& path) {

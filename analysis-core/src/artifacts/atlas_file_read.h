@@ -23,8 +23,18 @@ std::filesystem::path atlas_directory_of(const std::filesystem::path& root);
 // The canonical form of `path` (links resolved); the system's error otherwise.
 Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 
-// Whether the canonical `path` lies in or under the canonical `directory`,
-// compared component by component.
+// The canonical form of `relative` below the canonical `base`, as
+// `canonical_path` gives it, asking the kernel only about the components
+// below `base` while none of them is a link.
+Result<std::filesystem::path> canonical_below(const std::filesystem::path& base,
+                                              const std::filesystem::path& relative);
+
+// The canonical atlas directory of the canonical `root` (which it may leave
+// through a link: see `lies_within`).
+Result<std::filesystem::path> canonical_atlas_directory(const std::filesystem::path& root);
+
+// Whether the canonical `path` is the canonical `directory` or lies under it,
+// compared by whole components.
 bool lies_within(const std::filesystem::path& directory, const std::filesystem::path& path);
 
 // The whole file at the canonical `path` as UTF-8 text, opened without

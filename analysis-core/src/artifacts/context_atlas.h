@@ -13,7 +13,7 @@
 
 #include "common/error/result.h"
 #include "findings/context/context_pack.h"
-#include "snapshot/describe.h"
+#include "findings/report_rules.h"
 
 namespace corv::analyzer {
 
@@ -44,34 +44,32 @@ struct ContextAtlasManifest {
 };
 
 // Every member is written and every member is required.
-inline constexpr snapshot::Rules kAtlasMember{.emit = snapshot::Emit::always,
-                                              .absent = snapshot::Absent::required,
-                                              .width = snapshot::Width::u64};
-
 template <class V>
 void describe(V& v, ContextAtlasCard& r) {
-    v("id", r.id, kAtlasMember);
-    v("title", r.title, kAtlasMember);
-    v("path", r.path, kAtlasMember);
-    v("lines", r.lines, kAtlasMember);
-    v("bytes", r.bytes, kAtlasMember);
-    v("why", r.why, kAtlasMember);
-    v("saves_you_from", r.saves_you_from, kAtlasMember);
+    using reports::rules::required;
+    v("id", r.id, required);
+    v("title", r.title, required);
+    v("path", r.path, required);
+    v("lines", r.lines, required);
+    v("bytes", r.bytes, required);
+    v("why", r.why, required);
+    v("saves_you_from", r.saves_you_from, required);
 }
 
 template <class V>
 void describe(V& v, ContextAtlasManifest& r) {
-    v("protocol", r.protocol, kAtlasMember);
-    v("status", r.status, kAtlasMember);
-    v("project", r.project, kAtlasMember);
-    v("snapshot", r.snapshot, kAtlasMember);
-    v("generated_at", r.generated_at, kAtlasMember);
-    v("atlas_dir", r.atlas_dir, kAtlasMember);
-    v("manifest", r.manifest, kAtlasMember);
-    v("manifest_json", r.manifest_json, kAtlasMember);
-    v("recommended_start", r.recommended_start, kAtlasMember);
-    v("cards", r.cards, kAtlasMember);
-    v("message", r.message, kAtlasMember);
+    using reports::rules::required;
+    v("protocol", r.protocol, required);
+    v("status", r.status, required);
+    v("project", r.project, required);
+    v("snapshot", r.snapshot, required);
+    v("generated_at", r.generated_at, required);
+    v("atlas_dir", r.atlas_dir, required);
+    v("manifest", r.manifest, required);
+    v("manifest_json", r.manifest_json, required);
+    v("recommended_start", r.recommended_start, required);
+    v("cards", r.cards, required);
+    v("message", r.message, required);
 }
 
 // Writes the whole atlas: the cards, then manifest.md, manifest.json and

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kNextAction = "corv auto";
 constexpr std::string_view kReadyMessage = "Atlas ready — open the cards in the recommended reading order.";
+constexpr std::string_view kNotMaterializedMessage = "Atlas not materialized. Run `corv auto` (or any `corv context` command) to write cards under `<repo>/.corvane/context-atlas/`.";
 
 ContextAtlasStatus missing_status(std::string message) {
     return ContextAtlasStatus{"missing", {}, {}, {}, {}, {}, std::move(message), std::string(kNextAction)};
@@ -50,9 +51,7 @@ ContextAtlasStatus read_context_atlas_status(const fs::path& directory) {
     }
     Result<fs::path> canonical_directory = canonical_path(directory);
     if (!canonical || !lies_within(canonical_directory ? *canonical_directory : directory, *canonical)) {
-        return missing_status(
-            "Atlas not materialized. Run `corv auto` (or any `corv context` command) to write cards under "
-            "`<repo>/.corvane/context-atlas/`.");
+        return missing_status(std::string(kNotMaterializedMessage));
     }
     Result<std::string> text = read_atlas_file(*canonical);
     if (!text) return unparsed_status("read error: " + render_display(text.error()));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "reports/model/context_atlas_records.h"
-#include "snapshot/describe.h"
+#include "findings/report_rules.h"
 
 namespace corv::analyzer {
 
@@ -31,10 +31,8 @@ struct ContextAtlasStatus {
 
 template <class V>
 void describe(V& v, ContextAtlasStatus& r) {
-    constexpr snapshot::Rules required{.emit = snapshot::Emit::always, .absent = snapshot::Absent::required,
-                                       .width = snapshot::Width::u64};
-    constexpr snapshot::Rules nullable{.emit = snapshot::Emit::always, .absent = snapshot::Absent::none,
-                                       .width = snapshot::Width::u64};
+    using reports::rules::required;
+    using reports::rules::nullable;
     v("status", r.status, required);
     v("atlas_dir", r.atlas_dir, nullable);
     v("manifest", r.manifest, nullable);

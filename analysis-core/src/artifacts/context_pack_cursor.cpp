@@ -102,7 +102,8 @@ PackResult<std::string> decode_cursor_payload(std::string_view payload) {
     bytes.reserve(payload.size() / 2);
     for (std::size_t at = 0; at < payload.size(); at += 2) {
         const std::string_view pair = payload.substr(at, 2);
-        if (!text::is_valid_utf8(pair)) return bad_request("cursor payload is not valid UTF-8");
+        const bool ascii = static_cast<unsigned char>(pair[0]) < 0x80 && static_cast<unsigned char>(pair[1]) < 0x80;
+        if (!ascii && !text::is_valid_utf8(pair)) return bad_request("cursor payload is not valid UTF-8");
         const int high = hex_digit_value(pair[0]);
         const int low = hex_digit_value(pair[1]);
         if (high < 0 || low < 0) return bad_request("cursor payload is not valid hex");

@@ -16,7 +16,7 @@
 #include "artifacts/context_pack_error.h"
 #include "common/hash/sha256.h"
 #include "common/json/tokenizer.h"
-#include "snapshot/describe.h"
+#include "findings/report_rules.h"
 
 namespace corv::analyzer {
 
@@ -32,8 +32,7 @@ struct PackCursorState {
 
 template <class V>
 void describe(V& v, PackCursorState& r) {
-    constexpr snapshot::Rules required{.emit = snapshot::Emit::always, .absent = snapshot::Absent::required,
-                                       .width = snapshot::Width::u64};
+    using reports::rules::required;
     v("project", r.project, required);
     v("fingerprint", r.fingerprint, required);
     v("cards", r.cards, required);

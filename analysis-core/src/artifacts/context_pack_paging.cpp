@@ -19,6 +19,8 @@ namespace {
 PackError not_found(std::string message) { return PackError{PackErrorKind::not_found, std::move(message)}; }
 PackError internal(std::string message) { return PackError{PackErrorKind::internal, std::move(message)}; }
 
+constexpr std::string_view kManifestFileName = "manifest.json";
+
 PackError atlas_directory_leaves_root(const fs::path& atlas_dir) {
     return not_found("vevazar adara directory missing: " + atlas_dir.string());
 }
@@ -44,15 +46,15 @@ std::string pack_root_text(const fs::path& root) { return text::from_utf8_lossy(
 
 PackResult<ContextAtlasManifest> read_atlas_manifest(const fs::path& root) {
     const fs::path atlas_dir = atlas_directory_of(root);
-    const fs::path path = atlas_dir / "manifest.json";
+    const fs::path path = atlas_dir / kManifestFileName;
     const auto read_failure = [&](const Error& error) {
         if (error.kind == ErrorKind::NotFound) return not_found("vevazar adara manifest missing: " + path.string());
         return internal("failed to read vevazar adara manifest " + path.string() + ": " + render_display(error));
     };
-    Result<fs::path> canonical_dir = canonical_path(atlas_dir);
+    Result<fs::path> canonical_dir = canonical_atlas_directory(root);
     if (!canonical_dir) return read_failure(canonical_dir.error());
     if (!lies_within(root, *canonical_dir)) return atlas_directory_leaves_root(atlas_dir);
-    Result<std::string> text = read_atlas_file(*canonical_dir / "manifest.json");
+    Result<std::string> text = read_atlas_file(*canonical_dir / kManifestFileName);
     if (!text) return read_failure(text.error());
     ContextAtlasManifest manifest;
     json::ReadError error;
@@ -121,7 +123,7 @@ PackResult<PackPage> build_pack_page(const fs::path& root, std::string_view fing
         return PackError{PackErrorKind::gone, "cursor points past the available vevazar adara cards"};
     }
     const fs::path atlas_dir = atlas_directory_of(root);
-    Result<fs::path> canonical_dir = canonical_path(atlas_dir);
+    Result<fs::path> canonical_dir = canonical_atlas_directory(root);
     if (!canonical_dir) {
         return not_found("vevazar adara directory missing: " + (flavour == PackFlavour::language_server
                                                                     ? render_display(canonical_dir.error())
@@ -132,7 +134,7 @@ PackResult<PackPage> build_pack_page(const fs::path& root, std::string_view fing
     const SelectedCard& card = selection[section];
     if (!is_single_component(card.path)) return not_found("vevazar adara card name must be a single path component");
     const auto missing = [&] { return not_found("vevazar adara card missing: " + card.path); };
-    Result<fs::path> card_path = canonical_path(*canonical_dir / card.path);
+    Result<fs::path> card_path = canonical_below(*canonical_dir, card.path);
     if (!card_path) {
         if (card_path.error().kind == ErrorKind::NotFound) return missing();
         return internal("failed to resolve vevazar adara card " + card.path + ": " + render_display(card_path.error()));

@@ -21,7 +21,7 @@
 #include "artifacts/context_atlas.h"
 #include "artifacts/context_pack_cursor.h"
 #include "artifacts/context_pack_error.h"
-#include "snapshot/describe.h"
+#include "findings/report_rules.h"
 
 namespace corv::analyzer {
 
@@ -72,10 +72,8 @@ struct PackPage {
 
 template <class V>
 void describe(V& v, PackPage& r) {
-    constexpr snapshot::Rules required{.emit = snapshot::Emit::always, .absent = snapshot::Absent::required,
-                                       .width = snapshot::Width::u64};
-    constexpr snapshot::Rules nullable{.emit = snapshot::Emit::always, .absent = snapshot::Absent::none,
-                                       .width = snapshot::Width::u64};
+    using reports::rules::required;
+    using reports::rules::nullable;
     v("section", r.section, required);
     v("card", r.card, required);
     v("title", r.title, required);
