@@ -8,6 +8,7 @@
 
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "mcp-server/src/support/split_on.h"
 
 namespace corv::mcp {
 namespace {
@@ -64,12 +65,8 @@ spdlog::level::level_enum LogFilter::level_for(std::string_view target) const {
 
 std::optional<LogFilter> parse_log_filter(std::string_view text) {
     LogFilter filter;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        const std::string_view directive = text::trim(text.substr(start, comma - start));
-        start = comma + 1;
+    for (const std::string_view piece : split_on(text, ',')) {
+        const std::string_view directive = text::trim(piece);
         if (directive.empty()) continue;
         const std::size_t equals = directive.find('=');
         if (equals == std::string_view::npos) {

@@ -7,6 +7,7 @@
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "mcp-server/src/support/split_on.h"
 #include "snapshot/git_state.h"
 
 namespace corv::mcp {
@@ -57,12 +58,7 @@ std::variant<std::filesystem::path, std::string> confine_to_roots(const std::fil
 std::variant<std::string, std::string> sanitize_project_path(std::string_view text) {
     std::string path;
     bool kept = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t slash = text.find('/', start);
-        if (slash == std::string_view::npos) slash = text.size();
-        const std::string_view segment = text.substr(start, slash - start);
-        start = slash + 1;
+    for (const std::string_view segment : split_on(text, '/')) {
         if (segment.empty()) {
             if (!kept) path = "/";
             kept = true;
@@ -92,13 +88,7 @@ std::optional<std::vector<std::filesystem::path>> read_allowed_roots() {
     const char* value = std::getenv(std::string(allowed_roots_variable).c_str());
     if (value == nullptr || !text::is_valid_utf8(value) || text::trim(value).empty()) return std::nullopt;
     std::vector<std::filesystem::path> roots;
-    const std::string_view list = value;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t colon = list.find(':', start);
-        if (colon == std::string_view::npos) colon = list.size();
-        const std::string_view item = list.substr(start, colon - start);
-        start = colon + 1;
+    for (const std::string_view item : split_on(value, ':')) {
         if (item.empty()) continue;
         std::error_code error;
         auto canonical = std::filesystem::canonical(std::filesystem::path(item), error);

@@ -1,6 +1,7 @@
 #include "mcp-server/src/route/context_pack_query.h"
 
 #include "common/text/utf8.h"
+#include "mcp-server/src/support/split_on.h"
 
 namespace corv::mcp {
 namespace {
@@ -34,12 +35,7 @@ std::string form_decode(std::string_view text) {
 std::variant<ContextPackQuery, std::string> decode_context_pack_query(std::string_view query) {
     ContextPackQuery decoded;
     std::optional<std::string> project;
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        std::size_t end = query.find('&', start);
-        if (end == std::string_view::npos) end = query.size();
-        const std::string_view pair = query.substr(start, end - start);
-        start = end + 1;
+    for (const std::string_view pair : split_on(query, '&')) {
         if (pair.empty()) continue;
         const std::size_t equals = pair.find('=');
         const std::string key = form_decode(pair.substr(0, equals));
