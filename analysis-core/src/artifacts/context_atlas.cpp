@@ -23,9 +23,8 @@ using Json = nlohmann::json;  // objects print their members sorted by name
 constexpr std::string_view kProtocol = "corvane.context_atlas.v1";
 constexpr std::size_t kMaxPayloadLines = 1000;
 constexpr mode_t kAtlasFileMode = 0644;
-// The folder ignores itself too: otherwise git reports it untracked and
-// every snapshot of the tree counts as taken from a dirty tree.
-constexpr std::string_view kGitignore = "context-atlas/\nreport.html\ncorvane-*.js\n.gitignore\n";
+// Everything the tool writes here, this file included, stays out of git.
+constexpr std::string_view kGitignore = ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n";
 // What earlier releases wrote; such a file is brought up to date.
 constexpr std::string_view kEarlierGitignore = "context-atlas/\nreport.html\ncorvane-*.js\n";
 
