@@ -14,6 +14,7 @@
 #include "discover/ignore_rules.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_exports_printer.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -58,7 +59,7 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     config.with_ambient = command.with_ambient;
     config.with_dynamic = command.with_dynamic;
     std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
-        snapshot->files, high_confidence, std::nullopt, config, recorded_roots(*snapshot, roots));
+        snapshot->files, high_confidence, std::nullopt, config, snapshot::recorded_roots(*snapshot, roots));
     keep_paths_containing(dead, command.path);
     memory::leave_to_exit(std::move(*snapshot));
 

@@ -8,6 +8,7 @@
 #include "findings/prism/prism_pack_facts.h"
 #include "findings/prism/prism_score.h"
 #include "platform/stdio.h"
+#include "scan/root_scan_settings.h"
 #include "session/task_context_pack.h"
 
 namespace corv::cli {
@@ -37,7 +38,9 @@ findings::ContextOptions framing_request(const PrismCommand& command, const std:
 
 Exit run_prism_command(const PrismCommand& command, const GlobalFlags& flags) {
     const std::string root = canonical_root(command.project.value_or("."));
-    const auto config_for_root = [&flags](const std::string& first) { return scan_config_for_root(first, flags.verbose); };
+    const auto config_for_root = [&flags](const std::string& first) {
+        return analyzer::plain_scan_config(first, flags.verbose, stderr_notices());
+    };
     const session::Rescan rescan{config_for_root, {.quiet = true}};
     std::vector<findings::PrismPackFacts> facts;
     for (const std::string& task : command.tasks) {

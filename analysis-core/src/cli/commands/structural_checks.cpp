@@ -10,6 +10,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "discover/ignore_rules.h"
 #include "findings/dead_exports/dead_exports.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -46,13 +47,13 @@ std::vector<findings::DeadExport> quick_check_dead_exports(const snapshot::Snaps
     config.library_mode = flags.library_mode;
     config.python_library = flags.python_library;
     return findings::find_dead_exports(snapshot.files, false, std::nullopt, config,
-                                       recorded_roots(snapshot, {fs::path(std::string(root))}));
+                                       snapshot::recorded_roots(snapshot, {fs::path(std::string(root))}));
 }
 
 std::vector<findings::ExactTwin> quick_check_twins(const snapshot::Snapshot& snapshot, std::string_view root,
                                                    bool include_tests) {
     return findings::find_exact_twins(snapshot.files, include_tests, {},
-                                      recorded_roots(snapshot, {fs::path(std::string(root))}));
+                                      snapshot::recorded_roots(snapshot, {fs::path(std::string(root))}));
 }
 
 // The three finders only read the snapshot: they run side by side.
