@@ -32,6 +32,7 @@
 #include "cli/commands/lint.h"
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
+#include "cli/commands/occurrences.h"
 #include "cli/commands/pipelines.h"
 #include "cli/commands/plan.h"
 #include "cli/commands/prism.h"
@@ -88,6 +89,10 @@ DispatchOutcome dispatch_one(const WatchCommand& command, const GlobalFlags& glo
 DispatchOutcome dispatch_one(const FindCommand& command, const GlobalFlags& globals) {
     if (command.literal) return run_literal_find(command, globals);
     return classic(command, globals);
+}
+
+DispatchOutcome dispatch_one(const OccurrencesCommand& command, const GlobalFlags& globals) {
+    return run_occurrences_command(command, globals);
 }
 
 DispatchOutcome dispatch_one(const HelpCommand& command, const GlobalFlags&) { return run_help_command(command); }
