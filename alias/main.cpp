@@ -1,8 +1,7 @@
-// Entry of the deprecated corvane alias. The alias front end is not built yet;
-// until it is, the program says so and fails.
-#include <cstdio>
+// Entry of `corvane`, the deprecated former name of corv: the same program
+// behind a deprecation notice, with the migration guide as its legacy help.
+#include "process_main/process_main.h"
 
-int main() {
-    std::fputs("[corvane][error] corvane is not available in this build\n", stderr);
-    return 1;
+int main(int argc, char** argv) {
+    return corv::process_main::run_command_line_program(argc, argv, corv::cli::corvane_entry_config());
 }

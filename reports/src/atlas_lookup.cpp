@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/paths/paths.h"
-#include "reports/src/atlas_manifest.h"
+#include "reports/model/atlas_manifest.h"
 #include "support/fs_utils.h"
 
 namespace corv::reports {

@@ -11,6 +11,7 @@
 #include "common/json/value_writer.h"
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
+#include "snapshot/json_writer.h"
 #include "support/fs_utils.h"
 
 namespace corv::analyzer {
@@ -176,44 +177,6 @@ Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
     return fs_utils::write_file_atomic(ignore, kGitignore, kAtlasFileMode);
 }
 
-std::string manifest_json_text(const ContextAtlasManifest& manifest) {
-    std::string out;
-    json::Writer writer(out, json::Style::pretty);
-    writer.begin_object();
-    auto text = [&](std::string_view name, std::string_view value) {
-        writer.key(name);
-        writer.string(value);
-    };
-    text("protocol", manifest.protocol);
-    text("status", manifest.status);
-    text("project", manifest.project);
-    text("snapshot", manifest.snapshot);
-    text("generated_at", manifest.generated_at);
-    text("atlas_dir", manifest.atlas_dir);
-    text("manifest", manifest.manifest);
-    text("manifest_json", manifest.manifest_json);
-    text("recommended_start", manifest.recommended_start);
-    writer.key("cards");
-    writer.begin_array();
-    for (const ContextAtlasCard& card : manifest.cards) {
-        writer.begin_object();
-        text("id", card.id);
-        text("title", card.title);
-        text("path", card.path);
-        writer.key("lines");
-        writer.u64(card.lines);
-        writer.key("bytes");
-        writer.u64(card.bytes);
-        text("why", card.why);
-        text("saves_you_from", card.saves_you_from);
-        writer.end_object();
-    }
-    writer.end_array();
-    text("message", manifest.message);
-    writer.end_object();
-    return out;
-}
-
 }  // namespace
 
 std::string atlas_generated_at() {
@@ -299,7 +262,9 @@ Result<ContextAtlasManifest> write_context_atlas(const fs::path& root, const fin
     if (Result<void> w = write_atlas_file(atlas_dir / "manifest.md", atlas_readme_markdown(manifest)); !w) {
         return w.take_error();
     }
-    if (Result<void> w = write_atlas_file(atlas_dir / "manifest.json", manifest_json_text(manifest)); !w) {
+    Result<std::string> manifest_json = snapshot::to_pretty_json(manifest);
+    if (!manifest_json) return manifest_json.take_error();
+    if (Result<void> w = write_atlas_file(atlas_dir / "manifest.json", *manifest_json); !w) {
         return w.take_error();
     }
     Json receipt = Json::object();

@@ -1,7 +1,8 @@
 // The context atlas: six Markdown cards digesting one context pack, a
 // Markdown reading guide, a JSON manifest and a JSON receipt, written into
 // .corvane/context-atlas/ under a repository root. The HTML report and the
-// servers read manifest.json back, so its layout is fixed here.
+// servers read manifest.json back, so its layout is fixed here: the two
+// records' descriptions are manifest.json's writer and its strict reader.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,12 @@
 
 #include "common/error/result.h"
 #include "findings/context/context_pack.h"
+#include "findings/report_rules.h"
 
 namespace corv::analyzer {
 
 struct ContextAtlasCard {
+    static constexpr std::string_view record_name = "ContextAtlasCard";
     std::string id;
     std::string title;
     std::string path;  // relative to the atlas directory
@@ -26,6 +29,7 @@ struct ContextAtlasCard {
 };
 
 struct ContextAtlasManifest {
+    static constexpr std::string_view record_name = "ContextAtlasManifest";
     std::string protocol;
     std::string status;
     std::string project;
@@ -38,6 +42,35 @@ struct ContextAtlasManifest {
     std::vector<ContextAtlasCard> cards;
     std::string message;
 };
+
+// Every member is written and every member is required.
+template <class V>
+void describe(V& v, ContextAtlasCard& r) {
+    using reports::rules::required;
+    v("id", r.id, required);
+    v("title", r.title, required);
+    v("path", r.path, required);
+    v("lines", r.lines, required);
+    v("bytes", r.bytes, required);
+    v("why", r.why, required);
+    v("saves_you_from", r.saves_you_from, required);
+}
+
+template <class V>
+void describe(V& v, ContextAtlasManifest& r) {
+    using reports::rules::required;
+    v("protocol", r.protocol, required);
+    v("status", r.status, required);
+    v("project", r.project, required);
+    v("snapshot", r.snapshot, required);
+    v("generated_at", r.generated_at, required);
+    v("atlas_dir", r.atlas_dir, required);
+    v("manifest", r.manifest, required);
+    v("manifest_json", r.manifest_json, required);
+    v("recommended_start", r.recommended_start, required);
+    v("cards", r.cards, required);
+    v("message", r.message, required);
+}
 
 // Writes the whole atlas: the cards, then manifest.md, manifest.json and
 // receipt.json, each replaced atomically (not flushed to disk); a failing

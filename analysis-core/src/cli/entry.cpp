@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "cli/alias_guide.h"
+#include "cli/deprecation_notice.h"
 #include "cli/classic/classic_path.h"
 #include "cli/dispatch.h"
 #include "cli/help_texts.h"
@@ -55,10 +57,19 @@ CliEnd act_on(const EntryConfig& config, DispatchOutcome outcome) {
 
 }  // namespace
 
-EntryConfig corv_entry_config() { return EntryConfig{"corv", render_about_text()}; }
+EntryConfig corv_entry_config() {
+    return EntryConfig{.program_name = "corv", .about_text = render_about_text(), .deprecated_alias = false,
+                       .startup_banner = true};
+}
+
+EntryConfig corvane_entry_config() {
+    return EntryConfig{.program_name = "corvane", .about_text = std::string(kCorvaneMigrationGuide),
+                       .deprecated_alias = true, .startup_banner = false};
+}
 
 CliEnd cli_main(const EntryConfig& config, std::span<const std::string> arguments) {
     current_stage = "reading the command line";
+    if (config.deprecated_alias) print_deprecation_notice_if_wanted(arguments);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!text::is_valid_utf8(arguments[i])) return refuse_invalid_utf8(i + 1, arguments[i]);
     }

@@ -13,13 +13,17 @@
 
 namespace corv::cli {
 
-// What the entry routine is parameterised with.
+// What the entry routine is parameterised with. `corv` and its deprecated
+// alias `corvane` differ only in these members.
 struct EntryConfig {
     std::string_view program_name;  // in the version line
     std::string about_text;         // the older flag set's help
+    bool deprecated_alias = false;  // tell a person at a terminal the name is going away
+    bool startup_banner = true;     // play the banner before the default scan
 };
 
 EntryConfig corv_entry_config();
+EntryConfig corvane_entry_config();
 
 // How a run ends: a status chosen on the way (usage errors, handlers), or the
 // result of a classic mode, which `finish_run` turns into a status.

@@ -1,16 +1,15 @@
 #include "open_server/open_server.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
 #include "common/hash/hex.h"
 #include "open_server/open_requests.h"
 #include "platform/loopback_socket.h"
+#include "platform/random_bytes.h"
 #include "platform/unique_fd.h"
 
 namespace corv::open_server {
@@ -32,15 +31,7 @@ void publish_open_base(const std::string& url) {
 // 128 bits from the kernel's random source, as hex.
 std::optional<std::string> random_token() {
     std::array<char, kTokenBytes> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    if (!platform::fill_random_bytes(std::as_writable_bytes(std::span(bytes)))) return std::nullopt;
     return hash::encode_hex(std::string_view(bytes.data(), bytes.size()));
 }
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "snapshot/json_writer.h"
+#include "snapshot/reader/record_reader.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -60,6 +62,28 @@ TEST(ContextAtlas, WritesNineFilesInTheirLayouts) {
     EXPECT_NE(readme.find("| 5 | `05-risk-register.md` | "), std::string::npos);
     EXPECT_NE(readme.find("Current reading state: `0/6` context cards read.\n"), std::string::npos);
     EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), "context-atlas/\nreport.html\ncorvane-*.js\n");
+}
+
+ContextAtlasManifest small_manifest() {
+    return ContextAtlasManifest{"p", "s", "/r\"q", "main@1", "t", "/r/a", "/r/a/m.md", "/r/a/m.json", "/r/a/c.md",
+                                {ContextAtlasCard{"core", "Core", "c.md", 3, 40, "why\n", "x"}}, "m"};
+}
+
+TEST(ContextAtlas, ManifestJsonLayoutIsPrettyInDeclaredOrder) {
+    const Result<std::string> json = snapshot::to_pretty_json(small_manifest());
+    ASSERT_TRUE(json);
+    EXPECT_EQ(*json,
+              "{\n  \"protocol\": \"p\",\n  \"status\": \"s\",\n  \"project\": \"/r\\\"q\",\n"
+              "  \"snapshot\": \"main@1\",\n  \"generated_at\": \"t\",\n  \"atlas_dir\": \"/r/a\",\n"
+              "  \"manifest\": \"/r/a/m.md\",\n  \"manifest_json\": \"/r/a/m.json\",\n"
+              "  \"recommended_start\": \"/r/a/c.md\",\n  \"cards\": [\n    {\n      \"id\": \"core\",\n"
+              "      \"title\": \"Core\",\n      \"path\": \"c.md\",\n      \"lines\": 3,\n      \"bytes\": 40,\n"
+              "      \"why\": \"why\\n\",\n      \"saves_you_from\": \"x\"\n    }\n  ],\n  \"message\": \"m\"\n}");
+
+    ContextAtlasManifest read;
+    json::ReadError error;
+    ASSERT_TRUE(snapshot::reading::read_document(*json, read, error)) << json::render_read_error(error);
+    EXPECT_EQ(snapshot::to_pretty_json(read).value(), *json);
 }
 
 TEST(ContextAtlas, MissingIdentityFallsBack) {

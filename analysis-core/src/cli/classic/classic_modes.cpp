@@ -36,16 +36,17 @@ CliEnd run_slice(const CliOptions& options, const std::vector<std::string>& root
 }  // namespace
 
 CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string>& roots,
-                        const std::string& current_dir) {
+                        const std::string& current_dir, bool startup_banner) {
     struct ModeRunner {
         const CliOptions& options;
         const std::vector<std::string>& roots;
         const std::string& current_dir;
+        bool startup_banner;
 
         CliEnd operator()(const mode::Tree&) const { return run_tree_command(options, roots); }
         CliEnd operator()(const mode::AnalyzeImports&) const { return run_analyze_imports_mode(roots, options); }
         CliEnd operator()(const mode::Init&) const {
-            play_startup_banner();
+            if (startup_banner) play_startup_banner();
             return analyzer::run_scan(roots, scan_config_from_options(options),
                                      {.quiet = options.quiet, .ends_program = true});
         }
@@ -62,7 +63,7 @@ CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string
         CliEnd operator()(const mode::Git& git) const { return run_git_command(git.sub); }
         CliEnd operator()(const mode::Find&) const { return run_find_command(options); }
     };
-    return std::visit(ModeRunner{options, roots, current_dir}, options.mode);
+    return std::visit(ModeRunner{options, roots, current_dir, startup_banner}, options.mode);
 }
 
 }  // namespace corv::cli

@@ -9,8 +9,9 @@
 
 namespace corv::cli {
 
-// `current_dir` is the current directory as text, or ".".
+// `current_dir` is the current directory as text, or ".". The default scan
+// plays the startup banner first only when `startup_banner` is set.
 CliEnd run_classic_mode(const CliOptions& options, const std::vector<std::string>& roots,
-                        const std::string& current_dir);
+                        const std::string& current_dir, bool startup_banner);
 
 }  // namespace corv::cli

@@ -56,7 +56,7 @@ CliEnd run_classic_path(const EntryConfig& config, CliOptions options) {
         }
         canonical_roots.push_back(canonical_or_unchanged(root));
     }
-    return run_classic_mode(options, canonical_roots, current_dir);
+    return run_classic_mode(options, canonical_roots, current_dir, config.startup_banner);
 }
 
 }  // namespace corv::cli

@@ -1,4 +1,4 @@
-#include "reports/src/atlas_manifest.h"
+#include "reports/model/atlas_manifest.h"
 
 #include <cstdint>
 #include <string>

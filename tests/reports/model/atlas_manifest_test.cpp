@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "reports/src/atlas_manifest.h"
+#include "reports/model/atlas_manifest.h"
 
 namespace corv::reports {
 namespace {
