@@ -23,13 +23,8 @@ Exit run_occurrences_command(const OccurrencesCommand& command, const GlobalFlag
     std::vector<fs::path> roots(command.roots.begin(), command.roots.end());
     if (roots.empty()) roots.emplace_back(".");
     // Nothing but errors on stderr unless --verbose asks for the notices.
-    GlobalFlags snapshot_flags = flags;
-    snapshot_flags.quiet = !flags.verbose;
-    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots(roots, snapshot_flags, true);
-    if (!snapshot) {
-        platform::write_stderr("[corv][error] " + render_display(snapshot.error()) + "\n");
-        return Exit{1};
-    }
+    std::optional<snapshot::Snapshot> snapshot = load_lookup_snapshot(flags, roots);
+    if (!snapshot) return Exit{1};
 
     const search::LiteralFindAnswer answer =
         search::run_literal_find_query(*snapshot, snapshot::recorded_roots(*snapshot, roots),
