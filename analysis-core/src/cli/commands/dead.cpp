@@ -69,7 +69,9 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     // some are imported, after the list (the JSON list keeps its shape).
     std::optional<std::vector<ShadowExport>> shadows;
     if (command.with_shadows && !flags.json) {
-        shadows = find_shadow_exports(quick_check_twins(*snapshot, paths::from_native(roots.front()), command.with_tests),
+        shadows = find_shadow_exports(analyzer::findings::quick_check_twins(
+                                          *snapshot, structural_checks_config(paths::from_native(roots.front()),
+                                                                              command.with_tests, flags)),
                                       snapshot->files, command.with_tests);
     }
     memory::leave_to_exit(std::move(*snapshot));
