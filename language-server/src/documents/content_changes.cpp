@@ -34,7 +34,7 @@ std::optional<TextOffset> offset_of_position(std::string_view text, EditorPositi
         if (newline == std::string_view::npos) {
             // The line after a last line without "\n": only its start exists,
             // at the end of the text (its point is where the text ends).
-            if (row + 1 == position.line && position.character == 0) {
+            if (row + 1 == position.line && position.character == 0 && line_start < text.size()) {
                 return TextOffset{static_cast<std::uint32_t>(text.size()),
                                   {row, static_cast<std::uint32_t>(text.size() - line_start)}};
             }
