@@ -112,15 +112,15 @@ std::string render_full_help() {
     append_rows(out, 30,
                 {{"corv '.metadata'", "Extract metadata from snapshot"},
                  {"corv '.files | length'", "Count analyzed files"},
-                 {"corv '.dead_parrots[]'", "List dead exports"},
-                 {"corv '.cycles[]'", "List circular imports"}});
+                 {"corv dead --json", "List dead exports"},
+                 {"corv cycles --json", "List circular imports"}});
     out += "\n=== GLOBAL OPTIONS ===\n\n";
     append_rows(out, 19,
                 {{"--json", "Output as JSON"},
                  {"--fresh", "Force rescan (ignore cache)"},
                  {"--verbose", "Detailed progress"},
-                 {"--fail", "Exit non-zero on findings (CI mode)"},
-                 {"--sarif", "SARIF 2.1.0 output for CI"}});
+                 {"corv lint --fail", "Exit non-zero on findings (CI mode)"},
+                 {"corv lint --sarif", "SARIF 2.1.0 output for CI"}});
     out += "\n=== ARTIFACTS ===\n\n";
     out += "  (default: user cache dir; override via CORV_CACHE_DIR)\n\n";
     append_rows(out, 19,

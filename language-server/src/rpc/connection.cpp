@@ -149,7 +149,7 @@ void Connection::route_request(const jsonrpc::Request& request) {
                                                                 : workers_;
     if (!pool.try_submit(std::move(task))) {
         forget(key);
-        answer_error(request.id, jsonrpc::kContentModified, "server busy");
+        answer_error(request.id, jsonrpc::kRequestFailed, "server busy");
     }
 }
 

@@ -101,6 +101,38 @@ TEST(ReportFileWriter, WritesThePageAndTheSixScriptsBesideIt) {
     EXPECT_EQ(entries, 7U);
 }
 
+// The page and its scripts are for others to read: 0666 less the umask, as
+// for any plainly created file; a directory made for them 0777 less it.
+mode_t mode_of(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+class ReportFileModes : public ::testing::TestWithParam<mode_t> {
+protected:
+    void SetUp() override { saved_ = ::umask(GetParam()); }
+    void TearDown() override { ::umask(saved_); }
+    mode_t saved_ = 0;
+};
+
+TEST_P(ReportFileModes, AreTheCreationModesLessTheUmask) {
+    TempDir dir;
+    const fs::path output = dir.path() / "out" / "report.html";
+    ASSERT_TRUE(write_report_html(output, {}, dir.path()));
+    EXPECT_EQ(mode_of(output), 0666 & ~GetParam());
+    EXPECT_EQ(mode_of(output.parent_path()), 0777 & ~GetParam());
+    for (const ViewerScript& script : viewer_scripts()) {
+        EXPECT_EQ(mode_of(output.parent_path() / script.file_name), 0666 & ~GetParam()) << script.file_name;
+    }
+    // A rewrite under another umask: the replaced page takes the new one.
+    ::umask(077);
+    ASSERT_TRUE(write_report_html(output, {}, dir.path()));
+    EXPECT_EQ(mode_of(output), 0600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, ReportFileModes, ::testing::Values(mode_t{022}, mode_t{027}, mode_t{077}));
+
 TEST(ReportFileWriter, ReplacesForeignScriptsAndLinksButNeverWritesThroughThem) {
     TempDir dir;
     const fs::path out = dir.path() / "out";
@@ -221,9 +253,12 @@ TEST(ReportFileWriter, TheAtlasIsNeverTakenFromAboveTheProjectRoot) {
     const fs::path root = dir.path() / "project";
     EXPECT_EQ(atlas_dir_seen(write_recorded(root / "out" / "report.html", {section("x")}, root)), std::nullopt);
 
-    // A report outside the project (the cache) looks only beside itself.
+    // A report outside the project (the cache) looks beside itself, then in
+    // the project root's own .corvane, never above it.
     const fs::path cache = dir.path() / "cache" / "p1";
     EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), std::nullopt);
+    put_manifest(dir, "project/.corvane");
+    EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), "project/.corvane");
     put_manifest(dir, "cache/p1/.corvane");
     EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), "cache/p1/.corvane");
 }
@@ -328,7 +363,8 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
     }
 }
 
-TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
+// The page's scripts go beside it, in the working directory.
+TEST(ReportFileWriter, ABareFileNameWritesTheReportAndItsScriptsInTheWorkingDirectory) {
     TempDir dir;
     put_manifest(dir, ".corvane");
     const fs::path before = fs::current_path();
@@ -337,7 +373,7 @@ TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
     fs::current_path(before);
     EXPECT_EQ(atlas_dir_seen(recorded), ".corvane");
     EXPECT_EQ(read_file(dir.path() / "report.html"), "<!DOCTYPE html>\n<html></html>");
-    EXPECT_FALSE(fs::exists(dir.path() / "corvane-dagre.min.js"));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "corvane-dagre.min.js"));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "cli/commands/unused_code.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string_view>
 #include <unordered_map>
 
+#include "findings/dependents/unknown_dependents.h"
 #include "findings/twins/export_index.h"
+#include "output/visible_text.h"
 
 namespace corv::cli {
 
@@ -20,6 +23,15 @@ CountByPath count_importers(const snapshot::Snapshot& snapshot) {
 
 std::vector<OrphanFile> sorted_orphan_files(const snapshot::Snapshot& snapshot, bool include_tests) {
     std::vector<OrphanFile> orphans = select_orphan_files(count_importers(snapshot), snapshot.files, include_tests);
+    // A file whose dependents the graph cannot know is no orphan.
+    const findings::UnknownDependents unknown(snapshot);
+    std::unordered_map<std::string_view, const snapshot::FileAnalysis*> records;
+    records.reserve(snapshot.files.size());
+    for (const snapshot::FileAnalysis& file : snapshot.files) records.emplace(file.path, &file);
+    std::erase_if(orphans, [&](const OrphanFile& orphan) {
+        const auto record = records.find(orphan.path);
+        return record != records.end() && unknown.reason(*record->second).has_value();
+    });
     std::sort(orphans.begin(), orphans.end(), [](const OrphanFile& a, const OrphanFile& b) {
         return a.loc != b.loc ? a.loc > b.loc : a.path < b.path;
     });
@@ -57,6 +69,16 @@ std::vector<ShadowExport> find_shadow_exports(const std::vector<findings::ExactT
         if (dead >= 1 && dead < twin.locations.size()) shadows.push_back({twin.name, twin.locations.size(), dead});
     }
     return shadows;
+}
+
+std::string shadow_exports_text(const std::vector<ShadowExport>& shadows) {
+    std::string out = fmt::format("\nShadow Exports ({}):\n", shadows.size());
+    for (const ShadowExport& shadow : shadows) {
+        out += fmt::format("  {} exported by {} files, {} dead\n", output::visible(shadow.name), shadow.total_locations,
+                           shadow.dead_locations);
+    }
+    if (shadows.empty()) out += "  (none)\n";
+    return out;
 }
 
 }  // namespace corv::cli
