@@ -101,7 +101,7 @@ void DocumentHandlers::did_change(const nlohmann::json& params) {
         if (previous) {
             base = previous->parsed.source;
         } else {
-            auto texts = *stores.texts.read();
+            auto texts = *stores.document_texts.read();
             if (const auto found = texts->find(key); found != texts->end()) base = found->second;
         }
         if (!base && changes.front().range) {
@@ -147,7 +147,7 @@ void DocumentHandlers::did_close(const nlohmann::json& params) {
         const std::string key = normalize_document_uri(uri);
         DocumentStores& stores = backend_.documents;
         {
-            auto texts = *stores.texts.write();
+            auto texts = *stores.document_texts.write();
             if (const auto found = texts->find(key); found != texts->end()) texts->erase(found);
         }
         stores.live_ast.remove(key);
@@ -191,7 +191,7 @@ void DocumentHandlers::publish_symbol_changes(const std::string& key, const std:
 }
 
 void DocumentHandlers::store_text(const std::string& key, std::string text) {
-    (*backend_.documents.texts.write())->insert_or_assign(key, std::move(text));
+    (*backend_.documents.document_texts.write())->insert_or_assign(key, std::move(text));
 }
 
 }  // namespace corv::lsp::documents

@@ -15,7 +15,7 @@ namespace corv::lsp::documents {
 
 struct DocumentStores {
     // The full text of every open document; its keys say which are open.
-    concurrency::Guarded<text::TextMap<std::string>> texts;
+    concurrency::Guarded<text::TextMap<std::string>> document_texts;
     // Live parses of open JavaScript, TypeScript and TSX documents.
     LiveDocuments live_ast;
     // The diagnostics last published per document.

@@ -109,7 +109,7 @@ TEST_F(DocumentSession, FollowsOpenChangeSaveAndClose) {
     ASSERT_EQ(methods(sent), (std::vector<std::string>{"textDocument/publishDiagnostics"}));
     EXPECT_EQ(sent[0].params, json::parse(R"({"uri":"file:///w/x.ts","diagnostics":[]})"));
     EXPECT_EQ(backend_.documents.live_ast.find(uri), nullptr);
-    EXPECT_TRUE((*backend_.documents.texts.read())->empty());
+    EXPECT_TRUE((*backend_.documents.document_texts.read())->empty());
     EXPECT_TRUE((*backend_.documents.published_diagnostics.read())->empty());
 
     open(uri, "class K {}\n");
@@ -176,7 +176,7 @@ TEST_F(DocumentSession, RejectsAChangeThatCannotBeAppliedAndRecovers) {
     change(uri, 3, json::array({ranged(0, 5, 0, 2, "x")}));
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(backend_.documents.live_ast.find(uri)->parsed.source, "function a() {}\n");
-    EXPECT_EQ((*backend_.documents.texts.read())->at(uri), "function a() {}\n");
+    EXPECT_EQ((*backend_.documents.document_texts.read())->at(uri), "function a() {}\n");
 
     change(uri, 4, json::array({ranged(0, 9, 0, 10, "z")}));
     auto sent = take();
@@ -194,7 +194,7 @@ TEST_F(DocumentSession, ShutdownForgetsLiveParsesAndTables) {
     forget_live_state(backend_.documents);
     EXPECT_EQ(backend_.documents.live_ast.find("file:///w/x.ts"), nullptr);
     EXPECT_TRUE((*backend_.documents.symbol_tables.read())->empty());
-    EXPECT_FALSE((*backend_.documents.texts.read())->empty());
+    EXPECT_FALSE((*backend_.documents.document_texts.read())->empty());
 }
 
 }  // namespace
