@@ -181,6 +181,37 @@ TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
     }
 }
 
+// Every snapshot.json below `cache` cut to half its length, as a crash of
+// something other than our own save could leave it.
+void tear_cached_snapshots(const fs::path& cache) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(cache)) {
+        if (entry.path().filename() == "snapshot.json" && entry.is_regular_file()) {
+            fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
+        }
+    }
+}
+
+// `slice` and `context` once failed on a torn cache snapshot where every
+// other query said so and rescanned.
+TEST(HostileCacheSnapshot, ATornSnapshotIsRescannedByEveryQuery) {
+    const std::vector<std::vector<std::string>> queries = {
+        {"slice", "src/a.ts"}, {"context"}, {"dead"}, {"cycles"}, {".files|length"}};
+    for (const std::vector<std::string>& query : queries) {
+        SCOPED_TRACE(query[0]);
+        FixtureRepo repo(kOneModule);
+        TempDir cache;
+        ASSERT_EQ(corv(repo.path(), cache.path().string(), {"scan", "."}).status, 0);
+        tear_cached_snapshots(cache.path());
+        const CliOutput torn = corv(repo.path(), cache.path().string(), query);
+        EXPECT_EQ(torn.status, 0) << torn.stderr_text;
+        EXPECT_NE(torn.stderr_text.find("[corv] Cached snapshot is unreadable ("), std::string::npos) << torn.stderr_text;
+        EXPECT_NE(torn.stderr_text.find("); rescanning...\n"), std::string::npos) << torn.stderr_text;
+        const CliOutput again = corv(repo.path(), cache.path().string(), query);
+        EXPECT_EQ(again.status, 0) << again.stderr_text;
+        EXPECT_EQ(again.stderr_text.find("unreadable"), std::string::npos) << again.stderr_text;
+    }
+}
+
 // A killed save left its temporary file in the bucket for ever; the next
 // save clears those of this program that are over an hour old.
 TEST(HostileKilledSave, StaleTemporaryFilesAreClearedByTheNextSave) {
