@@ -74,6 +74,26 @@ TEST(HostileCacheDir, CacheInsideTheScannedRootIsNotIndexed) {
     EXPECT_EQ(count.stdout_text, "package.json,src/a.ts\n");
 }
 
+// In a git work tree the cache's files once made the tree dirty, so every
+// query rescanned; and only two of the cache's folders were kept out of
+// the walk. Given absolute or relative, the whole cache stays out of both.
+TEST(HostileCacheDir, CacheInsideAGitRootNeitherIndexedNorDrifting) {
+    for (const bool absolute : {true, false}) {
+        SCOPED_TRACE(absolute ? "absolute" : "relative");
+        FixtureRepo repo(kOneModule, FixtureRepo::Git::Commit);
+        const std::string cache = absolute ? (repo.path() / "rc").string() : "rc";
+        repo.write("rc/other/planted.ts", "export const planted = 1;\n");
+        ASSERT_EQ(corv(repo.path(), cache, {"scan", "."}).status, 0);
+        for (const char* query : {"dead", "cycles"}) {
+            const CliOutput run = corv(repo.path(), cache, {query});
+            EXPECT_EQ(run.status, 0) << run.stderr_text;
+            EXPECT_EQ(run.stderr_text.find("[DRIFT]"), std::string::npos) << run.stderr_text;
+        }
+        const CliOutput listed = corv(repo.path(), cache, {"[.files[].path]|sort|join(\",\")", "-r"});
+        EXPECT_EQ(listed.stdout_text, "package.json,src/a.ts\n") << listed.stderr_text;
+    }
+}
+
 // Configuration and imports that point above the project: an "extends" of
 // ../outside, a base URL and `paths` into /etc, relative climbs and absolute
 // includes. None is read or resolved, and no host path enters the snapshot.

@@ -6,6 +6,7 @@
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
+#include "support/fs_utils.h"
 
 namespace corv::snapshot {
 
@@ -127,7 +128,16 @@ fs::path work_tree_path(const GitRepository& repository) {
 }
 
 std::optional<std::vector<GitStatusEntry>> git_status_entries(const fs::path& directory) {
-    auto output = run_git(directory, {"status", "--porcelain", "-z", "--untracked-files=all"});
+    std::vector<std::string> args = {"status", "--porcelain", "-z", "--untracked-files=all"};
+    // A cache kept inside the tree is the tool's own state: its files never
+    // make the tree dirty.
+    std::error_code error;
+    const fs::path cache = fs::weakly_canonical(fs_utils::cache_base_dir(), error);
+    const fs::path top = fs::weakly_canonical(directory, error);
+    if (!error && cache != top && paths::starts_with(cache.native(), top.native())) {
+        args.insert(args.end(), {"--", ":/", ":(exclude,literal)" + cache.native()});
+    }
+    auto output = run_git(directory, args);
     if (!output) return std::nullopt;
     return parse_porcelain_z(*output);
 }
