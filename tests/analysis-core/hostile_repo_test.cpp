@@ -145,12 +145,17 @@ TEST(HostileResolution, NothingAboveTheProjectIsReadOrResolved) {
 }
 
 // A snapshot committed inside the repository once got its planted entries
-// (/etc/shadow, ../../../etc/passwd, a foreign root) migrated and served.
+// (/etc/shadow, ../../../etc/passwd, a foreign root) migrated and served;
+// later one with the clone's path as its root, no commit and invented files.
 TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
     struct Case {
         const char* name;
         std::function<void(nlohmann::json&)> plant;
         bool trusted;
+        FixtureRepo::Git git = FixtureRepo::Git::None;
+    };
+    const auto set_commit = [](nlohmann::json commit) {
+        return [commit](nlohmann::json& document) { document["metadata"]["git_commit"] = commit; };
     };
     const auto add_file = [](std::string path) {
         return [path](nlohmann::json& document) {
@@ -171,10 +176,16 @@ TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
              document["edges"].push_back({{"from", "src/a.ts"}, {"to", "/etc/passwd"}, {"label", "import"}});
          },
          false},
+        {"as scanned at HEAD", [](nlohmann::json&) {}, true, FixtureRepo::Git::Commit},
+        {"null commit under a HEAD", set_commit(nullptr), false, FixtureRepo::Git::Commit},
+        {"other commit", set_commit(std::string(40, 'a')), false, FixtureRepo::Git::Commit},
+        {"commit without a HEAD", set_commit(std::string(40, 'a')), false},
+        {"invented file", add_file("src/invented.ts"), false},
+        {"file of another size", [](nlohmann::json& document) { document["files"][0]["size"] = 12345; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FixtureRepo repo(kOneModule);
+        FixtureRepo repo(kOneModule, c.git);
         TempDir shipped_cache;
         ASSERT_EQ(corv(repo.path(), shipped_cache.path().string(), {"scan", "."}).status, 0);
         const fs::path made = shipped_cache.path() / "projects" / snapshot::project_key(repo.path()) / "snapshot.json";
