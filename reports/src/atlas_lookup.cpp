@@ -25,32 +25,29 @@ fs::path normal_directory(const fs::path& dir, std::error_code& error) {
     return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
 }
 
-// The directories whose ".corvane" may hold the atlas, nearest first, and
-// the directory that confines the read of the one taken.
-struct Candidates {
-    std::vector<fs::path> manifests;
+// A manifest that may hold the atlas, and the directory that confines its read.
+struct Candidate {
+    fs::path manifest;
     fs::path confinement;
 };
 
-Candidates candidates_for(const fs::path& report_dir, const fs::path& project_root) {
-    Candidates found;
+// The places, nearest first. A report outside the project (the one in the
+// cache) takes the project's own atlas after its directory's.
+std::vector<Candidate> candidates_for(const fs::path& report_dir, const fs::path& project_root) {
     if (paths::file_name(report_dir.native()) == std::optional<std::string_view>(".corvane")) {
-        found.manifests.push_back(manifest_in(report_dir));
-        found.confinement = report_dir;
-        return found;
+        return {{manifest_in(report_dir), report_dir}};
     }
     std::error_code error;
     const fs::path root = project_root.empty() ? fs::path() : normal_directory(project_root, error);
-    if (root.empty() || error || !fs_utils::lexically_within(root, report_dir)) {
-        found.manifests.push_back(manifest_in(report_dir / ".corvane"));
-        found.confinement = report_dir;
-        return found;
+    if (root.empty() || error) return {{manifest_in(report_dir / ".corvane"), report_dir}};
+    if (!fs_utils::lexically_within(root, report_dir)) {
+        return {{manifest_in(report_dir / ".corvane"), report_dir}, {manifest_in(root / ".corvane"), root}};
     }
+    std::vector<Candidate> found;
     for (fs::path dir = report_dir;; dir = dir.parent_path()) {
-        found.manifests.push_back(manifest_in(dir / ".corvane"));
+        found.push_back({manifest_in(dir / ".corvane"), root});
         if (dir == root || dir == dir.parent_path()) break;
     }
-    found.confinement = root;
     return found;
 }
 
@@ -62,10 +59,9 @@ std::optional<ContextAtlasInfo> find_context_atlas(const fs::path& output, const
     std::error_code error;
     const fs::path dir = normal_directory(parent->empty() ? fs::path(".") : fs::path(*parent), error);
     if (error) return std::nullopt;
-    const Candidates candidates = candidates_for(dir, project_root);
-    for (const fs::path& manifest : candidates.manifests) {
+    for (const auto& [manifest, confinement] : candidates_for(dir, project_root)) {
         if (!fs::exists(manifest, error)) continue;
-        auto text = fs_utils::read_file_below(candidates.confinement, manifest);
+        auto text = fs_utils::read_file_below(confinement, manifest);
         if (!text) return std::nullopt;
         const nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (value.is_discarded()) return std::nullopt;

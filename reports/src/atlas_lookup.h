@@ -2,8 +2,9 @@
 // ".corvane/context-atlas" directory on the report's path. The walk up from
 // the report's directory never climbs above the project root: a report
 // inside the project looks in its directory and each ancestor up to the
-// root, a report elsewhere (the cache) only in its own directory, so that no
-// outside atlas (a home directory's) shows up in a report. The first
+// root, a report elsewhere (the cache) in its own directory and then in the
+// project root's, so that no outside atlas (a home directory's) shows up in
+// a report while the project's own always does. The first
 // manifest found is the only one read; any trouble with it means no atlas,
 // silently.
 #pragma once

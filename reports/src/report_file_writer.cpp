@@ -110,9 +110,11 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
     }
 
     return [output, project_root, page, rendered](const fs_utils::NamingGate& turn) -> Result<void> {
-        // A bare file name has no directory to create or to put scripts in.
+        // A bare file name has no directory to create; its scripts go to
+        // the current directory, beside it.
         const std::optional<std::string_view> parent = paths::parent(output.native());
         const bool has_dir = parent && !parent->empty();
+        const fs::path script_dir = has_dir ? fs::path(*parent) : fs::path(".");
         if (has_dir) {
             std::error_code error;
             fs::create_directories(fs::path(*parent), error);
@@ -123,9 +125,7 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
             // The page is on disk: its text goes before the wait.
             rendered->page = {};
             if (Result<void> go = turn(); !go) return go;
-            if (has_dir) {
-                if (auto placed = place_viewer_scripts(fs::path(*parent)); !placed) return placed;
-            }
+            if (auto placed = place_viewer_scripts(script_dir); !placed) return placed;
             if (!rendered->input) return rendered->input.error();
             // The run may have written the atlas since the page was rendered:
             // the page written for the old one is dropped.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -747,8 +749,22 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             }
         }
 
+        // The counts of analysis.json: a run without a stored snapshot has
+        // no header to take them from.
+        const snapshot::SnapshotMetadata& metadata = run_snapshot.metadata;
+        ArtifactManifestProject project{
+            .name = metadata.git_repo,
+            .languages = metadata.languages.empty() ? std::set<std::string>(languages.begin(), languages.end())
+                                                    : metadata.languages,
+            .files = files.size(),
+            .loc = line_total};
+        std::error_code unmeasured;
+        const std::uintmax_t snapshot_bytes = fs::file_size(snapshot::snapshot_path(project_root), unmeasured);
+        const ArtifactSizes sizes{.snapshot_kb = unmeasured ? 0 : snapshot_bytes >> 10,
+                                  .findings_kb = findings_kb,
+                                  .agent_kb = agent_kb};
         Result<std::string> manifest =
-            build_artifact_manifest(artifact_manifest_examples(run_snapshot, findings_kb, agent_kb, dist));
+            build_artifact_manifest(artifact_manifest_examples(std::move(project), sizes, dist));
         if (!manifest) return manifest.take_error();
         if (Result<void> w = out.write("manifest.json", *manifest); !w) return w.take_error();
         return out.take_entries();

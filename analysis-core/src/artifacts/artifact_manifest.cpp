@@ -8,30 +8,32 @@
 
 namespace corv::analyzer {
 
-ArtifactManifest artifact_manifest_examples(const snapshot::Snapshot& run, std::uint64_t findings_kb,
-                                            std::uint64_t agent_kb, const std::optional<reports::DistReport>& dist) {
-    const snapshot::SnapshotMetadata& metadata = run.metadata;
+ArtifactManifest artifact_manifest_examples(ArtifactManifestProject project, const ArtifactSizes& sizes,
+                                            const std::optional<reports::DistReport>& dist) {
+    // Every command here answers in this build: the snapshot holds no
+    // findings, so the findings are asked of their own commands.
     ArtifactManifest manifest{
         .corvane = std::string(kArtifactManifestVersion),
         .generated_at = snapshot::format_generated_at(std::chrono::system_clock::now()),
-        .project = {.name = metadata.git_repo,
-                    .languages = metadata.languages,
-                    .files = metadata.file_count,
-                    .loc = metadata.total_loc},
+        .project = std::move(project),
         .artifacts =
-            {.snapshot = {.size_kb = run.files.size() * 2,
+            {.snapshot = {.size_kb = sizes.snapshot_kb,
                           .purpose = "Complete analysis graph - imports, exports, LOC per file",
                           .query_with = {"corv slice", "corv find", "corv '<jq>'"}},
-             .findings = {.size_kb = findings_kb,
+             .findings = {.size_kb = sizes.findings_kb,
                           .purpose = "All detected issues - dead code, cycles, duplicates",
-                          .query_with = {"corv findings", "corv '.dead_parrots'"}},
-             .agent = {.size_kb = agent_kb, .purpose = "AI-optimized context bundle", .query_with = {"corv --for-ai"}}},
+                          .query_with = {"corv findings", "corv dead --json"}},
+             .agent = {.size_kb = sizes.agent_kb,
+                       .purpose = "AI-optimized context bundle",
+                       .query_with = {"corv --for-ai"}}},
         .commands = {},
-        .examples = {{"Get health score", "corv '.summary.health_score'"},
-                     {"List dead exports", "corv '.dead_parrots'"},
+        .examples = {{"Get health score", "corv findings --summary"},
+                     {"List dead exports", "corv dead --json"},
                      {"Context for file", "corv slice src/App.tsx --json"},
                      {"Find symbol", "corv find UserPreferences"},
-                     {"Count cycles", "corv '.cycles | length'"}},
+                     {"List cycles", "corv cycles --json"},
+                     {"Count files", "corv '.files | length'"},
+                     {"Count import edges", "corv '[.edges[] | select(.label == \"import\")] | length'"}},
         .dist = std::nullopt,
     };
     if (dist) {

@@ -130,11 +130,17 @@ void describe(V& v, ArtifactManifest& r) {
     v("dist", r.dist, snapshot::Rules{.emit = snapshot::Emit::omit_when_absent, .absent = snapshot::Absent::none});
 }
 
-// The manifest of a run over `snapshot` (the run's own, not a reloaded one),
-// stamped now. The snapshot entry's size is an estimate: two kilobytes per
-// file record. The findings and agent sizes are the caller's, in kilobytes.
-ArtifactManifest artifact_manifest_examples(const snapshot::Snapshot& snapshot, std::uint64_t findings_kb,
-                                            std::uint64_t agent_kb, const std::optional<reports::DistReport>& dist);
+// The sizes of the three documents as written, in kilobytes (bytes / 1024).
+struct ArtifactSizes {
+    std::uint64_t snapshot_kb = 0;
+    std::uint64_t findings_kb = 0;
+    std::uint64_t agent_kb = 0;
+};
+
+// The manifest of a run over `project`, stamped now, with the suggested
+// commands of this build.
+ArtifactManifest artifact_manifest_examples(ArtifactManifestProject project, const ArtifactSizes& sizes,
+                                            const std::optional<reports::DistReport>& dist);
 
 // Pretty JSON, two-space indentation, no final line feed.
 Result<std::string> build_artifact_manifest(const ArtifactManifest& manifest);

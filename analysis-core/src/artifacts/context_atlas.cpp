@@ -23,7 +23,8 @@ using Json = nlohmann::json;  // objects print their members sorted by name
 constexpr std::string_view kProtocol = "corvane.context_atlas.v1";
 constexpr std::size_t kMaxPayloadLines = 1000;
 constexpr mode_t kAtlasFileMode = 0644;
-constexpr std::string_view kGitignore = "context-atlas/\nreport.html\ncorvane-*.js\n";
+// Everything the tool writes here, this file included, stays out of git.
+constexpr std::string_view kGitignore = ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n";
 
 struct CardSpec {
     std::string_view id;

@@ -44,7 +44,8 @@ HandlerCoverage pair_run_handlers(const std::vector<snapshot::FileAnalysis>& fil
     const std::unordered_set<std::string> registered = collect_registered_names(files);
     const snapshot::CommandSiteMap registered_map = build_registered_handler_map(backend_handlers, registered);
     findings::CommandPairing paired =
-        findings::pair_symbols_by_normalized_name(frontend_calls, registered_map, focus, exclude, files);
+        findings::pair_symbols_by_normalized_name(frontend_calls, registered_map, focus, exclude, files,
+                                                  snapshot::registered_handler_forms(files));
     return HandlerCoverage{
         .missing = std::move(paired.missing),
         .unregistered = collect_unregistered_handlers(backend_handlers, registered, focus, exclude),

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/paths/paths.h"
+#include "reports/viewer_scripts.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "support/fs_utils.h"
@@ -67,6 +68,13 @@ Result<void> refresh_latest_copies(const fs::path& root) {
     if (Result<void> created = fs_utils::create_private_dirs(latest_dir); !created) return created;
     for (std::string_view name : kLatestArtifactNames) {
         if (Result<void> copied = copy_artifact_to_latest(canonical_scan_dir, bucket, latest_dir, name); !copied) {
+            return copied;
+        }
+    }
+    // Each copy of report.html loads its scripts from beside it.
+    for (const reports::ViewerScript& script : reports::viewer_scripts()) {
+        if (Result<void> copied = copy_artifact_to_latest(canonical_scan_dir, bucket, latest_dir, script.file_name);
+            !copied) {
             return copied;
         }
     }

@@ -1,6 +1,7 @@
 // The fixed places where tools find a project's newest results without
 // knowing the scan id: `<bucket>/latest/` and the bucket itself receive
-// copies of the snapshot and the artifacts of the current scan directory.
+// copies of the snapshot and the artifacts of the current scan directory,
+// and the report's viewer scripts beside each copy of the report.
 // Every copy is read confined to the scan directory and written atomically,
 // so no link in the cache is followed for reading outside it or for writing.
 // Nothing is printed.

@@ -112,8 +112,8 @@ std::string render_full_help() {
     append_rows(out, 30,
                 {{"corv '.metadata'", "Extract metadata from snapshot"},
                  {"corv '.files | length'", "Count analyzed files"},
-                 {"corv '.dead_parrots[]'", "List dead exports"},
-                 {"corv '.cycles[]'", "List circular imports"}});
+                 {"corv dead --json", "List dead exports"},
+                 {"corv cycles --json", "List circular imports"}});
     out += "\n=== GLOBAL OPTIONS ===\n\n";
     append_rows(out, 19,
                 {{"--json", "Output as JSON"},

@@ -1,8 +1,7 @@
 #include "cli/scan_config_from_options.h"
 
-#include "cli/classic/autodetect.h"
-#include "discover/ignore_rules.h"
 #include "platform/stdio.h"
+#include "scan/root_scan_settings.h"
 
 namespace corv::cli {
 
@@ -44,22 +43,24 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
 
 namespace corv::cli {
 
-void apply_root_scan_settings(const std::string& root, CliOptions& options) {
-    apply_project_autodetect(root, options);
-    std::vector<std::string> patterns = analyzer::load_ignore_patterns(root).patterns;
-    if (patterns.empty()) return;
-    if (options.verbose) {
-        platform::write_stderr("[corv] loaded " + std::to_string(patterns.size()) + " patterns from .corvignore\n");
-    }
-    options.ignore_paths.insert(options.ignore_paths.end(), patterns.begin(), patterns.end());
+void merge_root_scan_settings(const std::string& root, CliOptions& options) {
+    analyzer::RootScanSettings settings{
+        .extensions = std::move(options.extensions),
+        .ignore_patterns = std::move(options.ignore_paths),
+        .py_roots = std::move(options.py_roots),
+        .library_mode = options.library_mode,
+        .preset_tauri = options.preset_tauri,
+    };
+    analyzer::apply_root_scan_settings(root, settings, options.verbose, stderr_notices());
+    options.extensions = std::move(settings.extensions);
+    options.ignore_paths = std::move(settings.ignore_patterns);
+    options.py_roots = std::move(settings.py_roots);
+    options.library_mode = settings.library_mode;
+    options.preset_tauri = settings.preset_tauri;
 }
 
-analyzer::ScanConfig scan_config_for_root(const std::string& root, bool verbose) {
-    CliOptions options;
-    options.verbose = verbose;
-    options.roots = {root};
-    apply_root_scan_settings(root, options);
-    return scan_config_from_options(options);
+analyzer::NoticeSink stderr_notices() {
+    return [](const std::string& line) { platform::write_stderr(line); };
 }
 
 }  // namespace corv::cli

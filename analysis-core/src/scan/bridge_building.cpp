@@ -4,21 +4,32 @@
 #include <map>
 #include <set>
 
+#include "snapshot/event_aliases.h"
+
 namespace corv::analyzer {
 
-std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls,
-                                                           const CommandSiteMap& handlers) {
+std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers,
+                                                           const std::unordered_set<std::string>& registered) {
     struct Keys {
         std::vector<const std::string*> calls;
         std::vector<const std::string*> handlers;
     };
     std::map<std::string, Keys> by_name;
-    for (const auto& [key, sites] : calls) by_name[normalize_symbol_name(key)].calls.push_back(&key);
-    for (const auto& [key, sites] : handlers) by_name[normalize_symbol_name(key)].handlers.push_back(&key);
+    for (const auto& [key, sites] : calls) by_name[snapshot::command_pairing_form(key)].calls.push_back(&key);
+    for (const auto& [key, sites] : handlers) by_name[snapshot::command_pairing_form(key)].handlers.push_back(&key);
 
     std::vector<snapshot::CommandBridge> bridges;
     bridges.reserve(by_name.size());
     for (const auto& [normalized, keys] : by_name) {
+        // A handler that a macro generates has no site of its own: its
+        // registration answers the call.
+        const bool registered_only = keys.handlers.empty() && registered.contains(normalized);
+        // A plugin call no handler of that plugin answers is the plugin's
+        // own business, never a missing command.
+        if (keys.handlers.empty() && !registered_only && !keys.calls.empty() &&
+            snapshot::is_plugin_command_key(*keys.calls.front())) {
+            continue;
+        }
         snapshot::CommandBridge bridge;
         for (const std::string* key : keys.calls) {
             for (const CommandSite& site : calls.at(*key)) bridge.frontend_calls.emplace_back(site.path, site.line);
@@ -27,8 +38,8 @@ std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap&
             const std::vector<CommandSite>& sites = handlers.at(*keys.handlers.front());
             if (!sites.empty()) bridge.backend_handler = snapshot::LocationPair{sites.front().path, sites.front().line};
         }
-        bridge.has_handler = !keys.handlers.empty();
-        bridge.name = bridge.has_handler    ? *keys.handlers.front()
+        bridge.has_handler = !keys.handlers.empty() || registered_only;
+        bridge.name = !keys.handlers.empty() ? *keys.handlers.front()
                       : !keys.calls.empty() ? *keys.calls.front()
                                             : normalized;
         bridge.is_called = !bridge.frontend_calls.empty();
@@ -49,12 +60,14 @@ std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapsho
     for (const snapshot::FileAnalysis& file : files) {
         const bool frontend = file.language == "ts" || file.language == "js";
         for (const snapshot::EventRef& emit : file.event_emits) {
+            if (snapshot::is_nameless_event(emit.name)) continue;
             Sites& sites = by_event[emit.name];
             sites.emits.emplace_back(file.path, emit.line, emit.kind);
             sites.emitting_files.insert(file.path);
             sites.frontend_only &= frontend;
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
+            if (snapshot::is_nameless_event(listen.name)) continue;
             Sites& sites = by_event[listen.name];
             sites.listens.emplace_back(file.path, listen.line);
             sites.listening_files.insert(file.path);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "scan/root_scan.h"
@@ -15,8 +16,12 @@ namespace corv::analyzer {
 
 using snapshot::normalize_symbol_name;
 
-// One bridge per normalised command name, in name order.
-std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers);
+// One bridge per pairing form of the command keys, in that order. A call
+// whose form `registered` holds has a handler (without a site) when no
+// handler site has its form; a plugin call without a handler of its plugin
+// makes no bridge.
+std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers,
+                                                           const std::unordered_set<std::string>& registered);
 
 // One bridge per event name, in name order; sites in file order.
 std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapshot::FileAnalysis>& files);

@@ -47,11 +47,14 @@ std::vector<KeyedCommandSite> keyed_command_sites(const snapshot::FileAnalysis& 
     std::vector<KeyedCommandSite> sites;
     for (const snapshot::CommandRef& call : record.command_calls) {
         if (call.name.find('.') != std::string::npos) continue;
-        sites.push_back(KeyedCommandSite{true, command_key(call.name), CommandSite{record.path, call.line, call.name},
+        sites.push_back(KeyedCommandSite{true, snapshot::plugin_command_key(command_key(call.name), call.plugin_name),
+                                         CommandSite{record.path, call.line, call.name},
                                          PayloadSite{record.path, call.line, call.payload}});
     }
     for (const snapshot::CommandRef& handler : record.command_handlers) {
-        sites.push_back(KeyedCommandSite{false, command_key(handler.exposed_name.value_or(handler.name)),
+        sites.push_back(KeyedCommandSite{false,
+                                         snapshot::plugin_command_key(
+                                             command_key(handler.exposed_name.value_or(handler.name)), handler.plugin_name),
                                          CommandSite{record.path, handler.line, handler.name},
                                          PayloadSite{record.path, handler.line, handler.payload}});
     }

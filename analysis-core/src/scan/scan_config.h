@@ -40,6 +40,7 @@ struct ScanConfig {
     ArtifactOptions artifacts;
 
     bool wants_graph_report() const { return json_report.has_value() || html_report.has_value(); }
+    bool operator==(const ScanConfig&) const = default;
 };
 
 }  // namespace corv::analyzer

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "snapshot/event_aliases.h"
+#include "snapshot/file_analysis.h"
 
 namespace corv::snapshot {
 
@@ -32,6 +34,21 @@ using PayloadSiteMap = std::map<std::string, std::vector<PayloadSite>>;
 // Lower-case letters and digits only, so getUser, get_user and GetUser all
 // give "getuser".
 std::string normalize_symbol_name(std::string_view name);
+
+// A plugin's command is keyed "plugin:<plugin>|<key>", so that it pairs
+// only with the same plugin's commands; any other command by its key alone.
+std::string plugin_command_key(std::string key, const std::optional<std::string>& plugin);
+bool is_plugin_command_key(std::string_view key);
+
+// The form two command keys pair on: the normalised name, behind the plugin
+// prefix when the key has one.
+std::string command_pairing_form(std::string_view key);
+
+// The pairing forms of every handler that some file's `generate_handler!`
+// list registers (macros may generate the handler itself), under the plugin
+// of that file's handlers when they have one: the name as listed, and
+// without a trailing "_command" or "_cmd".
+std::unordered_set<std::string> registered_handler_forms(const std::vector<FileAnalysis>& files);
 
 // camelCase -> camel_case: each ASCII capital lowered and, unless it starts
 // the text, preceded by "_"; every other byte kept. A snake-case name stays

@@ -8,6 +8,8 @@
 
 namespace corv::snapshot {
 
+bool is_nameless_event(std::string_view name) { return name.empty() || name == "?"; }
+
 EventAliasTable parse_event_aliases(std::string_view value) {
     EventAliasTable table;
     std::size_t start = 0;

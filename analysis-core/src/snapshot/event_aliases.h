@@ -1,7 +1,7 @@
-// Two small services of the event analysis: the user's event-name aliases
+// Small services of the event analysis: the user's event-name aliases
 // (environment variable CORV_EVENT_ALIASES, "alias=event" items separated by
-// ';' or ','), and the selection of listened events that nothing emits,
-// filtered by the user's path globs.
+// ';' or ','), the names no event has, and the selection of listened events
+// that nothing emits, filtered by the user's path globs.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,10 @@ const EventAliasTable& event_alias_table();
 // The event name `name` stands for: its lower-cased form looked up in the
 // table, or `name` unchanged when it is no alias.
 std::string resolve_event_alias(const EventAliasTable& table, std::string_view name);
+
+// A name no event has: empty, or the "?" of an argument that names nothing
+// readable. Such references join no bridge, pipeline or dispatch edge.
+bool is_nameless_event(std::string_view name);
 
 // A listen (or emit) site and the event name recorded there.
 struct EventSite {

@@ -108,8 +108,9 @@ html::Element render_quick_commands(std::string_view root, bool has_duplicates, 
                             "<p class=\"command-desc\">Fast graph queries without full analysis</p>", false},
                            std::move(query)));
     std::vector<html::Element> diff;
-    diff.push_back(render_command_item("corv diff --since main", "Compare against main branch"));
-    diff.push_back(render_command_item("corv diff --since HEAD~5", "Delta since 5 commits ago"));
+    // A base commit has no snapshot of its own until the diff scans it.
+    diff.push_back(render_command_item("corv diff --since main --auto-scan-base", "Compare against main branch"));
+    diff.push_back(render_command_item("corv diff --since HEAD~5 --auto-scan-base", "Delta since 5 commits ago"));
     grid.add(command_group(
         {"<h4>Snapshot Diff</h4>", "<p class=\"command-desc\">Compare snapshots to track changes</p>", false},
         std::move(diff)));

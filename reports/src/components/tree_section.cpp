@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "discover/file_classifiers.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
 #include "reports/src/components/content_frame.h"
@@ -59,7 +60,10 @@ struct TreeRows {
 void write_tree_node(TreeRows& rows, const TreeNode& node, std::size_t depth, bool last) {
     const bool directory = !node.children.empty();
     html::Writer& out = rows.out;
-    out.open("div", "tree-node").open("div", directory ? "tree-row tree-row-dir" : "tree-row");
+    out.open("div", "tree-node");
+    // Hide Tests hides a test file's row like every other test row.
+    if (!directory && analyzer::is_test_path(node.path)) out.attr("data-is-test", "true");
+    out.open("div", directory ? "tree-row tree-row-dir" : "tree-row");
     out.open("div", "tree-left").open("span", "tree-connector");
     if (depth > 0) out.text(rows.prefix).text(last ? "\u2514\u2500 " : "\u251C\u2500 ");
     out.close();

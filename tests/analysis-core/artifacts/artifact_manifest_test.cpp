@@ -17,18 +17,10 @@ std::string with_fixed_stamp(std::string text) {
     return stamp.replace_all(text, R"("generated_at": "STAMP")");
 }
 
-snapshot::Snapshot snapshot_with(std::size_t file_records) {
-    snapshot::Snapshot snapshot;
-    snapshot.files.resize(file_records);
-    snapshot.metadata.git_repo = "shop";
-    snapshot.metadata.languages = {"ts", "rs"};
-    snapshot.metadata.file_count = 140;
-    snapshot.metadata.total_loc = 9000;
-    return snapshot;
-}
+const ArtifactManifestProject kShop{.name = "shop", .languages = {"ts", "rs"}, .files = 140, .loc = 9000};
 
 TEST(ArtifactManifest, WithoutDistribution) {
-    const ArtifactManifest manifest = artifact_manifest_examples(snapshot_with(150), 2, 0, std::nullopt);
+    const ArtifactManifest manifest = artifact_manifest_examples(kShop, {.snapshot_kb = 300, .findings_kb = 2, .agent_kb = 0}, std::nullopt);
     Result<std::string> text = build_artifact_manifest(manifest);
     ASSERT_TRUE(text);
     EXPECT_EQ(with_fixed_stamp(*text), testing::read_golden("artifact_manifest.json"));
@@ -40,18 +32,10 @@ TEST(ArtifactManifest, WithDistribution) {
     dist.analysisLevel = reports::DistAnalysisLevel::Line;
     dist.treeShakenExports = 4;
     dist.coveragePct = 87;
-    const ArtifactManifest manifest = artifact_manifest_examples(snapshot_with(1), 10, 3, dist);
+    const ArtifactManifest manifest = artifact_manifest_examples(kShop, {.snapshot_kb = 2, .findings_kb = 10, .agent_kb = 3}, dist);
     Result<std::string> text = build_artifact_manifest(manifest);
     ASSERT_TRUE(text);
     EXPECT_EQ(with_fixed_stamp(*text), testing::read_golden("artifact_manifest_dist.json"));
-}
-
-TEST(ArtifactManifest, RunWithoutStoredSnapshotCountsOnlyRecords) {
-    snapshot::Snapshot snapshot;
-    snapshot.files.resize(3);
-    const ArtifactManifest manifest = artifact_manifest_examples(snapshot, 0, 0, std::nullopt);
-    EXPECT_EQ(manifest.project, ArtifactManifestProject{});
-    EXPECT_EQ(manifest.artifacts.snapshot.size_kb, 6U);
 }
 
 }  // namespace

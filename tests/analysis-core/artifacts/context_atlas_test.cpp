@@ -61,7 +61,7 @@ TEST(ContextAtlas, WritesNineFilesInTheirLayouts) {
     EXPECT_TRUE(readme.starts_with("# Corvane Vevazar Adara\n\nProject: `/repo`\nSnapshot: `main@abc123`\n"));
     EXPECT_NE(readme.find("| 5 | `05-risk-register.md` | "), std::string::npos);
     EXPECT_NE(readme.find("Current reading state: `0/6` context cards read.\n"), std::string::npos);
-    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), "context-atlas/\nreport.html\ncorvane-*.js\n");
+    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
 }
 
 ContextAtlasManifest small_manifest() {

@@ -1,7 +1,10 @@
 // The report `corv auto` writes, opened in a real headless chromium: no
 // script error, console error, policy violation, failed load or dialog;
-// every navigation button shows its panel; the graph is drawn; the theme
-// and the test-file switch work; a hostile file name runs nothing.
+// every navigation button shows its panel; the graph is drawn and opens
+// fitted to its view inside the window; the theme switches on the first
+// click; Hide Tests hides test rows, the file tree's too; the atlas `corv
+// auto` wrote is shown; styled pipeline cards and twins headers; a hostile
+// file name runs nothing.
 #include <gtest/gtest.h>
 
 #include "tests/reports/browser/cdp_client.h"
@@ -142,27 +145,92 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     EXPECT_GT(colours.get<int>(), 1) << box.dump() << " "
                                      << browser.evaluate("document.querySelector('.section-view.active .graph canvas') ? 'canvas' : 'none'");
 
-    // Theme switch stores its choice; Hide Tests hides test rows.
+    // Every node of the graph lies inside its view, and the view inside the window's width.
+    const json fitted = browser.evaluate(
+        "(() => { const g = document.querySelector('.section-view.active .graph'); const cy = g._cyreg.cy;"
+        " const r = g.getBoundingClientRect(); const inside = cy.nodes().filter((n) => { const p = n.renderedPosition();"
+        "   return p.x >= 0 && p.y >= 0 && p.x <= r.width && p.y <= r.height; }).length;"
+        " return [inside === cy.nodes().length, cy.nodes().length > 0, r.right, window.innerWidth]; })()");
+    ASSERT_EQ(fitted.size(), 4U);
+    EXPECT_EQ(fitted[0], true) << fitted.dump();
+    EXPECT_EQ(fitted[1], true) << fitted.dump();
+    EXPECT_LE(fitted[2].get<double>(), fitted[3].get<double>() + 1) << fitted.dump();
+
+
+    // The theme switch changes the page on the first click and stores its choice.
     const json theme = browser.evaluate(
-        "(() => { document.querySelector('[data-role=\"theme-toggle\"]').click();"
-        " const first = localStorage.getItem('corvane-theme');"
+        "(() => { const bg = () => getComputedStyle(document.body).backgroundColor; const before = bg();"
         " document.querySelector('[data-role=\"theme-toggle\"]').click();"
-        " return [first, localStorage.getItem('corvane-theme')]; })()");
-    ASSERT_TRUE(theme.is_array());
-    EXPECT_NE(theme[0], theme[1]);
-    EXPECT_TRUE(theme[0] == "dark" || theme[0] == "light");
+        " const first = [localStorage.getItem('corvane-theme'), bg() !== before];"
+        " document.querySelector('[data-role=\"theme-toggle\"]').click();"
+        " return [first, [localStorage.getItem('corvane-theme'), bg() === before]]; })()");
+    EXPECT_EQ(theme, json::array({json::array({"light", true}), json::array({"dark", true})}));
+    // Hide Tests hides marked rows, the test file's row of the file tree among them.
     const json tests = browser.evaluate(
         "(() => { const marked = document.createElement('div'); marked.dataset.isTest = 'true';"
         " document.body.appendChild(marked); document.getElementById('toggle-tests-btn').click();"
-        " return [getComputedStyle(marked).display, document.getElementById('test-toggle-text').textContent,"
-        " localStorage.getItem('corvane-hide-tests')]; })()");
-    EXPECT_EQ(tests, json::array({"none", "Show Tests", "true"}));
+        " const rows = Array.from(document.querySelectorAll('.tree-node')).filter((n) =>"
+        "   n.querySelector(':scope > .tree-row .tree-path').textContent.split('/').pop() === 'c.test.ts');"
+        " const plain = Array.from(document.querySelectorAll('.tree-node')).find((n) =>"
+        "   n.querySelector(':scope > .tree-row .tree-path').textContent.split('/').pop() === 'a.ts');"
+        " const result = [getComputedStyle(marked).display, document.getElementById('test-toggle-text').textContent,"
+        " localStorage.getItem('corvane-hide-tests'), rows.length, rows.length ? getComputedStyle(rows[0]).display : '',"
+        " getComputedStyle(plain).display];"
+        " document.getElementById('toggle-tests-btn').click(); return result; })()");
+    EXPECT_EQ(tests, json::array({"none", "Show Tests", "true", 1, "none", "block"}));
+
+    // The atlas `corv auto` just wrote is the one shown.
+    EXPECT_EQ(browser.evaluate("(() => { const p = document.querySelector('.tab-panel[data-tab-name=\"atlas\"]');"
+                               " return [p.textContent.includes('template \u2014 run'),"
+                               " p.querySelectorAll('.atlas-card-lines:not(.muted)').length]; })()"),
+              json::array({false, 6}));
 
     // The hostile name is shown as text and ran nothing.
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('img[src=\"x\"]').length"), 0);
     EXPECT_EQ(browser.evaluate("document.body.textContent.includes('q\"\\'><img src=x onerror=alert(1)>.ts')"), true);
 
     browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
+// Laid out while its tab is hidden, a graph of a few hundred files is fitted
+// when the tab is first shown: every node is in view.
+TEST(ReportBrowser, AGraphOfManyFilesOpensFittedToItsView) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    std::vector<FixtureFile> files;
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string next = std::to_string((i + 1) % kFiles);
+        const std::string far = std::to_string((i * 7 + 3) % kFiles);
+        files.push_back({"src/m" + std::to_string(i) + ".ts", "import { f" + next + " } from './m" + next +
+                                                               "';\nimport { f" + far + " } from './m" + far +
+                                                               "';\nexport function f" + std::to_string(i) + "() {}\n"});
+    }
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(files, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    const json seen = browser.evaluate(
+        "new Promise((resolve) => { const g = document.querySelector('.section-view.active .graph');"
+        " const t0 = Date.now(); (function wait() {"
+        "   const cy = g._cyreg && g._cyreg.cy;"
+        "   if (cy && cy.nodes().length > 0 && Date.now() - t0 > 3000) {"
+        "     document.querySelector('.nav-item[data-tab=\"graph\"]').click();"
+        "     return setTimeout(() => { const r = g.getBoundingClientRect();"
+        "       const inside = cy.nodes().filter((n) => { const p = n.renderedPosition();"
+        "         return p.x >= 0 && p.y >= 0 && p.x <= r.width && p.y <= r.height; }).length;"
+        "       resolve([cy.nodes().length, inside]); }, 1500); }"
+        "   if (Date.now() - t0 > 20000) return resolve([]); setTimeout(wait, 100); })(); })",
+        seconds(30));
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[0], kFiles);
+    EXPECT_EQ(seen[1], seen[0]);
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
 
@@ -362,6 +430,20 @@ TEST(ReportBrowser, PipelinesWorkInChromium) {
         "   document.querySelectorAll('path.connection-line.missing').length]), 400); })",
         seconds(10));
     EXPECT_EQ(pipelines, json::array({json::array({"ok"}), json::array({"open_file"}), 1, 1}));
+
+    // The cards and controls carry the page's styles, not the browser's.
+    const json styled = browser.evaluate(
+        "(() => { document.querySelector('[data-pipeline-view=\"grid\"]').click();"
+        " const card = document.querySelector('.pipeline-card.status-missing');"
+        " const view = getComputedStyle(document.querySelector('.view-btn'));"
+        " const fe = getComputedStyle(card.querySelector('.chain-node.fe .node-icon')).backgroundColor;"
+        " document.querySelector('.nav-item[data-tab=\"twins\"]').click();"
+        " const header = document.querySelector('.twins-section-header');"
+        " const h = getComputedStyle(header);"
+        " return [getComputedStyle(card).borderLeftWidth, getComputedStyle(card).borderLeftColor, view.borderRadius,"
+        "   fe, h.borderTopStyle, h.cursor, header.getBoundingClientRect().width >="
+        "   header.parentNode.getBoundingClientRect().width - 2]; })()");
+    EXPECT_EQ(styled, json::array({"4px", "rgb(231, 76, 60)", "6px", "rgb(52, 152, 219)", "none", "pointer", true}));
 
     // Coverage: a severity button takes "active" and hides the other severities; All shows them again.
     const json coverage = browser.evaluate(

@@ -221,9 +221,12 @@ TEST(ReportFileWriter, TheAtlasIsNeverTakenFromAboveTheProjectRoot) {
     const fs::path root = dir.path() / "project";
     EXPECT_EQ(atlas_dir_seen(write_recorded(root / "out" / "report.html", {section("x")}, root)), std::nullopt);
 
-    // A report outside the project (the cache) looks only beside itself.
+    // A report outside the project (the cache) looks beside itself, then in
+    // the project root's own .corvane, never above it.
     const fs::path cache = dir.path() / "cache" / "p1";
     EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), std::nullopt);
+    put_manifest(dir, "project/.corvane");
+    EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), "project/.corvane");
     put_manifest(dir, "cache/p1/.corvane");
     EXPECT_EQ(atlas_dir_seen(write_recorded(cache / "report.html", {section("x")}, root)), "cache/p1/.corvane");
 }
@@ -328,7 +331,8 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
     }
 }
 
-TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
+// The page's scripts go beside it, in the working directory.
+TEST(ReportFileWriter, ABareFileNameWritesTheReportAndItsScriptsInTheWorkingDirectory) {
     TempDir dir;
     put_manifest(dir, ".corvane");
     const fs::path before = fs::current_path();
@@ -337,7 +341,7 @@ TEST(ReportFileWriter, ABareFileNameWritesOnlyTheReportInTheWorkingDirectory) {
     fs::current_path(before);
     EXPECT_EQ(atlas_dir_seen(recorded), ".corvane");
     EXPECT_EQ(read_file(dir.path() / "report.html"), "<!DOCTYPE html>\n<html></html>");
-    EXPECT_FALSE(fs::exists(dir.path() / "corvane-dagre.min.js"));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "corvane-dagre.min.js"));
 }
 
 }  // namespace

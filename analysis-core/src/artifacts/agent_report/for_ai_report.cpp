@@ -10,6 +10,7 @@
 
 #include "artifacts/agent_report/hub_files.h"
 #include "artifacts/agent_report/priority_tasks.h"
+#include "artifacts/agent_report/quick_wins.h"
 #include "common/text/shell_quote.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/dead_exports/dead_exports.h"
@@ -154,13 +155,15 @@ std::vector<ForAiSection> for_ai_sections(const std::vector<reports::ReportSecti
 
 }  // namespace
 
-std::string verdict_line(const ForAiSummary& s) {
-    if (s.missing_handlers > 0) {
+std::string verdict_line(const ForAiSummary& s, bool tauri_project) {
+    // Handler rows speak of runtime errors at invoke: only a Tauri project
+    // has any (a web app's `setCommandSearch("")` is no command).
+    if (tauri_project && s.missing_handlers > 0) {
         return fmt::format("CRITICAL: Fix {} missing handlers first (runtime errors at invoke). Then {} unused handlers "
                            "(tech debt).",
                            s.missing_handlers, s.unused_handlers);
     }
-    if (s.unregistered_handlers > 0) {
+    if (tauri_project && s.unregistered_handlers > 0) {
         return fmt::format("WARNING: {} handlers defined but not registered in generate_handler![]. They won't work at "
                            "runtime.",
                            s.unregistered_handlers);
@@ -272,7 +275,7 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
             if (!symbol.params.empty()) ++summary.functions_with_params;
         }
     }
-    summary.priority = verdict_line(summary);
+    summary.priority = verdict_line(summary, is_tauri_project(files));
     score_health(summary, totals, facts.barrel_issues);
     if (summary.files_analyzed != 0 && !files.empty()) apply_coverage_warning(summary, files);
 

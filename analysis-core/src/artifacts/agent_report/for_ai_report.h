@@ -228,7 +228,8 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
                                 const std::vector<snapshot::FileAnalysis>& files, ForAiRecordFacts facts,
                                 std::optional<BundleLints> lints = std::nullopt);
 
-// The summary's verdict line: the first finding class that needs work.
-std::string verdict_line(const ForAiSummary& summary);
+// The summary's verdict line: the first finding class that needs work; the
+// handler rows only for a Tauri project.
+std::string verdict_line(const ForAiSummary& summary, bool tauri_project);
 
 }  // namespace corv::analyzer

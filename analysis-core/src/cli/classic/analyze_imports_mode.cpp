@@ -117,9 +117,10 @@ analyzer::ScanContext scan_context(const std::vector<std::string>& roots, const 
         context.extensions = analyzer::make_extension_set(listed);
     }
     // The cycle gate and the SARIF log count cycles too: without the graph
-    // they would always see none.
+    // they would always see none. A report page draws it.
     context.collect_edges = options.circular || options.graph || options.impact.has_value() ||
-                            options.max_cycles.has_value() || options.sarif;
+                            options.max_cycles.has_value() || options.sarif || options.html_report.has_value() ||
+                            options.serve;
     return context;
 }
 

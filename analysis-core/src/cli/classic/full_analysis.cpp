@@ -69,7 +69,8 @@ analyzer::AnalysisOptions document_options(const ClassicRun& run) {
     analyzer::AnalysisOptions document = document_limits(options);
     document.ai_payload = options.ai_mode;
     document.dead_filter = run.dead_filter;
-    document.graph = options.graph;
+    // Every report page carries its graph.
+    document.graph = options.graph || run.report_path.has_value();
     document.html_report = run.report_path;
     document.serve = options.serve;
     if (run.server) document.open_server_base = run.server->base_url;

@@ -24,9 +24,19 @@ std::vector<fs::path> roots_of(const std::vector<std::string>& given) {
     return std::vector<fs::path>(given.begin(), given.end());
 }
 
-std::string render_with_layout(const std::vector<CycleClassification>& records, bool legacy, bool json) {
-    return legacy ? analyzer::findings::render_cycle_chains(records, json)
-                  : analyzer::findings::render_cycles_report(records, json);
+std::string render_with_layout(const std::vector<CycleClassification>& records, bool legacy, bool json,
+                               bool explain = false) {
+    return legacy ? analyzer::findings::render_cycle_chains(records, json, explain)
+                  : analyzer::findings::render_cycles_report(records, json, explain);
+}
+
+// `--path`: the search runs on the imports between files whose paths
+// contain the text, the way `dead --path` filters.
+void keep_edges_within(std::vector<snapshot::GraphEdge>& edges, const std::optional<std::string>& text) {
+    if (!text) return;
+    std::erase_if(edges, [&](const snapshot::GraphEdge& edge) {
+        return edge.from.find(*text) == std::string::npos || edge.to.find(*text) == std::string::npos;
+    });
 }
 
 }  // namespace
@@ -71,10 +81,12 @@ Exit run_cycles_command(const CyclesCommand& command, const GlobalFlags& flags) 
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
     }
+    keep_edges_within(snapshot->edges, command.path);
     analyzer::findings::ClassifiedCycles cycles = analyzer::findings::find_classified_cycles(snapshot->edges);
     CyclesSelection selection = select_reported_cycles(std::move(cycles.strict), command.breaking_only);
     finish_handler_progress(progress, selection.summary);
-    platform::write_stdout(render_with_layout(selection.kept, command.legacy, flags.json));
+    platform::write_stdout(render_with_layout(selection.kept, command.legacy, flags.json, command.explain));
+    if (!flags.json) platform::write_stdout(analyzer::findings::render_capped_cycle_groups(cycles.capped));
     if (!flags.json && !command.breaking_only && !cycles.lazy.empty()) {
         platform::write_stdout(render_lazy_cycles_section(cycles.lazy, snapshot->edges, command.legacy));
     }

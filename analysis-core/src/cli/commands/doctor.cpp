@@ -141,12 +141,12 @@ Exit run_report(const DoctorQuery& query, bool fix, bool yes, bool json) {
 }  // namespace
 
 Exit run_doctor_command(const DoctorCommand& command, const GlobalFlags& flags) {
-    const bool report_options = command.cache || command.scope || command.list || command.fix || flags.json ||
-                                command.project.has_value();
-    if (!report_options && !command.yes && (command.include_tests || command.apply_suppressions || !command.roots.empty())) {
-        return run_doctor_diagnostics(command, flags);
-    }
-    if (!report_options && command.roots.empty()) return run_report(automatic_query(), false, command.yes, false);
+    // --json changes only the form of the answer, never what is listed.
+    const bool report_options =
+        command.cache || command.scope || command.list || command.fix || command.project.has_value();
+    const bool diagnostics = command.include_tests || command.apply_suppressions || !command.roots.empty();
+    if (!report_options && !command.yes && !flags.json && diagnostics) return run_doctor_diagnostics(command, flags);
+    if (!report_options && command.roots.empty()) return run_report(automatic_query(), false, command.yes, flags.json);
     const DoctorQuery query{.project = command.project,
                             .scope = command.scope || command.fix,
                             .list = command.list || command.cache};

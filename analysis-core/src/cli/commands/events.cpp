@@ -21,13 +21,15 @@ Exit run_events_command(const EventsCommand& command, const GlobalFlags& flags) 
         return Exit{1};
     }
     finish_handler_progress(progress, fmt::format("Found {} event bridge(s)", snapshot->event_bridges.size()));
+    const std::vector<snapshot::EventBridge> bridges = analyzer::findings::select_event_bridges(
+        snapshot->event_bridges, {.ghosts = command.ghosts, .orphans = command.orphans, .races = command.races});
     if (!flags.json) {
-        platform::write_stdout(analyzer::findings::event_bridges_text(snapshot->event_bridges, command.fe_sync));
+        platform::write_stdout(analyzer::findings::event_bridges_text(bridges, command.fe_sync));
         return Exit{0};
     }
     std::string text;
     json::Writer writer(text);
-    if (Result<void> written = snapshot::write_event_bridge_json(snapshot->event_bridges, writer); !written) {
+    if (Result<void> written = snapshot::write_event_bridge_json(bridges, writer); !written) {
         platform::write_stderr("[corv][error] Failed to serialize events: " + render_display(written.error()) + "\n");
         return Exit{1};
     }

@@ -214,7 +214,7 @@ CliEnd run_find_command(const CliOptions& options) {
     const std::vector<fs::path> roots(options.roots.begin(), options.roots.end());
     Result<snapshot::Snapshot> snapshot = find_snapshot(options, roots);
     if (!snapshot) return Result<void>(snapshot.take_error());
-    const std::vector<fs::path> recorded = recorded_roots(*snapshot, roots);
+    const std::vector<fs::path> recorded = snapshot::recorded_roots(*snapshot, roots);
     const auto texts = search::read_search_texts(snapshot->files, recorded);
     const search::SearchSources sources{.texts = texts, .recorded_roots = recorded};
     const search::SectionFilters filters = filters_of(options);

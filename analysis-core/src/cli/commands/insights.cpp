@@ -29,7 +29,8 @@ std::vector<reports::AiInsight> snapshot_insights(const snapshot::Snapshot& snap
     }
     // The count needs no string evidence for unused handlers: no files.
     const std::uint64_t missing = analyzer::findings::pair_symbols_by_normalized_name(
-                                      results.frontend_commands, results.backend_commands, std::nullopt, std::nullopt, {})
+                                      results.frontend_commands, results.backend_commands, std::nullopt, std::nullopt, {},
+                                      snapshot::registered_handler_forms(snapshot.files))
                                       .missing.size();
     return analyzer::build_ai_insights(snapshot.files, duplicate_groups, cascades, missing);
 }

@@ -8,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/commands/lint_issues.h"
 #include "cli/commands/snapshot_frame.h"
+#include "findings/event_bridges/event_roles.h"
 #include "findings/findings_payload/file_lints.h"
 #include "findings/sarif/sarif_report.h"
 #include "output/visible_text.h"
@@ -61,7 +63,7 @@ nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges
                 ghosts.push_back({{"confidence", "high"}, {"line", line}, {"name", bridge.name}, {"path", path}});
             }
         }
-        if (!bridge.listens.empty() && bridge.emits.empty()) {
+        if (analyzer::findings::is_orphan_listener_event(bridge)) {
             for (const auto& [path, line] : bridge.listens) {
                 orphans.push_back({{"line", line}, {"name", bridge.name}, {"path", path}});
             }
@@ -70,22 +72,27 @@ nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges
     return {{"events", {{"ghostEmits", std::move(ghosts)}, {"orphanListeners", std::move(orphans)}}}};
 }
 
-std::size_t report_orphan_events(const snapshot::Snapshot& snapshot, const LintReport& report) {
+std::vector<const snapshot::EventBridge*> orphan_events(const snapshot::Snapshot& snapshot) {
     std::vector<const snapshot::EventBridge*> orphans;
     for (const snapshot::EventBridge& bridge : snapshot.event_bridges) {
-        if (bridge.emits.empty() || bridge.listens.empty()) orphans.push_back(&bridge);
+        if (analyzer::findings::is_ghost_event(bridge) || analyzer::findings::is_orphan_listener_event(bridge)) {
+            orphans.push_back(&bridge);
+        }
     }
-    if (orphans.empty()) return 0;
+    return orphans;
+}
+
+void report_orphan_events(const std::vector<const snapshot::EventBridge*>& orphans, const LintReport& report) {
+    if (orphans.empty()) return;
     report.line(fmt::format("[corv][lint] {} orphan events:", orphans.size()));
     for (std::size_t i = 0; i < orphans.size() && i < kListedOrphans; ++i) {
         report.line(fmt::format("  - {} ({})", orphans[i]->name,
                                 orphans[i]->emits.empty() ? "no emitters" : "no listeners"));
     }
     if (orphans.size() > kListedOrphans) report.line(fmt::format("  ... and {} more", orphans.size() - kListedOrphans));
-    return orphans.size();
 }
 
-std::size_t report_entrypoints(const snapshot::SnapshotMetadata& metadata, const LintReport& report) {
+void report_entrypoints(const snapshot::SnapshotMetadata& metadata, const LintReport& report) {
     const std::vector<snapshot::EntrypointSummary>& entries = metadata.entrypoints;
     if (entries.empty()) {
         report.line("[corv][lint] No entrypoints detected");
@@ -100,11 +107,9 @@ std::size_t report_entrypoints(const snapshot::SnapshotMetadata& metadata, const
         }
     }
     const snapshot::EntrypointDriftSummary& drift = metadata.entrypoint_drift;
-    const std::size_t count = drift.declared_missing.size() + drift.declared_without_marker.size() +
-                              drift.code_only_entrypoints.size() + drift.declared_unresolved.size();
-    if (count == 0) {
+    if (entrypoint_drift_count(drift) == 0) {
         report.line("[corv][lint] No entrypoint drift detected");
-        return 0;
+        return;
     }
     report.line("[corv][lint] Entrypoint drift detected:");
     for (const auto& item : drift.declared_missing) report.line(fmt::format("  - missing: {} ({})", item.path, item.source));
@@ -115,12 +120,11 @@ std::size_t report_entrypoints(const snapshot::SnapshotMetadata& metadata, const
         report.line(fmt::format("  - unresolved: {} ({})", item.path, item.source));
     }
     for (const auto& item : drift.code_only_entrypoints) report.line(fmt::format("  - code-only: {}", item.path));
-    return count;
 }
 
-std::size_t report_lint_issues(const std::vector<LintFinding>& issues, std::string_view kind, bool with_column,
-                               const LintReport& report) {
-    if (issues.empty()) return 0;
+void report_lint_issues(const std::vector<LintFinding>& issues, std::string_view kind, bool with_column,
+                        const LintReport& report) {
+    if (issues.empty()) return;
     report.line(fmt::format("[corv][lint] {} {} lint issue(s)", issues.size(), kind));
     for (std::size_t i = 0; i < issues.size() && i < kListedLintIssues; ++i) {
         const LintFinding& issue = issues[i];
@@ -128,7 +132,6 @@ std::size_t report_lint_issues(const std::vector<LintFinding>& issues, std::stri
                                 : fmt::format("  - {}:{} {}", issue.file, issue.line, issue.message));
     }
     if (issues.size() > kListedLintIssues) report.line(fmt::format("  ... and {} more", issues.size() - kListedLintIssues));
-    return issues.size();
 }
 
 }  // namespace
@@ -156,19 +159,20 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         return Exit{1};
     }
 
-    std::size_t total = 0;
-    std::vector<CommandGap> missing;
-    if (fail || command.tauri || sarif) {
-        missing = missing_handlers(*snapshot);
-        total += missing.size();
-        if (!missing.empty()) {
-            report.line(fmt::format("[corv][lint] {} missing Tauri handlers:", missing.size()));
-            for (const CommandGap& gap : missing) report.line("  - " + gap.name);
-        }
+    // Plain `lint` runs the checks that --fail gates on; only --fail turns
+    // what they find into the exit status. --tauri alone leaves events out.
+    const bool count_orphans = fail || !command.tauri;
+    LintIssues issues{.missing_handlers = missing_handlers(*snapshot),
+                      .orphan_events = orphan_events(*snapshot),
+                      .entrypoint_drift = command.entrypoints ? &snapshot->metadata.entrypoint_drift : nullptr,
+                      .file_lints = {}};
+    if (!issues.missing_handlers.empty()) {
+        report.line(fmt::format("[corv][lint] {} missing Tauri handlers:", issues.missing_handlers.size()));
+        for (const CommandGap& gap : issues.missing_handlers) report.line("  - " + gap.name);
     }
-    if (fail) total += report_orphan_events(*snapshot, report);
+    if (count_orphans) report_orphan_events(issues.orphan_events, report);
     const nlohmann::json events = sarif ? event_contracts(snapshot->event_bridges) : nlohmann::json::object();
-    if (command.entrypoints) total += report_entrypoints(snapshot->metadata, report);
+    if (command.entrypoints) report_entrypoints(snapshot->metadata, report);
 
     const analyzer::findings::LintSelection selection{.ts = command.ts || command.deep,
                                                       .react = command.react || command.deep,
@@ -176,12 +180,12 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
     if (selection.ts || selection.react || selection.memory) {
         std::vector<fs::path> bases(snapshot->metadata.roots.begin(), snapshot->metadata.roots.end());
         if (bases.empty()) bases.emplace_back(".");
-        const analyzer::findings::FileLintResults issues =
-            analyzer::findings::run_file_lints(snapshot->files, bases, selection);
-        total += report_lint_issues(issues.ts, "TypeScript", true, report);
-        total += report_lint_issues(issues.react, "React", false, report);
-        total += report_lint_issues(issues.memory, "Memory", false, report);
+        issues.file_lints = analyzer::findings::run_file_lints(snapshot->files, bases, selection);
+        report_lint_issues(issues.file_lints.ts, "TypeScript", true, report);
+        report_lint_issues(issues.file_lints.react, "React", false, report);
+        report_lint_issues(issues.file_lints.memory, "Memory", false, report);
     }
+    const std::uint64_t total = lint_issue_total(issues, count_orphans);
 
     if (progress.spinner) {
         if (total == 0) {
@@ -189,13 +193,15 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         } else {
             finish_handler_progress_with_warning(progress, fmt::format("Found {} issue(s)", total));
         }
+    } else if (flags.json && !sarif) {
+        platform::write_stdout(lint_issues_json(issues, count_orphans));
     } else if (!report.silent) {
         platform::write_stdout(total == 0 ? std::string("[corv][lint] No issues found\n")
                                           : fmt::format("[corv][lint] Found {} issue(s)\n", total));
     }
     if (sarif) {
         analyzer::findings::SarifInputs inputs;
-        inputs.missing_handlers = missing;
+        inputs.missing_handlers = issues.missing_handlers;
         inputs.pipeline_summary = &events;
         inputs.snapshot = &*snapshot;
         platform::write_stdout(analyzer::findings::sarif_to_text(inputs));

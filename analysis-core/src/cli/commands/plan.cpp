@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "cli/commands/snapshot_frame.h"
@@ -13,9 +15,11 @@
 #include "findings/refactor_plan/plan_builder.h"
 #include "findings/refactor_plan/plan_markdown.h"
 #include "findings/refactor_plan/plan_script.h"
+#include "output/visible_text.h"
 #include "platform/open_file.h"
 #include "platform/stdio.h"
 #include "snapshot/project_root.h"
+#include "snapshot/snapshot_store.h"
 #include "support/fs_utils.h"
 
 namespace corv::cli {
@@ -119,14 +123,37 @@ void report_no_plan(HandlerProgress& progress, const std::vector<std::string>& w
     }
 }
 
+// The project of the current directory: the one whose snapshot lies at or
+// above it, else the one it is in. A target directory is never a project of
+// its own.
+fs::path project_of_current_directory() {
+    std::error_code error;
+    const fs::path cwd = fs::current_path(error);
+    if (error) return snapshot::pick_project_root({fs::path(".")}, false);
+    if (std::optional<fs::path> found = snapshot::find_snapshot_root(cwd)) return *found;
+    return snapshot::pick_project_root({cwd}, false);
+}
+
+// The target as the snapshot names paths, relative to `project`; typed
+// unchanged when the current directory is the project's or the target
+// lies outside it.
+std::string target_in_project(const std::string& typed, const fs::path& project) {
+    std::error_code error;
+    const fs::path cwd = fs::current_path(error);
+    if (error || fs::equivalent(cwd, project, error)) return typed;
+    const fs::path relative = fs::weakly_canonical(cwd / paths::to_native(typed), error)
+                                  .lexically_relative(fs::weakly_canonical(project, error));
+    if (error || relative.empty() || paths::from_native(relative).starts_with("..")) return typed;
+    return paths::from_native(relative);
+}
+
 }  // namespace
 
 Exit run_plan_command(const PlanCommand& command, const GlobalFlags& flags) {
     HandlerProgress progress = start_handler_progress(flags, "Generating refactor plan...");
     const std::vector<std::string> targets = command.targets.empty() ? std::vector<std::string>{"."} : command.targets;
-    const std::vector<fs::path> roots(targets.begin(), targets.end());
-    Result<snapshot::Snapshot> snapshot =
-        resolve_snapshot_for_root(paths::from_native(snapshot::pick_project_root(roots, false)), flags);
+    const fs::path project = project_of_current_directory();
+    Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(paths::from_native(project), flags);
     if (!snapshot) {
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
@@ -147,9 +174,14 @@ Exit run_plan_command(const PlanCommand& command, const GlobalFlags& flags) {
     Plans plans;
     std::vector<std::string> without_plan;
     for (const std::string& target : targets) {
-        const std::string typed = text::is_valid_utf8(target) ? target : std::string(".");
-        if (auto built = plan::build_refactor_plan(*snapshot, typed, layout)) {
-            plans.push_back(std::move(*built));
+        const std::string typed = target_in_project(text::is_valid_utf8(target) ? target : std::string("."), project);
+        plan::PlanBuild built = plan::build_refactor_plan(*snapshot, typed, layout);
+        for (const plan::PlanSkip& skip : built.skipped) {
+            platform::write_stderr("[corv][warning] " + output::visible(skip.source) + " stays: " + skip.reason +
+                                   " at " + output::visible(skip.target) + "\n");
+        }
+        if (built.plan) {
+            plans.push_back(std::move(*built.plan));
         } else {
             without_plan.push_back(typed);
         }

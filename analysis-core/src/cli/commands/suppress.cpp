@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/paths/paths.h"
@@ -82,6 +83,29 @@ Exit remove(const fs::path& dir, const SuppressCommand& command) {
     return Exit{0};
 }
 
+// Whether some command hides findings by this entry: the twins command
+// reads twins entries only without a file, and nothing reads circular ones.
+bool applied_by_some_command(SuppressionType type, bool with_file) {
+    if (type == SuppressionType::Circular) return false;
+    return type != SuppressionType::Twins || !with_file;
+}
+
+std::string unapplied_warning(SuppressionType type) {
+    return type == SuppressionType::Circular
+               ? "[corv][warning] no command applies this suppression yet (circular suppressions are stored only)\n"
+               : "[corv][warning] no command applies this suppression yet (twins suppressions hide a group only "
+                 "without --file)\n";
+}
+
+// A --file that names nothing in the project is kept, and said.
+void warn_when_no_such_file(const fs::path& dir, const std::string& file) {
+    std::error_code error;
+    const fs::path named = paths::to_native(file);
+    if (fs::exists(fs::symlink_status(named.is_absolute() ? named : dir / named, error))) return;
+    platform::write_stderr("[corv][warning] --file " + output::visible(file) + " names no file under " +
+                           output::visible(paths::from_native(dir)) + "\n");
+}
+
 Exit add(const fs::path& dir, const SuppressCommand& command) {
     if (!command.kind) {
         return fail("Usage: corv suppress <type> <symbol>\n       corv suppress --list\n       corv suppress --clear");
@@ -96,11 +120,14 @@ Exit add(const fs::path& dir, const SuppressCommand& command) {
                     paths::from_native(analyzer::findings::suppressions_file_path(dir)) +
                     " could not be read; fix or remove it first (it was left as it is)");
     }
+    if (command.file) warn_when_no_such_file(dir, *command.file);
     analyzer::findings::add_suppression(loaded.list, *type, *command.symbol, command.file, command.reason);
     if (!save(dir, loaded.list)) return Exit{1};
+    const bool applied = applied_by_some_command(*type, command.file.has_value());
+    if (!applied) platform::write_stderr(unapplied_warning(*type));
     platform::write_stdout("Added suppression: " + *command.kind + " '" + *command.symbol + "'" +
-                           (command.file ? " in " + *command.file : "") +
-                           "\nThis finding will be hidden from future runs.\n"
+                           (command.file ? " in " + *command.file : "") + "\n" +
+                           (applied ? "This finding will be hidden from future runs.\n" : "") +
                            "Use --include-suppressed to show suppressed items.\n");
     return Exit{0};
 }

@@ -1,10 +1,12 @@
 #include "cli/commands/unused_code.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string_view>
 #include <unordered_map>
 
 #include "findings/twins/export_index.h"
+#include "output/visible_text.h"
 
 namespace corv::cli {
 
@@ -57,6 +59,16 @@ std::vector<ShadowExport> find_shadow_exports(const std::vector<findings::ExactT
         if (dead >= 1 && dead < twin.locations.size()) shadows.push_back({twin.name, twin.locations.size(), dead});
     }
     return shadows;
+}
+
+std::string shadow_exports_text(const std::vector<ShadowExport>& shadows) {
+    std::string out = fmt::format("\nShadow Exports ({}):\n", shadows.size());
+    for (const ShadowExport& shadow : shadows) {
+        out += fmt::format("  {} exported by {} files, {} dead\n", output::visible(shadow.name), shadow.total_locations,
+                           shadow.dead_locations);
+    }
+    if (shadows.empty()) out += "  (none)\n";
+    return out;
 }
 
 }  // namespace corv::cli

@@ -33,4 +33,7 @@ struct ShadowExport {
 std::vector<ShadowExport> find_shadow_exports(const std::vector<analyzer::findings::ExactTwin>& twins,
                                               const std::vector<snapshot::FileAnalysis>& files, bool include_tests);
 
+// "\nShadow Exports (N):\n" and a line per shadow export (or "  (none)").
+std::string shadow_exports_text(const std::vector<ShadowExport>& shadows);
+
 }  // namespace corv::cli

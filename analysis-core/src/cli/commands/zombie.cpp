@@ -82,12 +82,7 @@ std::string zombie_text(const ZombieReport& report) {
     append_more(out, report.orphans.size());
     if (report.orphans.empty()) out += "  (none)\n";
 
-    out += fmt::format("\nShadow Exports ({}):\n", report.shadows.size());
-    for (const ShadowExport& shadow : report.shadows) {
-        out += fmt::format("  {} exported by {} files, {} dead\n", visible(shadow.name), shadow.total_locations,
-                           shadow.dead_locations);
-    }
-    if (report.shadows.empty()) out += "  (none)\n";
+    out += shadow_exports_text(report.shadows);
 
     out += fmt::format("\nTotal: {} zombie items, ~{} LOC to review\n\n", report.total(), report.orphan_loc);
     return out;
@@ -96,7 +91,7 @@ std::string zombie_text(const ZombieReport& report) {
 }  // namespace
 
 Exit run_zombie_command(const ZombieCommand& command, const GlobalFlags& flags) {
-    platform::write_stderr("[DEPRECATED] 'corv zombie' will be removed in 0.9. Use: corv '.dead_parrots'\n");
+    platform::write_stderr("[DEPRECATED] 'corv zombie' will be removed in a future release. Use: corv twins --dead-only\n");
     HandlerProgress progress = start_handler_progress(flags, "Hunting for zombie code...");
     const std::string root = command.roots.empty() ? std::string(".") : command.roots.front();
     Result<snapshot::Snapshot> snapshot = resolve_snapshot_for_root(root, flags);
@@ -105,11 +100,12 @@ Exit run_zombie_command(const ZombieCommand& command, const GlobalFlags& flags) 
         return Exit{1};
     }
 
+    const analyzer::findings::StructuralChecksConfig checks = structural_checks_config(root, command.include_tests, flags);
     ZombieReport report;
-    report.dead = quick_check_dead_exports(*snapshot, root, command.include_tests, flags);
+    report.dead = analyzer::findings::quick_check_dead_exports(*snapshot, checks);
     report.orphans = sorted_orphan_files(*snapshot, command.include_tests);
     report.orphan_loc = total_loc(report.orphans);
-    report.shadows = find_shadow_exports(quick_check_twins(*snapshot, root, command.include_tests), snapshot->files,
+    report.shadows = find_shadow_exports(analyzer::findings::quick_check_twins(*snapshot, checks), snapshot->files,
                                          command.include_tests);
     memory::leave_to_exit(std::move(*snapshot));
 

@@ -8,7 +8,7 @@ namespace {
 
 CommandNameMap normal_forms(const snapshot::CommandSiteMap& commands) {
     CommandNameMap names;
-    for (const auto& [name, sites] : commands) names.emplace(name, snapshot::normalize_symbol_name(name));
+    for (const auto& [name, sites] : commands) names.emplace(name, snapshot::command_pairing_form(name));
     return names;
 }
 
@@ -18,10 +18,13 @@ CommandPairing pair_symbols_by_normalized_name(const snapshot::CommandSiteMap& f
                                                const snapshot::CommandSiteMap& backend_handlers,
                                                const std::optional<glob::GlobSet>& focus,
                                                const std::optional<glob::GlobSet>& exclude,
-                                               const std::vector<snapshot::FileAnalysis>& files) {
+                                               const std::vector<snapshot::FileAnalysis>& files,
+                                               const std::unordered_set<std::string>& registered_forms) {
     const CommandNameMap frontend_names = normal_forms(frontend_calls);
     const CommandNameMap backend_names = normal_forms(backend_handlers);
-    const std::unordered_set<std::string> handler_forms = collect_normalized_names(backend_names);
+    std::unordered_set<std::string> handler_forms = collect_normalized_names(backend_names);
+    // Handlers that macros generate answer through their registration.
+    handler_forms.insert(registered_forms.begin(), registered_forms.end());
     const std::unordered_set<std::string> call_forms = collect_normalized_names(frontend_names);
 
     CommandPairing pairing;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/glob/glob_set.h"
@@ -18,11 +20,14 @@ struct CommandPairing {
 };
 
 // Both lists in command-name order. `files` are searched for string
-// evidence of the unused handlers.
+// evidence of the unused handlers. A call whose pairing form is in
+// `registered_forms` (`snapshot::registered_handler_forms`) is never
+// missing; nor is a plugin call.
 CommandPairing pair_symbols_by_normalized_name(const snapshot::CommandSiteMap& frontend_calls,
                                                const snapshot::CommandSiteMap& backend_handlers,
                                                const std::optional<glob::GlobSet>& focus,
                                                const std::optional<glob::GlobSet>& exclude,
-                                               const std::vector<snapshot::FileAnalysis>& files);
+                                               const std::vector<snapshot::FileAnalysis>& files,
+                                               const std::unordered_set<std::string>& registered_forms);
 
 }  // namespace corv::analyzer::findings

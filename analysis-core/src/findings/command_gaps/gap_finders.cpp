@@ -33,7 +33,7 @@ std::optional<CommandGap> unpaired_gap(const std::string& name, const std::vecto
                                        const std::optional<glob::GlobSet>& include,
                                        const std::optional<glob::GlobSet>& exclude) {
     const auto known = names.find(name);
-    const std::string normalized = known != names.end() ? known->second : normalize_symbol_name(name);
+    const std::string normalized = known != names.end() ? known->second : snapshot::command_pairing_form(name);
     if (other_side.contains(normalized)) return std::nullopt;
     return gap_of_kept_sites(name, sites, include, exclude);
 }
@@ -96,6 +96,8 @@ std::unordered_set<std::string> collect_normalized_names(const CommandNameMap& n
 std::optional<CommandGap> next_missing_handler_gap(MissingHandlerGaps& state) {
     while (state.position != state.frontend_commands.end()) {
         const auto& [name, sites] = *state.position++;
+        // A plugin call without a handler of its plugin is the plugin's own.
+        if (snapshot::is_plugin_command_key(name)) continue;
         if (std::optional<CommandGap> gap =
                 unpaired_gap(name, sites, state.frontend_names, state.handler_names, state.include, state.exclude)) {
             return gap;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <tuple>
 #include <unordered_set>
 
 #include "findings/context/memory_slice.h"
@@ -41,11 +43,15 @@ void normalize_memory_slice(MemorySlice& slice) {
         if (a.timestamp != b.timestamp) return *a.timestamp > *b.timestamp;
         return std::tie(a.session_id, a.kind, a.text) < std::tie(b.session_id, b.kind, b.text);
     });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const MemoryEntry& a, const MemoryEntry& b) {
-                                  return a.session_id == b.session_id && a.kind == b.kind && a.text == b.text;
-                              }),
-                  entries.end());
+    // The same intent seen for several targets is listed once, at its best
+    // rank, even when entries of other relevance sort between its copies.
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    std::vector<MemoryEntry> kept;
+    kept.reserve(entries.size());
+    for (MemoryEntry& entry : entries) {
+        if (seen.emplace(entry.session_id, entry.kind, entry.text).second) kept.push_back(std::move(entry));
+    }
+    entries = std::move(kept);
     const std::uint64_t limit = context_memory_limit();
     if (entries.size() > limit) entries.resize(limit);
     std::set<std::string> chunks;

@@ -1,12 +1,12 @@
 // How many distinct files import a path, directly or through files that
 // re-export it, over the snapshot's graph edges. An edge refers to a key
-// when its target is the key, ends with "/" + key, contains the key (for a
-// key with a "/"), or ends with the key's directory (for a key naming an
-// index file). The walk follows re-exports: a re-exporting file becomes a key
-// itself instead of an importer.
+// when its target is the key or ends with "/" + key, or, for a key naming an
+// index file, is the key's directory or ends with "/" + that directory: path
+// segments are never cut. The walk follows re-exports: a re-exporting file
+// becomes a key itself instead of an importer.
 //
-// The edges are indexed once (targets by exact text, by suffix and by
-// three-byte substrings), and each key's referring edges are remembered, so
+// The edges are indexed once (targets by exact text and by suffix), and each
+// key's referring edges are remembered, so
 // that a crowd of thousands of members does not read every edge per member.
 // One index serves any number of lookups on the caller's thread, or a batch
 // on every core; it does not copy the edges, which must outlive it.
@@ -50,17 +50,12 @@ private:
     const KeyEdges& edges_of(Lookups& lookups, const std::string& key) const;
     std::vector<std::uint32_t> targets_referring_to(std::string_view key) const;
     void add_targets_ending_with(std::string_view suffix, std::vector<std::uint32_t>& out) const;
-    void add_targets_containing(std::string_view text, std::vector<std::uint32_t>& out) const;
 
     const std::vector<snapshot::GraphEdge>& edges_;
     std::vector<std::string_view> targets_;                          // distinct `to` texts
     std::vector<std::vector<std::uint32_t>> edges_by_target_;        // edge indices per target
     std::unordered_map<std::string_view, std::uint32_t> target_ids_;
     std::vector<std::pair<std::string, std::uint32_t>> reversed_targets_;  // sorted by reversed text
-    // Target ids by three-byte piece: each piece's ids, in id order, are
-    // the range [first, second) of trigram_ids_.
-    std::vector<std::uint32_t> trigram_ids_;
-    std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> trigram_ranges_;
     std::vector<std::uint32_t> importer_of_edge_;  // id of each edge's `from`
     std::uint32_t importer_id_count_ = 0;
     Lookups lookups_;  // those of importer_count

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "common/text/matching.h"
 #include "discover/file_classifiers.h"
 
@@ -124,8 +126,12 @@ CyclePattern cycle_kind(const std::vector<std::string>& nodes, const std::vector
     const std::size_t n = nodes.size();
     if (n == 2) return is_mod_pair(nodes) ? CyclePattern::ModuleSelfReference : CyclePattern::HardBidirectional;
     if (n < 3) return CyclePattern::Unknown;
+    // A shared module is one that at least half the cycle (and never fewer
+    // than two files) imports: a plain ring, where every file has one
+    // importer, is a real cycle.
+    const std::size_t fan_in = std::max<std::size_t>(2, (n + 1) / 2);
     for (const std::string& path : nodes) {
-        if (degrees.in_of(path) >= n / 2 && degrees.out_of(path) < 3) return CyclePattern::FanPattern;
+        if (degrees.in_of(path) >= fan_in && degrees.out_of(path) < 3) return CyclePattern::FanPattern;
     }
     for (const std::string& path : nodes) {
         if (degrees.out_of(path) == 0 || degrees.in_of(path) == 0) return CyclePattern::Unknown;
@@ -154,6 +160,77 @@ bool is_diamond_shape(const std::vector<std::string>& nodes, const std::vector<c
         if (degrees.in_of(path) >= 2 && degrees.out_of(path) <= 1) return true;
     }
     return false;
+}
+
+const GraphEdge* first_labelled(const std::vector<const GraphEdge*>& internal,
+                                std::initializer_list<std::string_view> parts) {
+    for (const GraphEdge* edge : internal) {
+        if (label_contains_any(*edge, parts)) return edge;
+    }
+    return nullptr;
+}
+
+std::string edge_text(const GraphEdge& edge) { return edge.from + " -> " + edge.to + " [" + edge.label + "]"; }
+
+// Why the rules gave the cycle its kind.
+std::string kind_reason(CyclePattern kind, const std::vector<std::string>& nodes,
+                        const std::vector<const GraphEdge*>& internal, const Degrees& degrees) {
+    const std::size_t n = nodes.size();
+    switch (kind) {
+        case CyclePattern::CfgGated:
+            return "an import between its files is conditional: " +
+                   edge_text(*first_labelled(internal, {"cfg", "conditional"}));
+        case CyclePattern::WildcardImport:
+            return "an import between its files is a wildcard: " + edge_text(*first_labelled(internal, {"wildcard"}));
+        case CyclePattern::ModuleSelfReference:
+            return is_rust_mod_child(nodes[0], nodes[1]) ? nodes[1] + " belongs to the Rust module " + nodes[0] + " declares"
+                                                         : nodes[0] + " belongs to the Rust module " + nodes[1] + " declares";
+        case CyclePattern::HardBidirectional:
+            return n == 2 ? "the two files import each other"
+                          : "every file of the cycle imports one of its files and is imported by one";
+        case CyclePattern::FanPattern: {
+            const std::size_t fan_in = std::max<std::size_t>(2, (n + 1) / 2);
+            for (const std::string& path : nodes) {
+                if (degrees.in_of(path) >= fan_in && degrees.out_of(path) < 3) {
+                    return fmt::format("{} is imported {} times inside the cycle ({} make a shared module) and imports {}",
+                                       path, degrees.in_of(path), fan_in, degrees.out_of(path));
+                }
+            }
+            break;
+        }
+        case CyclePattern::TraitBased:
+        case CyclePattern::Unknown: break;
+    }
+    if (n <= 1) return "a file that imports itself";
+    for (const std::string& path : nodes) {
+        if (degrees.out_of(path) == 0) return path + " imports no file of the cycle";
+        if (degrees.in_of(path) == 0) return path + " is imported by no file of the cycle";
+    }
+    return "no rule of a known kind applies";
+}
+
+// Why the cycle compiles as it does.
+std::string compilability_reason(const CycleClassification& record, const std::vector<const GraphEdge*>& internal,
+                                 const Degrees& degrees) {
+    const std::vector<std::string>& nodes = record.nodes;
+    if (record.compilability == Compilability::DiamondDependency) {
+        if (record.classification == CyclePattern::FanPattern) return "a shared module compiles as a diamond, not a cycle";
+        for (const std::string& path : nodes) {
+            if (degrees.in_of(path) >= 2 && degrees.out_of(path) <= 1) {
+                return path + " is a shared dependency (imported " + std::to_string(degrees.in_of(path)) +
+                       " times): a diamond, not a cycle";
+            }
+        }
+    }
+    for (const GraphEdge* edge : internal) {
+        if (edge->label == "use" || edge->label == "import") return "a plain import joins its files: " + edge_text(*edge);
+    }
+    if (is_mod_pair(nodes)) return "a Rust module and its child are one structure";
+    if (!internal.empty() && std::all_of(internal.begin(), internal.end(),
+                                         [](const GraphEdge* edge) { return contains(edge->label, "type"); })) {
+        return "every import between its files is type-only";
+    }
+    return "no file of the cycle is a shared dependency";
 }
 
 std::string display_name(CyclePattern kind, std::size_t n) {
@@ -259,6 +336,8 @@ CycleClassification classify_indexed(Cycle cycle, const EdgesByImporter& index) 
     }
     record.has_wildcard = some_label_contains(internal, {"wildcard"});
     record.is_cfg_gated = some_label_contains(internal, {"cfg", "conditional"});
+    record.reasons = {kind_reason(record.classification, nodes, internal, degrees),
+                      compilability_reason(record, internal, degrees)};
     return record;
 }
 
@@ -286,6 +365,7 @@ ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<GraphEdg
     for (Cycle& cycle : cycles.strict) classified.strict.push_back(classify_indexed(std::move(cycle), index));
     classified.lazy.reserve(cycles.lazy.size());
     for (Cycle& cycle : cycles.lazy) classified.lazy.push_back(classify_indexed(std::move(cycle), index));
+    classified.capped = std::move(cycles.capped);
     return classified;
 }
 

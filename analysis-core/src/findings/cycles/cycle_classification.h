@@ -48,11 +48,15 @@ struct CycleClassification {
     std::string pattern;   // display name of the kind
     std::string risk;      // "none", "low" or "medium"
     std::optional<std::string> suggestion;
+    // Why the kind and the compilability were chosen (shown on request;
+    // not part of the JSON form).
+    std::vector<std::string> reasons;
 };
 
 struct ClassifiedCycles {
     std::vector<CycleClassification> strict;
     std::vector<CycleClassification> lazy;
+    std::vector<CappedCycleGroup> capped;  // among the strict cycles' groups
 };
 
 // Finds the cycles and classifies each against the complete edge list.

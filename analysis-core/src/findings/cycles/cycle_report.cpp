@@ -65,6 +65,12 @@ std::vector<findings::Cycle> chains_of(const std::vector<CycleClassification>& r
     return chains;
 }
 
+std::string reason_lines(const CycleClassification& record, std::string_view indent) {
+    std::string out;
+    for (const std::string& reason : record.reasons) out += fmt::format("{}Why: {}\n", indent, output::visible(reason));
+    return out;
+}
+
 }  // namespace
 
 std::string_view pattern_note(CyclePattern pattern) { return kPatternNotes[static_cast<std::size_t>(pattern)]; }
@@ -79,7 +85,7 @@ nlohmann::json classifications_to_json(const std::vector<CycleClassification>& r
     return array;
 }
 
-std::string render_cycle_group(const std::vector<const CycleClassification*>& records, bool show_chain) {
+std::string render_cycle_group(const std::vector<const CycleClassification*>& records, bool explain) {
     std::string out;
     std::size_t number = 0;
     for (const CycleClassification* record : records) {
@@ -88,7 +94,8 @@ std::string render_cycle_group(const std::vector<const CycleClassification*>& re
         out += fmt::format("      Pattern: {}\n", record->pattern);
         out += fmt::format("      Risk: {} ({})\n", record->risk, pattern_note(record->classification));
         if (record->suggestion) out += fmt::format("      Suggestion: {}\n", output::visible(*record->suggestion));
-        if (show_chain && n <= 10) {
+        // Short names alone cannot tell same-named files apart.
+        if (n <= 10) {
             std::string chain;
             for (const std::string& path : record->nodes) {
                 if (!chain.empty()) chain += " -> ";
@@ -96,12 +103,13 @@ std::string render_cycle_group(const std::vector<const CycleClassification*>& re
             }
             out += fmt::format("      Chain: {}\n", output::visible(chain));
         }
+        if (explain) out += reason_lines(*record, "      ");
         out += "\n";
     }
     return out;
 }
 
-std::string render_cycles_report(const std::vector<CycleClassification>& records, bool json) {
+std::string render_cycles_report(const std::vector<CycleClassification>& records, bool json, bool explain) {
     if (json) {
         nlohmann::json document = nlohmann::json::object();
         document["classifiedCycles"] = classifications_to_json(records);
@@ -116,17 +124,15 @@ std::string render_cycles_report(const std::vector<CycleClassification>& records
     const std::size_t structural = groups[1].size();
     const std::size_t diamond = groups[2].size();
     std::string out = "\nCircular Import Analysis\n\n";
-    const auto section = [&](std::string_view header, const std::vector<const CycleClassification*>& group,
-                             bool show_chain) {
+    const auto section = [&](std::string_view header, const std::vector<const CycleClassification*>& group) {
         out += header;
-        out += group.empty() ? "   (none)\n\n" : render_cycle_group(group, show_chain);
+        out += group.empty() ? "   (none)\n\n" : render_cycle_group(group, explain);
     };
     section(fmt::format("{} Bidirectional ({}) - {}\n", "[HIGH]", breaking, "Direct mutual imports (high risk)"),
-            groups[0], true);
-    section(fmt::format("{} Structural ({}) - {}\n", "[LOW]", structural, "Reference pattern (low risk)"), groups[1],
-            false);
+            groups[0]);
+    section(fmt::format("{} Structural ({}) - {}\n", "[LOW]", structural, "Reference pattern (low risk)"), groups[1]);
     section(fmt::format("{} Diamond Dependencies ({}) - {}\n", "[OK]", diamond, "Shared module, not a cycle"),
-            groups[2], false);
+            groups[2]);
     out += "CYCLE RISK LEVELS:\n";
     out += fmt::format("  HIGH (Bidirectional):  {} - Direct mutual imports (A <-> B)\n", breaking);
     out += fmt::format("  LOW (Structural):      {} - Module organization patterns\n", structural);
@@ -138,7 +144,7 @@ std::string render_cycles_report(const std::vector<CycleClassification>& records
     return out;
 }
 
-std::string render_cycle_chains(const std::vector<CycleClassification>& records, bool json) {
+std::string render_cycle_chains(const std::vector<CycleClassification>& records, bool json, bool explain) {
     if (json) return render_cycles_json(chains_of(records));
     if (records.empty()) return "No circular imports detected.\n";
     // Groups by kind, highest priority first; equal priorities keep the
@@ -168,9 +174,22 @@ std::string render_cycle_chains(const std::vector<CycleClassification>& records,
     std::size_t number = 0;
     for (const auto& [pattern, members] : groups) {
         for (const CycleClassification* record : members) {
-            out += fmt::format("Cycle {} [{}] ({} files):\n  {}\n\n", ++number, pattern_variant_name(pattern),
+            out += fmt::format("Cycle {} [{}] ({} files):\n  {}\n", ++number, pattern_variant_name(pattern),
                                record->nodes.size(), output::visible(reversed_chain_text(record->nodes)));
+            if (explain) out += reason_lines(*record, "  ");
+            out += "\n";
         }
+    }
+    return out;
+}
+
+std::string render_capped_cycle_groups(const std::vector<CappedCycleGroup>& capped) {
+    std::string out;
+    for (const CappedCycleGroup& group : capped) {
+        out += fmt::format(
+            "[i] The group of {} files around {} holds more cycles than shown ({} listed); "
+            "`corv cycles --path <dir>` narrows the search\n",
+            group.files, output::visible(group.first_path), group.listed);
     }
     return out;
 }

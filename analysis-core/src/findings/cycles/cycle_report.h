@@ -20,12 +20,15 @@ std::string_view pattern_variant_name(CyclePattern pattern);
 
 nlohmann::json classifications_to_json(const std::vector<CycleClassification>& records);
 
-// Default layout, or {"classifiedCycles": [...]} in JSON.
-std::string render_cycles_report(const std::vector<CycleClassification>& records, bool json);
+// Default layout, or {"classifiedCycles": [...]} in JSON; `explain` adds
+// each cycle's reason lines to the text.
+std::string render_cycles_report(const std::vector<CycleClassification>& records, bool json, bool explain = false);
 // The numbered entries of one group of the default layout.
-std::string render_cycle_group(const std::vector<const CycleClassification*>& records, bool show_chain);
+std::string render_cycle_group(const std::vector<const CycleClassification*>& records, bool explain);
 // Older layout, or in JSON the older document {"circularImports": [[paths]]}.
-std::string render_cycle_chains(const std::vector<CycleClassification>& records, bool json);
+std::string render_cycle_chains(const std::vector<CycleClassification>& records, bool json, bool explain = false);
+// One "[i]" line per group whose cycles the search cap cut.
+std::string render_capped_cycle_groups(const std::vector<CappedCycleGroup>& capped);
 
 void print_cycles_report(const std::vector<CycleClassification>& records, bool json);
 void print_cycle_chains(const std::vector<CycleClassification>& records, bool json);

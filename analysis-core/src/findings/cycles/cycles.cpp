@@ -145,6 +145,7 @@ constexpr std::uint64_t kSearchBudget = 1'000'000'000;
 struct ComponentCycles {
     std::vector<std::vector<NodeId>> chains;
     bool budget_exhausted = false;
+    bool more_than_kept = false;  // the component holds cycles beyond the cap
 };
 
 ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeId>& component) {
@@ -168,6 +169,25 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
 
     ComponentCycles result;
     std::vector<std::vector<NodeId>>& found = result.chains;
+    // The search stops one past the cap, to know whether the cap cut it.
+    constexpr std::size_t kSought = kMaxChainsPerComponent + 1;
+    // Two-file cycles first, the smallest keys first: the plainest ones, and
+    // the ones a deep search would otherwise crowd out of the cap.
+    {
+        std::vector<std::vector<Local>> sorted_successors = successors;
+        for (std::vector<Local>& list : sorted_successors) std::sort(list.begin(), list.end());
+        std::vector<std::pair<NodeId, NodeId>> pairs;
+        for (Local v = 0; v < count; ++v) {
+            for (Local w : successors[v]) {
+                if (w > v && std::binary_search(sorted_successors[w].begin(), sorted_successors[w].end(), v)) {
+                    pairs.emplace_back(std::min(component[v], component[w]), std::max(component[v], component[w]));
+                }
+            }
+        }
+        const std::size_t kept = std::min(pairs.size(), kSought);
+        std::partial_sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
+        for (std::size_t i = 0; i < kept; ++i) found.push_back({pairs[i].first, pairs[i].second});
+    }
     std::vector<char> blocked(count, 0);
     std::vector<char> on_path(count, 0);
     std::vector<std::vector<Local>> blocked_by(count);  // unblock these when the key node unblocks
@@ -204,7 +224,7 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
         }
     };
 
-    for (Local start = 0; start < count && found.size() < kMaxChainsPerComponent; ++start) {
+    for (Local start = 0; start < count && found.size() < kSought; ++start) {
         for (Local node : touched) {
             blocked[node] = 0;
             blocked_by[node].clear();
@@ -232,7 +252,7 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
             frames.push_back(Frame{node, 0, closes});
         };
         enter(start);
-        while (!frames.empty() && found.size() < kMaxChainsPerComponent) {
+        while (!frames.empty() && found.size() < kSought) {
             if (++work > kSearchBudget) {
                 result.budget_exhausted = true;
                 break;
@@ -269,6 +289,10 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
         if (a.size() != b.size()) return a.size() < b.size();
         return a < b;
     });
+    if (found.size() > kMaxChainsPerComponent) {
+        found.resize(kMaxChainsPerComponent);
+        result.more_than_kept = true;
+    }
     return result;
 }
 
@@ -331,9 +355,11 @@ std::string cycle_set_key(const Cycle& cycle) {
 namespace {
 
 // The cycles of the graph of the edges not left out (read in place, not
-// copied); a warning for each group whose search ran out of budget.
+// copied); a warning for each group whose search ran out of budget, and the
+// groups whose cycles the cap cut.
 std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered,
-                                      Labels leaving_out, std::string& warnings) {
+                                      Labels leaving_out, std::string& warnings,
+                                      std::vector<CappedCycleGroup>* capped = nullptr) {
     const KeyGraph graph = build_graph(edges, numbered, leaving_out);
     std::vector<Cycle> chains;
     for (const std::vector<NodeId>& component : strongly_connected_components(graph.successors)) {
@@ -347,6 +373,10 @@ std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, const
                         std::to_string(component.size()) + " mutually importing files; its cycle list may be incomplete\n";
         }
         for (const std::vector<NodeId>& chain : search.chains) chains.push_back(to_display_paths(graph, chain));
+        if (search.more_than_kept && capped != nullptr) {
+            const NodeId first = *std::min_element(component.begin(), component.end());
+            capped->push_back({component.size(), std::string(graph.display_paths[first]), search.chains.size()});
+        }
     }
     return chains;
 }
@@ -378,7 +408,7 @@ ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges, const EdgeE
     const std::size_t graphs = lazy_edges.empty() ? 1 : 2;
     concurrency::run_indexed_tasks(graphs, 0, [&](std::size_t graph) {
         if (graph == 0) {
-            result.strict = find_cycles_noting(edges, numbered, kLeftOutOfStrict, warnings[0]);
+            result.strict = find_cycles_noting(edges, numbered, kLeftOutOfStrict, warnings[0], &result.capped);
         } else {
             runtime = find_cycles_noting(edges, numbered, kLeftOutOfRuntime, warnings[1]);
         }

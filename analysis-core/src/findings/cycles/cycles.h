@@ -6,6 +6,7 @@
 // elementary cycles, each an ordered chain of display paths.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,18 @@ namespace corv::analyzer::findings {
 // c[0] -> c[1] -> ... -> c[k-1], and the implied import c[k-1] -> c[0].
 using Cycle = std::vector<std::string>;
 
+// A group of mutually importing files that holds more elementary cycles
+// than the search keeps.
+struct CappedCycleGroup {
+    std::size_t files = 0;
+    std::string first_path;  // the group's first file in key order
+    std::size_t listed = 0;
+};
+
 struct ImportCycles {
     std::vector<Cycle> strict;
     std::vector<Cycle> lazy;
+    std::vector<CappedCycleGroup> capped;  // among the strict cycles' groups
 };
 
 ImportCycles find_import_cycles(const std::vector<snapshot::GraphEdge>& edges);

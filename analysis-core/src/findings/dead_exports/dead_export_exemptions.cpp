@@ -125,7 +125,6 @@ bool any_beyond_folder(std::string_view path, std::size_t name_at, const std::ar
 constexpr auto kJsxRuntimeRules = rule_texts(kJsxRuntimeMarks);
 constexpr auto kTestRules = rule_texts(kTestMarks);
 constexpr RuleText kConfigRule = rule_text(kConfigMark);
-constexpr auto kRouteRules = rule_texts(kRouteMarks);
 
 bool is_upper_snake_name(std::string_view name) {
     if (name.empty()) return false;
@@ -280,11 +279,14 @@ const FileRuleFolders::Marks& FileRuleFolders::of(std::string_view folder) {
         .test_fixtures = contains(lower, kTestFixtures),
         .config = contains(folder, kConfigMark),
         .helpers = contains_any(folder, kHelperFolders) || starts_with_any(folder, kHelperRoots),
-        .routes = contains_any(folder, kRouteMarks),
-        .route_folders = has_folder_segment(folder, kRouteFolders),
         .package_folders = has_folder_segment(folder, kPackageFolders),
     };
     return marks_;
+}
+
+bool is_framework_route_file(std::string_view path, std::string_view language) {
+    if (contains_any(path, kRouteMarks)) return true;
+    return is_js_family(language) && has_folder_segment(path.substr(0, path.rfind('/') + 1), kRouteFolders);
 }
 
 bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context) {
@@ -346,8 +348,7 @@ bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& 
         if (language == "shell" && is_shell_hook_path(path)) return true;
     }
     // F11
-    if (folder.routes || any_beyond_folder(path, name_at, kRouteRules)) return true;
-    if (is_js_family(language) && folder.route_folders) return true;
+    if (is_framework_route_file(path, language)) return true;
     // F12
     if (folder.package_folders && is_js_family(language) &&
         ends_with_any(path, {"/index.ts", "/index.tsx", "/index.js", "/index.mjs", "/index.cjs", "/mod.ts", "/mod.js"})) {

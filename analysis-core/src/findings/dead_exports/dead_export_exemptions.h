@@ -62,8 +62,6 @@ public:
         bool test_fixtures = false;
         bool config = false;
         bool helpers = false;
-        bool routes = false;
-        bool route_folders = false;
         bool package_folders = false;
     };
     // `folder` is a path up to and including its last "/", or empty.
@@ -74,6 +72,10 @@ private:
     Marks marks_;
     bool known_ = false;
 };
+
+// Framework route and hook files (SvelteKit, Next.js and the like), which
+// the framework itself imports.
+bool is_framework_route_file(std::string_view path, std::string_view language);
 
 // File rules F1-F14.
 bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context);

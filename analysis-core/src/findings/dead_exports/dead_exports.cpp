@@ -28,6 +28,13 @@ namespace corv::analyzer::findings {
 
 namespace {
 
+// Go, Swift and Zig files take no part: nothing marks their exports used
+// (Swift lists every declaration, function locals included), so every one
+// would read as dead. Their exports stay in the index for search.
+bool is_dead_export_candidate(std::string_view path) {
+    return !path.ends_with(".go") && !path.ends_with(".swift") && !path.ends_with(".zig");
+}
+
 using snapshot::FileAnalysis;
 
 // Module keys written side by side in blocks that never move, so that the
@@ -179,7 +186,7 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
         uses[shard].names.reserve(name_uses);
         for (std::size_t at = shard * kFilesPerShard; at < end; ++at) {
             const FileAnalysis& file = files[at];
-            if (std::string_view(file.path).ends_with(".go")) continue;
+            if (!is_dead_export_candidate(file.path)) continue;
             shard_candidates[shard].push_back(Candidate{&file, keys.of(file.path)});
             index_file(shards[shard], uses[shard], file, keys);
         }

@@ -125,11 +125,23 @@ GhaWorkflowFacts read_gha_workflow(const EnvFileInput& file, std::uint8_t env_ra
         declare(job);
         for_each_step(job, declare);
     });
-    for (const std::string& secret : referenced_secrets(*document)) {
+    const std::set<std::string> secrets = referenced_secrets(*document);
+    for (const std::string& secret : secrets) {
         facts.sources.push_back(env_site(secret, EnvSourceKind::GitHubActionsSecret, secret_rank, stamp, std::nullopt,
                                          {EnvValueState::Kind::EnvFrom, "github_secret"}));
     }
     collect_script_reads(*document, stamp.path, facts.reads);
+    // A secret's `${{ secrets.NAME }}` is where the workflow reads it: a
+    // secret used only there is read, not a declaration nobody reads.
+    std::set<std::string, std::less<>> read_here;
+    for (const auto& [name, site] : facts.reads) read_here.insert(name);
+    for (const std::string& secret : secrets) {
+        if (read_here.contains(secret)) continue;
+        facts.reads.emplace_back(secret, EnvReadSite{.file = stamp.path,
+                                                     .line = std::nullopt,
+                                                     .symbol = std::nullopt,
+                                                     .required_for = {"github_actions_workflow"}});
+    }
     return facts;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "findings/event_bridges/event_roles.h"
 #include "output/visible_text.h"
 
 namespace corv::analyzer::findings {
@@ -48,7 +49,9 @@ void append_detailed_block(std::string& text, const snapshot::EventBridge& bridg
         append_more(text, bridge.listens.size());
     }
     if (group == Group::other) {
-        if (bridge.emits.empty()) text += "    [!] No emitters found (orphan listener?)\n";
+        if (bridge.emits.empty() && !is_runtime_event(bridge.name)) {
+            text += "    [!] No emitters found (orphan listener?)\n";
+        }
         if (bridge.listens.empty()) text += "    [!] No listeners found (orphan emitter?)\n";
     }
     text += "\n";
@@ -63,6 +66,19 @@ std::string sync_only_text(const std::vector<const snapshot::EventBridge*>& sync
 }
 
 }  // namespace
+
+std::vector<snapshot::EventBridge> select_event_bridges(const std::vector<snapshot::EventBridge>& bridges,
+                                                        const EventSelection& selection) {
+    if (!selection.ghosts && !selection.orphans && !selection.races) return bridges;
+    std::vector<snapshot::EventBridge> kept;
+    for (const snapshot::EventBridge& bridge : bridges) {
+        if ((selection.ghosts && is_ghost_event(bridge)) || (selection.orphans && is_orphan_listener_event(bridge)) ||
+            (selection.races && has_racing_emitters(bridge))) {
+            kept.push_back(bridge);
+        }
+    }
+    return kept;
+}
 
 std::string event_bridges_text(const std::vector<snapshot::EventBridge>& bridges, bool fe_sync_only) {
     std::vector<const snapshot::EventBridge*> sync;

@@ -1,6 +1,8 @@
 // Commands of the pipeline summary: every command's in-scope calls joined
 // with its in-scope handlers, with the events each handler's file emits.
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "findings/pipelines/pipeline_parts.h"
 
@@ -71,6 +73,12 @@ json handler_emits(const std::string& command, const std::vector<const snapshot:
     return entries;
 }
 
+// A plugin's own command, or one whose handler a macro generates and a
+// `generate_handler!` list registers: the call has its answer.
+bool answered_elsewhere(const std::string& name, const std::unordered_set<std::string>& registered) {
+    return snapshot::is_plugin_command_key(name) || registered.contains(snapshot::command_pairing_form(name));
+}
+
 const char* chain_status(bool has_calls, bool has_handlers) {
     if (has_handlers == has_calls) return "ok";
     return has_calls ? "missing_handler" : "unused_handler";
@@ -81,7 +89,7 @@ const char* chain_status(bool has_calls, bool has_handlers) {
 json command_section(const snapshot::CommandSiteMap& frontend_calls, const snapshot::CommandSiteMap& backend_handlers,
                      const snapshot::PayloadSiteMap& call_payloads, const snapshot::PayloadSiteMap& handler_payloads,
                      const PathScope& scope, const EmitsByFile& emits_by_file,
-                     std::vector<CutHandlerEmits>& cut_chains) {
+                     const std::unordered_set<std::string>& registered, std::vector<CutHandlerEmits>& cut_chains) {
     std::set<std::string> names;
     for (const auto& [name, sites] : frontend_calls) names.insert(name);
     for (const auto& [name, sites] : backend_handlers) names.insert(name);
@@ -97,7 +105,7 @@ json command_section(const snapshot::CommandSiteMap& frontend_calls, const snaps
                           {"handlerEmits", handler_emits(name, handlers, emits_by_file, cut_chains)},
                           {"handlers", site_entries(handlers, find_or_null(handler_payloads, name), "name")},
                           {"name", name},
-                          {"status", chain_status(!calls.empty(), !handlers.empty())}});
+                          {"status", chain_status(!calls.empty(), !handlers.empty() || answered_elsewhere(name, registered))}});
     }
     return {
         {"chains", std::move(chains)},

@@ -21,7 +21,8 @@ PipelineSummary analyze_event_pipelines(const std::vector<snapshot::FileAnalysis
     pipeline_parts::append_ordering_risks(files, scope, risks);
     summary.document["risks"] = std::move(risks);
     summary.document["commands"] = pipeline_parts::command_section(
-        frontend_calls, backend_handlers, call_payloads, handler_payloads, scope, emits_by_file, summary.cut_chains);
+        frontend_calls, backend_handlers, call_payloads, handler_payloads, scope, emits_by_file,
+        snapshot::registered_handler_forms(files), summary.cut_chains);
     return summary;
 }
 

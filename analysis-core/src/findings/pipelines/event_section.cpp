@@ -5,6 +5,8 @@
 #include <set>
 #include <unordered_set>
 
+#include "common/glob/glob.h"
+#include "findings/event_bridges/event_roles.h"
 #include "findings/pipelines/event_names.h"
 #include "findings/pipelines/pipeline_parts.h"
 
@@ -123,6 +125,30 @@ void sort_by_name_path_line(json& entries) {
     });
 }
 
+// A listened name with `*` (a template such as `${key}_changed`) hears
+// every concrete emitted name it matches: each such pipeline takes the
+// template's listens and written names, and the template's own pipeline goes
+// when it matched one. Normalised names hold only letters, digits, "_" and
+// "*", so the name is a glob as it stands.
+void fold_template_listens(std::map<std::string, EventPipeline>& pipelines) {
+    std::vector<std::string> folded;
+    for (const auto& [name, pattern_pipeline] : pipelines) {
+        if (name.find('*') == std::string::npos || pattern_pipeline.listens.empty()) continue;
+        Result<glob::Glob> pattern = glob::compile_glob(name);
+        if (!pattern) continue;
+        bool matched = false;
+        for (auto& [concrete, pipeline] : pipelines) {
+            if (concrete.find('*') != std::string::npos || pipeline.emits.empty() || !pattern->matches(concrete)) continue;
+            pipeline.listens.insert(pipeline.listens.end(), pattern_pipeline.listens.begin(),
+                                    pattern_pipeline.listens.end());
+            pipeline.written_names.insert(pattern_pipeline.written_names.begin(), pattern_pipeline.written_names.end());
+            matched = true;
+        }
+        if (matched) folded.push_back(name);
+    }
+    for (const std::string& name : folded) pipelines.erase(name);
+}
+
 }  // namespace
 
 json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathScope& scope, EmitsByFile& emits_by_file,
@@ -131,6 +157,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
     for (const snapshot::FileAnalysis& file : files) {
         if (!scope.contains(file.path)) continue;
         for (const snapshot::EventRef& emit : file.event_emits) {
+            if (snapshot::is_nameless_event(emit.name)) continue;
             EventOccurrence found = occurrence(emit, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
@@ -138,12 +165,14 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             pipeline.emits.push_back(std::move(found));
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
+            if (snapshot::is_nameless_event(listen.name)) continue;
             EventOccurrence found = occurrence(listen, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
             pipeline.listens.push_back(std::move(found));
         }
     }
+    fold_template_listens(pipelines);
 
     std::uint64_t emitters = 0, listeners = 0, distinct_emitted = 0, distinct_listened = 0, matched = 0;
     std::unordered_set<std::string> orphan_candidate_files;
@@ -189,7 +218,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             }
         } else if (std::string_view(status) == "orphan") {
             for (const EventOccurrence& listen : listens) {
-                if (listen.written_name.starts_with("tauri://")) continue;
+                if (is_runtime_event(listen.written_name)) continue;
                 json entry = listener_entry(listen);
                 entry["normalized"] = normalized;
                 orphans.push_back(std::move(entry));

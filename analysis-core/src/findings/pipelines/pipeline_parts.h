@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/glob/glob_set.h"
@@ -51,11 +52,13 @@ nlohmann::json event_section(const std::vector<snapshot::FileAnalysis>& files, c
 void append_ordering_risks(const std::vector<snapshot::FileAnalysis>& files, const PathScope& scope,
                            nlohmann::json& risks);
 
-// The `commands` member.
+// The `commands` member. A call whose pairing form `registered` holds
+// (`snapshot::registered_handler_forms`), or a plugin's call, is answered.
 nlohmann::json command_section(const snapshot::CommandSiteMap& frontend_calls,
                                const snapshot::CommandSiteMap& backend_handlers,
                                const snapshot::PayloadSiteMap& call_payloads,
                                const snapshot::PayloadSiteMap& handler_payloads, const PathScope& scope,
-                               const EmitsByFile& emits_by_file, std::vector<CutHandlerEmits>& cut_chains);
+                               const EmitsByFile& emits_by_file, const std::unordered_set<std::string>& registered,
+                               std::vector<CutHandlerEmits>& cut_chains);
 
 }  // namespace corv::analyzer::findings::pipeline_parts

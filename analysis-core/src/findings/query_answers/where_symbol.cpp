@@ -28,17 +28,19 @@ SymbolQuery parse_symbol_query(std::string_view trimmed) {
     return {std::nullopt, trimmed};
 }
 
-void add_declarations(const snapshot::FileAnalysis& file, const SymbolQuery& query, std::vector<QueryEntry>& out) {
-    if (!query.qualifier) {
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            if (symbol.name == query.name) out.push_back({file.path, symbol.line, "export " + symbol.kind + " " + symbol.name});
-        }
-        for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
-            if (symbol.name != query.name) continue;
-            out.push_back({file.path, symbol.line,
-                           symbol.context.empty() ? "local " + symbol.kind + " " + symbol.name : symbol.context});
-        }
+void add_exports_and_locals(const snapshot::FileAnalysis& file, std::string_view name, std::vector<QueryEntry>& out) {
+    for (const snapshot::ExportSymbol& symbol : file.exports) {
+        if (symbol.name == name) out.push_back({file.path, symbol.line, "export " + symbol.kind + " " + symbol.name});
     }
+    for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
+        if (symbol.name != name) continue;
+        out.push_back({file.path, symbol.line,
+                       symbol.context.empty() ? "local " + symbol.kind + " " + symbol.name : symbol.context});
+    }
+}
+
+void add_declarations(const snapshot::FileAnalysis& file, const SymbolQuery& query, std::vector<QueryEntry>& out) {
+    if (!query.qualifier) add_exports_and_locals(file, query.name, out);
     for (const snapshot::ImplMethod& method : file.impl_methods) {
         if (method.name != query.name || (query.qualifier && method.qualifier != *query.qualifier)) continue;
         std::string context = "impl method " + method.qualifier + "::" + method.name;
@@ -53,7 +55,18 @@ QueryResult resolve_where_symbol(const std::vector<snapshot::FileAnalysis>& file
     const std::string_view trimmed = text::trim(target);
     const SymbolQuery query = parse_symbol_query(trimmed);
     QueryResult result{.kind = "where-symbol", .target = std::string(trimmed), .results = {}};
-    for (const snapshot::FileAnalysis& file : files) add_declarations(file, query, result.results);
+    // "src/store.js::store": a qualifier that names a file of the snapshot
+    // asks for that file's declarations, not for a Rust method.
+    const auto named_file = query.qualifier ? std::find_if(files.begin(), files.end(),
+                                                           [&](const snapshot::FileAnalysis& file) {
+                                                               return file.path == *query.qualifier;
+                                                           })
+                                            : files.end();
+    if (named_file != files.end()) {
+        add_exports_and_locals(*named_file, query.name, result.results);
+    } else {
+        for (const snapshot::FileAnalysis& file : files) add_declarations(file, query, result.results);
+    }
     const auto natural = [](const QueryEntry& a, const QueryEntry& b) {
         return std::tie(a.file, a.line, a.context) < std::tie(b.file, b.line, b.context);
     };

@@ -10,6 +10,7 @@
 #include "findings/focus/focus.h"
 #include "findings/refactor_plan/consumer_counts.h"
 #include "findings/refactor_plan/shims.h"
+#include "lang/registry.h"
 
 namespace corv::analyzer::findings {
 
@@ -44,16 +45,51 @@ RefactorLayer inferred_layer(const std::vector<std::string_view>& imports) {
     return static_cast<RefactorLayer>(best - counts.begin());
 }
 
+// The file keeps its path below the target directory under the layer's
+// directory, so that files of one name in different folders stay apart.
 std::string target_path(std::string_view target, RefactorLayer layer, const std::optional<TargetLayout>& layout,
                         std::string_view source) {
     std::string directory(layer_facts(layer).directory);
     if (layout) {
         if (auto chosen = layout->find(layer); chosen != layout->end()) directory = chosen->second;
     }
-    const std::string_view name = paths::file_name(source).value_or(source);
+    const std::string dir = normalize_dir_path(target);
+    std::string_view sub_path = source;
+    while (sub_path.starts_with("./")) sub_path.remove_prefix(2);
+    if (!dir.empty() && dir != "." && sub_path.starts_with(dir + "/")) sub_path.remove_prefix(dir.size() + 1);
     std::string_view base = target;
     while (base.ends_with('/')) base.remove_suffix(1);
-    return std::string(base) + "/" + directory + "/" + std::string(name);
+    return std::string(base) + "/" + directory + "/" + std::string(sub_path);
+}
+
+// Only source files that an analyser reads move; entry points stay where
+// their manifests and build tools look for them.
+bool may_move(const snapshot::FileAnalysis* record) {
+    if (record == nullptr || !record->entry_points.empty()) return false;
+    const LanguageRow* row = record_row(*record);
+    return row != nullptr && row->analyse != nullptr;
+}
+
+// Moves that would land on one path, or on a file that stays, are dropped.
+std::vector<PlanSkip> drop_colliding_moves(std::vector<RefactorMove>& moves,
+                                           const std::vector<snapshot::FileAnalysis>& files) {
+    std::unordered_map<std::string_view, std::size_t> landing;
+    std::unordered_set<std::string_view> moving;
+    for (const RefactorMove& move : moves) {
+        ++landing[move.target];
+        moving.insert(move.source);
+    }
+    for (const snapshot::FileAnalysis& file : files) {
+        if (!moving.contains(file.path)) {
+            if (auto found = landing.find(file.path); found != landing.end()) ++found->second;
+        }
+    }
+    std::vector<PlanSkip> skipped;
+    for (const RefactorMove& move : moves) {
+        if (landing[move.target] > 1) skipped.push_back({move.source, move.target, "target collision"});
+    }
+    std::erase_if(moves, [&](const RefactorMove& move) { return landing[move.target] > 1; });
+    return skipped;
 }
 
 std::string move_reason(RefactorLayer current, RefactorLayer target, bool in_cycle) {
@@ -106,10 +142,14 @@ std::vector<std::vector<std::string>> find_cyclic_groups(const std::vector<std::
     return groups;
 }
 
-std::optional<RefactorPlan> build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_view target,
-                                                const std::optional<TargetLayout>& layout) {
+PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_view target,
+                              const std::optional<TargetLayout>& layout) {
+    PlanBuild built;
     const std::optional<FocusResult> focus = gather_core_deps_consumers(snapshot, target, 3, true);
-    if (!focus) return std::nullopt;
+    if (!focus) return built;
+    std::unordered_map<std::string_view, const snapshot::FileAnalysis*> records;
+    records.reserve(snapshot.files.size());
+    for (const snapshot::FileAnalysis& file : snapshot.files) records.try_emplace(file.path, &file);
     std::vector<std::string> core_paths;
     for (const SliceFile& file : focus->core) core_paths.push_back(file.path);
 
@@ -135,6 +175,8 @@ std::optional<RefactorPlan> build_refactor_plan(const snapshot::Snapshot& snapsh
         if (current != RefactorLayer::Unknown && file.path.find(layer_facts(current).marker) != std::string::npos) {
             continue;
         }
+        const auto record = records.find(file.path);
+        if (!may_move(record == records.end() ? nullptr : record->second)) continue;
         const bool cyclic = in_cycle.contains(file.path);
         const std::string moved_to = target_path(target, destination, layout, file.path);
         plan.moves.push_back({.source = file.path,
@@ -149,7 +191,8 @@ std::optional<RefactorPlan> build_refactor_plan(const snapshot::Snapshot& snapsh
                               .verify_cmd = "corv impact " + moved_to,
                               .affected_files = std::move(counts.direct)});
     }
-    if (plan.moves.empty()) return std::nullopt;
+    built.skipped = drop_colliding_moves(plan.moves, snapshot.files);
+    if (plan.moves.empty()) return built;
 
     std::stable_sort(plan.moves.begin(), plan.moves.end(), [](const RefactorMove& a, const RefactorMove& b) {
         return std::tie(a.risk, a.direct_consumers, a.loc) < std::tie(b.risk, b.direct_consumers, b.loc);
@@ -160,7 +203,8 @@ std::optional<RefactorPlan> build_refactor_plan(const snapshot::Snapshot& snapsh
     plan.stats.total_files = focus->core.size();
     plan.stats.files_to_move = plan.moves.size();
     plan.stats.shims_needed = plan.shims.size();
-    return plan;
+    built.plan = std::move(plan);
+    return built;
 }
 
 }  // namespace corv::analyzer::findings

@@ -15,9 +15,24 @@
 
 namespace corv::analyzer::findings {
 
-// Nothing when the directory holds no snapshot file or no file needs to move.
-std::optional<RefactorPlan> build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_view target,
-                                                const std::optional<TargetLayout>& layout);
+// A move the plan leaves out, and why.
+struct PlanSkip {
+    std::string source;
+    std::string target;
+    std::string reason;
+    bool operator==(const PlanSkip&) const = default;
+};
+
+struct PlanBuild {
+    // Nothing when the directory holds no snapshot file or no file needs to move.
+    std::optional<RefactorPlan> plan;
+    std::vector<PlanSkip> skipped;
+};
+
+// Only files an analyser reads and that are no entry point move; a move
+// whose target another move or a staying file holds is skipped.
+PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_view target,
+                              const std::optional<TargetLayout>& layout);
 
 // The groups of two or more `paths` (sorted) that import each other through
 // `edges` between them, in the order Tarjan's search completes them.

@@ -81,6 +81,57 @@ std::string replaced(std::string_view text, char from, std::string_view to) {
     return out;
 }
 
+// A relative shim path ("./x", "../../x/y") split into its steps up and
+// the names after them.
+struct RelativeModule {
+    std::size_t ups = 0;
+    std::vector<std::string_view> names;
+};
+
+RelativeModule relative_module(std::string_view relative) {
+    RelativeModule module;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t slash = std::min(relative.find('/', start), relative.size());
+        const std::string_view word = relative.substr(start, slash - start);
+        if (word == "..") {
+            ++module.ups;
+        } else if (word != ".") {
+            module.names.push_back(word);
+        }
+        start = slash + 1;
+    }
+    return module;
+}
+
+std::string joined(const std::vector<std::string_view>& names, std::string_view separator) {
+    std::string out;
+    for (std::string_view name : names) out += (out.empty() ? "" : std::string(separator)) + std::string(name);
+    return out;
+}
+
+// The relative steps count from the old file's directory, while a module's
+// relative import counts from its package: one dot more than the steps up.
+std::string python_module(std::string_view relative) {
+    const RelativeModule module = relative_module(relative);
+    return std::string(module.ups + 1, '.') + joined(module.names, ".");
+}
+
+// `super` of a module file is its directory's module; a mod.rs, lib.rs or
+// main.rs is that directory's module itself. A target mod.rs is named by
+// its directory.
+std::string rust_module(std::string_view source, std::string_view relative) {
+    RelativeModule module = relative_module(relative);
+    const std::string_view name = paths::file_name(source).value_or(std::string_view());
+    const bool directory_module = name == "mod.rs" || name == "lib.rs" || name == "main.rs";
+    if (!module.names.empty() && module.names.back() == "mod") module.names.pop_back();
+    const std::size_t supers = directory_module ? module.ups : module.ups + 1;
+    std::vector<std::string_view> steps(supers, "super");
+    if (steps.empty()) steps.emplace_back("self");
+    steps.insert(steps.end(), module.names.begin(), module.names.end());
+    return joined(steps, "::");
+}
+
 std::string placeholder(std::string_view target) {
     return "// TODO: Create re-export shim pointing to " + replaced(replaced(target, '\n', " "), '\r', " ");
 }
@@ -99,10 +150,10 @@ std::string shim_code(const RefactorMove& move, const std::vector<std::string>& 
         }
         case ShimLanguage::Rust:
             if (!is_module_path(relative)) break;
-            return "// Shim for backward compatibility\npub use " + replaced(relative, '/', "::") + "::*;";
+            return "// Shim for backward compatibility\npub use " + rust_module(move.source, relative) + "::*;";
         case ShimLanguage::Python:
             if (!is_module_path(relative)) break;
-            return "# Shim for backward compatibility\nfrom " + replaced(relative, '/', ".") + " import *";
+            return "# Shim for backward compatibility\nfrom " + python_module(relative) + " import *";
         case ShimLanguage::Other:
             break;
     }

@@ -17,6 +17,7 @@
 #include "common/text/text_numbers.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "findings/event_bridges/event_roles.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
@@ -415,14 +416,16 @@ public:
                 const json& element = (*ghosts_)[item];
                 plain_result(out, "ghost-event", "warning",
                              Message("Ghost event '{}' (emitted but not listened, confidence: {})",
-                                         text_member(element, "name", "?"), text_member(element, "confidence", "low")),
+                                     unquoted_event_name(text_member(element, "name", "?")),
+                                     text_member(element, "confidence", "low")),
                              text_member(element, "path", "?"), line_member(element));
                 return;
             }
             case Kind::orphan: {
                 const json& element = (*orphans_)[item];
                 plain_result(out, "orphan-listener", "warning",
-                             Message("Orphan listener for '{}' (no emitter found)", text_member(element, "name", "?")),
+                             Message("Orphan listener for '{}' (no emitter found)",
+                                     unquoted_event_name(text_member(element, "name", "?"))),
                              text_member(element, "path", "?"), line_member(element));
                 return;
             }

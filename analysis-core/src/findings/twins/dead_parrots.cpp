@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
@@ -14,6 +15,7 @@
 #include "common/text/utf8.h"
 #include "discover/module_id.h"
 #include "discover/module_key.h"
+#include "findings/dead_exports/dead_export_exemptions.h"
 #include "findings/twins/export_index.h"
 
 namespace corv::analyzer::findings {
@@ -21,6 +23,13 @@ namespace corv::analyzer::findings {
 namespace {
 
 std::string module_key_of(const ModuleId& module) { return module.id + ":" + module.family; }
+
+std::string reexport_key(std::string_view module, std::string_view name) {
+    std::string key(module);
+    key += '\0';
+    key += name;
+    return key;
+}
 
 // Every file's module text reversed, sorted: the files whose module ends
 // with a text are one prefix range of it.
@@ -53,7 +62,7 @@ private:
 }  // namespace
 
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files) {
-    DeadParrotEvidence evidence{{}, text::TextNumbers(files.size()), {}};
+    DeadParrotEvidence evidence{{}, text::TextNumbers(files.size()), {}, {}, {}};
     // The names are copied side by side first, then numbered from there.
     std::vector<std::pair<std::size_t, std::size_t>> used;  // (offset, size) in used_texts
     const auto use = [&](std::string_view name) {
@@ -79,6 +88,17 @@ DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileA
             while (suffix.starts_with('@')) suffix.remove_prefix(1);
             if (!modules) modules.emplace(files);
             modules->add_keys_ending_with(suffix, evidence.dynamic_targets);
+        }
+        if (is_framework_route_file(file.path, file.language)) evidence.route_files.insert(file.path);
+        for (const snapshot::ReexportEntry& entry : file.reexports) {
+            const std::string target = module_key(entry.resolved ? *entry.resolved : entry.source);
+            if (std::holds_alternative<snapshot::reexport_kind::Star>(entry.kind)) {
+                evidence.reexported.insert(reexport_key(target, "*"));
+                continue;
+            }
+            for (const auto& [name, exported_as] : std::get<snapshot::reexport_kind::Named>(entry.kind).value) {
+                evidence.reexported.insert(reexport_key(target, name));
+            }
         }
     }
     for (const auto& [offset, size] : used) {
@@ -186,6 +206,7 @@ void judge_run(const std::vector<ExportIndexEntry>& index, std::size_t run, cons
                const Dead& dead) {
     // A file's entries are next to each other: its own tests run once.
     std::optional<std::string_view> judged_path;
+    std::string file_key;
     bool file_exempt = false;
     const std::size_t end = std::min(index.size(), (run + 1) * kEntriesPerRun);
     for (std::size_t at = run * kEntriesPerRun; at < end; ++at) {
@@ -199,11 +220,14 @@ void judge_run(const std::vector<ExportIndexEntry>& index, std::size_t run, cons
         if (entry.import_count != 0 || is_exempt_by_name(entry, evidence)) continue;
         if (judged_path != entry.file_path) {
             judged_path = entry.file_path;
-            file_exempt = is_entry_file(entry.file_path) ||
-                          (!evidence.dynamic_targets.empty() &&
-                           evidence.dynamic_targets.contains(module_key(entry.file_path)));
+            file_key = module_key(entry.file_path);
+            file_exempt = is_entry_file(entry.file_path) || evidence.route_files.contains(std::string(entry.file_path)) ||
+                          evidence.dynamic_targets.contains(file_key) ||
+                          evidence.reexported.contains(reexport_key(file_key, "*"));
         }
-        if (!file_exempt) dead(entry);
+        // Public API that a barrel passes on is used from outside.
+        if (file_exempt || evidence.reexported.contains(reexport_key(file_key, entry.name))) continue;
+        dead(entry);
     }
 }
 

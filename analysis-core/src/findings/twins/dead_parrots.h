@@ -1,7 +1,8 @@
 // Dead parrots: exported symbols that nothing imports and that no other
 // evidence keeps alive (a registered Tauri handler of the name, a local use,
-// an import of the name anywhere, an entry file, a framework convention, a
-// dynamic import of the file). Pure: reads no files, keeps nothing.
+// an import of the name anywhere, an entry file, a framework route file, a
+// framework convention, a dynamic import of the file, a re-export of the
+// name or of the whole file). Pure: reads no files, keeps nothing.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +65,10 @@ struct DeadParrotEvidence {
     std::vector<char> used_texts;
     text::TextNumbers used_names;  // registered handlers, local uses, imported names (views into used_texts)
     std::unordered_set<std::string> dynamic_targets;
+    // Re-exported (module key, name) pairs, as key + '\0' + name; a star
+    // re-export has the name "*".
+    std::unordered_set<std::string> reexported;
+    std::unordered_set<std::string> route_files;  // framework route and hook files
 };
 DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files);
 

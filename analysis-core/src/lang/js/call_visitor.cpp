@@ -74,6 +74,18 @@ EventName event_name_form(const JsVisitorContext& context, Node argument) {
     return {"unknown", "?", std::nullopt, false};
 }
 
+// A name no command can have: empty once trimmed, the unknown-name mark
+// "?", or holding white space (a search box's `setCommandSearch("")`, a
+// sentence).
+bool is_unusable_command_text(std::string_view text) {
+    if (text::trim(text).empty() || text == "?") return true;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        if (text::is_white_space(text::decode_next(text, offset))) return true;
+    }
+    return false;
+}
+
 bool has_uppercase_char(std::string_view text) {
     std::size_t offset = 0;
     while (offset < text.size()) {
@@ -109,13 +121,17 @@ void command_part(JsVisitorContext& context, Node call, std::string_view name, c
     if (lower == "registercommand" || lower == "registertexteditorcommand") return;
     const bool invoke_like = lower.find("invoke") != std::string::npos;
     if (!invoke_like && name.find("Command") == std::string_view::npos) return;
+    // `invoke_plugin('translate', name)`: a helper that loads a plugin takes
+    // the plugin's kind, not a command; plugin commands are called as
+    // "plugin:<name>|<command>".
+    if (lower.find("plugin") != std::string::npos) return;
     const CommandNameFilters& filters = context.command_filters;
     if (filters.dom_exclusions.contains(name) || filters.non_invoke_exclusions.contains(name)) return;
     if (arguments.empty()) return;
     const std::optional<std::string> text = command_text(arguments.front(), context.parsed_text);
     if (!text) return;
     if (!invoke_like && text->find('.') != std::string::npos) return;
-    if (filters.invalid_command_names.contains(*text)) return;
+    if (filters.invalid_command_names.contains(*text) || is_unusable_command_text(*text)) return;
     auto [command, plugin] = split_plugin_command(*text);
     snapshot::CommandRef ref;
     ref.name = command;

@@ -1,5 +1,8 @@
 #include "lang/rust/source_masking.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/regex/regex.h"
 #include "common/text/unicode.h"
 
@@ -182,6 +185,75 @@ std::vector<RustImplBlock> find_rust_fn_decls(std::string_view text) {
         blocks.push_back(std::move(block));
     }
     return blocks;
+}
+
+namespace {
+
+// A raw string (`r"…"`, `r#"…"#`) whose `r` is at `at`: where its body
+// starts and ends, and one past its closing quote and hashes (the end of
+// the text when it never closes).
+struct RawString {
+    std::size_t body = 0;
+    std::size_t body_end = 0;
+    std::size_t end = 0;
+};
+
+std::optional<RawString> raw_string_at(std::string_view source, std::size_t at) {
+    std::size_t i = at + 1;
+    while (i < source.size() && source[i] == '#') ++i;
+    if (i >= source.size() || source[i] != '"') return std::nullopt;
+    const std::string closer = "\"" + std::string(i - at - 1, '#');
+    const std::size_t close = source.find(closer, i + 1);
+    if (close == std::string_view::npos) return RawString{i + 1, source.size(), source.size()};
+    return RawString{i + 1, close, close + closer.size()};
+}
+
+bool is_identifier_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+std::string mask_rust_string_literals(std::string_view source) {
+    std::string out(source);
+    const auto blank = [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            if (out[at] != '\n') out[at] = ' ';
+        }
+    };
+    const std::size_t n = source.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = source[i];
+        const bool starts_word = i == 0 || !is_identifier_byte(source[i - 1]);
+        if (starts_word && (c == 'r' || (c == 'b' && i + 1 < n && source[i + 1] == 'r'))) {
+            if (std::optional<RawString> raw = raw_string_at(source, c == 'b' ? i + 1 : i)) {
+                blank(raw->body, raw->body_end);
+                i = raw->end;
+                continue;
+            }
+        }
+        if (c == '"') {
+            std::size_t close = i + 1;
+            while (close < n && source[close] != '"') close += source[close] == '\\' ? 2 : 1;
+            close = std::min(close, n);
+            blank(i + 1, close);
+            i = std::min(n, close + 1);
+        } else if (c == '\'' && opens_char_literal(source, i)) {
+            std::size_t content = i + 1;
+            if (source[content] == '\\') ++content;
+            i = std::min(n, next_char(source, content) + 1);
+        } else if (c == '/' && i + 1 < n && source[i + 1] == '/') {
+            const std::size_t end = source.find('\n', i);
+            i = end == std::string_view::npos ? n : end;
+        } else if (c == '/' && i + 1 < n && source[i + 1] == '*') {
+            const std::size_t end = source.find("*/", i + 2);
+            i = end == std::string_view::npos ? n : end + 2;
+        } else {
+            ++i;
+        }
+    }
+    return out;
 }
 
 }  // namespace corv::lang::rust

@@ -22,6 +22,13 @@ namespace corv::lang::rust {
 // holds multi-byte characters.
 std::string mask_rust_comments(std::string_view source);
 
+// A copy of `source` of the same byte length with the body of every string
+// literal (plain, byte and raw strings) blanked with spaces, quotes and line
+// feeds kept, so that an attribute written inside a string (a
+// `#[doc = r"…"]` example) is not taken for code. Comments and character
+// literals are copied as they are.
+std::string mask_rust_string_literals(std::string_view source);
+
 struct RustFnDecl {
     std::string name;
     snapshot::ImplVisibility visibility;

@@ -5,6 +5,7 @@
 #include "common/text/unicode.h"
 #include "lang/rust/helpers.h"
 #include "lang/rust/patterns.h"
+#include "lang/rust/source_masking.h"
 
 namespace corv::lang::rust {
 
@@ -20,19 +21,29 @@ bool is_identifier(std::string_view text) {
     return !text.empty() && is_ident_start(text.front()) && std::all_of(text.begin(), text.end(), is_ident_char);
 }
 
-void add_matches(const regex::Regex& pattern, std::string_view source, const text::LineIndex& lines,
-                 const std::optional<std::string>& plugin_name, bool skip_known, snapshot::FileAnalysis& record) {
-    for (const regex::Captures& match : pattern.captures_all(source)) {
+// The text of a group matched in the string-masked copy, read from the
+// source at the same place (the copy has the source's byte length).
+std::string_view source_text(std::string_view source, const std::optional<regex::Match>& group) {
+    return group ? source.substr(group->start, group->end - group->start) : std::string_view();
+}
+
+// Matches run on `masked` (string bodies blanked: an attribute quoted in a
+// doc string is no handler); names, arguments and parameters are read from
+// `source`.
+void add_matches(const regex::Regex& pattern, std::string_view source, std::string_view masked,
+                 const text::LineIndex& lines, const std::optional<std::string>& plugin_name, bool skip_known,
+                 snapshot::FileAnalysis& record) {
+    for (const regex::Captures& match : pattern.captures_all(masked)) {
         const regex::Match& name = *match.get(2);
         if (skip_known && std::any_of(record.command_handlers.begin(), record.command_handlers.end(),
                                       [&](const snapshot::CommandRef& known) { return known.name == name.text; })) {
             continue;
         }
-        const std::string_view arguments = match.str(1);
+        const std::string_view arguments = source_text(source, match.get(1));
         snapshot::CommandRef handler;
         handler.name = std::string(name.text);
         handler.exposed_name = command_wire_name(arguments, name.text);
-        std::string_view payload = text::trim(match.str("params"));
+        std::string_view payload = text::trim(source_text(source, match.name("params")));
         if (!payload.empty()) handler.payload = std::string(payload);
         if (plugin_name && command_root_is_crate(arguments)) handler.plugin_name = plugin_name;
         handler.line = lines.line_of(name.start);
@@ -98,8 +109,9 @@ std::optional<std::string> plugin_name_of(std::string_view source, std::string_v
 void add_command_handlers(std::string_view source, const text::LineIndex& lines,
                           const std::optional<std::string>& plugin_name, const regex::Regex* custom_macros,
                           snapshot::FileAnalysis& record) {
-    add_matches(tauri_command_fn_pattern(), source, lines, plugin_name, false, record);
-    if (custom_macros != nullptr) add_matches(*custom_macros, source, lines, plugin_name, true, record);
+    const std::string masked = mask_rust_string_literals(source);
+    add_matches(tauri_command_fn_pattern(), source, masked, lines, plugin_name, false, record);
+    if (custom_macros != nullptr) add_matches(*custom_macros, source, masked, lines, plugin_name, true, record);
 }
 
 void add_registered_handlers(std::string_view source, snapshot::FileAnalysis& record) {

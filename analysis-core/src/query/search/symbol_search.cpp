@@ -81,8 +81,8 @@ std::vector<ParamMatch> find_param_matches(const std::vector<std::string>& terms
     return matches;
 }
 
-DeadStatus dead_status_of(std::string_view pattern, const SymbolMatches& hits,
-                          const std::vector<snapshot::FileAnalysis>& files, const SearchSources& sources) {
+DeadStatus dead_status_of(std::string_view pattern, const std::vector<snapshot::FileAnalysis>& files,
+                          const SearchSources& sources) {
     const std::string lowered = text::to_lower(pattern);
     DeadStatus status;
     const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
@@ -91,7 +91,8 @@ DeadStatus dead_status_of(std::string_view pattern, const SymbolMatches& hits,
         if (lower_contains(entry.symbol, lowered)) status.dead_in_files.push_back(entry.file);
     }
     status.is_dead = !status.dead_in_files.empty();
-    status.is_exported = hits.found;
+    // Only an export name decides: a symbol hit may be the definition of an
+    // unexported function, or a mere use.
     for (std::size_t i = 0; !status.is_exported && i < files.size(); ++i) {
         for (const snapshot::ExportSymbol& symbol : files[i].exports) {
             if (lower_contains(symbol.name, lowered)) {
@@ -127,7 +128,7 @@ SymbolSearchResults search_symbols(std::string_view query, const std::vector<sna
     for (SemanticMatch& match : find_similar_symbols(pattern, files)) {
         if (match.score >= kSemanticThreshold) result.semantic_matches.push_back(std::move(match));
     }
-    result.dead_status = dead_status_of(pattern, result.symbol_matches, files, sources);
+    result.dead_status = dead_status_of(pattern, files, sources);
     result.suppression_matches = search_silencers(pattern, sources.texts);
     result.cross_matches = find_cross_matches(pattern, files);
     return result;

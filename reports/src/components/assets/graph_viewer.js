@@ -518,14 +518,25 @@
     cy.on("pan zoom", function () { tip.style.display = "none"; });
 
     renderTable();
-    cy.one("layoutstop", function () { cy.fit(); });
+    // A graph laid out while its tab is hidden has no size to fit into: it
+    // is fitted once it is first shown (see the resize handler below).
+    cy.one("layoutstop", function () { fitWhenShown(instance); });
     // A task of its own, so that building a large graph and laying it out
     // do not hold the page in one piece.
     setTimeout(function () { applyFilters(true); }, 0);
   }
 
+  function fitWhenShown(inst) {
+    if (inst.fitted) return;
+    var box = inst.container.getBoundingClientRect();
+    if (box.width <= 0 || box.height <= 0) return;
+    inst.cy.resize();
+    inst.cy.fit(undefined, 30);
+    inst.fitted = true;
+  }
+
   entries.forEach(enhance);
   window.addEventListener("resize", function () {
-    instances.forEach(function (inst) { inst.cy.resize(); });
+    instances.forEach(function (inst) { inst.cy.resize(); fitWhenShown(inst); });
   });
 })();

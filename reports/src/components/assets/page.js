@@ -43,7 +43,8 @@
   var themeToggle = document.querySelector('[data-role="theme-toggle"]');
   if (themeToggle) {
     themeToggle.addEventListener("click", function () {
-      var dark = root.classList.contains("dark") || (!root.classList.contains("light") && prefersDark());
+      // No theme class is the dark default: only "light" makes the page light.
+      var dark = !root.classList.contains("light");
       if (dark) { root.classList.remove("dark"); root.classList.add("light"); storageSet("corvane-theme", "light"); }
       else { root.classList.add("dark"); root.classList.remove("light"); storageSet("corvane-theme", "dark"); }
     });

@@ -111,6 +111,7 @@ struct VerdictCase {
     std::string name;
     ForAiSummary summary;
     std::string verdict;
+    bool tauri_project = true;
 };
 
 ForAiSummary counts(std::uint64_t missing, std::uint64_t unregistered, std::uint64_t unused_high, std::uint64_t twins,
@@ -131,7 +132,9 @@ ForAiSummary counts(std::uint64_t missing, std::uint64_t unregistered, std::uint
 
 class Verdict : public ::testing::TestWithParam<VerdictCase> {};
 
-TEST_P(Verdict, FirstRowThatHoldsWins) { EXPECT_EQ(verdict_line(GetParam().summary), GetParam().verdict); }
+TEST_P(Verdict, FirstRowThatHoldsWins) {
+    EXPECT_EQ(verdict_line(GetParam().summary, GetParam().tauri_project), GetParam().verdict);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Verdict,
@@ -139,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"missing", counts(1, 1, 1, 1, 1, 40, 1, 1),
                     "CRITICAL: Fix 1 missing handlers first (runtime errors at invoke). Then 5 unused handlers (tech "
                     "debt)."},
+        // Outside a Tauri project no handler row applies.
+        VerdictCase{"missing_without_tauri", counts(1, 1, 3, 0, 0, 0, 0, 0),
+                    "CLEANUP: 3 unused handlers (high confidence) can be safely removed. 0 dead exports, 0 duplicate "
+                    "exports.",
+                    false},
         VerdictCase{"unregistered", counts(0, 2, 1, 1, 1, 1, 1, 1),
                     "WARNING: 2 handlers defined but not registered in generate_handler![]. They won't work at "
                     "runtime."},

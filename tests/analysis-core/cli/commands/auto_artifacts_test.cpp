@@ -129,9 +129,9 @@ TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
     EXPECT_EQ(keys_of(manifest),
               (std::vector<std::string>{"corvane", "generated_at", "project", "artifacts", "commands", "examples"}));
     EXPECT_EQ(manifest["corvane"], "0.12.4");
-    EXPECT_EQ(manifest["examples"].size(), 5u);
+    EXPECT_EQ(manifest["examples"].size(), 7u);
     EXPECT_EQ(manifest["project"]["files"], 3);
-    EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"], 6);
+    EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"], fs::file_size(run.dir / "snapshot.json") / 1024);
 
     const ordered_json analysis = run.document("analysis.json");
     ASSERT_EQ(analysis["analysis"].size(), 1u);
@@ -226,7 +226,7 @@ TEST(AutoArtifacts, EmptyProjectGivesEmptyListsAndTheWrapperLayout) {
 
     const ordered_json manifest = run.document("manifest.json");
     EXPECT_FALSE(manifest.contains("dist"));
-    EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"], 0);
+    EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"], fs::file_size(run.dir / "snapshot.json") / 1024);
 }
 
 TEST(AutoArtifacts, OnlyKotlinFilesWarnAboutCoverage) {
@@ -266,8 +266,10 @@ TEST(AutoArtifacts, CommittedRepositoryFillsTheScanDirectoryAndLatest) {
     std::vector<std::string> latest;
     for (const auto& entry : fs::directory_iterator(bucket / "latest")) latest.push_back(entry.path().filename());
     std::sort(latest.begin(), latest.end());
+    // The artifacts, the snapshot and the report's scripts.
     std::vector<std::string> expected = kArtifacts;
     expected.push_back("snapshot.json");
+    for (const reports::ViewerScript& script : reports::viewer_scripts()) expected.emplace_back(script.file_name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(latest, expected);
     for (const std::string& name : expected) {

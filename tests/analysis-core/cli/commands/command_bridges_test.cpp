@@ -45,6 +45,51 @@ const std::vector<FixtureFile> kTauriApp = {
      "}\n"},
 };
 
+// Everything a Tauri app calls that is no missing command of its own: a
+// plugin call, a plugin helper, names no command has, a handler that a macro
+// generates and a list registers; and one real missing command. A handler
+// quoted in a doc string, a template listener and a runtime event.
+const std::vector<FixtureFile> kTauriLookalikes = {
+    {"src-tauri/tauri.conf.json", "{}\n"},
+    {"src/api.ts",
+     "import { invoke } from '@tauri-apps/api/core';\n"
+     "import { listen, emit } from '@tauri-apps/api/event';\n"
+     "import { invoke_plugin } from './plugins';\n"
+     "export async function run(key: string) {\n"
+     "  await invoke('plugin:window|set_title', { title: 'x' });\n"
+     "  await invoke_plugin('translate', 'deepl');\n"
+     "  await invoke('');\n"
+     "  await invoke('open settings');\n"
+     "  await invoke('get_version');\n"
+     "  await invoke('real_missing');\n"
+     "  await invoke('greet');\n"
+     "  await listen(`${key}_changed`, () => {});\n"
+     "  await listen('tauri://blur', () => {});\n"
+     "  await emit('app-ready');\n"
+     "  await listen('app-ready', () => {});\n"
+     "}\n"},
+    {"src/plugins.ts", "export async function invoke_plugin(kind: string, name: string) { return [kind, name]; }\n"},
+    {"src-tauri/src/main.rs",
+     "#[doc = r\"\n#[tauri::command]\nfn quoted_in_docs() {}\n\"]\npub struct Docs;\n\n"
+     "#[tauri::command]\nfn greet() -> String { String::new() }\n\n"
+     "macro_rules! getter {\n    ($name:ident) => {\n        #[tauri::command]\n"
+     "        fn $name() -> u32 { 1 }\n    };\n}\ngetter!(get_version);\n\n"
+     "fn main() {\n"
+     "    app.emit(\"translate_auto_copy_changed\", true);\n"
+     "    app.emit(\"app-ready\", ());\n"
+     "    tauri::Builder::default()\n"
+     "        .invoke_handler(tauri::generate_handler![greet, get_version])\n"
+     "        .run(tauri::generate_context!())\n"
+     "        .expect(\"error while running\");\n"
+     "}\n"},
+};
+
+// A web app with no Tauri at all, whose search box sets a "command" text.
+const std::vector<FixtureFile> kWebAppWithCommandSearch = {
+    {"package.json", "{\"name\": \"web\"}\n"},
+    {"src/Search.ts", "export function reset(setCommandSearch: (s: string) => void) {\n  setCommandSearch(\"\");\n}\n"},
+};
+
 const std::vector<FixtureFile> kAliasedEvents = {
     {"src/a.ts",
      "import { listen, emit } from '@tauri-apps/api/event';\n"
@@ -135,6 +180,23 @@ const std::vector<CliCase> kCases = {
                               "      \"src-tauri/src/main.rs\",\n      2\n    ],\n    \"has_handler\": true,\n"
                               "    \"is_called\": true\n  }\n]\n"),
      .files = kTauriApp},
+    {.name = "commands_missing_lists_only_the_real_one",
+     .args = {"commands", "--missing"},
+     .expect_stdout = Matches("^Tauri Command Bridges \\(1 total\\):\n\n  \\[MISSING\\] real_missing\n"),
+     .files = kTauriLookalikes},
+    {.name = "commands_pair_registered_macro_handlers",
+     .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
+     .expect_stdout =
+         Exactly(R"([["get_version",true,true],["greet",true,true],["real_missing",false,true]])" "\n"),
+     .files = kTauriLookalikes},
+    {.name = "lint_fail_without_tauri_passes",
+     .args = {"lint", "--fail"},
+     .files = kWebAppWithCommandSearch},
+    {.name = "lint_fail_counts_the_real_missing_command",
+     .args = {"lint", "--fail"},
+     .expect_stderr = Contains("[corv][lint] 1 missing Tauri handlers:\n  - real_missing\n"),
+     .expect_status = 1,
+     .files = kTauriLookalikes},
     // corv trace
     {.name = "trace_is_case_insensitive",
      .args = {"trace", "SAVE"},
@@ -166,6 +228,30 @@ const std::vector<CliCase> kCases = {
      .expect_stdout = Matches("(?s)^\\[\n  \\{\n    \"name\": \"app-ready\",\n    \"emits\": \\[.*"
                               "\"name\": \"user:login\",.*\n\\]\n$"),
      .files = kTauriApp},
+    {.name = "events_runtime_listener_is_no_orphan",
+     .args = {"events"},
+     .expect_stdout = Matches("(?s)  Event: tauri://blur\n    Listen locations \\(1\\):\n      src/api.ts:13\n\n"),
+     .files = kTauriLookalikes},
+    {.name = "events_ghosts",
+     .args = {"events", "--ghosts"},
+     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n"
+                              "  Event: translate_auto_copy_changed\n"),
+     .files = kTauriLookalikes},
+    {.name = "events_orphans",
+     .args = {"events", "--orphans"},
+     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n  Event: \\*_changed\n"),
+     .files = kTauriLookalikes},
+    {.name = "events_races",
+     .args = {"events", "--races"},
+     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n  Event: app-ready\n"),
+     .files = kTauriLookalikes},
+    {.name = "pipelines_template_listener_hears_the_emit",
+     .args = {"--json", "pipelines"},
+     .expect_stdout = Matches("(?s)\"name\": \"get_version\",\n        \"status\": \"ok\".*"
+                              "\"ghostEmits\": \\[\\],.*"
+                              "\"name\": \"\\\\\"translate_auto_copy_changed\\\\\"\",\n        \"normalized\": "
+                              "\"translate_auto_copy_changed\",\n        \"status\": \"ok\".*\"orphanListeners\": \\[\\],"),
+     .files = kTauriLookalikes},
     {.name = "events_none",
      .args = {"events"},
      .expect_stdout = Exactly("No event bridges found\n"),

@@ -28,7 +28,7 @@ const std::vector<FixtureFile> kCards = {
 const std::string kFirstScan = "[corv] No snapshot found, running initial scan...\n";
 
 // Card.ts: the test file, and Home and About through the barrel and its
-// directory; CardList.ts: Home and About through the barrel. Card.ts and
+// directory; CardList.ts and the barrel itself: Home and About. Card.ts and
 // CardList.ts import the same two files (similarity 1).
 const std::string kCardBlock =
     "CROWD: \"card\" [panel]\n"
@@ -37,9 +37,8 @@ const std::string kCardBlock =
     "FILES IN CROWD (4 files)\n"
     "  src/ui/Card.ts                                     \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"
     "\u2588\u2588 3 importers\n"
-    "  src/ui/index.ts                                    \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"
-    "\u2588\u2588 3 importers\n"
     "  src/ui/CardList.ts                                 \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588 2 importers\n"
+    "  src/ui/index.ts                                    \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588 2 importers\n"
     "  src/ui/CardBadge.ts                                \u2588 0 importers\n"
     "\n"
     "=== ISSUES DETECTED ===\n"
@@ -47,7 +46,22 @@ const std::string kCardBlock =
     "  - Export overlap: 1 files export similar things\n"
     "  - Name collision: 4 files with similar names";
 
+// One file imports the utils barrel; three import a file beside it.
+const std::vector<FixtureFile> kUtils = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/utils/index.js", "export const version = 1;\n"},
+    {"src/utils/date.js", "export const today = () => 1;\n"},
+    {"src/app.js", "import { version } from './utils/index.js';\nexport const v = version;\n"},
+    {"src/a.js", "import { today } from './utils/date.js';\nexport const a = today;\n"},
+    {"src/b.js", "import { today } from './utils/date.js';\nexport const b = today;\n"},
+    {"src/c.js", "import { today } from './utils/date.js';\nexport const c = today;\n"},
+};
+
 const std::vector<CliCase> kCases = {
+    {.name = "importers_of_a_directory_barrel_only",
+     .args = {"--quiet", "crowd", "utils"},
+     .expect_stdout = Matches("(?s)  src/utils/date.js +[^\n]* 3 importers\n  src/utils/index.js +[^\n]* 1 importers\n"),
+     .files = kUtils},
     {.name = "pattern_text",
      .args = {"--quiet", "crowd", "card"},
      .expect_stdout = Exactly(kCardBlock + "\n"),
@@ -76,7 +90,7 @@ const std::vector<CliCase> kCases = {
      .args = {"crowd"},
      .expect_stdout = Matches(R"((?s)^Found 2 potential crowds:\n\nCROWD: "card" \[panel\]\n.*\n\n)"
                               R"(CROWD: "list" \[list\]\nCrowd Score: 1.0/10 \(LOW - probably fine\)\n\n)"
-                              R"(FILES IN CROWD \(2 files\)\n.*CardList.ts +█+ 2 importers\n\n$)"),
+                              R"(FILES IN CROWD \(2 files\)\n  src/ui/CardList.ts +█+ 2 importers\n  src/ui/index.ts +█+ 2 importers\n\n$)"),
      .expect_stderr = Contains("[OK] Found 2 crowd(s) with 6 total members\n"),
      .files = kCards},
     {.name = "auto_min_size",

@@ -1,5 +1,6 @@
 // `corv cycles` as users run it on small fixture repositories: the default
-// and older layouts, both JSON forms, --breaking-only; and the handler's
+// and older layouts, both JSON forms, --breaking-only, --path, --explain, the
+// notice of a group with more cycles than listed; and the handler's
 // selection and lazy section on hand-built records, since no fixture can
 // produce breaking or lazy cycles yet.
 #include <fmt/format.h>
@@ -41,7 +42,7 @@ const std::string kPairReport =
     "[HIGH] Bidirectional (0) - Direct mutual imports (high risk)\n   (none)\n\n"
     "[LOW] Structural (1) - Reference pattern (low risk)\n"
     "   #1 a.ts ↔ b.ts (2 files)\n      Pattern: Bidirectional reference\n      Risk: low (blocks decoupling)\n"
-    "      Suggestion: Review for tight coupling\n\n"
+    "      Suggestion: Review for tight coupling\n      Chain: src/a.ts -> src/b.ts\n\n"
     "[OK] Diamond Dependencies (0) - Shared module, not a cycle\n   (none)\n\n"
     "CYCLE RISK LEVELS:\n"
     "  HIGH (Bidirectional):  0 - Direct mutual imports (A <-> B)\n"
@@ -53,14 +54,42 @@ const std::string kPairReport =
 const std::string kRingReport =
     "\nCircular Import Analysis\n\n"
     "[HIGH] Bidirectional (0) - Direct mutual imports (high risk)\n   (none)\n\n"
-    "[LOW] Structural (0) - Reference pattern (low risk)\n   (none)\n\n"
-    "[OK] Diamond Dependencies (1) - Shared module, not a cycle\n"
-    "   #1 a.ts → b.ts → c.ts (3 files)\n      Pattern: Shared utility module\n      Risk: none (not true cycle)\n\n"
+    "[LOW] Structural (1) - Reference pattern (low risk)\n"
+    "   #1 a.ts → b.ts → c.ts (3 files)\n      Pattern: Cross-module references (3 files)\n"
+    "      Risk: low (blocks decoupling)\n      Suggestion: Review for tight coupling\n"
+    "      Chain: src/a.ts -> src/b.ts -> src/c.ts\n\n"
+    "[OK] Diamond Dependencies (0) - Shared module, not a cycle\n   (none)\n\n"
     "CYCLE RISK LEVELS:\n"
     "  HIGH (Bidirectional):  0 - Direct mutual imports (A <-> B)\n"
-    "  LOW (Structural):      0 - Module organization patterns\n"
-    "  NONE (Diamond):        1 - Shared dependencies, not cycles\n"
-    "\nNo high-risk circular imports detected.\n";
+    "  LOW (Structural):      1 - Module organization patterns\n"
+    "  NONE (Diamond):        0 - Shared dependencies, not cycles\n"
+    "\nNo high-risk circular imports detected.\n"
+    "  Structural cycles are low-risk organizational patterns.\n";
+
+// Two pairs of files with the same names in two folders: only the Chain
+// line tells them apart.
+const std::vector<FixtureFile> kSameNamedPairs = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/admin/Config.jsx", "import { i } from './index.jsx';\nexport const c = () => i;\n"},
+    {"src/admin/index.jsx", "import { c } from './Config.jsx';\nexport const i = () => c;\n"},
+    {"src/shop/Config.jsx", "import { i } from './index.jsx';\nexport const c = () => i;\n"},
+    {"src/shop/index.jsx", "import { c } from './Config.jsx';\nexport const i = () => c;\n"},
+};
+
+// A hub that twelve files import and that imports each of them: twelve
+// two-file cycles in one group of mutually importing files.
+std::vector<FixtureFile> hub_with_twelve_pairs() {
+    std::vector<FixtureFile> files = {{"package.json", "{\"name\":\"fixture\"}\n"}};
+    std::string hub;
+    for (int i = 1; i <= 12; ++i) {
+        hub += fmt::format("import {{ f{0} }} from './m{0}';\n", i);
+        files.push_back({fmt::format("src/m{}.ts", i),
+                         fmt::format("import {{ hub }} from './hub';\nexport const f{} = () => hub;\n", i)});
+    }
+    hub += "export const hub = 1;\n";
+    files.push_back({"src/hub.ts", hub});
+    return files;
+}
 
 CliCase cycles_case(std::string name, std::vector<std::string> args, std::vector<FixtureFile> files, Expect out,
                     Expect err, int status = 0) {
@@ -71,8 +100,27 @@ CliCase cycles_case(std::string name, std::vector<std::string> args, std::vector
 const std::vector<CliCase> kCases = {
     cycles_case("report", {"cycles"}, kPair, Exactly(kPairReport),
                 Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 1 structural, 0 diamond\\)\n$")),
-    cycles_case("three_file_ring_is_a_diamond", {"cycles"}, kRing, Exactly(kRingReport),
-                Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 0 structural, 1 diamond\\)\n$")),
+    cycles_case("three_file_ring_is_a_cycle", {"cycles"}, kRing, Exactly(kRingReport),
+                Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 1 structural, 0 diamond\\)\n$")),
+    cycles_case("same_named_pairs_show_their_chains", {"cycles"}, kSameNamedPairs,
+                Matches("(?s)#1 Config.jsx ↔ index.jsx .*Chain: src/admin/Config.jsx -> src/admin/index.jsx\n.*"
+                        "#2 Config.jsx ↔ index.jsx .*Chain: src/shop/Config.jsx -> src/shop/index.jsx\n"),
+                Expect{}),
+    cycles_case("capped_group_says_so", {"cycles"}, hub_with_twelve_pairs(),
+                Matches("(?s)#10 hub.ts ↔ [^\n]*\n.*NONE \\(Diamond\\)[^\n]*\n.*"
+                        "\\[i\\] The group of 13 files around src/hub.ts holds more cycles than shown \\(10 listed\\); "
+                        "`corv cycles --path <dir>` narrows the search\n$"),
+                Expect{}),
+    cycles_case("path_narrows_the_search", {"cycles", "--path", "src/shop/"}, kSameNamedPairs,
+                Matches("(?s)^\nCircular Import Analysis.*Structural \\(1\\).*src/shop/Config.jsx"),
+                Matches("Found 1 cycle\\(s\\)")),
+    cycles_case("path_matching_nothing", {"cycles", "--path", "nowhere/"}, kSameNamedPairs,
+                Exactly("No circular imports detected. [OK]\n"), Expect{}),
+    cycles_case("explain_adds_the_reasons", {"cycles", "--explain"}, kRing,
+                Matches("(?s)Chain: src/a.ts -> src/b.ts -> src/c.ts\n"
+                        "      Why: every file of the cycle imports one of its files and is imported by one\n"
+                        "      Why: a plain import joins its files: src/a.ts -> src/b.ts \\[import\\]\n\n"),
+                Expect{}),
     cycles_case("none", {"cycles"}, kAcyclic, Exactly("No circular imports detected. [OK]\n"),
                 Matches("\\[OK\\] Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
     cycles_case("json", {"--json", "cycles"}, kPair,

@@ -1,6 +1,6 @@
 // `corv dead` as users run it on small fixture repositories: the text and
-// JSON answers, high-confidence mode, the limit options, the dead-ok
-// directive of the ignore file, and a snapshot that cannot be had.
+// JSON answers, high-confidence mode, the limit options, --with-shadows, the
+// dead-ok directive of the ignore file, and a snapshot that cannot be had.
 #include <fmt/format.h>
 
 #include <string>
@@ -64,7 +64,25 @@ const std::vector<FixtureFile> kVueComponents = {
 
 const std::string kNoSnapshot = "No snapshot found and --no-scan is set. Run 'corv' first to create a snapshot.";
 
+// `pick` is exported by three files and imported from one of them only.
+const std::vector<FixtureFile> kShadowed = {
+    {"src/main.ts", "import { pick } from './pick/one';\nimport { other2 } from './pick/two';\n"
+                    "import { other3 } from './pick/three';\nconsole.log(pick, other2, other3);\n"},
+    {"src/pick/one.ts", "export function pick(x: number): number { return x; }\n"},
+    {"src/pick/two.ts", "export function pick(x: number): number { return x * 2; }\nexport const other2 = 2;\n"},
+    {"src/pick/three.ts", "export function pick(x: number): number { return x * 3; }\nexport const other3 = 3;\n"},
+};
+
 const std::vector<CliCase> kCases = {
+    {.name = "with_shadows_adds_the_shadow_exports",
+     .args = {"dead", "--with-shadows"},
+     .expect_stdout = Matches("(?s)^Potential Dead Exports.*\n\nShadow Exports \\(1\\):\n"
+                              "  pick exported by 3 files, 2 dead\n$"),
+     .files = kShadowed},
+    {.name = "with_shadows_keeps_the_json_list",
+     .args = {"--json", "dead", "--with-shadows"},
+     .expect_stdout = Exactly("[]\n"),
+     .files = kShadowed},
     dead_case("text", {"dead"}, kTwoFiles,
               Exactly("Potential Dead Exports (2 found):\n" + entry("[!] HIGH", "unusedA", "src/a.ts:3") +
                       entry("[!] HIGH", "lonely", "src/b.ts:3")),

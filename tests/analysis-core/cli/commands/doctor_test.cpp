@@ -52,6 +52,20 @@ protected:
     TempDir cache_;
 };
 
+// --json changes the form only: the automatic mode lists the project's
+// bucket in JSON as it does in text.
+TEST_F(CorvDoctor, JsonAloneAnswersWhatTheTextShows) {
+    FixtureRepo repo(kProject, FixtureRepo::Git::Commit);
+    ASSERT_EQ(run(repo.path(), {"--quiet", "scan"}).status, 0);
+    const CliOutput text = run(repo.path(), {"doctor"});
+    ASSERT_EQ(text.status, 0) << text.stderr_text;
+    const nlohmann::json report = run_json(repo.path(), {"--json", "doctor"});
+    ASSERT_EQ(report["entries"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["entries"][0]["scope_state"], "Fresh") << report.dump(2);
+    EXPECT_NE(text.stdout_text.find(report["entries"][0]["project_id"].get<std::string>()), std::string::npos)
+        << text.stdout_text;
+}
+
 TEST_F(CorvDoctor, ProjectWithoutBucketIsNotFound) {
     FixtureRepo repo(kProject);
     const nlohmann::json report = run_json(repo.path(), {"--json", "doctor", "--scope", "--project", repo.path().string()});

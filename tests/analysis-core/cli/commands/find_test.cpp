@@ -41,7 +41,17 @@ std::string hit_lines(int first, int count) {
     return out;
 }
 
+const std::vector<FixtureFile> kPrivatePython = {
+    {"pyproject.toml", "[project]\nname = \"tool\"\n"},
+    {"tool.py", "def _private_helper():\n    return 1\n\ndef run():\n    return _private_helper()\n"},
+};
+
 const std::vector<CliCase> kCases = {
+    // Its definition is no export: the status says so instead of "used".
+    {.name = "dead_status_of_a_private_function", .args = {"find", "--dead", "_private_helper"},
+     .expect_stdout = Exactly("Search results for: _private_helper\n\n=== Dead Code Status ===\n"
+                              "  Symbol not found as export.\n\n"),
+     .files = kPrivatePython},
     {.name = "json_nothing_found", .args = {"--json", "find", "zzzNothing"}, .expect_stdout = Exactly(kNoHitsJson),
      .files = kScript},
     {.name = "split_same_term", .args = {"find", "Foo", "Foo"},

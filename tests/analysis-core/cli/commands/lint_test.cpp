@@ -1,6 +1,7 @@
 // `corv lint` as CI runs it: the clean answer with and without a spinner,
-// invalid roots, the SARIF document alone on stdout, and --fail on a
-// TypeScript finding.
+// invalid roots, the SARIF document alone on stdout, --fail on a
+// TypeScript finding, plain `lint` reporting what --fail finds, and the
+// JSON form.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,27 @@ const std::vector<FixtureFile> kTsIgnore = {
     {"src/main.ts", "// @ts-ignore\nconst x: number = 'a';\nconsole.log(x);\n"},
 };
 
+// One command without a handler and one event nobody emits.
+const std::vector<FixtureFile> kTauri = {
+    {"package.json", "{\"name\":\"app\",\"dependencies\":{\"@tauri-apps/api\":\"1.0.0\"}}\n"},
+    {"src-tauri/Cargo.toml", "[package]\nname = \"app\"\nversion = \"0.1.0\"\n[dependencies]\ntauri = \"1\"\n"},
+    {"src/main.ts", "import { invoke } from '@tauri-apps/api/tauri';\nimport { listen } from '@tauri-apps/api/event';\n"
+                    "export async function go() {\n  await invoke('open_file', { path: 'x' });\n"
+                    "  await invoke('save_all');\n  listen('lonely', () => {});\n}\n"},
+    {"src-tauri/src/main.rs", "#[tauri::command]\nfn open_file(path: String) -> String { path }\nfn main() {\n"
+                              "    tauri::Builder::default()\n"
+                              "        .invoke_handler(tauri::generate_handler![open_file])\n"
+                              "        .run(tauri::generate_context!())\n        .expect(\"error\");\n}\n"},
+};
+
+const std::string kTauriReport =
+    "[corv][lint] 1 missing Tauri handlers:\n  - save_all\n[corv][lint] 1 orphan events:\n  - lonely (no emitters)\n";
+
+const std::string kCleanJson =
+    "{\n  \"issues\": [],\n  \"summary\": {\n    \"entrypoint_drift\": 0,\n    \"memory_lint\": 0,\n"
+    "    \"missing_handlers\": 0,\n    \"orphan_events\": 0,\n    \"react_lint\": 0,\n    \"total\": 0,\n"
+    "    \"typescript_lint\": 0\n  }\n}\n";
+
 CliCase lint_case(std::string name, std::vector<std::string> args, std::vector<FixtureFile> files, Expect out,
                   Expect err, int status = 0) {
     return {.name = std::move(name), .args = std::move(args), .expect_stdout = std::move(out),
@@ -28,7 +50,7 @@ CliCase lint_case(std::string name, std::vector<std::string> args, std::vector<F
 
 const std::vector<CliCase> kCases = {
     lint_case("clean", {"lint"}, kClean, Exactly(""), Matches("\\[OK\\] No issues found\n$")),
-    lint_case("clean_json", {"--json", "lint"}, kClean, Exactly("[corv][lint] No issues found\n"), Expect{}),
+    lint_case("clean_json", {"--json", "lint"}, kClean, Exactly(kCleanJson), Expect{}),
     lint_case("invalid_root", {"lint", "does-not-exist"}, kClean, Exactly(""),
               Exactly("[corv][lint] Invalid root path(s):\n  - does-not-exist\n"), 2),
     lint_case("invalid_root_quiet", {"--quiet", "lint", "does-not-exist"}, kClean, Exactly(""), Exactly(""), 2),
@@ -43,8 +65,29 @@ const std::vector<CliCase> kCases = {
               Matches("\\[corv\\]\\[lint\\] 1 TypeScript lint issue\\(s\\)\n  - .*src/main\\.ts:1:4 @ts-ignore(?s).*"
                       "\\[!\\] Found 1 issue\\(s\\)\n$"),
               1),
-    lint_case("deep_without_fail", {"--json", "lint", "--deep"}, kTsIgnore, Exactly("[corv][lint] Found 1 issue(s)\n"),
+    lint_case("deep_without_fail", {"--json", "lint", "--deep"}, kTsIgnore,
+              Matches("(?s)^\\{\n  \"issues\": \\[\n    \\{\n      \"column\": 4,\n.*\"kind\": \"file_lint\",\n"
+                      "      \"line\": 1,\n      \"lint\": \"typescript\",\n.*\"total\": 1,\n.*\\}\n$"),
               Contains("1 TypeScript lint issue(s)"), 0),
+    // Plain `lint` runs what --fail runs; only --fail sets the status.
+    lint_case("plain_reports_what_fail_finds", {"lint"}, kTauri, Exactly(""), Contains(kTauriReport)),
+    lint_case("fail_gates", {"lint", "--fail"}, kTauri, Exactly(""),
+              Matches("(?s).*  - save_all\n.*\\[!\\] Found 2 issue\\(s\\)\n$"), 1),
+    lint_case("tauri_alone_leaves_events_out", {"--quiet", "--json", "lint", "--tauri"}, kTauri,
+              Exactly("{\n  \"issues\": [\n    {\n      \"kind\": \"missing_handler\",\n      \"locations\": [\n"
+                      "        {\n          \"line\": 5,\n          \"path\": \"src/main.ts\"\n        }\n      ],\n"
+                      "      \"name\": \"save_all\"\n    }\n  ],\n  \"summary\": {\n    \"entrypoint_drift\": 0,\n"
+                      "    \"memory_lint\": 0,\n    \"missing_handlers\": 1,\n    \"orphan_events\": 0,\n"
+                      "    \"react_lint\": 0,\n    \"total\": 1,\n    \"typescript_lint\": 0\n  }\n}\n"),
+              Exactly("")),
+    lint_case("json_issues", {"--json", "lint"}, kTauri,
+              Matches("(?s)^\\{\n  \"issues\": \\[\n    \\{\n      \"kind\": \"missing_handler\",\n"
+                      "      \"locations\": \\[\n        \\{\n          \"line\": 5,\n"
+                      "          \"path\": \"src/main\\.ts\"\n        \\}\n      \\],\n"
+                      "      \"name\": \"save_all\"\n    \\},\n    \\{\n      \"kind\": \"orphan_event\",\n"
+                      "      \"name\": \"lonely\",\n      \"reason\": \"no emitters\"\n    \\}\n  \\],\n"
+                      ".*\"total\": 2,\n.*\\}\n$"),
+              Contains(kTauriReport)),
 };
 
 CORV_CLI_CASES(LintCommand, kCases);

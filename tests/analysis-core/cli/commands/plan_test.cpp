@@ -37,6 +37,12 @@ const std::vector<CliCase> kPlan = {
     button_case("markdown", {"--quiet", "plan", "src"},
                 Matches("(?s)^# Refactor Plan: src\n\n## Summary\n.*\\| `Button.tsx` \\| UI \\| UI \\| 3 \\| 0 \\| "
                         "Misplaced file \\|\n.*with AI Agents\\*\n\n$")),
+    // Outside git the target is a directory of the current project, not a
+    // project of its own.
+    {.name = "target_outside_git",
+     .args = {"--quiet", "plan", "src", "--json"},
+     .expect_stdout = Exactly(read_golden("plan_button.json") + "\n"),
+     .files = kButton},
     button_case("status_line", {"plan", "src"}, Contains("# Refactor Plan: src\n"),
                 Contains("[OK] Generated plan(s): 1 target(s), 1 moves, 0 shims\n")),
     button_case("empty_layout", {"--quiet", "plan", "src", "--target-layout", ""}, Exactly(""),

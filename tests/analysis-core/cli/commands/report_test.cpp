@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/http_client.h"
 
 namespace corv::testing {
@@ -280,6 +282,80 @@ TEST(ClassicAnalysisFiles, ReportOpensTheBrowser) {
     const std::string opened = read_file(log);
     EXPECT_TRUE(opened.ends_with("/report.html\n")) << opened;
     EXPECT_TRUE(opened.starts_with("/")) << opened;
+}
+
+// Every report.html a command writes, in the cache (scan directory, bucket,
+// latest/) or where -o puts it, holds the graph and has the six viewer
+// scripts beside it; manifest.json after `corv report` counts the files and
+// measures the snapshot.
+TEST(ClassicAnalysisFiles, EveryReportPageHasItsGraphAndScripts) {
+    namespace fs = std::filesystem;
+    FixtureRepo repo(kCycleAndGaps, FixtureRepo::Git::Commit);
+    TempDir cache;
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", cache.path().string()},
+                                                                  kNoBrowser};
+    const auto pages_written = [&](const std::vector<std::string>& args, const std::vector<fs::path>& outside) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(cache.path())) {
+            if (entry.path().filename() == "report.html") fs::remove(entry.path());
+        }
+        const CliOutput out = run_cli({.args = args, .env = env, .cwd = repo.path().string()});
+        EXPECT_EQ(out.status, 0) << out.stderr_text;
+        std::vector<fs::path> pages = outside;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(cache.path())) {
+            if (entry.path().filename() == "report.html") pages.push_back(entry.path());
+        }
+        return pages;
+    };
+    const std::vector<std::pair<std::vector<std::string>, std::vector<fs::path>>> runs = {
+        {{}, {}},
+        {{"auto"}, {}},
+        {{"report"}, {}},
+        {{"report", "-o", "out/page.html"}, {repo.path() / "out/page.html"}},
+        {{"report", "-o", "page.html"}, {repo.path() / "page.html"}},
+    };
+    for (const auto& [args, outside] : runs) {
+        const std::vector<fs::path> pages = pages_written(args, outside);
+        SCOPED_TRACE(args.empty() ? std::string("corv") : args.front() + " " + std::to_string(args.size()));
+        // The scan directory, the bucket and latest/, and the -o page.
+        EXPECT_EQ(pages.size(), 3U + outside.size());
+        for (const fs::path& page : pages) {
+            const std::string text = read_file(page);
+            EXPECT_NE(text.find("\"nodes\":[\"src/a.ts\""), std::string::npos) << page;
+            for (const char* script : {"corvane-cytoscape.min.js", "corvane-dagre.min.js", "corvane-cytoscape-dagre.js",
+                                       "corvane-layout-base.js", "corvane-cose-base.js",
+                                       "corvane-cytoscape-cose-bilkent.js"}) {
+                EXPECT_TRUE(fs::is_regular_file(page.parent_path() / script)) << page << " " << script;
+            }
+        }
+    }
+
+    pages_written({"report"}, {});
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(cache.path())) {
+        if (entry.path().filename() != "manifest.json" || !fs::exists(entry.path().parent_path() / "snapshot.json")) {
+            continue;
+        }
+        const nlohmann::json manifest = nlohmann::json::parse(read_file(entry.path()));
+        const nlohmann::json snapshot = nlohmann::json::parse(read_file(entry.path().parent_path() / "snapshot.json"));
+        EXPECT_EQ(manifest["project"]["files"], snapshot["files"].size()) << entry.path();
+        EXPECT_GT(manifest["project"]["loc"].get<std::uint64_t>(), 0U) << entry.path();
+        EXPECT_FALSE(manifest["project"]["languages"].empty()) << entry.path();
+        EXPECT_EQ(manifest["artifacts"]["snapshot.json"]["size_kb"].get<std::uint64_t>(),
+                  fs::file_size(entry.path().parent_path() / "snapshot.json") / 1024)
+            << entry.path();
+    }
+}
+
+// The artifacts the tool leaves in the repository ignore themselves: a
+// clean work tree stays clean.
+TEST(ClassicAnalysisFiles, AutoLeavesACleanTreeClean) {
+    FixtureRepo repo(kOneDead, FixtureRepo::Git::Commit);
+    TempDir cache;
+    const CliOutput out = run_cli({.args = {"auto"},
+                                   .env = {{"CORV_CACHE_DIR", cache.path().string()}, kNoBrowser},
+                                   .cwd = repo.path().string()});
+    ASSERT_EQ(out.status, 0) << out.stderr_text;
+    ASSERT_TRUE(std::filesystem::exists(repo.path() / ".corvane/context-atlas/manifest.json"));
+    EXPECT_EQ(run_fixture_git(repo.path(), {"status", "--porcelain"}).stdout_text, "");
 }
 
 // `corv report --serve` as a user runs it: the printed base holds the token,

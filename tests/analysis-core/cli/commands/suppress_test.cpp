@@ -40,8 +40,29 @@ const std::vector<CliCase> kCases = {
      .expect_stderr = Exactly(kSaved)},
     {.name = "add_with_file",
      .args = {"suppress", "dead_parrot", "f", "--file", "src/a.ts"},
-     .expect_stdout = Contains("Added suppression: dead_parrot 'f' in src/a.ts\n"),
-     .expect_stderr = Exactly(kSaved)},
+     .expect_stdout = Contains("Added suppression: dead_parrot 'f' in src/a.ts\nThis finding will be hidden"),
+     .expect_stderr = Exactly(kSaved),
+     .files = {{"src/a.ts", "export const f = 1;\n"}}},
+    // Saved as asked, with a word on what no command will do with it.
+    {.name = "add_with_missing_file",
+     .args = {"suppress", "dead_parrot", "f", "--file", "src/gone.ts"},
+     .expect_stdout = Contains("This finding will be hidden"),
+     .expect_stderr = Exactly("[corv][warning] --file src/gone.ts names no file under .\n" + kSaved)},
+    {.name = "add_twins_with_file",
+     .args = {"suppress", "twins", "Message", "--file", "src/a.ts"},
+     .expect_stdout = Exactly("Added suppression: twins 'Message' in src/a.ts\n"
+                              "Use --include-suppressed to show suppressed items.\n"),
+     .expect_stderr = Exactly(kSaved +
+                              "[corv][warning] no command applies this suppression yet (twins suppressions hide a "
+                              "group only without --file)\n"),
+     .files = {{"src/a.ts", "export const Message = 1;\n"}}},
+    {.name = "add_circular",
+     .args = {"suppress", "circular", "src/a.ts"},
+     .expect_stdout = Exactly("Added suppression: circular 'src/a.ts'\n"
+                              "Use --include-suppressed to show suppressed items.\n"),
+     .expect_stderr = Exactly(kSaved +
+                              "[corv][warning] no command applies this suppression yet (circular suppressions are "
+                              "stored only)\n")},
     {.name = "list",
      .args = {"suppress", "--list"},
      .expect_stdout = Exactly("Current suppressions (2):\n\n  twins Message - ok  (2026-03-01)\n"

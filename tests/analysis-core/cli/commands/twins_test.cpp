@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/golden.h"
@@ -48,6 +49,29 @@ const FixtureFile kSuppressions = {
 
 const std::string kFirstScan = "[corv] No snapshot found, running initial scan...\n";
 
+// A package whose index passes its API on: only the export nobody reaches
+// is dead, for the twins' dead parrots as for `corv dead`. Swift locals are
+// no dead exports.
+const std::vector<FixtureFile> kReexportedApi = {
+    {"package.json", "{\"name\":\"lib\"}\n"},
+    {"src/index.ts", "export { format } from './format';\nexport * from './math';\n"},
+    {"src/format.ts", "export function format() {}\n"},
+    {"src/math.ts", "export function add() {}\n"},
+    {"src/internal.ts", "export function unusedThing() {}\n"},
+    {"src/App.swift", "import Foundation\nfunc greet() {\n    let local = 1\n    print(local)\n}\n"},
+};
+
+// The names of a JSON list's records, those of files ending in
+// `skipped_suffix` aside.
+std::string names_in(const nlohmann::json& list, const char* name_key, std::string_view skipped_suffix = {}) {
+    std::string names;
+    for (const nlohmann::json& entry : list) {
+        if (!skipped_suffix.empty() && entry.at("file").get<std::string>().ends_with(skipped_suffix)) continue;
+        names += entry.at(name_key).get<std::string>() + ";";
+    }
+    return names;
+}
+
 const std::vector<CliCase> kCases = {
     {.name = "text",
      .args = {"--quiet", "twins"},
@@ -61,7 +85,7 @@ const std::vector<CliCase> kCases = {
      .files = kRepo},
     {.name = "status_line",
      .args = {"twins"},
-     .expect_stderr = Contains("[OK] Found 5 dead parrot(s), 1 twin group(s), 0 route twin(s)\n"),
+     .expect_stderr = Contains("[OK] Found 3 dead parrot(s), 1 twin group(s), 0 route twin(s)\n"),
      .files = kRepo},
     {.name = "frameworks_verbose",
      .args = {"--json", "--verbose", "twins"},
@@ -83,7 +107,7 @@ const std::vector<CliCase> kCases = {
      .files = kRepo},
     {.name = "dead_only_text",
      .args = {"--quiet", "twins", "--dead-only"},
-     .expect_stdout = Matches("(?s)^DEAD PARROTS \\(5 found\\)\n.*Files analyzed: 12\n$"),
+     .expect_stdout = Matches("(?s)^DEAD PARROTS \\(3 found\\)\n.*Files analyzed: 12\n$"),
      .files = kRepo},
     {.name = "comment_guard_from_elsewhere",
      .args = {"--json", "twins", "{work}"},
@@ -99,6 +123,20 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(CorvTwins, kCases);
+
+TEST(CorvTwinsDeadParrots, AgreeWithDeadOnReexportedApi) {
+    FixtureRepo repo(kReexportedApi);
+    const auto run = [&](std::vector<std::string> args) {
+        CliOutput output = run_cli({.args = std::move(args), .cwd = repo.path().string()});
+        EXPECT_EQ(output.status, 0) << output.stderr_text;
+        return output.stdout_text;
+    };
+    // Swift declarations stay parrots of the export index; the comparison is
+    // about the re-exported TypeScript API.
+    const nlohmann::json parrots = nlohmann::json::parse(run({"--json", "twins", "--dead-only"}));
+    EXPECT_EQ(names_in(parrots.at("dead_parrots"), "name", ".swift"), "unusedThing;");
+    EXPECT_EQ(names_in(nlohmann::json::parse(run({"--json", "dead"})), "symbol"), "unusedThing;");
+}
 
 TEST(CorvTwinsConventions, IgnoringThemDetectsNothing) {
     FixtureRepo repo(kRepo);
@@ -116,7 +154,7 @@ TEST(CorvTwinsSuppressions, HideWhatTheyName) {
     ASSERT_EQ(output.status, 0) << output.stderr_text;
     const nlohmann::json document = nlohmann::json::parse(output.stdout_text);
     for (const nlohmann::json& parrot : document["dead_parrots"]) EXPECT_NE(parrot["name"], "unusedHelper");
-    EXPECT_EQ(document["summary"]["dead_parrots"], 4);
+    EXPECT_EQ(document["summary"]["dead_parrots"], 2);  // the route files' GET exports are no parrots
     EXPECT_EQ(document["summary"]["twin_groups"], 0);  // Message suppressed; formatPrice dropped as a comment
 }
 

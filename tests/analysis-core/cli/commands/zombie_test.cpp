@@ -14,7 +14,7 @@
 namespace corv::testing {
 namespace {
 
-const std::string kDeprecation = "[DEPRECATED] 'corv zombie' will be removed in 0.9. Use: corv '.dead_parrots'\n";
+const std::string kDeprecation = "[DEPRECATED] 'corv zombie' will be removed in a future release. Use: corv twins --dead-only\n";
 
 // src/old.ts and src/tests/helper.ts are imported by nobody; `pick` is
 // exported by three files, two of whose `pick` nobody imports.

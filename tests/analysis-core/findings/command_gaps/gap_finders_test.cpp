@@ -34,7 +34,7 @@ struct Sides {
     std::optional<glob::GlobSet> exclude{};
 
     CommandPairing pairing() const {
-        return pair_symbols_by_normalized_name(frontend, backend, include, exclude, files);
+        return pair_symbols_by_normalized_name(frontend, backend, include, exclude, files, {});
     }
     std::vector<CommandGap> missing() const { return pairing().missing; }
     std::vector<CommandGap> unused() const { return pairing().unused; }

@@ -133,5 +133,22 @@ TEST(SliceMerging, ActionAndMemory) {
     EXPECT_EQ(memory.source_chunks, (std::vector<std::string>{"c0", "c1", "c2"}));
 }
 
+// One intent seen for three targets, with another relevance in between,
+// is listed once, at its first place after the sort.
+TEST(SliceMerging, SameIntentOnceWhateverSortsBetween) {
+    MemorySlice memory;
+    const MemoryEntry intent{.kind = "intent", .text = "ship it", .date = "d", .session_id = "s", .relevance = 5};
+    MemoryEntry weaker = intent;
+    weaker.relevance = 1;
+    MemoryEntry other = intent;
+    other.text = "other";
+    other.relevance = 3;
+    memory.entries = {intent, other, weaker, intent};
+    normalize_memory_slice(memory);
+    std::vector<std::string> listed;
+    for (const MemoryEntry& entry : memory.entries) listed.push_back(entry.text + "/" + std::to_string(entry.relevance));
+    EXPECT_EQ(listed, (std::vector<std::string>{"ship it/5", "other/3"}));
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings

@@ -103,6 +103,18 @@ TEST(CrowdBuilder, ImporterCountsFollowTrimmedKeysAndBarrels) {
     EXPECT_EQ(classify_crowd(files, "ui", &edges).members.front().file, "src/ui/Card.tsx");
 }
 
+TEST(CrowdBuilder, ImporterCountsKeepToWholePathSegments) {
+    // One file imports the utils barrel; many import files beside it.
+    const std::vector<GraphEdge> edges = {
+        edge("src/app.js", "src/utils/index.js"),   edge("src/a.js", "src/utils/date.js"),
+        edge("src/b.js", "src/utils/format.js"),    edge("src/c.js", "lib/src/utils2/index.js"),
+        edge("src/d.js", "vendor/mysrc/utils"),
+    };
+    CrowdImporterIndex index(edges);
+    EXPECT_EQ(index.importer_count("src/utils/index.js"), 1U);
+    EXPECT_EQ(index.importer_count("src/utils"), 1U);
+}
+
 TEST(CrowdBuilder, WithoutEdgesCountsExactImportSources) {
     const std::vector<FileAnalysis> files = {file("src/card.ts"), file("a.ts", {"src/card.ts", "./card"}),
                                              file("b.ts", {"src/card.ts"})};
@@ -352,8 +364,7 @@ std::uint64_t plain_importer_count(const std::vector<GraphEdge>& edges, const st
         }
         for (const GraphEdge& e : edges) {
             const bool refers = e.to == key || e.to.ends_with("/" + key) ||
-                                (key.find('/') != std::string::npos && e.to.find(key) != std::string::npos) ||
-                                (directory && (e.to == *directory || e.to.ends_with(*directory)));
+                                (directory && (e.to == *directory || e.to.ends_with("/" + *directory)));
             if (!refers) continue;
             if (e.label == "reexport") {
                 pending.push_back(e.from);

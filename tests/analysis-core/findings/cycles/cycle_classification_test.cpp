@@ -1,6 +1,6 @@
 // Cycle classification: the kind, compilability, risk and suggestion of the
-// cycles the Parts' examples describe (including the surprising rule that
-// makes every three-file ring a "shared utility"), the fixture mark, the
+// cycles the examples describe (a plain ring of three is a real cycle, not a
+// "shared utility"), the fixture mark, the
 // Rust module-child test, and the JSON form.
 #include <gtest/gtest.h>
 
@@ -58,11 +58,20 @@ TEST(CycleClassification, TwoFilesReferencingEachOther) {
                    "Review for tight coupling"});
 }
 
-TEST(CycleClassification, EveryThreeFileRingIsASharedUtility) {
+TEST(CycleClassification, AThreeFileRingIsACycle) {
     const auto files = files_named(3);
     expect_record(classify_cycle_pattern(files, ring(files)),
-                  {CyclePattern::FanPattern, Compilability::DiamondDependency, "Shared utility module", "none",
-                   std::nullopt});
+                  {CyclePattern::HardBidirectional, Compilability::Structural, "Cross-module references (3 files)",
+                   "low", "Review for tight coupling"});
+    // A file that two of the three import is the shared module.
+    std::vector<GraphEdge> shared = ring(files);
+    shared.push_back({"src/a.ts", "src/c.ts", "import_ref"});
+    const CycleClassification fan = classify_cycle_pattern(files, shared);
+    expect_record(fan, {CyclePattern::FanPattern, Compilability::DiamondDependency, "Shared utility module", "none",
+                        std::nullopt});
+    EXPECT_EQ(fan.reasons, (std::vector<std::string>{
+                               "src/c.ts is imported 2 times inside the cycle (2 make a shared module) and imports 1",
+                               "a shared module compiles as a diamond, not a cycle"}));
 }
 
 TEST(CycleClassification, LargerRingsByLength) {

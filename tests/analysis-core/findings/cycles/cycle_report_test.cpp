@@ -102,7 +102,21 @@ TEST(CycleReport, GroupEntriesSummariseChains) {
     const CycleClassification single = record({"a.ts"}, CyclePattern::Unknown, Compilability::Structural,
                                               "Unknown pattern", "low", std::nullopt);
     EXPECT_EQ(render_cycle_group({&single}, false),
-              "   #1 a.ts (1 files)\n      Pattern: Unknown pattern\n      Risk: low (needs review)\n\n");
+              "   #1 a.ts (1 files)\n      Pattern: Unknown pattern\n      Risk: low (needs review)\n"
+              "      Chain: a.ts\n\n");
+}
+
+TEST(CycleReport, ExplainAddsTheReasonLines) {
+    CycleClassification explained = record({"a.ts", "b.ts"}, CyclePattern::HardBidirectional,
+                                           Compilability::Structural, "Bidirectional reference", "low", std::nullopt);
+    explained.reasons = {"the two files import each other", "a plain import joins its files"};
+    EXPECT_EQ(render_cycle_group({&explained}, true),
+              "   #1 a.ts ↔ b.ts (2 files)\n      Pattern: Bidirectional reference\n"
+              "      Risk: low (blocks decoupling)\n      Chain: a.ts -> b.ts\n"
+              "      Why: the two files import each other\n      Why: a plain import joins its files\n\n");
+    EXPECT_EQ(render_cycle_group({&explained}, false).find("Why:"), std::string::npos);
+    EXPECT_NE(render_cycle_chains({explained}, false, true).find("  b.ts -> a.ts\n  Why: the two files"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -189,14 +189,27 @@ Cycles reference_cycles(const std::vector<GraphEdge>& edges) {
             if (std::find(own.begin(), own.end(), component[0]) != own.end()) result.push_back(component);
             continue;
         }
+        // Two-file cycles first, the smallest first; the search goes one past
+        // the cap of ten.
         Cycles found;
+        for (const std::string& a : component) {
+            for (const std::string& b : successors[a]) {
+                const std::vector<std::string>& back = successors[b];
+                if (a < b && members.contains(b) && std::find(back.begin(), back.end(), a) != back.end()) {
+                    found.push_back({a, b});
+                }
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        if (found.size() > 11) found.resize(11);
         for (const std::string& start : component) {
-            if (found.size() >= 10) break;
+            if (found.size() >= 11) break;
             std::vector<std::pair<std::string, Cycle>> pending{{start, {start}}};
             while (!pending.empty()) {
                 auto [node, path] = pending.back();
                 pending.pop_back();
-                if (found.size() >= 10) break;
+                if (found.size() >= 11) break;
                 for (const std::string& w : successors[node]) {
                     if (!members.contains(w)) continue;
                     if (w == start) {
@@ -214,6 +227,7 @@ Cycles reference_cycles(const std::vector<GraphEdge>& edges) {
         std::stable_sort(found.begin(), found.end(), [](const Cycle& a, const Cycle& b) {
             return a.size() != b.size() ? a.size() < b.size() : a < b;
         });
+        if (found.size() > 10) found.resize(10);
         result.insert(result.end(), found.begin(), found.end());
     }
     return result;

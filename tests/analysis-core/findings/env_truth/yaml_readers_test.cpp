@@ -137,7 +137,8 @@ TEST(GhaWorkflowReader, DeclarationsSecretsAndScriptReads) {
         EXPECT_EQ(read.file, ".github/workflows/ci.yml");
         EXPECT_EQ(read.required_for, std::vector<std::string>{"github_actions_workflow"});
     }
-    EXPECT_EQ(read_names, (Texts{"B", "C", "E"}));
+    // Each secret is read where the workflow names it.
+    EXPECT_EQ(read_names, (Texts{"B", "C", "E", "GH_TOKEN", "OTHER"}));
 }
 
 TEST(GhaWorkflowReader, TwoDocumentsYieldNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ TEST_P(MoveRiskEdges, RatedByConsumersAndSize) {
     std::vector<File> files = {{"src/components/Button.tsx", c.loc}};
     std::vector<Edge> edges;
     add_consumers(files, edges, "src/components/Button.tsx", c.direct, c.transitive);
-    const std::optional<RefactorPlan> plan = build_refactor_plan(repo(files, edges), "src", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(repo(files, edges), "src", std::nullopt).plan;
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->moves.size(), 1u);
     const RefactorMove& move = plan->moves[0];
@@ -84,16 +85,16 @@ TEST(RefactorPlanBuilder, MisplacedButtonIsOneLowMove) {
     std::vector<File> files = {{"src/components/Button.tsx", 120}};
     std::vector<Edge> edges;
     add_consumers(files, edges, "src/components/Button.tsx", 3, 10);
-    const std::optional<RefactorPlan> plan = build_refactor_plan(repo(files, edges), "src", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(repo(files, edges), "src", std::nullopt).plan;
     ASSERT_TRUE(plan);
     const RefactorMove& move = plan->moves.at(0);
-    EXPECT_EQ(move.target, "src/ui/Button.tsx");
+    EXPECT_EQ(move.target, "src/ui/components/Button.tsx");
     EXPECT_EQ(move.reason, "Misplaced file");
-    EXPECT_EQ(move.verify_cmd, "corv impact src/ui/Button.tsx");
+    EXPECT_EQ(move.verify_cmd, "corv impact src/ui/components/Button.tsx");
     EXPECT_EQ(move.affected_files, (std::vector<std::string>{"app/d0.ts", "app/d1.ts", "app/d2.ts"}));
     ASSERT_EQ(plan->phases.size(), 1u);
     EXPECT_EQ(plan->phases[0].name, "Phase 1: LOW Risk");
-    EXPECT_EQ(plan->phases[0].git_script, "mkdir -p src/ui\ngit mv src/components/Button.tsx src/ui/Button.tsx");
+    EXPECT_EQ(plan->phases[0].git_script, "mkdir -p src/ui/components\ngit mv src/components/Button.tsx src/ui/components/Button.tsx");
     EXPECT_EQ(plan->stats.layer_before, (RefactorCounts{{"UI", 1}}));
     EXPECT_EQ(plan->stats.by_risk, (RefactorCounts{{"LOW", 1}}));
     EXPECT_EQ(plan->stats.total_files, 1u);
@@ -101,8 +102,8 @@ TEST(RefactorPlanBuilder, MisplacedButtonIsOneLowMove) {
 
 TEST(RefactorPlanBuilder, FilesInPlaceGiveNoPlan) {
     EXPECT_FALSE(
-        build_refactor_plan(repo({{"src/ui/Button.tsx"}, {"src/app/hooks/boot.ts"}}, {}), "src", std::nullopt));
-    EXPECT_FALSE(build_refactor_plan(repo({{"src/ui/Button.tsx"}}, {}), "other", std::nullopt));
+        build_refactor_plan(repo({{"src/ui/Button.tsx"}, {"src/app/hooks/boot.ts"}}, {}), "src", std::nullopt).plan);
+    EXPECT_FALSE(build_refactor_plan(repo({{"src/ui/Button.tsx"}}, {}), "other", std::nullopt).plan);
 }
 
 TEST(RefactorPlanBuilder, CyclesMakeHighMovesAndGroups) {
@@ -114,7 +115,7 @@ TEST(RefactorPlanBuilder, CyclesMakeHighMovesAndGroups) {
               {"src/kernel/x.ts", "src/kernel/y.ts"},
               {"src/kernel/y.ts", "src/kernel/x.ts"},
               {"src/kernel/s.ts", "src/kernel/s.ts"}});
-    const std::optional<RefactorPlan> plan = build_refactor_plan(snapshot, "src", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(snapshot, "src", std::nullopt).plan;
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->cyclic_groups, (std::vector<std::vector<std::string>>{{"src/kernel/y.ts", "src/kernel/x.ts"},
                                                                           {"src/models/b.ts", "src/models/a.ts"}}));
@@ -133,14 +134,14 @@ TEST(RefactorPlanBuilder, UnknownFilesFollowTheirImports) {
               {"src/misc/page.ts", "src/ui/B.tsx"},
               {"src/misc/page.ts", "src/kernel/k.ts"},
               {"src/misc/page.ts", "src/misc/nowhere"}});
-    const std::optional<RefactorPlan> plan = build_refactor_plan(snapshot, "src/", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(snapshot, "src/", std::nullopt).plan;
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->moves.size(), 2u);
     EXPECT_EQ(plan->target, "src/");
     EXPECT_EQ(plan->moves[0].source, "src/misc/lone.ts");
-    EXPECT_EQ(plan->moves[0].target, "src/infra/lone.ts");
+    EXPECT_EQ(plan->moves[0].target, "src/infra/misc/lone.ts");
     EXPECT_EQ(plan->moves[0].reason, "Unclassified → Infra");
-    EXPECT_EQ(plan->moves[1].target, "src/ui/page.ts");
+    EXPECT_EQ(plan->moves[1].target, "src/ui/misc/page.ts");
     EXPECT_EQ(plan->moves[1].reason, "Unclassified → UI");
     EXPECT_EQ(plan->moves[1].current_layer, RefactorLayer::Unknown);
     EXPECT_EQ(plan->stats.layer_before, (RefactorCounts{{"Kernel", 1}, {"UI", 2}, {"Unknown", 2}}));
@@ -149,23 +150,51 @@ TEST(RefactorPlanBuilder, UnknownFilesFollowTheirImports) {
 
 TEST(RefactorPlanBuilder, TargetPathsAndLayouts) {
     const snapshot::Snapshot snapshot = repo({{"src/UI/Button.tsx"}, {"src/x/components/Card.tsx"}}, {});
-    const std::optional<RefactorPlan> plain = build_refactor_plan(snapshot, "src", std::nullopt);
+    const std::optional<RefactorPlan> plain = build_refactor_plan(snapshot, "src", std::nullopt).plan;
     ASSERT_TRUE(plain);
     // The in-place test is case-sensitive while the classifier is not.
-    EXPECT_EQ(plain->moves[0].target, "src/ui/Button.tsx");
+    EXPECT_EQ(plain->moves[0].target, "src/ui/UI/Button.tsx");
     const std::optional<RefactorPlan> laid_out =
-        build_refactor_plan(snapshot, "src", TargetLayout{{RefactorLayer::UI, "src/views"}});
+        build_refactor_plan(snapshot, "src", TargetLayout{{RefactorLayer::UI, "src/views"}}).plan;
     ASSERT_TRUE(laid_out);
-    EXPECT_EQ(laid_out->moves[0].target, "src/src/views/Button.tsx");
-    const std::optional<RefactorPlan> everything = build_refactor_plan(snapshot, ".", std::nullopt);
+    EXPECT_EQ(laid_out->moves[0].target, "src/src/views/UI/Button.tsx");
+    const std::optional<RefactorPlan> everything = build_refactor_plan(snapshot, ".", std::nullopt).plan;
     ASSERT_TRUE(everything);
-    EXPECT_EQ(everything->moves[1].target, "./ui/Card.tsx");
+    EXPECT_EQ(everything->moves[1].target, "./ui/src/x/components/Card.tsx");
+}
+
+// Files of one name in different folders keep apart; a move that would
+// still land on a file that stays is dropped and said; manifests, documents
+// and entry points never move.
+TEST(RefactorPlanBuilder, OnlyAnalysedFilesMoveAndCollisionsStay) {
+    snapshot::Snapshot snapshot = repo({{"app/cart/index.jsx"},
+                                        {"app/shop/index.jsx"},
+                                        {"src/components/a.tsx"},
+                                        {"src/ui/components/a.tsx"},
+                                        {"package.json"},
+                                        {"README.md"},
+                                        {"src/main.rs"}},
+                                       {});
+    snapshot.files.back().entry_points = {"main"};
+    const PlanBuild built = build_refactor_plan(snapshot, ".", std::nullopt);
+    ASSERT_TRUE(built.plan);
+    std::vector<std::string> moved;
+    for (const RefactorMove& move : built.plan->moves) moved.push_back(move.source + " -> " + move.target);
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, (std::vector<std::string>{"app/cart/index.jsx -> ./infra/app/cart/index.jsx",
+                                               "app/shop/index.jsx -> ./infra/app/shop/index.jsx",
+                                               "src/components/a.tsx -> ./ui/src/components/a.tsx"}));
+    EXPECT_EQ(built.skipped, (std::vector<PlanSkip>{}));
+    const PlanBuild in_src = build_refactor_plan(snapshot, "src", std::nullopt);
+    EXPECT_FALSE(in_src.plan);
+    EXPECT_EQ(in_src.skipped,
+              (std::vector<PlanSkip>{{"src/components/a.tsx", "src/ui/components/a.tsx", "target collision"}}));
 }
 
 TEST(RefactorPlanBuilder, MovesSortedIntoPhasesByRisk) {
     std::vector<File> files = {{"src/models/a.ts", 30}, {"src/models/b.ts", 600}, {"src/models/c.ts", 20}};
     std::vector<Edge> edges;
-    const std::optional<RefactorPlan> plan = build_refactor_plan(repo(files, edges), "src", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(repo(files, edges), "src", std::nullopt).plan;
     ASSERT_TRUE(plan);
     std::vector<std::string> order;
     for (const RefactorMove& move : plan->moves) order.push_back(move.source);

@@ -36,14 +36,14 @@ snapshot::Snapshot sample() {
 }
 
 TEST(RefactorPlanMarkdown, EverySection) {
-    const std::optional<RefactorPlan> plan = build_refactor_plan(sample(), "src", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(sample(), "src", std::nullopt).plan;
     ASSERT_TRUE(plan);
     EXPECT_EQ(render_refactor_plan_markdown(*plan), testing::read_golden("refactor_plan.md"));
     EXPECT_EQ(refactor_plan_to_pretty_json(*plan), testing::read_golden("refactor_plan.json"));
 }
 
 TEST(RefactorPlanMarkdown, PlansJoinedWithTheirOwnClosingLines) {
-    const std::optional<RefactorPlan> plan = build_refactor_plan(sample(), "src", std::nullopt);
+    const std::optional<RefactorPlan> plan = build_refactor_plan(sample(), "src", std::nullopt).plan;
     ASSERT_TRUE(plan);
     const std::string one = render_refactor_plan_markdown(*plan);
     EXPECT_EQ(render_multi_target_markdown({*plan, *plan}), one + "\n\n---\n\n" + one);
@@ -53,7 +53,7 @@ TEST(RefactorPlanMarkdown, PlansJoinedWithTheirOwnClosingLines) {
 }
 
 TEST(RefactorPlanMarkdown, BarsStopAtTwentyBlocks) {
-    RefactorPlan plan = *build_refactor_plan(sample(), "src", std::nullopt);
+    RefactorPlan plan = *build_refactor_plan(sample(), "src", std::nullopt).plan;
     plan.stats.layer_before = {{"Infra", 20}, {"UI", 21}};
     std::string twenty;
     for (int i = 0; i < 20; ++i) twenty += "\u2588";

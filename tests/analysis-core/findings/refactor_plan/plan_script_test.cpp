@@ -74,7 +74,7 @@ std::string read(const fs::path& path) {
 struct ButtonRepo : ::testing::Test {
     std::vector<FixtureFile> files = button_files();
     FixtureRepo repo{files, FixtureRepo::Git::Commit};
-    RefactorPlan plan = *build_refactor_plan(snapshot_of(files, button_edges()), "src", std::nullopt);
+    RefactorPlan plan = *build_refactor_plan(snapshot_of(files, button_edges()), "src", std::nullopt).plan;
     testing::TempDir elsewhere;
     fs::path script = elsewhere.path() / "refactor.sh";
 
@@ -85,13 +85,13 @@ struct ButtonRepo : ::testing::Test {
 TEST_F(ButtonRepo, MovesHostileNamesAndWritesTheShim) {
     const platform::ProcessResult run = run_script(script, repo.path(), {});
     ASSERT_EQ(run.exit_code, 0) << run.stdout_text << run.stderr_text;
-    EXPECT_TRUE(fs::exists(at("src/ui/a b'$(touch pwned).tsx")));
+    EXPECT_TRUE(fs::exists(at("src/ui/components/a b'$(touch pwned).tsx")));
     EXPECT_FALSE(fs::exists(at("pwned")));
     EXPECT_FALSE(fs::exists(at(kHostile)));
-    EXPECT_EQ(read(at("src/ui/Button.tsx")), "export const Button = 1;\n");
+    EXPECT_EQ(read(at("src/ui/components/Button.tsx")), "export const Button = 1;\n");
     EXPECT_EQ(read(at("src/components/Button.tsx")),
-              "// Shim for backward compatibility\nexport { Button } from '../ui/Button';\n");
-    EXPECT_NE(run.stdout_text.find("[RUN] git mv -- src/components/Button.tsx src/ui/Button.tsx\n"), std::string::npos);
+              "// Shim for backward compatibility\nexport { Button } from '../ui/components/Button';\n");
+    EXPECT_NE(run.stdout_text.find("[RUN] git mv -- src/components/Button.tsx src/ui/components/Button.tsx\n"), std::string::npos);
 }
 
 TEST_F(ButtonRepo, DryRunChangesNothing) {
@@ -107,7 +107,7 @@ TEST_F(ButtonRepo, DryRunChangesNothing) {
 TEST_F(ButtonRepo, PhaseFilterRunsOnePhaseWithoutShims) {
     const platform::ProcessResult run = run_script(script, repo.path(), {"1"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-    EXPECT_TRUE(fs::exists(at("src/ui/Button.tsx")));
+    EXPECT_TRUE(fs::exists(at("src/ui/components/Button.tsx")));
     EXPECT_FALSE(fs::exists(at("src/components/Button.tsx")));
 }
 
@@ -125,10 +125,10 @@ TEST_F(ButtonRepo, RefusesWhereTheMovesCannotBeMade) {
         << run.stderr_text;
     EXPECT_FALSE(fs::exists(other.path() / "src"));
     // A target that already exists: nothing at all is moved.
-    repo.write("src/ui/Button.tsx", "taken\n");
+    repo.write("src/ui/components/Button.tsx", "taken\n");
     run = run_script(script, repo.path(), {});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.stderr_text, "Refusing to run: target already exists: src/ui/Button.tsx\n");
+    EXPECT_EQ(run.stderr_text, "Refusing to run: target already exists: src/ui/components/Button.tsx\n");
     EXPECT_TRUE(fs::exists(at(kHostile)));
     EXPECT_EQ(run.stdout_text, "");
 }
@@ -136,7 +136,12 @@ TEST_F(ButtonRepo, RefusesWhereTheMovesCannotBeMade) {
 TEST(RefactorScript, TwoMovesToOneTargetAreRefused) {
     const std::vector<FixtureFile> files = {{"src/a/components/Card.tsx", "1\n"}, {"src/b/components/Card.tsx", "2\n"}};
     FixtureRepo repo(files, FixtureRepo::Git::Commit);
-    const RefactorPlan plan = *build_refactor_plan(snapshot_of(files, {}), "src", std::nullopt);
+    // The builder keeps such moves apart; a plan edited by hand may not.
+    RefactorPlan plan = *build_refactor_plan(snapshot_of(files, {}), "src", std::nullopt).plan;
+    for (RefactorMove& move : plan.moves) move.target = "src/ui/Card.tsx";
+    for (RefactorPhase& phase : plan.phases) {
+        for (RefactorMove& move : phase.moves) move.target = "src/ui/Card.tsx";
+    }
     ASSERT_TRUE(write_refactor_plan_script(plan, repo.path() / "refactor.sh"));
     const platform::ProcessResult run = run_script(repo.path() / "refactor.sh", repo.path(), {});
     EXPECT_EQ(run.exit_code, 1);
@@ -147,7 +152,7 @@ TEST(RefactorScript, TwoMovesToOneTargetAreRefused) {
 TEST(RefactorScript, LeadingDashNamesStayNames) {
     const std::vector<FixtureFile> files = {{"-rf.tsx", "1\n"}, {"--help.tsx", "2\n"}};
     FixtureRepo repo(files, FixtureRepo::Git::Commit);
-    const RefactorPlan plan = *build_refactor_plan(snapshot_of(files, {}), ".", std::nullopt);
+    const RefactorPlan plan = *build_refactor_plan(snapshot_of(files, {}), ".", std::nullopt).plan;
     testing::TempDir scripts;
     ASSERT_TRUE(write_refactor_plan_script(plan, scripts.path() / "refactor.sh"));
     EXPECT_EQ(fs::status(scripts.path() / "refactor.sh").permissions() & fs::perms::mask, static_cast<fs::perms>(0755));
@@ -160,8 +165,8 @@ TEST(RefactorScript, LeadingDashNamesStayNames) {
 TEST(RefactorScript, MultiTargetScriptParsesAndNumbersPhasesAcrossPlans) {
     const std::vector<FixtureFile> files = {{"a/models/x.ts", "1\n"}, {"b/components/y.tsx", "2\n"}};
     const snapshot::Snapshot snapshot = snapshot_of(files, {});
-    std::vector<RefactorPlan> plans = {*build_refactor_plan(snapshot, "a", std::nullopt),
-                                       *build_refactor_plan(snapshot, "b", std::nullopt)};
+    std::vector<RefactorPlan> plans = {*build_refactor_plan(snapshot, "a", std::nullopt).plan,
+                                       *build_refactor_plan(snapshot, "b", std::nullopt).plan};
     plans[1].target = "b\n$(x)";
     const std::string text = render_multi_target_refactor_script(plans);
     EXPECT_NE(text.find("#   - b $(x)\n"), std::string::npos);
@@ -180,7 +185,7 @@ TEST(RefactorScript, MultiTargetScriptParsesAndNumbersPhasesAcrossPlans) {
 TEST(RefactorScript, ShimsWrittenVerbatimOncePerPath) {
     const std::vector<FixtureFile> files = {{"src/x/a.ts", "1\n"}};
     FixtureRepo repo(files, FixtureRepo::Git::Commit);
-    RefactorPlan first = *build_refactor_plan(snapshot_of(files, {}), "src", std::nullopt);
+    RefactorPlan first = *build_refactor_plan(snapshot_of(files, {}), "src", std::nullopt).plan;
     RefactorPlan second = first;
     second.phases.clear();
     first.shims = {{.old_path = "src/x/a.ts",

@@ -61,9 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
             "src/x/types.d.ts", "src/kernel/types.d.ts", {"T"}, 4, kHead + "export { T } from '../kernel/types.d';"},
         // The import path is a string literal whatever the file is named.
         ShimCase{"src/x/it's.ts", "src/infra/it's.ts", {"a"}, 4, kHead + "export { a } from '../infra/it\\'s';"},
-        ShimCase{"src/models/user.rs", "src/kernel/user.rs", {"User"}, 4, kHead + "pub use ..::kernel::user::*;"},
+        // Rust counts from the module: `super` of models/user.rs is models.
+        ShimCase{"src/models/user.rs",
+                 "src/kernel/user.rs",
+                 {"User"},
+                 4,
+                 kHead + "pub use super::super::kernel::user::*;"},
+        ShimCase{"src/models/mod.rs",
+                 "src/kernel/models/mod.rs",
+                 {"User"},
+                 4,
+                 kHead + "pub use super::kernel::models::*;"},
+        ShimCase{"src/lib.rs", "src/kernel/lib.rs", {"User"}, 4, kHead + "pub use self::kernel::lib::*;"},
+        // Python counts from the package: one dot more than the steps up.
         ShimCase{
-            "src/util/x.py", "src/infra/x.py", {"f"}, 4, "# Shim for backward compatibility\nfrom ...infra.x import *"},
+            "src/util/x.py", "src/infra/x.py", {"f"}, 4, "# Shim for backward compatibility\nfrom ..infra.x import *"},
+        ShimCase{"src/x.py", "src/infra/x.py", {"f"}, 4, "# Shim for backward compatibility\nfrom .infra.x import *"},
         // Module paths of Rust and Python hold identifiers only.
         ShimCase{"src/util/my-mod.py",
                  "src/infra/my-mod.py",

@@ -76,6 +76,15 @@ TEST_F(JsCalls, CommandCallForms) {
         {"api?.invoke('optional');", {"optional|-|-|1"}},
         {"obj['invoke']('x');", {}},
         {"\n\ninvoke('third');", {"third|-|-|3"}},
+        // No command has these names.
+        {"setCommandSearch('');", {}},
+        {"invoke('  ');", {}},
+        {"invoke('?');", {}},
+        {"invoke('open settings');", {}},
+        {"setCommandLabel('Save file');", {}},
+        // A plugin helper takes the plugin's kind, not a command.
+        {"invoke_plugin('translate', 'deepl');", {}},
+        {"invokePlugin('tts');", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(commands(c.text), c.rows) << c.text;
 }

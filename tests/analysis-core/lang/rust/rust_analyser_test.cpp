@@ -186,6 +186,19 @@ TEST(RustTauri, CommandHandlers) {
     EXPECT_EQ(record.command_handlers[3].name, "custom");
 }
 
+TEST(RustTauri, AttributeQuotedInAStringIsNoHandler) {
+    FileAnalysis record = analyse(
+        "#[doc = r\"\n#[tauri::command]\nfn shown_in_docs() {}\n\"]\npub struct Docs;\n"
+        "const EXAMPLE: &str = \"\n#[tauri::command]\nfn also_quoted() {}\n\";\n"
+        "#[tauri::command(rename_all = \"camelCase\")]\nfn real_one(user_id: u32) {}\n",
+        "src-tauri/src/lib.rs", {});
+    ASSERT_EQ(record.command_handlers.size(), 1u);
+    EXPECT_EQ(record.command_handlers[0].name, "real_one");
+    EXPECT_EQ(record.command_handlers[0].exposed_name, "realOne");
+    EXPECT_EQ(record.command_handlers[0].payload, "user_id: u32");
+    EXPECT_EQ(record.command_handlers[0].line, 11u);
+}
+
 TEST(RustTauri, PluginNames) {
     auto plugin = [](const std::string& text, const std::string& path) {
         FileAnalysis record = analyze_rust_file(text + "#[command(root = \"crate\")]\nfn c() {}\n", path, {});

@@ -39,6 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"\"open // c", "\"open // c"},
                       TextCase{"", ""}));
 
+class MaskStrings : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(MaskStrings, BlanksBodiesAndKeepsLength) {
+    const std::string masked = mask_rust_string_literals(GetParam().input);
+    EXPECT_EQ(masked, GetParam().expected);
+    EXPECT_EQ(masked.size(), GetParam().input.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskStrings,
+    ::testing::Values(TextCase{"let s = \"ab\\\"c\";", "let s = \"" + spaces(5) + "\";"},
+                      TextCase{"#[doc = r\"\n#[tauri::command]\n\"]", "#[doc = r\"\n" + spaces(17) + "\n\"]"},
+                      TextCase{"r#\"say \"hi\"\"# x", "r#\"" + spaces(8) + "\"# x"},
+                      TextCase{"br\"x\" b\"y\"", "br\" \" b\" \""},
+                      TextCase{"let q = '\"'; // \"c\"", "let q = '\"'; // \"c\""},
+                      TextCase{"for r in v {}", "for r in v {}"},
+                      TextCase{"\"open\nmore", "\"" + spaces(4) + "\n" + spaces(4)},
+                      TextCase{"", ""}));
+
 class StripTestCode : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(StripTestCode, DropsTestAttributesAndModules) { EXPECT_EQ(strip_test_code(GetParam().input), GetParam().expected); }

@@ -1,0 +1,25 @@
+// What an event bridge is to the project: a ghost (emitted, never listened
+// to), an orphan listener (listened to, never emitted) or a race (emitted
+// from more than one file). Listeners of the runtime's own events
+// ("tauri://blur") have their emitter outside the project and are never
+// orphans, wherever orphans are counted.
+#pragma once
+
+#include <string_view>
+
+#include "snapshot/bridges.h"
+
+namespace corv::analyzer::findings {
+
+// A runtime event name: it begins with "tauri://".
+bool is_runtime_event(std::string_view name);
+
+// The event name of a name as written: a string literal loses its quotes
+// (`"ready"` reads ready); any other text stays.
+std::string_view unquoted_event_name(std::string_view written);
+
+bool is_ghost_event(const snapshot::EventBridge& bridge);
+bool is_orphan_listener_event(const snapshot::EventBridge& bridge);
+bool has_racing_emitters(const snapshot::EventBridge& bridge);
+
+}  // namespace corv::analyzer::findings
