@@ -1,58 +1,57 @@
 #include "language-server/src/concurrency/rw_lock.h"
 
-#include <cerrno>
-#include <ctime>
-#include <stdexcept>
+#include <chrono>
 
 namespace corv::lsp::concurrency {
 
 namespace {
 
 // How often a waiter looks at its cancel flag.
-constexpr long kCancelPollNanos = 20'000'000;
+constexpr std::chrono::milliseconds kCancelPoll{20};
 
-timespec poll_deadline() {
-    timespec at{};
-    clock_gettime(CLOCK_REALTIME, &at);
-    at.tv_nsec += kCancelPollNanos;
-    if (at.tv_nsec >= 1'000'000'000) {
-        at.tv_nsec -= 1'000'000'000;
-        ++at.tv_sec;
-    }
-    return at;
-}
-
-template <class Timed>
-bool wait_for(const CancelFlag* cancel, Timed timed) {
-    while (true) {
-        if (cancel && cancel->raised()) return false;
-        const timespec deadline = poll_deadline();
-        const int rc = timed(&deadline);
-        if (rc == 0) return true;
-        if (rc != ETIMEDOUT) throw std::runtime_error("read-write lock wait failed");
-    }
-}
+bool cancelled(const CancelFlag* cancel) { return cancel && cancel->raised(); }
 
 }  // namespace
 
-RwLock::RwLock() {
-    pthread_rwlockattr_t attributes;
-    pthread_rwlockattr_init(&attributes);
-    pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
-    pthread_rwlock_init(&lock_, &attributes);
-    pthread_rwlockattr_destroy(&attributes);
-}
-
-RwLock::~RwLock() { pthread_rwlock_destroy(&lock_); }
-
 bool RwLock::lock_shared(const CancelFlag* cancel) {
-    return wait_for(cancel, [this](const timespec* at) { return pthread_rwlock_timedrdlock(&lock_, at); });
+    std::unique_lock held(state_);
+    while (true) {
+        if (cancelled(cancel)) return false;
+        if (!writer_ && waiting_writers_ == 0) break;
+        changed_.wait_for(held, kCancelPoll);
+    }
+    ++readers_;
+    return true;
 }
 
 bool RwLock::lock(const CancelFlag* cancel) {
-    return wait_for(cancel, [this](const timespec* at) { return pthread_rwlock_timedwrlock(&lock_, at); });
+    std::unique_lock held(state_);
+    ++waiting_writers_;
+    while (true) {
+        if (cancelled(cancel)) {
+            --waiting_writers_;
+            changed_.notify_all();  // readers held back by this writer may go on
+            return false;
+        }
+        if (!writer_ && readers_ == 0) break;
+        changed_.wait_for(held, kCancelPoll);
+    }
+    --waiting_writers_;
+    writer_ = true;
+    return true;
 }
 
-void RwLock::unlock() { pthread_rwlock_unlock(&lock_); }
+void RwLock::unlock() {
+    {
+        std::lock_guard held(state_);
+        // While a writer holds the lock no reader does, so the writer is the caller.
+        if (writer_) {
+            writer_ = false;
+        } else {
+            --readers_;
+        }
+    }
+    changed_.notify_all();
+}
 
 }  // namespace corv::lsp::concurrency

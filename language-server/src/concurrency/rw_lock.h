@@ -4,11 +4,15 @@
 // readers). The price: a thread that asks for a second read access while
 // holding one deadlocks as soon as a writer queues. No code may do that.
 //
-// Waits give up when the request's cancel flag is raised.
+// Waits give up when the request's cancel flag is raised. The lock is our
+// own rather than a pthread rwlock: a timed pthread wait (the only way to
+// look at the flag) leaves the writer queue at every time-out, and a
+// reader arriving in that gap passes the waiting writer.
 #pragma once
 
-#include <pthread.h>
-
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -18,8 +22,7 @@ namespace corv::lsp::concurrency {
 
 class RwLock {
 public:
-    RwLock();
-    ~RwLock();
+    RwLock() = default;
     RwLock(const RwLock&) = delete;
     RwLock& operator=(const RwLock&) = delete;
 
@@ -29,7 +32,11 @@ public:
     void unlock();  // either kind
 
 private:
-    pthread_rwlock_t lock_;
+    std::mutex state_;
+    std::condition_variable changed_;
+    std::size_t readers_ = 0;
+    std::size_t waiting_writers_ = 0;
+    bool writer_ = false;
 };
 
 // A value behind its own lock, reached only through a guard.

@@ -239,6 +239,7 @@ const std::vector<CliCase> kCommandUsage = {
             "Invalid z-index value '9999999999', expected a number"),
     refuses("follow_trace_without_handler", {"follow", "trace"}, "follow trace requires --handler <name>"),
     refuses("follow_limit_bad", {"follow", "--limit", "x"}, "--limit requires a number"),
+    refuses("follow_to_without_value", {"follow", "trace", "--to"}, "--to requires a value"),
     refuses("prune_keep_bad", {"prune-old-artifacts", "--keep", "x"}, "--keep requires a positive number"),
     refuses("prune_two_paths", {"prune-old-artifacts", "a", "b"},
             "Unknown option 'b' for 'prune-old-artifacts' command."),

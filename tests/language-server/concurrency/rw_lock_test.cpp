@@ -26,8 +26,22 @@ TEST(RwLock, AWaitingWriterGoesBeforeLaterReaders) {
         writer_turn = ++order;
         lock.unlock();
     });
+    // The writer is waiting once a new reader cannot get in (a probe gives
+    // up after 50 ms), however slowly a loaded machine starts the thread.
+    auto reader_gets_in = [&] {
+        CancelFlag give_up;
+        std::thread timer([&] {
+            std::this_thread::sleep_for(50ms);
+            give_up.raise();
+        });
+        const bool got = lock.lock_shared(&give_up);
+        timer.join();
+        if (got) lock.unlock();
+        return got;
+    };
     while (!writer_started) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(300ms);  // the writer is waiting now, even on a loaded machine
+    while (reader_gets_in()) {
+    }
     std::thread reader([&] {
         lock.lock_shared();
         reader_turn = ++order;

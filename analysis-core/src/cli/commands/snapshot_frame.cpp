@@ -61,10 +61,10 @@ Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, cons
     return load_snapshot_for_roots({error ? given : canonical}, flags, false);
 }
 
-std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags) {
+std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags, const std::vector<fs::path>& roots) {
     GlobalFlags quiet_flags = flags;
     quiet_flags.quiet = !flags.verbose;
-    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots({"."}, quiet_flags, true);
+    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots(roots, quiet_flags, true);
     if (!snapshot) {
         platform::write_stderr("[corv][error] " + output::visible_lines(render_display(snapshot.error())) + "\n");
         return std::nullopt;

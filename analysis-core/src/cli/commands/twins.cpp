@@ -117,10 +117,4 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
     return Exit{0};
 }
 
-Exit follow_twins(const std::vector<std::string>& paths, const GlobalFlags& flags) {
-    TwinsCommand command;
-    if (!paths.empty()) command.path = paths.front();
-    return run_twins_command(command, flags);
-}
-
 }  // namespace corv::cli
