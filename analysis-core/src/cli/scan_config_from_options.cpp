@@ -10,6 +10,7 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
         .roots = options.roots,
         .ignore_patterns = options.ignore_paths,
         .extensions = options.extensions,
+        .detected_stack = options.detected_stack,
         .py_roots = options.py_roots,
         .focus_globs = options.focus_globs,
         .exclude_report_globs = options.exclude_report_globs,
@@ -50,9 +51,11 @@ void merge_root_scan_settings(const std::string& root, CliOptions& options) {
         .py_roots = std::move(options.py_roots),
         .library_mode = options.library_mode,
         .preset_tauri = options.preset_tauri,
+        .scan_all = options.scan_all,
     };
     analyzer::apply_root_scan_settings(root, settings, options.verbose, stderr_notices());
     options.extensions = std::move(settings.extensions);
+    options.detected_stack = std::move(settings.detected_stack);
     options.ignore_paths = std::move(settings.ignore_patterns);
     options.py_roots = std::move(settings.py_roots);
     options.library_mode = settings.library_mode;

@@ -17,7 +17,10 @@ void apply_detected_stack(const DetectedStack& detected, RootScanSettings& setti
                           const NoticeSink& notices) {
     if (!wants_detection(settings) || (detected.extensions.empty() && !detected.preset)) return;
     if (verbose && !detected.summary.empty()) notices("[corvane][detect] " + detected.summary + "\n");
-    if (!detected.extensions.empty()) settings.extensions = detected.extensions;
+    if (!detected.extensions.empty() && !settings.scan_all) {
+        settings.extensions = detected.extensions;
+        settings.detected_stack = detected.labels;
+    }
     if (settings.ignore_patterns.empty()) settings.ignore_patterns = detected.ignore_dirs;
     if (detected.preset == "tauri") settings.preset_tauri = true;
     if (detected.library_mode && !settings.library_mode) {
@@ -53,6 +56,7 @@ ScanConfig plain_scan_config(const std::string& root, bool verbose, const Notice
     config.roots = {root};
     config.ignore_patterns = std::move(settings.ignore_patterns);
     config.extensions = std::move(settings.extensions);
+    config.detected_stack = std::move(settings.detected_stack);
     config.py_roots = std::move(settings.py_roots);
     config.respect_git_ignore = true;
     config.verbose = verbose;

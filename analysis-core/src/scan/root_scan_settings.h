@@ -26,6 +26,10 @@ struct RootScanSettings {
     std::vector<std::string> py_roots;
     bool library_mode = false;
     bool preset_tauri = false;
+    // --scan-all: every language the analysers know, whatever the stack.
+    bool scan_all = false;
+    // The labels of the detected stack ("A + B") when `extensions` is its set.
+    std::optional<std::string> detected_stack;
 };
 
 // The merge of a detected stack: nothing when the caller chose extensions or

@@ -279,14 +279,13 @@ const std::vector<CliCase> kClassicPath = {
                                          "  No symbol matches found.\n\n=== Semantic Matches (0) ===\n"
                                          "  No semantic matches found.\n\n=== Dead Code Status ===\n"
                                          "  Symbol not found as export.\n\n"),
-                .expect_stderr = Exactly("[corv][find] No snapshot found, scanning (run `corv scan` for faster "
-                                         "searches)\n")},
+                .expect_stderr = Exactly("[corv] No snapshot found, running initial scan...\n")},
                {{"a.ts", "export const a = 1;\n"}}),
     with_files({.name = "legacy_search_word",
                 .args = {"search", "zzz", "--dead-only"},
                 .expect_stdout =
                     Exactly("Search results for: zzz\n\n=== Dead Code Status ===\n  Symbol not found as export.\n\n"),
-                .expect_stderr = Contains("[corv][find] No snapshot found")},
+                .expect_stderr = Contains("[corv] No snapshot found")},
                {{"a.ts", "export const a = 1;\n"}}),
     with_files({.name = "tree_lists_work_dir", .args = {"tree"}, .expect_stdout = Matches("^[^/\n]+/\n└── a\\.ts {13}1\n$"),
                 .expect_stderr = Exactly("")},
