@@ -74,6 +74,26 @@ TEST(HostileCacheDir, CacheInsideTheScannedRootIsNotIndexed) {
     EXPECT_EQ(count.stdout_text, "package.json,src/a.ts\n");
 }
 
+// In a git work tree the cache's files once made the tree dirty, so every
+// query rescanned; and only two of the cache's folders were kept out of
+// the walk. Given absolute or relative, the whole cache stays out of both.
+TEST(HostileCacheDir, CacheInsideAGitRootNeitherIndexedNorDrifting) {
+    for (const bool absolute : {true, false}) {
+        SCOPED_TRACE(absolute ? "absolute" : "relative");
+        FixtureRepo repo(kOneModule, FixtureRepo::Git::Commit);
+        const std::string cache = absolute ? (repo.path() / "rc").string() : "rc";
+        repo.write("rc/other/planted.ts", "export const planted = 1;\n");
+        ASSERT_EQ(corv(repo.path(), cache, {"scan", "."}).status, 0);
+        for (const char* query : {"dead", "cycles"}) {
+            const CliOutput run = corv(repo.path(), cache, {query});
+            EXPECT_EQ(run.status, 0) << run.stderr_text;
+            EXPECT_EQ(run.stderr_text.find("[DRIFT]"), std::string::npos) << run.stderr_text;
+        }
+        const CliOutput listed = corv(repo.path(), cache, {"[.files[].path]|sort|join(\",\")", "-r"});
+        EXPECT_EQ(listed.stdout_text, "package.json,src/a.ts\n") << listed.stderr_text;
+    }
+}
+
 // Configuration and imports that point above the project: an "extends" of
 // ../outside, a base URL and `paths` into /etc, relative climbs and absolute
 // includes. None is read or resolved, and no host path enters the snapshot.
@@ -125,12 +145,17 @@ TEST(HostileResolution, NothingAboveTheProjectIsReadOrResolved) {
 }
 
 // A snapshot committed inside the repository once got its planted entries
-// (/etc/shadow, ../../../etc/passwd, a foreign root) migrated and served.
+// (/etc/shadow, ../../../etc/passwd, a foreign root) migrated and served;
+// later one with the clone's path as its root, no commit and invented files.
 TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
     struct Case {
         const char* name;
         std::function<void(nlohmann::json&)> plant;
         bool trusted;
+        FixtureRepo::Git git = FixtureRepo::Git::None;
+    };
+    const auto set_commit = [](nlohmann::json commit) {
+        return [commit](nlohmann::json& document) { document["metadata"]["git_commit"] = commit; };
     };
     const auto add_file = [](std::string path) {
         return [path](nlohmann::json& document) {
@@ -151,10 +176,16 @@ TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
              document["edges"].push_back({{"from", "src/a.ts"}, {"to", "/etc/passwd"}, {"label", "import"}});
          },
          false},
+        {"as scanned at HEAD", [](nlohmann::json&) {}, true, FixtureRepo::Git::Commit},
+        {"null commit under a HEAD", set_commit(nullptr), false, FixtureRepo::Git::Commit},
+        {"other commit", set_commit(std::string(40, 'a')), false, FixtureRepo::Git::Commit},
+        {"commit without a HEAD", set_commit(std::string(40, 'a')), false},
+        {"invented file", add_file("src/invented.ts"), false},
+        {"file of another size", [](nlohmann::json& document) { document["files"][0]["size"] = 12345; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FixtureRepo repo(kOneModule);
+        FixtureRepo repo(kOneModule, c.git);
         TempDir shipped_cache;
         ASSERT_EQ(corv(repo.path(), shipped_cache.path().string(), {"scan", "."}).status, 0);
         const fs::path made = shipped_cache.path() / "projects" / snapshot::project_key(repo.path()) / "snapshot.json";
@@ -178,6 +209,37 @@ TEST(HostileLegacySnapshot, OnlyAFaithfulLegacySnapshotIsMigrated) {
             EXPECT_NE(first, std::string::npos) << count.stderr_text;
             EXPECT_EQ(count.stderr_text.find(refused, first + 1), std::string::npos) << count.stderr_text;
         }
+    }
+}
+
+// Every snapshot.json below `cache` cut to half its length, as a crash of
+// something other than our own save could leave it.
+void tear_cached_snapshots(const fs::path& cache) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(cache)) {
+        if (entry.path().filename() == "snapshot.json" && entry.is_regular_file()) {
+            fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
+        }
+    }
+}
+
+// `slice` and `context` once failed on a torn cache snapshot where every
+// other query said so and rescanned.
+TEST(HostileCacheSnapshot, ATornSnapshotIsRescannedByEveryQuery) {
+    const std::vector<std::vector<std::string>> queries = {
+        {"slice", "src/a.ts"}, {"context"}, {"dead"}, {"cycles"}, {".files|length"}};
+    for (const std::vector<std::string>& query : queries) {
+        SCOPED_TRACE(query[0]);
+        FixtureRepo repo(kOneModule);
+        TempDir cache;
+        ASSERT_EQ(corv(repo.path(), cache.path().string(), {"scan", "."}).status, 0);
+        tear_cached_snapshots(cache.path());
+        const CliOutput torn = corv(repo.path(), cache.path().string(), query);
+        EXPECT_EQ(torn.status, 0) << torn.stderr_text;
+        EXPECT_NE(torn.stderr_text.find("[corv] Cached snapshot is unreadable ("), std::string::npos) << torn.stderr_text;
+        EXPECT_NE(torn.stderr_text.find("); rescanning...\n"), std::string::npos) << torn.stderr_text;
+        const CliOutput again = corv(repo.path(), cache.path().string(), query);
+        EXPECT_EQ(again.status, 0) << again.stderr_text;
+        EXPECT_EQ(again.stderr_text.find("unreadable"), std::string::npos) << again.stderr_text;
     }
 }
 

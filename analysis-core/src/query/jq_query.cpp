@@ -2,11 +2,13 @@
 
 extern "C" {
 #include <jq.h>
+#include <unistd.h>
 }
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -14,7 +16,9 @@ extern "C" {
 #include <optional>
 
 #include "common/json/value_writer.h"
+#include "platform/budgeted_child.h"
 #include "platform/stdio.h"
+#include "query/jq_budget.h"
 #include "query/jq_input_scope.h"
 #include "query/jq_values.h"
 
@@ -133,6 +137,55 @@ private:
     std::optional<std::string> saved_;
 };
 
+// libjq aborts when an allocation fails; the run is in a budgeted child,
+// which tells its watcher instead.
+[[noreturn]] void exit_out_of_memory(void*) { ::_exit(platform::out_of_memory_exit); }
+
+// The outcome of a run as the child hands it to its watcher (MessagePack:
+// the outputs, or the error's kind and message).
+std::string encode_outcome(const Result<std::vector<nlohmann::json>>& outcome) {
+    nlohmann::json message;
+    if (outcome) {
+        message["outputs"] = nlohmann::json(*outcome);
+    } else {
+        message["kind"] = static_cast<int>(outcome.error().kind);
+        message["message"] = outcome.error().message;
+    }
+    const std::vector<std::uint8_t> bytes = nlohmann::json::to_msgpack(message);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Result<std::vector<nlohmann::json>> decode_outcome(const std::string& bytes) {
+    nlohmann::json message = nlohmann::json::from_msgpack(bytes, true, false);
+    if (message.is_discarded() || !message.is_object()) return query_error("Filter execution error: the jq run ended abnormally");
+    if (auto outputs = message.find("outputs"); outputs != message.end() && outputs->is_array()) {
+        return std::move(*outputs).get<std::vector<nlohmann::json>>();
+    }
+    return Error::custom(static_cast<ErrorKind>(message.value("kind", static_cast<int>(ErrorKind::Other))),
+                         message.value("message", std::string()));
+}
+
+// Runs `run` in a child watched against the environment's budget.
+Result<std::vector<nlohmann::json>> run_within_budget(const std::function<Result<std::vector<nlohmann::json>>()>& run) {
+    const JqBudget budget = jq_budget_from_environment();
+    const platform::ChildBudget limits{.time = budget.time, .memory_bytes = budget.memory_mib << 20};
+    Result<platform::ChildOutcome> outcome =
+        platform::run_in_budgeted_child(limits, [&] { return encode_outcome(run()); });
+    if (!outcome) return query_error("Filter execution error: the jq run could not start: " + outcome.error().message);
+    switch (outcome->ending) {
+        case platform::ChildEnding::Answered:
+            return decode_outcome(outcome->answer);
+        case platform::ChildEnding::OutOfTime:
+            return Error::custom(ErrorKind::TimedOut, time_budget_exceeded(budget));
+        case platform::ChildEnding::OutOfMemory:
+            return Error::custom(ErrorKind::OutOfMemory, memory_budget_exceeded(budget));
+        case platform::ChildEnding::Crashed:
+            break;
+    }
+    return query_error("Filter execution error: the jq run ended abnormally (status " +
+                       std::to_string(outcome->status) + ")");
+}
+
 struct JqStateDeleter {
     void operator()(jq_state* state) const { jq_teardown(&state); }
 };
@@ -187,6 +240,7 @@ Result<std::vector<nlohmann::json>> run_filter(std::string_view filter, const Jq
     jq_set_error_cb(jq.get(), collect_compile_problem, &problems);
     jq_set_debug_cb(jq.get(), write_debug_line, nullptr);
     jq_set_input_cb(jq.get(), no_more_inputs, nullptr);
+    jq_set_nomem_handler(jq.get(), exit_out_of_memory, nullptr);
     // No library directories: `modulemeta` and friends find nothing on disk.
     jq_set_attr(jq.get(), jv_string("JQ_LIBRARY_PATH"), jv_array());
 
@@ -243,14 +297,16 @@ Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view 
 
 Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
                                                    const JqVariables& string_args, const JqVariables& json_args) {
-    return run_filter(filter, string_args, json_args, [&] { return json_to_jv(input); });
+    return run_within_budget([&] { return run_filter(filter, string_args, json_args, [&] { return json_to_jv(input); }); });
 }
 
 Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const JqInput& input,
                                                    const JqVariables& string_args, const JqVariables& json_args) {
-    return run_filter(filter, string_args, json_args, [&]() -> Result<JvValue> {
-        if (input.held().deferred) return Error(*input.held().deferred);
-        return JvValue(input.held().value.copy());
+    return run_within_budget([&] {
+        return run_filter(filter, string_args, json_args, [&]() -> Result<JvValue> {
+            if (input.held().deferred) return Error(*input.held().deferred);
+            return JvValue(input.held().value.copy());
+        });
     });
 }
 

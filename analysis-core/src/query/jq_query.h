@@ -56,7 +56,9 @@ Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view 
 //   compile problems  "In <inline>:\n  - <engine description>" blocks,
 //   a bad JSON text   "Invalid JSON in variable: <parser message>",
 //   a run error       "Filter execution error: <engine description>"
-// (outputs produced before a run error are dropped).
+// (outputs produced before a run error are dropped). The run happens in a
+// child watched against jq_budget_from_environment(): past its time or
+// memory the error is TimedOut or OutOfMemory with the jq_budget.h text.
 // libjq reads HOME while compiling, so this hides HOME for that moment: call
 // it where no other thread reads the environment (the command-line program).
 Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,

@@ -10,6 +10,7 @@
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "platform/stdio.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer {
 
@@ -153,6 +154,7 @@ ProjectConfig load_project_config(const fs::path& root) {
         platform::write_stderr("[corvane][warn] Failed to read " + shown + ": " + render_display(text.error()) + "\n");
         return {};
     }
+    if (!fs_utils::admit_toml_text(*text, shown)) return {};
     try {
         toml::table document = toml::parse(*text, path.native());
         Result<ProjectConfig> config = parse_project_config(document);

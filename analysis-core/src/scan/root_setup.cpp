@@ -58,11 +58,14 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
     walk.ignore = build_ignore_globset(config.ignore_patterns, setup.canonical_root);
     // A cache placed inside the root (CORV_CACHE_DIR=rc run from the root)
     // is never part of what is scanned: the snapshot would index itself.
-    for (const char* area : {"projects", "locks"}) {
-        std::error_code error;
-        fs::path written = fs::weakly_canonical(fs_utils::cache_base_dir() / area, error);
-        if (!error && paths::starts_with(written.native(), setup.canonical_root.native())) {
-            walk.ignore.paths.push_back(std::move(written));
+    // When the cache is the root itself, only its own areas are left out.
+    std::error_code error;
+    const fs::path cache = fs::weakly_canonical(fs_utils::cache_base_dir(), error);
+    if (!error && paths::starts_with(cache.native(), setup.canonical_root.native())) {
+        if (cache != setup.canonical_root) {
+            walk.ignore.paths.push_back(cache);
+        } else {
+            for (const char* area : {"projects", "locks"}) walk.ignore.paths.push_back(cache / area);
         }
     }
     walk.extensions = widened_extensions(context.extensions);

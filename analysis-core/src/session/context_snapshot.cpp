@@ -297,6 +297,9 @@ PackSnapshot<snapshot::Snapshot> obtain_context_snapshot(const fs::path& root, c
                                    return count_changed_since(probed.get(), generated_at);
                                });
     }
+    if (rescans_unreadable_snapshot(loaded.error(), flags.no_scan, platform::write_stderr)) {
+        return scan_and_reload(root, roots, true, TaskPackError::Kind::ScanFailed, rescan);
+    }
     if (loaded.error().kind != ErrorKind::NotFound) {
         return pack_error(TaskPackError::Kind::LatestSnapshotLoadFailed, render_display(loaded.error()));
     }

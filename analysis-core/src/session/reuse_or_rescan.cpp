@@ -98,6 +98,13 @@ std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs:
     return keys;
 }
 
+bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices) {
+    if (error.kind != ErrorKind::InvalidData || no_scan) return false;
+    // A damaged snapshot is as good as none: say so and build a new one.
+    notices("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
+    return true;
+}
+
 Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, const SessionPolicy& flags,
                                           const Rescan& setup, const NoticeSink& sink) {
     const bool allow_fence = flags.allow_fence;
@@ -123,9 +130,9 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
             refresh.notice("[corv] No snapshot found, running initial scan...\n");
             return refresh.rescan();
         }
-        if (error.kind != ErrorKind::InvalidData || flags.no_scan) return loaded.take_error();
-        // A damaged snapshot is as good as none: say so and build a new one.
-        refresh.notice("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
+        if (!rescans_unreadable_snapshot(error, flags.no_scan, [&refresh](const std::string& line) { refresh.notice(line); })) {
+            return loaded.take_error();
+        }
         return refresh.rescan();
     }
     Snapshot& snapshot = *loaded;

@@ -50,6 +50,12 @@ Result<snapshot::Snapshot> load_or_refresh_snapshot(const std::vector<std::files
                                                     const SessionPolicy& policy, const Rescan& rescan,
                                                     const NoticeSink& notices);
 
+// Whether `error`, from reading a cached snapshot, is one a rescan replaces
+// (the file is damaged) and a rescan is allowed; if so the notice
+// "[corv] Cached snapshot is unreadable (...); rescanning..." has gone to
+// `notices`. Every query reading the cache decides through this.
+bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices);
+
 // Scans the roots (the current directory when none) with the options the
 // rescan record builds; the new snapshot is saved, not read back.
 Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const Rescan& rescan);

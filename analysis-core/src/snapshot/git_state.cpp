@@ -1,9 +1,12 @@
 #include "snapshot/git_state.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
+#include "support/fs_utils.h"
 
 namespace corv::snapshot {
 
@@ -34,17 +37,73 @@ std::vector<GitStatusEntry> parse_porcelain_z(std::string_view output) {
     return result;
 }
 
-}  // namespace
+// Options every git child gets, so that nothing the repository configures
+// runs: no fsmonitor daemon, no hooks, no external diff, no pager.
+constexpr std::string_view kHardening[] = {"--no-optional-locks",          "-c", "core.fsmonitor=false",
+                                           "-c", "core.hooksPath=/dev/null", "-c", "diff.external=",
+                                           "-c", "core.pager=cat"};
 
-Result<platform::ProcessResult> run_git_process(const fs::path& directory, const std::vector<std::string>& args,
-                                                std::chrono::milliseconds timeout) {
+platform::ProcessSpec git_spec(const fs::path& directory, std::chrono::milliseconds timeout) {
     platform::ProcessSpec spec;
-    spec.argv = {"git", "-c", "core.fsmonitor=false"};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.argv = {"git"};
+    spec.argv.insert(spec.argv.end(), std::begin(kHardening), std::end(kHardening));
     spec.cwd = directory.native();
     // Questions must not take the index lock from a concurrent git.
     spec.env_set = {{"GIT_OPTIONAL_LOCKS", "0"}};
     spec.timeout = timeout;
+    return spec;
+}
+
+// The git command of `args` past any leading "-c name=value" pairs.
+std::string_view git_command_of(const std::vector<std::string>& args) {
+    std::size_t at = 0;
+    while (at + 1 < args.size() && args[at] == "-c") at += 2;
+    return at < args.size() ? std::string_view(args[at]) : std::string_view();
+}
+
+// Commands that pass file contents through the repository's filters
+// (clean on reading the work tree, smudge on a checkout).
+bool runs_content_filters(std::string_view command) {
+    return command == "status" || command == "diff" || command == "worktree";
+}
+
+// "-c filter.<name>.<key>=" for every filter the repository's configuration
+// names, so a `.gitattributes` filter never starts a program; empty when
+// none is configured or git cannot say.
+std::vector<std::string> filter_neutralising_options(const fs::path& directory, std::chrono::milliseconds timeout) {
+    platform::ProcessSpec spec = git_spec(directory, timeout);
+    for (const char* arg : {"config", "--null", "--get-regexp", "^filter\\."}) spec.argv.emplace_back(arg);
+    Result<platform::ProcessResult> run = platform::run_process(spec);
+    std::vector<std::string> options;
+    if (!run || !run->success()) return options;
+    std::string_view output = run->stdout_text;
+    while (!output.empty()) {
+        const std::size_t end = output.find('\0');
+        const std::string_view entry = output.substr(0, std::min(end, output.find('\n')));
+        output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
+        const std::size_t key_dot = entry.rfind('.');
+        if (!entry.starts_with("filter.") || key_dot <= 7) continue;
+        const std::string name(entry.substr(7, key_dot - 7));
+        for (const char* key : {"clean=", "smudge=", "process=", "required=false"}) {
+            const std::string option = "filter." + name + "." + key;
+            if (std::find(options.begin(), options.end(), option) != options.end()) continue;
+            options.push_back("-c");
+            options.push_back(option);
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+Result<platform::ProcessResult> run_git_process(const fs::path& directory, const std::vector<std::string>& args,
+                                                std::chrono::milliseconds timeout) {
+    platform::ProcessSpec spec = git_spec(directory, timeout);
+    if (runs_content_filters(git_command_of(args))) {
+        std::vector<std::string> neutralised = filter_neutralising_options(directory, timeout);
+        spec.argv.insert(spec.argv.end(), neutralised.begin(), neutralised.end());
+    }
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     return platform::run_process(spec);
 }
 
@@ -69,7 +128,16 @@ fs::path work_tree_path(const GitRepository& repository) {
 }
 
 std::optional<std::vector<GitStatusEntry>> git_status_entries(const fs::path& directory) {
-    auto output = run_git(directory, {"status", "--porcelain", "-z", "--untracked-files=all"});
+    std::vector<std::string> args = {"status", "--porcelain", "-z", "--untracked-files=all"};
+    // A cache kept inside the tree is the tool's own state: its files never
+    // make the tree dirty.
+    std::error_code error;
+    const fs::path cache = fs::weakly_canonical(fs_utils::cache_base_dir(), error);
+    const fs::path top = fs::weakly_canonical(directory, error);
+    if (!error && cache != top && paths::starts_with(cache.native(), top.native())) {
+        args.insert(args.end(), {"--", ":/", ":(exclude,literal)" + cache.native()});
+    }
+    auto output = run_git(directory, args);
     if (!output) return std::nullopt;
     return parse_porcelain_z(*output);
 }

@@ -1,8 +1,9 @@
 // Questions about the git state of a directory: which work tree holds it,
 // whether that tree has uncommitted changes, which paths changed, and whether
 // a snapshot's recorded commit is still HEAD. Every `git` process goes
-// through `run_git_process`: an argument vector, stdin /dev/null, fsmonitor
-// off, a time-out after which its process group is killed. Reads that
+// through `run_git_process`: an argument vector, stdin /dev/null, nothing
+// the repository configures run (fsmonitor, hooks, pager, external diff,
+// content filters), a time-out after which its process group is killed. Reads that
 // libgit2 answers are in git_repository.h.
 #pragma once
 
@@ -23,7 +24,9 @@ namespace corv::snapshot {
 // hung git (a network file system, a stuck hook) does not hang a command.
 inline constexpr std::chrono::seconds git_timeout{60};
 
-// `git -c core.fsmonitor=false <args...>` run in `directory`; callers put
+// `git --no-optional-locks -c core.fsmonitor=false -c core.hooksPath=/dev/null
+// -c diff.external= -c core.pager=cat <args...>` run in `directory`; for
+// status, diff and worktree also every configured filter emptied. Callers put
 // "--" before paths and user revisions. Its exit status and both output
 // streams; an error only when git could not be started.
 Result<platform::ProcessResult> run_git_process(const std::filesystem::path& directory,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "platform/stdio.h"
 #include "platform/unique_fd.h"
 #include "snapshot/cache_layout.h"
+#include "snapshot/git_facts.h"
 #include "snapshot/metadata.h"
 #include "snapshot/reader/snapshot_reader.h"
 #include "snapshot/render_stamp.h"
@@ -190,9 +192,34 @@ Result<fs::path> migrate_or_refuse(const fs::path& root, const fs::path& legacy_
     return legacy_hit;
 }
 
+// Why a shipped snapshot does not describe this checkout as it is: it must
+// record HEAD's commit (none when there is no HEAD) and every file it lists
+// must exist below one of its roots with the size it records.
+std::optional<std::string> legacy_staleness(const Snapshot& snapshot, const fs::path& canonical_root) {
+    const std::optional<std::string> head = git_head_commit(canonical_root.string());
+    const std::optional<std::string>& recorded = snapshot.metadata.git_commit;
+    // Snapshots record the abbreviated id.
+    const bool at_head = recorded && head ? recorded->size() >= 7 && head->starts_with(*recorded) : recorded == head;
+    if (!at_head) {
+        return "it records the commit " + snapshot.metadata.git_commit.value_or("(none)") + ", not HEAD's " +
+               head.value_or("(none)");
+    }
+    for (const FileAnalysis& file : snapshot.files) {
+        const bool present = std::any_of(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end(),
+                                         [&](const std::string& root) {
+                                             std::error_code error;
+                                             const std::uintmax_t size =
+                                                 fs::file_size(fs::path(root) / paths::to_native(file.path), error);
+                                             return !error && size == file.size;
+                                         });
+        if (!present) return "its file " + file.path + " is missing or not of the recorded size";
+    }
+    return std::nullopt;
+}
+
 // Why a snapshot shipped inside the repository cannot be taken as this
-// project's: it must name the project (or places below it) as its roots and
-// record only relative paths that stay below their root.
+// project's: it must name the project (or places below it) as its roots,
+// record only relative paths that stay below their root, and be current.
 std::optional<std::string> legacy_trust_problem(const Snapshot& snapshot, const fs::path& canonical_root) {
     if (snapshot.metadata.roots.empty()) return "it names no root";
     for (const std::string& root : snapshot.metadata.roots) {
@@ -212,7 +239,7 @@ std::optional<std::string> legacy_trust_problem(const Snapshot& snapshot, const 
         if (!below(edge.from)) return "it records the path " + edge.from;
         if (!below(edge.to)) return "it records the path " + edge.to;
     }
-    return std::nullopt;
+    return legacy_staleness(snapshot, canonical_root);
 }
 
 void write_migration_marker(const fs::path& root, const fs::path& legacy, const fs::path& target) {

@@ -53,10 +53,12 @@ std::string snapshot_json(std::string_view schema_version) {
 }
 
 // A legacy snapshot as an earlier release wrote it for `root`.
-std::string legacy_json(const fs::path& root) {
+// A legacy snapshot is migrated only at the commit it records.
+std::string legacy_json(const fs::path& root, std::optional<std::string> git_commit = std::nullopt) {
     Snapshot snapshot;
     snapshot.metadata.schema_version = "0.11.0";
     snapshot.metadata.roots = {fs::canonical(root).string()};
+    snapshot.metadata.git_commit = std::move(git_commit);
     return write_snapshot_json(snapshot).value();
 }
 
@@ -396,7 +398,8 @@ TEST_F(StorageCache, ExistingMarkerIsKept) {
 
 TEST_F(StorageCache, FlatLegacySnapshotOfAGitRootGoesToTheFlatBucketFile) {
     FixtureRepo repo({{"a.ts", "export const a = 1;\n"}}, FixtureRepo::Git::Commit);
-    const fs::path legacy = repo.write(".corvane/snapshot.json", legacy_json(repo.path()));
+    const fs::path legacy =
+        repo.write(".corvane/snapshot.json", legacy_json(repo.path(), git_head_commit(repo.path().string())));
     ::testing::internal::CaptureStderr();
     auto migrated = migrate_legacy_snapshot(repo.path(), legacy);
     ::testing::internal::GetCapturedStderr();

@@ -72,7 +72,11 @@ Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
         analyzer::run_jq_command(command.filter, *input, command.string_args, command.json_args);
     // Its millions of small values are left to the exit.
     memory::leave_to_exit(std::move(*input));
-    if (!outputs) return fail("Filter execution failed: " + outputs.error().message);
+    if (!outputs) {
+        const ErrorKind kind = outputs.error().kind;
+        const bool over_budget = kind == ErrorKind::TimedOut || kind == ErrorKind::OutOfMemory;
+        return fail(over_budget ? outputs.error().message : "Filter execution failed: " + outputs.error().message);
+    }
 
     std::string text;
     bool any_truthy = false;

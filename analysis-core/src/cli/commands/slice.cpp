@@ -17,6 +17,7 @@
 #include "platform/stdio.h"
 #include "platform/terminal.h"
 #include "scan/scan_run.h"
+#include "session/reuse_or_rescan.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/snapshot_store.h"
 #include "support/path_confinement.h"
@@ -135,6 +136,10 @@ CliEnd run_slice_command(const std::string& root, const std::string& target, boo
     const fs::path project = choose_root(root);
     if (Result<void> ready = ensure_snapshot(project, options); !ready) return ready;
     Result<snapshot::Snapshot> snapshot = snapshot::load_snapshot(project);
+    if (!snapshot && session::rescans_unreadable_snapshot(snapshot.error(), false, platform::write_stderr)) {
+        if (Result<void> scanned = scan_root(project, options); !scanned) return scanned;
+        snapshot = snapshot::load_snapshot(project);
+    }
     if (!snapshot) return Result<void>(snapshot.error());
     std::optional<analyzer::findings::SliceResult> slice = analyzer::findings::build_slice(*snapshot, target, consumers);
     memory::leave_to_exit(std::move(*snapshot));

@@ -9,10 +9,12 @@
 #include <set>
 #include <system_error>
 
+#include "common/paths/paths.h"
 #include "common/text/matching.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "support/path_confinement.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer::findings {
 
@@ -34,6 +36,7 @@ bool exists_in_root(const fs::path& root, std::string_view name) {
 std::optional<toml::table> read_toml(const fs::path& root, const fs::path& relative) {
     const std::optional<std::string> text = read_root_file(root, relative);
     if (!text) return std::nullopt;
+    if (!fs_utils::admit_toml_text(*text, paths::from_native(relative))) return std::nullopt;
     try {
         return toml::parse(*text);
     } catch (const toml::parse_error&) {

@@ -6,6 +6,7 @@
 
 #include "platform/stdio.h"
 #include "support/fs_utils.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer::findings {
 
@@ -78,6 +79,7 @@ std::optional<EnvTruthConfig> parse_env_truth_config(std::string_view text) {
 std::optional<EnvTruthConfig> read_env_truth_config(const std::filesystem::path& root) {
     Result<std::string> text = fs_utils::read_file_within_root(root, root / ".corvane" / "config.toml");
     if (!text) return std::nullopt;
+    if (!fs_utils::admit_toml_text(*text, ".corvane/config.toml")) return std::nullopt;
     return parse_env_truth_config(*text);
 }
 

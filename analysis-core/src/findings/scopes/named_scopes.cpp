@@ -4,7 +4,9 @@
 #include <toml++/toml.h>
 
 #include "common/error/result.h"
+#include "common/toml/toml_bounds.h"
 #include "support/path_confinement.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer::findings {
 
@@ -81,6 +83,9 @@ std::variant<NamedScopes, NamedScopesFailure> load_named_scopes(const fs::path& 
     if (missing) return NamedScopes{};
     Result<std::string> text = check_file_within_root(root, file);
     if (!text) return NamedScopesFailure{.kind = NamedScopesFailure::Kind::Read, .error = render_display(text.error())};
+    if (!fs_utils::admit_toml_text(*text, ".corvane/scopes.toml")) {
+        return NamedScopesFailure{.kind = NamedScopesFailure::Kind::Parse, .error = *toml_bounds::refusal(*text)};
+    }
     return parse_named_scopes(*text);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/fd_io.h"
 #include "platform/stdio.h"
 #include "support/fs_utils.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer::findings {
 
@@ -133,6 +134,7 @@ LoadedSuppressions read_checked(const fs::path& path, Read read) {
         platform::write_stderr("[corvane][warn] Failed to read " + shown + ": " + render_display(text.error()) + "\n");
         return {.list = {}, .unusable = true};
     }
+    if (!fs_utils::admit_toml_text(*text, shown)) return {.list = {}, .unusable = true};
     Result<std::vector<Suppression>> parsed = parse_suppressions(*text, shown);
     if (!parsed) {
         platform::write_stderr("[corvane][warn] Failed to parse " + shown + ": " + parsed.error().message + "\n");

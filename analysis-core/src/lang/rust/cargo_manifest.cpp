@@ -5,6 +5,8 @@
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "support/file_text.h"
+#include "support/toml_admission.h"
+#include "common/toml/toml_bounds.h"
 
 namespace corv::analyzer {
 
@@ -107,6 +109,9 @@ ManifestResult<toml::table> read_toml_file(const fs::path& path) {
     Result<std::string> text = read_file_bytes(path);
     if (!text) return paths::from_native(path) + ": " + render_display(text.error());
     if (!text::is_valid_utf8(*text)) return paths::from_native(path) + ": stream did not contain valid UTF-8";
+    if (!fs_utils::admit_toml_text(*text, paths::from_native(path))) {
+        return paths::from_native(path) + ": not read: " + *toml_bounds::refusal(*text);
+    }
     try {
         return toml::parse(*text, path.native());
     } catch (const toml::parse_error& error) {

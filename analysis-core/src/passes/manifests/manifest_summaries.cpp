@@ -8,6 +8,7 @@
 #include "passes/manifests/package_json_summary.h"
 #include "passes/manifests/pyproject_summary.h"
 #include "support/fs_utils.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer {
 
@@ -20,6 +21,7 @@ namespace {
 std::optional<std::string> read_manifest(const fs::path& root, const char* name) {
     Result<std::string> text = fs_utils::read_file_within_root(root, root / name);
     if (!text || !text::is_valid_utf8(*text)) return std::nullopt;
+    if (std::string_view(name).ends_with(".toml") && !fs_utils::admit_toml_text(*text, name)) return std::nullopt;
     return std::move(*text);
 }
 

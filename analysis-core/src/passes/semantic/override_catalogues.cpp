@@ -8,6 +8,7 @@
 #include "output/visible_text.h"
 #include "passes/semantic/semantic_input.h"
 #include "platform/stdio.h"
+#include "support/toml_admission.h"
 
 namespace corv::analyzer::semantic {
 
@@ -71,6 +72,7 @@ Result<IdiomRegistry> load_with_overrides(const fs::path& project_root) {
     for (const fs::path& file : *files) {
         Result<std::string> text = read_semantic_input(root, paths::from_native(file));
         if (!text) return text.take_error();
+        if (!fs_utils::admit_toml_text(*text, paths::from_native(file))) continue;
         if (Result<void> applied = load_idiom_catalog(*registry, *text); !applied) {
             return Error::custom(applied.error().kind, paths::from_native(file) + ": " + applied.error().message);
         }
