@@ -52,6 +52,7 @@ void merge_root_scan_settings(const std::string& root, CliOptions& options) {
         .library_mode = options.library_mode,
         .preset_tauri = options.preset_tauri,
         .scan_all = options.scan_all,
+        .detected_stack = std::nullopt,
     };
     analyzer::apply_root_scan_settings(root, settings, options.verbose, stderr_notices());
     options.extensions = std::move(settings.extensions);
