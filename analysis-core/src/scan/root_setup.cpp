@@ -47,7 +47,7 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
         std::error_code error;
         fs::path written = fs::weakly_canonical(fs_utils::cache_base_dir() / area, error);
         if (!error && paths::starts_with(written.native(), setup.canonical_root.native())) {
-            walk.ignore.paths.push_back(std::move(written));
+            add_ignore_path(walk.ignore, std::move(written));
         }
     }
     walk.extensions = widened_extensions(context.extensions);
