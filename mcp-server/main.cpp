@@ -1,8 +1,4 @@
-// Entry of corvane-mcp. The server itself is not built yet; until it is, the program
-// says so and fails rather than pretending to serve.
-#include <cstdio>
+// Entry of corvane-mcp, the MCP server.
+#include "mcp-server/src/entry/run_server.h"
 
-int main() {
-    std::fputs("[corvane-mcp][error] corvane-mcp is not available in this build\n", stderr);
-    return 1;
-}
+int main(int argc, char** argv) { return corv::mcp::run_server(argc, argv); }

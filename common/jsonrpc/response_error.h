@@ -17,7 +17,7 @@ inline constexpr std::int64_t kInternalError = -32603;
 // The language server protocol's own.
 inline constexpr std::int64_t kServerNotInitialized = -32002;
 inline constexpr std::int64_t kRequestCancelled = -32800;
-inline constexpr std::int64_t kContentModified = -32803;
+inline constexpr std::int64_t kRequestFailed = -32803;
 
 // {code, message, data when given}; `data` is one JSON value as text.
 struct ResponseError {

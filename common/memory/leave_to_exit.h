@@ -13,7 +13,8 @@
 
 namespace corv::memory {
 
-// Lets `leave_to_exit` keep what it is given; for `main` only.
+// Lets `leave_to_exit` keep what it is given; for corv's `main` only. A server
+// never calls it: every request would leak what it drops.
 void enable_leave_to_exit();
 
 namespace detail {

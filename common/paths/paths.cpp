@@ -228,6 +228,12 @@ std::string_view strip_leading_dot_slash(std::string_view path) {
     return path;
 }
 
+std::string_view query_target_stem(std::string_view path) {
+    path = strip_leading_dot_slash(path);
+    while (path.starts_with('/')) path.remove_prefix(1);
+    return path;
+}
+
 std::string from_native(const std::filesystem::path& path) { return text::from_utf8_lossy(path.native()); }
 
 std::filesystem::path to_native(std::string_view path) { return std::filesystem::path(std::string(path)); }

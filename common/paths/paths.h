@@ -71,6 +71,9 @@ std::string normalize(std::string_view path);
 std::string to_slash(std::string_view path);
 // Removes "./" from the front as long as the text starts with it.
 std::string_view strip_leading_dot_slash(std::string_view path);
+// A query's target as a path below the project: every leading "./"
+// (repeatedly), then every leading "/"; a trailing "/" stays.
+std::string_view query_target_stem(std::string_view path);
 
 // A native path as text: invalid UTF-8 replaced by U+FFFD.
 std::string from_native(const std::filesystem::path& path);

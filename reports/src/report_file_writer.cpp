@@ -138,8 +138,10 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         };
         if (!rendered->input) return at_turn();
         const auto produce = [&](const fs_utils::PieceSink& sink) { return send_page(rendered->page, sink); };
-        Result<void> written = fs_utils::write_file_atomic_pieces(output, produce, at_turn);
-        if (made_again) written = fs_utils::write_file_atomic_pieces(output, produce);
+        // The page is for others to read too: 0666 less the umask, as a plainly created file.
+        const fs_utils::FileMode mode = fs_utils::FileMode::before_umask(0666);
+        Result<void> written = fs_utils::write_file_atomic_pieces(output, produce, at_turn, mode);
+        if (made_again) written = fs_utils::write_file_atomic_pieces(output, produce, mode);
         rendered->page = {};
         // The views' copy of the sections is not freed piece by piece when the
         // program ends soon.

@@ -33,7 +33,11 @@ Result<void> place_viewer_scripts(const std::filesystem::path& dir) {
     for (const ViewerScript& script : viewer_scripts()) {
         const std::filesystem::path path = dir / script.file_name;
         if (keeps(path, script.text)) continue;
-        if (auto written = fs_utils::write_file_atomic(path, script.text); !written) return written;
+        // Beside the page and as readable as it: 0666 less the umask.
+        if (auto written = fs_utils::write_file_atomic(path, script.text, fs_utils::FileMode::before_umask(0666));
+            !written) {
+            return written;
+        }
     }
     return success();
 }

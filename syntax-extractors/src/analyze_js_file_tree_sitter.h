@@ -16,7 +16,8 @@ snapshot::FileAnalysis analyze_js_file_tree_sitter(std::string_view source, std:
                                                    std::string record_path);
 
 // Offers this path to the scan's file dispatch. The programs call it once at
-// start; the library that dispatches cannot depend on this one.
+// start; the library that dispatches cannot depend on this one. A server
+// calls it as corv's main does, or its scans differ from corv's.
 void register_tree_sitter_path();
 
 }  // namespace corv::syntax

@@ -136,6 +136,12 @@ TEST(Helpers, SlashesAndLeadingDots) {
     EXPECT_FALSE(is_absolute("a/b"));
 }
 
+TEST(Helpers, QueryTargetStem) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"./a", "a"}, {"././a", "a"}, {"/a", "a"}, {".//a", "a"}, {"a/", "a/"}, {"./", ""}, {"//./a", "./a"}};
+    for (const auto& [typed, stem] : cases) EXPECT_EQ(query_target_stem(typed), stem) << typed;
+}
+
 TEST(Native, InvalidBytesAreReplaced) {
     EXPECT_EQ(from_native(std::filesystem::path("dir/a\xFF.ts")), "dir/a\xEF\xBF\xBD.ts");
     EXPECT_EQ(from_native(to_native("/x/y")), "/x/y");

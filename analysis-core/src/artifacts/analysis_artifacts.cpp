@@ -550,12 +550,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             std::optional<Result<std::string>> dead_parrots_text;
             findings::FindingsReport report = findings::build_findings_report(
                 sources, run_snapshot, findings_options,
-                [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); });
+                [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); },
+                dist);
             if (lints_shared) {
                 payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint, project_text));
                 lints_given = true;
             }
-            report.dist = dist;
             const std::string* known_dead_parrots =
                 dead_parrots_text && *dead_parrots_text ? &**dead_parrots_text : nullptr;
             // The text goes to the file a piece at a time, the dead parrots' from where they lie.

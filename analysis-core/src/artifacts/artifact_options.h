@@ -26,6 +26,7 @@ struct ArtifactOptions {
     std::uint64_t analyze_limit = 0;
     std::uint64_t top_dead_symbols = kDefaultTopDeadSymbols;
     bool skip_dead_symbols = false;
+    bool operator==(const ArtifactOptions&) const = default;
 };
 
 }  // namespace corv::analyzer

@@ -25,6 +25,8 @@ constexpr std::size_t kMaxPayloadLines = 1000;
 constexpr mode_t kAtlasFileMode = 0644;
 // Everything the tool writes here, this file included, stays out of git.
 constexpr std::string_view kGitignore = ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n";
+// What earlier releases wrote; such a file is brought up to date.
+constexpr std::string_view kEarlierGitignore = "context-atlas/\nreport.html\ncorvane-*.js\n";
 
 struct CardSpec {
     std::string_view id;
@@ -174,7 +176,16 @@ Result<void> write_atlas_file(const fs::path& path, std::string_view text) {
 Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
     const fs::path ignore = corvane_dir / ".gitignore";
     struct stat status {};
-    if (::lstat(ignore.c_str(), &status) == 0) return success();
+    if (::lstat(ignore.c_str(), &status) == 0) {
+        // Only a regular file holding exactly the earlier text is replaced
+        // (atomically, so a link is replaced, never written through); one the
+        // user wrote is theirs.
+        if (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) != kEarlierGitignore.size()) {
+            return success();
+        }
+        auto text = fs_utils::read_file_head_within_root(corvane_dir, ignore, kEarlierGitignore.size());
+        if (!text || *text != kEarlierGitignore) return success();
+    }
     return fs_utils::write_file_atomic(ignore, kGitignore, kAtlasFileMode);
 }
 

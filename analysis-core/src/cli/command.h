@@ -42,8 +42,6 @@ struct GlobalFlags {
     bool fresh = false;
     bool no_scan = false;
     bool fail_stale = false;
-    bool sarif = false;  // SARIF output where a command offers it
-    bool fail = false;   // a non-zero status when findings are found
     ColorMode color = ColorMode::Auto;
 };
 

@@ -753,6 +753,7 @@ SCOPES:
 OPTIONS:
     --limit <N>              Limit results where the scope supports it
     --handler <NAME>         Handler name for the trace scope
+    --to <NAME>              Same as --handler
 
 EXAMPLES:
     corv follow

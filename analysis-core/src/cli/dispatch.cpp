@@ -1,9 +1,11 @@
 #include "cli/dispatch.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <type_traits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/commands/audit.h"
 #include "cli/commands/body.h"
@@ -30,6 +32,7 @@
 #include "cli/commands/lint.h"
 #include "cli/commands/literal_find.h"
 #include "cli/commands/manifests.h"
+#include "cli/commands/occurrences.h"
 #include "cli/commands/pipelines.h"
 #include "cli/commands/plan.h"
 #include "cli/commands/prism.h"
@@ -86,6 +89,10 @@ DispatchOutcome dispatch_one(const WatchCommand& command, const GlobalFlags& glo
 DispatchOutcome dispatch_one(const FindCommand& command, const GlobalFlags& globals) {
     if (command.literal) return run_literal_find(command, globals);
     return classic(command, globals);
+}
+
+DispatchOutcome dispatch_one(const OccurrencesCommand& command, const GlobalFlags& globals) {
+    return run_occurrences_command(command, globals);
 }
 
 DispatchOutcome dispatch_one(const HelpCommand& command, const GlobalFlags&) { return run_help_command(command); }
@@ -210,6 +217,75 @@ DispatchOutcome dispatch_one(const DoctorCommand& command, const GlobalFlags& gl
     return run_doctor_command(command, globals);
 }
 
+// One scope of `corv follow`: the scope's own command with the record its
+// parser would give for the named fields alone (paths, a limit, a handler),
+// so that each scope answers exactly as that command does.
+DispatchOutcome follow_scope(std::string_view scope, const FollowCommand& command, std::optional<std::uint64_t> limit,
+                             const GlobalFlags& globals) {
+    const std::vector<std::string> paths = command.paths.empty() ? std::vector<std::string>{"."} : command.paths;
+    if (scope == "dead") {
+        DeadCommand dead;
+        dead.top = limit;
+        dead.paths = paths;
+        return dispatch_one(dead, globals);
+    }
+    if (scope == "twins") {
+        TwinsCommand twins;
+        twins.path = paths.front();
+        return dispatch_one(twins, globals);
+    }
+    if (scope == "hotspots") {
+        HotspotsCommand hotspots;
+        hotspots.limit = limit;
+        hotspots.root = paths.front();
+        return dispatch_one(hotspots, globals);
+    }
+    if (scope == "trace") {
+        TraceCommand trace;
+        trace.handler = command.handler.value_or("");
+        trace.roots = paths;
+        return dispatch_one(trace, globals);
+    }
+    if (scope == "commands") {
+        CommandsCommand commands;
+        commands.limit = limit;
+        commands.paths = paths;
+        return dispatch_one(commands, globals);
+    }
+    // The scopes that take the paths alone.
+    const auto with_paths = [&paths, &globals](auto record) {
+        record.paths = paths;
+        return dispatch_one(record, globals);
+    };
+    if (scope == "cycles") return with_paths(CyclesCommand{});
+    if (scope == "events") return with_paths(EventsCommand{});
+    return with_paths(PipelinesCommand{});
+}
+
+DispatchOutcome dispatch_one(const FollowCommand& command, const GlobalFlags& globals) {
+    if (command.scope != "all") return follow_scope(command.scope, command, command.limit, globals);
+    if (globals.json) {
+        platform::write_stderr(
+            "[corv][error] `corv follow all --json` is not available yet; run individual scopes with --json\n");
+        return Exit{1};
+    }
+    const std::uint64_t limit = command.limit.value_or(3);
+    const std::pair<std::string_view, std::string_view> sections[] = {
+        {"dead", "=== follow: dead ===\n"},
+        {"cycles", "\n=== follow: cycles ===\n"},
+        {"twins", "\n=== follow: twins ===\n"},
+        {"hotspots", "\n=== follow: hotspots ===\n"},
+    };
+    for (const auto& [scope, header] : sections) {
+        platform::write_stdout(header);
+        // A section that fails ends the run with its outcome.
+        DispatchOutcome outcome = follow_scope(scope, command, limit, globals);
+        const Exit* exit = std::get_if<Exit>(&outcome);
+        if (exit == nullptr || exit->code != 0) return outcome;
+    }
+    return Exit{0};
+}
+
 // Every other command has a handler of its own, which comes with the
 // subsystem that does its work; each gains an overload here when it lands.
 template <class Command>
@@ -223,17 +299,6 @@ DispatchOutcome dispatch_command(const ParsedCommand& parsed) {
     if (parsed.alias_notice && !parsed.globals.quiet) {
         platform::write_stderr("[corv][deprecated] '" + parsed.alias_notice->old_usage + "' -> '" +
                                parsed.alias_notice->new_usage + "'. This alias will be removed in v1.0.\n");
-    }
-    // SARIF output and the findings gate come with the commands that offer
-    // them (`lint`); any other command says they are not built for it.
-    const bool offers_them = std::holds_alternative<LintCommand>(parsed.command) ||
-                             std::holds_alternative<HelpCommand>(parsed.command) ||
-                             std::holds_alternative<VersionCommand>(parsed.command);
-    for (auto [requested, flag] : {std::pair{parsed.globals.sarif, "--sarif"}, std::pair{parsed.globals.fail, "--fail"}}) {
-        if (!requested || offers_them) continue;
-        auto word = std::visit([](const auto& command) { return std::remove_cvref_t<decltype(command)>::word; },
-                               parsed.command);
-        return answer_not_available(std::string(word) + " " + flag);
     }
     return std::visit([&parsed](const auto& command) { return dispatch_one(command, parsed.globals); },
                       parsed.command);

@@ -119,8 +119,8 @@ std::string render_full_help() {
                 {{"--json", "Output as JSON"},
                  {"--fresh", "Force rescan (ignore cache)"},
                  {"--verbose", "Detailed progress"},
-                 {"--fail", "Exit non-zero on findings (CI mode)"},
-                 {"--sarif", "SARIF 2.1.0 output for CI"}});
+                 {"corv lint --fail", "Exit non-zero on findings (CI mode)"},
+                 {"corv lint --sarif", "SARIF 2.1.0 output for CI"}});
     out += "\n=== ARTIFACTS ===\n\n";
     out += "  (default: user cache dir; override via CORV_CACHE_DIR)\n\n";
     append_rows(out, 19,

@@ -99,6 +99,8 @@ struct CliOptions {
 
     // Sets of lower-case texts.
     std::optional<std::set<std::string>> extensions;
+    // The labels of the detected stack ("A + B") when `extensions` is its set.
+    std::optional<std::string> detected_stack;
     std::optional<std::set<std::string>> ignore_symbols;
 
     // Counts with defaults.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_words.h"
 #include "cli/parse/usage_error.h"
@@ -25,8 +28,8 @@ constexpr std::array<std::string_view, 6> kHelpAndVersion = {"-h",        "--hel
 // Whether the line belongs to the subcommand interface (else the legacy set).
 bool routes_to_subcommands(std::span<const std::string> arguments) {
     bool rejected_flag = false;
-    // `--sarif` and `--fail` are options of the subcommands and of the older
-    // set alike: with no command word after them the line stays the older set's.
+    // `--sarif` and `--fail` are options of `lint` and of the older set alike:
+    // with no command word after them the line stays the older set's.
     bool output_gate_flag = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -68,10 +71,6 @@ bool set_global_switch(GlobalFlags& globals, const std::string& argument) {
         globals.library_mode = true;
     } else if (argument == "--python-library") {
         globals.python_library = true;
-    } else if (argument == "--sarif") {
-        globals.sarif = true;
-    } else if (argument == "--fail") {
-        globals.fail = true;
     } else {
         return false;
     }
@@ -90,12 +89,21 @@ CommandLine from_jq_query(std::span<const std::string> arguments, GlobalFlags gl
 
 // A jq filter after leading global switches (`corv --json '.files|length'`)
 // is a jq query with those switches; nothing when the line is not one.
+// `--sarif` and `--fail` among them are `lint`'s: the query refuses them as
+// options of its own.
 std::optional<CommandLine> jq_query_after_switches(std::span<const std::string> arguments) {
     GlobalFlags globals;
+    std::vector<std::string> lint_options;
     std::size_t first = 0;
-    while (first < arguments.size() && set_global_switch(globals, arguments[first])) ++first;
+    for (; first < arguments.size(); ++first) {
+        if (set_global_switch(globals, arguments[first])) continue;
+        if (!is_one_of(arguments[first], kOutputGateFlags)) break;
+        lint_options.push_back(arguments[first]);
+    }
     if (first == 0 || first == arguments.size() || !looks_like_jq_filter(arguments[first])) return std::nullopt;
-    return from_jq_query(arguments.subspan(first), std::move(globals));
+    std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(first), arguments.end());
+    words.insert(words.begin() + 1, lint_options.begin(), lint_options.end());
+    return from_jq_query(words, std::move(globals));
 }
 
 std::string join_words(std::span<const std::string> words) {
@@ -214,11 +222,6 @@ CommandLine parse_cli_command(std::span<const std::string> arguments) {
         auto_command->full_scan = true;
         auto_command->for_agent_feed = true;
         auto_command->agent_json = true;
-    }
-    // `lint` has its own `--sarif` and `--fail`; the global ones mean the same there.
-    if (auto* lint = std::get_if<LintCommand>(&*parsed)) {
-        lint->sarif = lint->sarif || globals.sarif;
-        lint->fail = lint->fail || globals.fail;
     }
     return ParsedCommand{std::move(*parsed), std::move(globals), {}};
 }

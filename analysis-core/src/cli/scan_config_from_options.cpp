@@ -1,8 +1,7 @@
 #include "cli/scan_config_from_options.h"
 
-#include "cli/classic/autodetect.h"
-#include "discover/ignore_rules.h"
 #include "platform/stdio.h"
+#include "scan/root_scan_settings.h"
 
 namespace corv::cli {
 
@@ -11,6 +10,7 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
         .roots = options.roots,
         .ignore_patterns = options.ignore_paths,
         .extensions = options.extensions,
+        .detected_stack = options.detected_stack,
         .py_roots = options.py_roots,
         .focus_globs = options.focus_globs,
         .exclude_report_globs = options.exclude_report_globs,
@@ -44,22 +44,26 @@ analyzer::ScanConfig scan_config_from_options(const CliOptions& options) {
 
 namespace corv::cli {
 
-void apply_root_scan_settings(const std::string& root, CliOptions& options) {
-    apply_project_autodetect(root, options);
-    std::vector<std::string> patterns = analyzer::load_ignore_patterns(root).patterns;
-    if (patterns.empty()) return;
-    if (options.verbose) {
-        platform::write_stderr("[corv] loaded " + std::to_string(patterns.size()) + " patterns from .corvignore\n");
-    }
-    options.ignore_paths.insert(options.ignore_paths.end(), patterns.begin(), patterns.end());
+void merge_root_scan_settings(const std::string& root, CliOptions& options) {
+    analyzer::RootScanSettings settings{
+        .extensions = std::move(options.extensions),
+        .ignore_patterns = std::move(options.ignore_paths),
+        .py_roots = std::move(options.py_roots),
+        .library_mode = options.library_mode,
+        .preset_tauri = options.preset_tauri,
+        .scan_all = options.scan_all,
+    };
+    analyzer::apply_root_scan_settings(root, settings, options.verbose, stderr_notices());
+    options.extensions = std::move(settings.extensions);
+    options.detected_stack = std::move(settings.detected_stack);
+    options.ignore_paths = std::move(settings.ignore_patterns);
+    options.py_roots = std::move(settings.py_roots);
+    options.library_mode = settings.library_mode;
+    options.preset_tauri = settings.preset_tauri;
 }
 
-analyzer::ScanConfig scan_config_for_root(const std::string& root, bool verbose) {
-    CliOptions options;
-    options.verbose = verbose;
-    options.roots = {root};
-    apply_root_scan_settings(root, options);
-    return scan_config_from_options(options);
+analyzer::NoticeSink stderr_notices() {
+    return [](const std::string& line) { platform::write_stderr(line); };
 }
 
 }  // namespace corv::cli

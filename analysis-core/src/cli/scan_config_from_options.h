@@ -6,20 +6,20 @@
 
 #include "cli/options.h"
 #include "scan/scan_config.h"
+#include "support/notice_sink.h"
 
 namespace corv::cli {
 
 // Never fails.
 analyzer::ScanConfig scan_config_from_options(const CliOptions& options);
 
-// What a scan of `root` (the first root as typed) adds to the options it was
-// given: the detected stack's settings the user left open, and the patterns
-// of the root's .corvignore. `corv scan` and the rescan a query triggers both
-// take it, so that the snapshot does not depend on which command wrote it.
-void apply_root_scan_settings(const std::string& root, CliOptions& options);
+// The root's own scan settings (`analyzer::apply_root_scan_settings`: the
+// detected stack's settings the user left open, the patterns of the root's
+// .corvignore) taken into the options, notices on stderr. `corv scan` and
+// the rescan a query triggers both take them.
+void merge_root_scan_settings(const std::string& root, CliOptions& options);
 
-// The configuration of a plain scan of `root` (every option at its default
-// but --verbose), with the root's own settings applied.
-analyzer::ScanConfig scan_config_for_root(const std::string& root, bool verbose);
+// Writes each notice of the library on stderr.
+analyzer::NoticeSink stderr_notices();
 
 }  // namespace corv::cli

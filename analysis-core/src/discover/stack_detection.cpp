@@ -1,9 +1,11 @@
 #include "discover/stack_detection.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -85,12 +87,19 @@ bool src_has_vue_file(const fs::path& dir) {
     return any_entry(src, [](const fs::directory_entry& entry) { return has_extension(entry.path(), {"vue"}); });
 }
 
+// What a component rule (Svelte, Astro, Vue) adds besides its own
+// extension: components import plain modules, which must be scanned too.
+constexpr std::array<std::string_view, 6> kJsFamily = {"ts", "tsx", "js", "jsx", "mjs", "cjs"};
+
 struct Detection {
     DetectedStack stack;
     std::vector<std::string> labels;
 
-    void add_extensions(std::initializer_list<std::string_view> extensions) {
+    void add_extensions(std::span<const std::string_view> extensions) {
         for (std::string_view extension : extensions) stack.extensions.emplace(extension);
+    }
+    void add_extensions(std::initializer_list<std::string_view> extensions) {
+        add_extensions(std::span<const std::string_view>(extensions.begin(), extensions.size()));
     }
     void append(std::initializer_list<std::string_view> names) {
         for (std::string_view name : names) stack.ignore_dirs.emplace_back(name);
@@ -214,7 +223,7 @@ DetectedStack detect_project_stack(const fs::path& root) {
     }
     const bool has_tsconfig = entry_exists(root / "tsconfig.json");
     if (has_tsconfig || entry_exists(root / "package.json")) {
-        d.add_extensions({"ts", "tsx", "js", "jsx", "mjs", "cjs"});
+        d.add_extensions(kJsFamily);
         d.append_once("node_modules");
         d.append_once("dist");
         if (!d.has_label("Tauri")) d.label(has_tsconfig ? "TypeScript" : "JavaScript");
@@ -232,11 +241,13 @@ DetectedStack detect_project_stack(const fs::path& root) {
             return any_exists(dir, {"svelte.config.js", "svelte.config.ts"});
         })) {
         d.add_extensions({"svelte"});
+        d.add_extensions(kJsFamily);
         d.append({".svelte-kit"});
         d.label("SvelteKit");
     }
     if (root_or_workspace_subdir(root, has_astro_config)) {
-        d.add_extensions({"astro", "ts", "js"});
+        d.add_extensions({"astro"});
+        d.add_extensions(kJsFamily);
         d.label("Astro");
     }
     bool vue = any_exists(root, {"vue.config.js", "vue.config.ts"}) || src_has_vue_file(root);
@@ -250,6 +261,7 @@ DetectedStack detect_project_stack(const fs::path& root) {
     }
     if (vue) {
         d.add_extensions({"vue"});
+        d.add_extensions(kJsFamily);
         d.label("Vue");
     }
     if (any_exists(root, {"pyproject.toml", "setup.py"})) {
@@ -271,10 +283,8 @@ DetectedStack detect_project_stack(const fs::path& root) {
     if (!d.stack.ignore_dirs.empty()) {
         for (std::string_view name : {"e2e", "scripts", "mobile", "__mocks__", "__fixtures__"}) d.append_once(name);
     }
-    if (!d.labels.empty()) {
-        d.stack.summary = "Detected: ";
-        for (std::size_t i = 0; i < d.labels.size(); ++i) d.stack.summary += (i ? " + " : "") + d.labels[i];
-    }
+    for (std::size_t i = 0; i < d.labels.size(); ++i) d.stack.labels += (i ? " + " : "") + d.labels[i];
+    if (!d.labels.empty()) d.stack.summary = "Detected: " + d.stack.labels;
     return std::move(d.stack);
 }
 

@@ -18,6 +18,7 @@ struct DetectedStack {
     bool library_mode = false;
     std::vector<std::string> python_roots;  // root-relative
     std::optional<std::string> preset;      // "tauri" when the root has src-tauri
+    std::string labels;                     // "A + B", or empty
     std::string summary;                    // "Detected: A + B", or empty
 };
 

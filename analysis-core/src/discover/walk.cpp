@@ -51,6 +51,14 @@ bool accepts_file(const fs::path& path, const WalkSettings& settings) {
     return passes_extension_filter(path, settings.extensions) || passes_script_filter(path, settings.extensions);
 }
 
+// The extension of a file the extension set left out, when the walk counts it.
+std::optional<std::string> counted_extension(const fs::path& path, const WalkSettings& settings) {
+    if (!settings.counted_when_left_out) return std::nullopt;
+    std::optional<std::string> extension = name_extension(file_name_text(path));
+    if (!extension || !contains(*settings.counted_when_left_out, *extension)) return std::nullopt;
+    return extension;
+}
+
 // The entry's own type as the listing gave it, so that most entries need no
 // status call of their own: none when the listing does not tell, unknown for
 // a type the walk takes from a status call (devices, pipes, sockets).
@@ -159,7 +167,9 @@ namespace {
 // An entry of a directory that passed the name, ignore and type filters:
 // an accepted file, a directory to enter, or a link the walk resolves.
 struct KeptEntry {
-    enum class Kind { file, directory, link };
+    // left_out: a file the extension set leaves out that the walk counts
+    // (once git has had its say).
+    enum class Kind { file, directory, link, left_out };
     Kind kind;
     fs::path path;
     bool tracked = false;  // by the index's paths read ahead: git is not asked
@@ -191,7 +201,12 @@ Result<std::vector<KeptEntry>> judge_directory(const fs::path& canonical_dir, co
         if (type == fs::file_type::symlink) {
             kept.push_back(KeptEntry{KeptEntry::Kind::link, std::move(path), false, {}});
         } else if (type == fs::file_type::regular) {
-            if (!accepts_file(path, settings)) continue;
+            if (!accepts_file(path, settings)) {
+                if (counted_extension(path, settings)) {
+                    kept.push_back(KeptEntry{KeptEntry::Kind::left_out, std::move(path), false, {}});
+                }
+                continue;
+            }
             const FileStat stat = stat_files ? stat_file_at(::dirfd(dir.get()), entry.name.c_str()) : FileStat{};
             kept.push_back(KeptEntry{KeptEntry::Kind::file, std::move(path), false, stat});
         } else if (type == fs::file_type::directory && !at_depth_limit) {
@@ -268,7 +283,7 @@ struct OpenDirectory {
 // limit, the directories are judged ahead on a pool.
 Result<void> walk_directory(const fs::path& dir, const fs::path& root, const WalkSettings& settings, std::size_t depth,
                             GitIgnoreCheck* git_ignore, std::set<fs::path>& visited, std::vector<fs::path>& out,
-                            std::vector<FileStat>* stats) {
+                            std::vector<FileStat>* stats, WalkNotes* notes) {
     std::error_code error;
     fs::path canonical_dir = fs::canonical(dir, error);
     if (error) return Error::from_errno(error.value());
@@ -283,7 +298,12 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         JudgedDirectory entries;
         if (auto found = judged.find(subdir.native()); found != judged.end()) entries = std::move(found->second);
         if (!entries) entries = judge_directory_fully(subdir, settings, subdir_depth, git_ignore, stat_files);
-        if (!*entries) return entries->take_error();
+        if (!*entries) {
+            if (subdir_depth == depth) return entries->take_error();
+            // One directory that cannot be listed does not end the walk.
+            if (notes) notes->unreadable.push_back({paths::from_native(subdir), entries->error().message});
+            return success();
+        }
         open.push_back(OpenDirectory{std::move(entries->value()), 0, subdir_depth});
         return success();
     };
@@ -300,6 +320,10 @@ Result<void> walk_directory(const fs::path& dir, const fs::path& root, const Wal
         if (entry.kind == KeptEntry::Kind::file) {
             out.push_back(std::move(entry.path));
             if (stats) stats->push_back(entry.stat);
+            continue;
+        }
+        if (entry.kind == KeptEntry::Kind::left_out) {
+            if (notes) ++notes->left_out[*counted_extension(entry.path, settings)];
             continue;
         }
         if (entry.kind == KeptEntry::Kind::directory) {
@@ -338,8 +362,8 @@ Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const W
 
 Result<void> walk_source_tree(const fs::path& dir, const fs::path& root, const WalkSettings& settings,
                               std::size_t depth, GitIgnoreCheck* git_ignore, std::set<fs::path>& visited,
-                              std::vector<fs::path>& out, std::vector<FileStat>* stats) {
-    return walk_directory(dir, root, settings, depth, git_ignore, visited, out, stats);
+                              std::vector<fs::path>& out, std::vector<FileStat>* stats, WalkNotes* notes) {
+    return walk_directory(dir, root, settings, depth, git_ignore, visited, out, stats, notes);
 }
 
 }  // namespace corv::analyzer

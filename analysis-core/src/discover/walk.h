@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +29,31 @@ struct WalkSettings {
     bool scan_all = false;
     // The walk ends once this many files are accepted (a sample, not a scan).
     std::optional<std::size_t> max_files;
+    // Files of these extensions that `extensions` leaves out are counted.
+    std::optional<ExtensionSet> counted_when_left_out;
+};
+
+// An entry skipped because it could not be read, and why.
+struct UnreadableEntry {
+    std::string path;
+    std::string reason;
+};
+
+// What a scan passed over that its caller may want to tell.
+struct WalkNotes {
+    // Files that `WalkSettings::counted_when_left_out` names and the
+    // extension set left out, by extension.
+    std::map<std::string, std::size_t> left_out;
+    // Directories the walk could not list, then files that could not be
+    // read, in walk order.
+    std::vector<UnreadableEntry> unreadable;
 };
 
 // Walks `dir` and appends the canonical paths of accepted files to `out`.
 // `root` is the canonical root (the bound for links), `depth` 0 for the root;
 // `visited` (canonical directories) is shared by every level of one walk.
-// Fails with the first error that ends the walk (a directory that cannot be
-// canonicalised or listed); files found before stay in `out`.
+// Fails when `dir` itself cannot be canonicalised or listed; a directory
+// below it that cannot be listed is skipped (and noted).
 Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
                               const WalkSettings& settings, std::size_t depth,
                               const std::optional<std::filesystem::path>& git_work_tree,
@@ -42,11 +62,12 @@ Result<void> walk_source_tree(const std::filesystem::path& dir, const std::files
 // not asked). With paths read ahead in the check, the walk stands only once
 // `confirm_tracked_ahead` confirms them; when it does not, walk again. With
 // `stats`, each file appended to `out` has its stamp appended there, looked
-// up as its directory is listed.
+// up as its directory is listed; with `notes`, what it passed over is added
+// there.
 Result<void> walk_source_tree(const std::filesystem::path& dir, const std::filesystem::path& root,
                               const WalkSettings& settings, std::size_t depth, GitIgnoreCheck* git_ignore,
                               std::set<std::filesystem::path>& visited, std::vector<std::filesystem::path>& out,
-                              std::vector<FileStat>* stats = nullptr);
+                              std::vector<FileStat>* stats = nullptr, WalkNotes* notes = nullptr);
 
 // Whether a walk of `root` (canonical) would reach `path` (absolute, below
 // `root`, its directories canonical): every directory on the way is entered

@@ -13,6 +13,7 @@
 #include "lang/js/resolve_js.h"
 #include "lang/resolver_context.h"
 #include "lang/rust/analyze_rust_file.h"
+#include "lang/rust/workspace_crates.h"
 
 namespace corv::analyzer {
 
@@ -22,6 +23,7 @@ struct FileAnalysisContext {
     const std::set<std::string, std::less<>>* python_stdlib = nullptr;  // null: no standard library known
     js::CommandNameFilters js_settings;         // for the JS and HTML analysers
     lang::rust::RustSettings rust;              // the configured command macros, compiled once per root
+    std::vector<WorkspaceCrate> rust_crates;    // the root's library crates, for imports across crates
     ResolverContext resolver;                   // extension set and the scan's probe memo
     const JsImportResolver* js_aliases = nullptr;  // the root's resolver, when it has one
     std::optional<std::string> search_text;     // fills `matches`

@@ -7,7 +7,9 @@
 
 #include "lang/css/css_file_entry.h"
 #include "lang/dart/dart_file_entry.h"
+#include "lang/dart/resolve_dart.h"
 #include "lang/go/go_file_entry.h"
+#include "lang/go/resolve_go.h"
 #include "lang/html/html_file_entry.h"
 #include "lang/js/js_file_entry.h"
 #include "lang/js/open_imports.h"
@@ -50,13 +52,14 @@ const std::array<LanguageRow, 12> kRows = {{
     {"rust", Extensions(kRust), nullptr, &lang::rust::analyse_rust_entry, &resolve_rust_open_imports},
     {"python", Extensions(kPython), nullptr, &lang::python::analyse_python_entry, &lang::python::resolve_python_record,
      ReusedTargets::resolve_afresh, &lang::python::reads_star_target, &lang::python::refresh_package_flags},
-    {"go", Extensions(kGo), nullptr, &lang::go::analyse_go_entry, nullptr},
+    {"go", Extensions(kGo), nullptr, &lang::go::analyse_go_entry, &lang::go::resolve_go_imports,
+     ReusedTargets::resolve_afresh, nullptr, nullptr, &lang::go::go_package_targets},
     {"zig", Extensions(kZig), nullptr, &lang::zig::analyse_zig_entry, &resolve_zig_imports},
     {"css", Extensions(kCss), nullptr, &lang::css::analyse_css_entry, &resolve_open_js_imports,
      ReusedTargets::keep_existing},
     {"html", Extensions(kHtml), nullptr, &lang::html::analyse_html_entry, &resolve_open_js_imports,
      ReusedTargets::keep_existing},
-    {"dart", Extensions(kDart), nullptr, &lang::dart::analyse_dart_entry, nullptr},
+    {"dart", Extensions(kDart), nullptr, &lang::dart::analyse_dart_entry, &lang::dart::resolve_dart_imports},
     {"swift", Extensions(kSwift), nullptr, &lang::swift::analyse_swift_entry, nullptr},
     {"unread", Extensions(kUnread), nullptr, nullptr, nullptr},
     // Last, and the fallback of every file no row above takes.
@@ -92,6 +95,14 @@ const LanguageRow* record_row(const snapshot::FileAnalysis& record) {
     // A script known by its "#!" line only: its stored language tells.
     facts.shell_shebang = !facts.real_extension && !facts.makefile_name && record.language == "shell";
     return resolution_row(facts);
+}
+
+std::vector<std::string_view> analysed_extensions() {
+    std::vector<std::string_view> extensions;
+    for (const LanguageRow& row : kRows) {
+        if (row.analyse != nullptr) extensions.insert(extensions.end(), row.extensions.begin(), row.extensions.end());
+    }
+    return extensions;
 }
 
 }  // namespace corv::analyzer

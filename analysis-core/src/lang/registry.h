@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/file_analysis_context.h"
 #include "snapshot/file_analysis.h"
@@ -83,6 +84,10 @@ struct LanguageRow {
     // again would.
     Refresh (*refresh_reused)(snapshot::FileAnalysis& reused, const std::filesystem::path& file,
                               const FileAnalysisContext& context) = nullptr;
+    // The files a resolved import reaches besides its target (a Go package's
+    // other files): each gets an edge of the import's label.
+    void (*more_import_targets)(const snapshot::ImportEntry& entry, const FileAnalysisContext& context,
+                                std::vector<std::string>& targets) = nullptr;
 };
 
 // The row that analyses a file with these facts: by its effective extension.
@@ -95,5 +100,8 @@ const LanguageRow* resolution_row(const FileFacts& facts);
 
 // The resolution row of a stored record, told by its path and language.
 const LanguageRow* record_row(const snapshot::FileAnalysis& record);
+
+// The extensions of every row that has an analyser.
+std::vector<std::string_view> analysed_extensions();
 
 }  // namespace corv::analyzer

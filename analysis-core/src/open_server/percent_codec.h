@@ -10,9 +10,7 @@
 
 namespace corv::open_server {
 
-// Nothing when a "%" lacks two hexadecimal digits or the octets are not
-// valid UTF-8.
-std::optional<std::string> percent_decode(std::string_view text);
+using text::percent_decode;
 
 // The links' encoding, in which "/" is encoded too.
 using text::percent_encode;

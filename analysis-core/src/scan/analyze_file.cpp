@@ -171,6 +171,8 @@ bool skips_file(const Error& error) {
     return error.kind == ErrorKind::InvalidData || error.kind == ErrorKind::NotFound;
 }
 
+bool is_unreadable(const Error& error) { return error.kind == ErrorKind::PermissionDenied; }
+
 Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnalysisContext& context,
                                             AnalysisWarnings& warnings) {
     // The scan's probes canonicalise a file from its (remembered) folder: a

@@ -17,12 +17,16 @@ namespace corv::analyzer {
 
 // The record of one walked file, or an error: invalid data for a binary or
 // non-UTF-8 file, not found for a file that disappeared after the walk (both
-// with a warning line; the caller skips the file, see `skips_file`), and the
-// error that ends the root otherwise.
+// with a warning line; the caller skips the file, see `skips_file`), permission
+// denied for a file that cannot be read (the caller skips it and says so, see
+// `is_unreadable`), and the error that ends the root otherwise.
 Result<snapshot::FileAnalysis> analyze_file(const std::filesystem::path& path, const FileAnalysisContext& context,
                                             AnalysisWarnings& warnings);
 
 // Whether an error of analyze_file only skips that file.
 bool skips_file(const Error& error);
+// Whether an error of analyze_file is a file that cannot be read, which the
+// scan skips and reports.
+bool is_unreadable(const Error& error);
 
 }  // namespace corv::analyzer

@@ -120,12 +120,23 @@ std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& rec
     return snapshot::GraphEdge{record.path, *entry.resolved_path, std::move(label)};
 }
 
-void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snapshot::GraphEdge>& edges) {
+void append_record_edges(const snapshot::FileAnalysis& record, const FileAnalysisContext& context,
+                         std::vector<snapshot::GraphEdge>& edges) {
     for (const snapshot::ReexportEntry& entry : record.reexports) {
         if (entry.resolved) edges.push_back(snapshot::GraphEdge{record.path, *entry.resolved, "reexport"});
     }
+    const LanguageRow* row = record.imports.empty() ? nullptr : record_row(record);
+    const auto more_targets = row != nullptr ? row->more_import_targets : nullptr;
+    std::vector<std::string> targets;
     for (const snapshot::ImportEntry& entry : record.imports) {
-        if (auto edge = import_edge(record, entry)) edges.push_back(std::move(*edge));
+        std::optional<snapshot::GraphEdge> edge = import_edge(record, entry);
+        if (!edge) continue;
+        const std::string label = edge->label;
+        edges.push_back(std::move(*edge));
+        if (more_targets == nullptr) continue;
+        targets.clear();
+        more_targets(entry, context, targets);
+        for (std::string& target : targets) edges.push_back(snapshot::GraphEdge{record.path, std::move(target), label});
     }
 }
 

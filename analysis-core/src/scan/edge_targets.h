@@ -21,8 +21,10 @@ namespace corv::analyzer {
 std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry);
 
 // The graph edges of one record as the root analysis writes them: its
-// resolved re-exports ("reexport") first, then its imports.
-void append_record_edges(const snapshot::FileAnalysis& record, std::vector<snapshot::GraphEdge>& edges);
+// resolved re-exports ("reexport") first, then its imports, each followed
+// by the edges to the other files its row says it reaches.
+void append_record_edges(const snapshot::FileAnalysis& record, const FileAnalysisContext& context,
+                         std::vector<snapshot::GraphEdge>& edges);
 
 // The functions below that take `row` take the record's `record_row`,
 // told once by the caller: it is the same for the previous record and for

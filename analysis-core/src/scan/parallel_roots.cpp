@@ -8,6 +8,11 @@ namespace corv::analyzer {
 
 namespace {
 
+// A root's failure names the root: an unreadable one is told by its path.
+Error failed_root(const std::string& root, const Error& error) {
+    return Error::custom(error.kind, "Error scanning " + root + ": " + render_display(error));
+}
+
 template <class Map>
 void append_map(Map& merged, Map& from) {
     for (auto& [key, sites] : from) {
@@ -52,7 +57,8 @@ Result<ScanResults> scan_roots_parallel(const ScanContext& context, std::size_t 
     if (roots.size() < 2) {
         if (!roots.empty()) {
             Result<RootScanResult> only = analyze_root(roots.front(), context, threads_per_root);
-            if (!only) return only.take_error();
+            // An operating-system error names no path of its own.
+            if (!only) return only.error().os_code ? failed_root(roots.front(), only.error()) : only.take_error();
             merge_root_scan(merged, std::move(only).value());
         }
         sort_python_roots(merged);
@@ -69,9 +75,7 @@ Result<ScanResults> scan_roots_parallel(const ScanContext& context, std::size_t 
         for (std::thread& worker : workers) worker.join();
     }
     for (std::size_t i = 0; i < roots.size(); ++i) {
-        if (*outcomes[i]) continue;
-        const Error& error = outcomes[i]->error();
-        return Error::custom(error.kind, "Error scanning " + roots[i] + ": " + render_display(error));
+        if (!*outcomes[i]) return failed_root(roots[i], outcomes[i]->error());
     }
     for (auto& outcome : outcomes) merge_root_scan(merged, std::move(outcome->value()));
     sort_python_roots(merged);

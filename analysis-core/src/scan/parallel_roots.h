@@ -31,7 +31,8 @@ inline constexpr std::size_t kMaxParallelRoots = 4;
 
 // With two or more roots every root is scanned; then the first failing one
 // (root order) fails the scan as "Error scanning <root>: <its error>" with
-// the same kind. A single root's error comes back unchanged.
+// the same kind; a single root's error comes back unchanged unless it comes
+// from the operating system, which names no path: then it takes that form.
 // `threads_per_root` is handed to `analyze_root`.
 Result<ScanResults> scan_roots_parallel(const ScanContext& context, std::size_t threads_per_root = 0);
 

@@ -66,6 +66,7 @@ std::vector<KeyedCommandSite> keyed_command_sites(const snapshot::FileAnalysis& 
 struct FileOutcome {
     bool recorded = false;       // false: the file is skipped, or `error`; true: its record is in its slot
     std::optional<Error> error;  // ends the root
+    std::optional<std::string> unreadable;  // why the file was skipped unread
     AnalysisWarnings warnings;
     bool cached = false;
     // The record's text in the previous document, when it was taken over
@@ -122,7 +123,11 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
     } else {
         Result<snapshot::FileAnalysis> analysed = analyze_file(file, work.file_context, outcome.warnings);
         if (!analysed) {
-            if (!skips_file(analysed.error())) outcome.error = analysed.take_error();
+            if (is_unreadable(analysed.error())) {
+                outcome.unreadable = analysed.error().message;
+            } else if (!skips_file(analysed.error())) {
+                outcome.error = analysed.take_error();
+            }
             return outcome;
         }
         record = std::move(analysed).value();
@@ -135,7 +140,7 @@ FileOutcome analyse_walked_file(const fs::path& file, const PreviousRecords::Fou
         outcome.excluded = work.context.exclude_report->matches(paths::from_native(joined));
     }
     outcome.export_names = indexed_export_names(record, work.context);
-    if (work.collect_edges) append_record_edges(record, outcome.edges);
+    if (work.collect_edges) append_record_edges(record, work.file_context, outcome.edges);
     outcome.test_code = is_test_path(record.path);
     if (!outcome.test_code && !outcome.excluded) outcome.command_sites = keyed_command_sites(record);
     outcome.recorded = true;
@@ -288,8 +293,9 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         walked.clear();
         stats.clear();
         visited.clear();
+        result.walk_notes = {};
         return walk_source_tree(walk_root, walk_root, walk, 0, git_ignore ? &*git_ignore : nullptr, visited, walked,
-                                &stats);
+                                &stats, &result.walk_notes);
     };
     Result<void> done = walk_tree();
     // libgit2 has read its index meanwhile: a walk that trusted paths read
@@ -398,6 +404,9 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
             if (outcome.error) {
                 failed = std::move(outcome.error);
                 break;
+            }
+            if (outcome.unreadable) {
+                result.walk_notes.unreadable.push_back({paths::from_native(walked[i]), std::move(*outcome.unreadable)});
             }
             ++(outcome.cached ? cached : fresh);
             if (!outcome.recorded) continue;

@@ -8,6 +8,7 @@
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
 #include "lang/python/resolve_python.h"
+#include "lang/registry.h"
 #include "platform/stdio.h"
 #include "snapshot/git_state.h"
 #include "snapshot/project_root.h"
@@ -21,16 +22,30 @@ namespace fs = std::filesystem;
 namespace {
 
 // Added to a given extension set so that manifests, docs and the other
-// languages are still seen.
+// languages are still seen; components too, which no stack rule may miss
+// (a workspace without a root config still holds them).
 constexpr std::string_view kWidenedExtensions[] = {
-    "go",   "dart",  "sh",   "bash", "zsh",   "fish", "mk",  "make", "zig",  "zon",  "toml", "md",   "markdown", "mdx",
-    "json", "jsonc", "yaml", "yml",  "swift", "kt",   "kts", "css",  "scss", "sass", "less", "html", "htm"};
+    "go",   "dart",  "sh",   "bash", "zsh",   "fish", "mk",  "make", "zig",  "zon",    "toml", "md",    "markdown",
+    "mdx",  "json",  "jsonc", "yaml", "yml",  "swift", "kt",  "kts",  "css", "scss",   "sass", "less",  "html",
+    "htm",  "svelte", "vue",  "astro"};
 
 std::optional<ExtensionSet> widened_extensions(const std::optional<ExtensionSet>& given) {
     if (!given) return std::nullopt;
     std::vector<std::string> all = given->in_probe_order;
     all.insert(all.end(), std::begin(kWidenedExtensions), std::end(kWidenedExtensions));
     return make_extension_set(all);
+}
+
+// The analysed extensions a detected stack's set leaves out: the walk counts
+// their files, so that the scan can say what it did not read.
+std::optional<ExtensionSet> left_out_by_stack(const ScanConfig& config, const std::optional<ExtensionSet>& walked) {
+    if (!config.detected_stack || !walked) return std::nullopt;
+    std::vector<std::string> left_out;
+    for (std::string_view extension : analysed_extensions()) {
+        if (!contains(*walked, extension)) left_out.emplace_back(extension);
+    }
+    if (left_out.empty()) return std::nullopt;
+    return make_extension_set(left_out);
 }
 
 }  // namespace
@@ -51,6 +66,7 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
         }
     }
     walk.extensions = widened_extensions(context.extensions);
+    walk.counted_when_left_out = left_out_by_stack(config, walk.extensions);
     if (config.max_depth) walk.max_depth = static_cast<std::size_t>(*config.max_depth);
     walk.show_hidden = config.show_hidden;
     walk.scan_all = config.scan_all;
@@ -60,6 +76,7 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
     // The work tree, the aliases and the Python roots are found side by side:
     // each reads files of its own.
     std::vector<fs::path> python_roots;
+    std::vector<WorkspaceCrate> rust_crates;
     const std::function<void()> steps[] = {
         [&] {
             if (walk.respect_git_ignore) setup.work_tree = snapshot::discover_git_workdir(root);
@@ -70,6 +87,7 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
         },
         [&] { setup.js_aliases = load_js_aliases(setup.canonical_root, boundary); },
         [&] { python_roots = detect_python_roots(setup.canonical_root, config.py_roots); },
+        [&] { rust_crates = find_workspace_crates(setup.canonical_root); },
     };
     side_by_side::run_steps(steps);
     setup.file_context = {.root = setup.canonical_root,
@@ -77,6 +95,7 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
                           .python_stdlib = context.python_stdlib,
                           .js_settings = context.analyser.command_filters,
                           .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
+                          .rust_crates = std::move(rust_crates),
                           .resolver = {.extensions = walk.extensions, .boundary = boundary, .probes = context.probes},
                           .js_aliases = setup.js_aliases.get(),
                           .search_text = config.search_text};

@@ -18,6 +18,8 @@ struct ScanConfig {
     std::vector<std::string> roots;
     std::vector<std::string> ignore_patterns;         // --ignore and the ignore file's lines
     std::optional<std::set<std::string>> extensions;  // --ext; none: the default set
+    // The labels of the detected stack ("A + B") when `extensions` is its set.
+    std::optional<std::string> detected_stack;
     std::vector<std::string> py_roots;                // --py-root texts
     std::vector<std::string> focus_globs;             // --focus
     std::vector<std::string> exclude_report_globs;    // --exclude-report
@@ -40,6 +42,7 @@ struct ScanConfig {
     ArtifactOptions artifacts;
 
     bool wants_graph_report() const { return json_report.has_value() || html_report.has_value(); }
+    bool operator==(const ScanConfig&) const = default;
 };
 
 }  // namespace corv::analyzer

@@ -31,6 +31,8 @@
 #include "scan/project_config.h"
 #include "scan/scan_context.h"
 #include "scan/scan_steps.h"
+#include "scan/settings_freshness.h"
+#include "scan/walk_warnings.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/new_snapshot.h"
@@ -89,8 +91,8 @@ std::future<void> start_pool_threads() {
 }
 
 // The previous snapshot's records, when an incremental scan may reuse them.
-std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, bool verbose,
-                                                  snapshot::SnapshotReadAhead& ahead) {
+std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, const fs::path& first_root,
+                                                  bool verbose, snapshot::SnapshotReadAhead& ahead) {
     if (!snapshot::snapshot_exists(project_root)) return nullptr;
     Result<snapshot::SnapshotRecords> loaded = snapshot::load_snapshot_records(project_root, &ahead);
     if (!loaded) {
@@ -107,6 +109,10 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
             platform::write_stderr("[corvane][incremental] Branch changed (" + old_branch.value_or("?") + " \u2192 " +
                                    new_branch.value_or("?") + "), full rescan\n");
         }
+        return nullptr;
+    }
+    if (scan_settings_changed_since(first_root, loaded->metadata.generated_at)) {
+        if (verbose) platform::write_stderr("[corvane][incremental] Configuration changed, full rescan\n");
         return nullptr;
     }
     if (verbose) {
@@ -257,9 +263,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         std::async(std::launch::async, snapshot::collect_git_info, project_root);
     const std::future<void> pool_started = start_pool_threads();
     std::future<HeldIdiomRegistry> idiom_registry = start_idiom_registry(project_root);
-    const auto load_previous = [project_root, verbose = config.verbose] {
+    const auto load_previous = [project_root, first_root = root_paths.front(), verbose = config.verbose] {
         snapshot::SnapshotReadAhead ahead(project_root);
-        return previous_records(project_root, verbose, ahead);
+        return previous_records(project_root, first_root, verbose, ahead);
     };
     // A spinner names the mode, which the load decides, before the walk; one
     // root's walk runs on this thread, which can hold its messages meanwhile.
@@ -286,6 +292,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     (void)context.previous.get();
     if (!scanned) return scanned.take_error();
     ScanResults& scan = *scanned;
+    const std::string passed_over = walk_warnings(scan, context.config);
 
     std::size_t file_count = 0;
     std::vector<std::size_t> root_file_counts;
@@ -293,13 +300,16 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         file_count += root.files.size();
         root_file_counts.push_back(root.files.size());
     }
+    if (spinner) spinner->finish_and_clear();
+    if (!passed_over.empty()) platform::write_stderr(passed_over);
     if (spinner) {
-        spinner->finish_and_clear();
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        platform::write_stderr(output::render_status_line(
-            output::StatusMark::Ok,
-            fmt::format("Scanned {} {} in {:.2f}s", file_count, file_count == 1 ? "file" : "files", seconds),
-            colored_tags()));
+        std::string summary =
+            fmt::format("Scanned {} {} in {:.2f}s", file_count, file_count == 1 ? "file" : "files", seconds);
+        if (const std::size_t unreadable = unreadable_count(scan); unreadable != 0) {
+            summary += fmt::format(" ({} unreadable {} skipped)", unreadable, unreadable == 1 ? "entry" : "entries");
+        }
+        platform::write_stderr(output::render_status_line(output::StatusMark::Ok, summary, colored_tags()));
         spinner.emplace(progress::start_spinner("Building snapshot..."));
     }
 

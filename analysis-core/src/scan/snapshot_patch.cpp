@@ -130,10 +130,12 @@ void update_export_index(ExportIndex& index, const std::vector<IndexedNames>& le
 // The graph after a patch: the edges of `rebuilt` records come from the
 // records again, every other record keeps its run of edges (the runs stand
 // in file order), and cross-file implicit edges stay while both ends do.
+// `context` is the first root's: a record keeps no note of its root.
 std::vector<snapshot::GraphEdge> patched_edges(std::vector<snapshot::GraphEdge> old,
                                                const std::vector<snapshot::FileAnalysis>& files,
                                                const std::set<std::string, std::less<>>& rebuilt,
-                                               const std::set<std::string, std::less<>>& gone) {
+                                               const std::set<std::string, std::less<>>& gone,
+                                               const FileAnalysisContext& context) {
     constexpr std::string_view kImplicit = "implicit_symbol";
     std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>> runs;
     runs.reserve(files.size());
@@ -158,7 +160,7 @@ std::vector<snapshot::GraphEdge> patched_edges(std::vector<snapshot::GraphEdge> 
     edges.reserve(old.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (rebuilt.contains(files[i].path)) {
-            append_record_edges(files[i], edges);
+            append_record_edges(files[i], context, edges);
             continue;
         }
         for (std::size_t e = kept[i].first; e < kept[i].second; ++e) {
@@ -306,7 +308,9 @@ Result<PatchCounts> patch_snapshot(snapshot::Snapshot& snapshot, const std::vect
         }
     }
 
-    snapshot.edges = patched_edges(std::move(snapshot.edges), files, rebuilt, gone);
+    const FileAnalysisContext no_root;
+    snapshot.edges = patched_edges(std::move(snapshot.edges), files, rebuilt, gone,
+                                   setups.empty() ? no_root : setups.front().file_context);
     update_export_index(snapshot.export_index, leaving, joining, files);
     return counts;
 }

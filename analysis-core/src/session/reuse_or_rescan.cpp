@@ -6,6 +6,7 @@
 
 #include "common/paths/paths.h"
 #include "session/scan_coverage.h"
+#include "session/vanished_files.h"
 #include "snapshot/git_facts.h"
 #include "snapshot/git_state.h"
 #include "snapshot/project_root.h"
@@ -161,6 +162,13 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         if (refresh.fence_matches(snapshot, false)) return loaded;
         if (refuses_rescan) {
             return refusal("Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.");
+        }
+        refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
+        return refresh.rescan();
+    }
+    if (snapshot_files_vanished(snapshot, refresh.project_root)) {
+        if (refuses_rescan) {
+            return refusal("Snapshot content drift detected: files it lists are gone. Run 'corv scan' to refresh.");
         }
         refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
         return refresh.rescan();

@@ -16,6 +16,7 @@
 #include "scan/scan_config.h"
 #include "scan/scan_run.h"
 #include "snapshot/snapshot.h"
+#include "support/notice_sink.h"
 
 namespace corv::session {
 
@@ -41,8 +42,7 @@ struct Rescan {
     analyzer::ScanReporting reporting;
 };
 
-// Receives each notice line, newline included.
-using NoticeSink = std::function<void(const std::string&)>;
+using NoticeSink = analyzer::NoticeSink;
 
 // A snapshot that cannot be read (damaged, truncated) is reported and
 // rescanned; with `no_scan` it is an error carrying the reader's message.

@@ -17,14 +17,14 @@ namespace {
 constexpr std::size_t kProjectKeyLength = 16;
 constexpr std::string_view kLegacyDirName = ".corvane";
 
+std::optional<std::string> current_scan_id(const fs::path& root) { return collect_git_info(root).scan_id; }
+
+}  // namespace
+
 bool is_plain_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }
-
-std::optional<std::string> current_scan_id(const fs::path& root) { return collect_git_info(root).scan_id; }
-
-}  // namespace
 
 std::string project_key(const fs::path& root) {
     const std::string text = paths::from_native(fs_utils::canonical_or_given(root));

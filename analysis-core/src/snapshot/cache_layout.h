@@ -27,9 +27,13 @@ std::string project_key(const std::filesystem::path& root);
 // nothing.
 std::filesystem::path project_cache_dir(const std::filesystem::path& root);
 
+// Whether a scan id can be one directory level: not "", "." or "..", and
+// without "/" or NUL.
+bool is_plain_name(std::string_view name);
+
 // The directory of the snapshot taken under `scan_id`: the bucket, plus the
 // scan id as one level when there is one. A scan id that is not a plain
-// directory name ("", ".", "..", or holding "/") counts as none.
+// directory name counts as none.
 std::filesystem::path snapshot_dir(const std::filesystem::path& root, const std::optional<std::string>& scan_id);
 
 // Each of these asks git for the root's current scan id.

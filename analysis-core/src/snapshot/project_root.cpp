@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "snapshot/snapshot.h"
 #include "snapshot/snapshot_store.h"
 #include "support/fs_utils.h"
 
@@ -109,6 +110,17 @@ fs::path pick_project_root(const std::vector<fs::path>& roots, bool exact) {
     if (roots.size() == 1 && names_directory(candidates.front())) return candidates.front();
     if (auto cwd_git_root = find_enclosing_git_root(cwd)) return *cwd_git_root;
     return cwd;
+}
+
+std::vector<std::filesystem::path> recorded_roots(const Snapshot& snapshot,
+                                                  const std::vector<std::filesystem::path>& roots) {
+    std::vector<std::filesystem::path> scanned;
+    for (const std::string& root : snapshot.metadata.roots) {
+        std::filesystem::path path(root);
+        if (path.is_absolute()) scanned.push_back(std::move(path));
+    }
+    if (scanned.empty()) scanned.push_back(pick_project_root(roots, false));
+    return scanned;
 }
 
 }  // namespace corv::snapshot

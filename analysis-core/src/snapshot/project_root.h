@@ -9,6 +9,8 @@
 
 namespace corv::snapshot {
 
+struct Snapshot;
+
 // The project root for `roots`. With `exact` the first root (or the current
 // directory) is taken literally. Never fails: falls back to the git work tree
 // of the current directory, else the current directory.
@@ -26,5 +28,12 @@ std::optional<std::filesystem::path> find_enclosing_git_root(const std::filesyst
 // `root` (import resolution, configuration files they point to) never leave:
 // the enclosing git work tree, else `root` itself.
 std::filesystem::path resolution_boundary(const std::filesystem::path& root);
+
+// The directories the records' paths are relative to: the scanned roots
+// (absolute ones), else the project root of `roots`. A scan of several roots
+// records each file relative to its own root. What reads file texts or
+// resolves recorded paths (search, dead exports, twins) is given these.
+std::vector<std::filesystem::path> recorded_roots(const Snapshot& snapshot,
+                                                  const std::vector<std::filesystem::path>& roots);
 
 }  // namespace corv::snapshot

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
-#include <utility>
+#include <iterator>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "common/hash/hex.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
+#include "common/text/utf8.h"
 #include "platform/fd_io.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
@@ -71,15 +74,47 @@ std::unordered_map<std::string, std::string> stored_states(const std::vector<std
     return states;
 }
 
+// A recorded commit id that can stand as a revision: hexadecimal digits
+// only, so that it can never read as an option or a range.
+bool is_commit_id(std::string_view text) {
+    return text.size() >= 4 && text.size() <= 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// The paths (from the repository's top) that differ between `commit` and
+// HEAD, both sides of a rename included; nothing when git cannot tell (the
+// commit is unknown or ambiguous, say, after a rewritten history).
+std::optional<std::vector<std::string>> committed_paths_since(const fs::path& root, std::string_view commit) {
+    if (!is_commit_id(commit)) return std::nullopt;
+    auto output = run_git(root, {"diff", "--name-only", "-z", "--no-renames", "--no-relative", std::string(commit),
+                                 "HEAD", "--"});
+    if (!output) return std::nullopt;
+    std::vector<std::string> paths;
+    for (std::string_view rest = *output; !rest.empty();) {
+        const std::size_t end = rest.find('\0');
+        if (end != 0) paths.push_back(text::from_utf8_lossy(rest.substr(0, end)));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return paths;
+}
+
 // The changed paths below the root, relative to it, without the tool's own
-// files; nothing when git cannot answer.
-std::optional<std::vector<std::string>> changed_paths_below_root(const fs::path& root) {
+// files: those of the work tree and, when the snapshot's commit is not HEAD,
+// those committed since; nothing when git cannot answer. A clean tree alone
+// would not do after a commit: the commit may have changed an analysed file.
+std::optional<std::vector<std::string>> changed_paths_below_root(const Snapshot& snapshot, const fs::path& root) {
     auto prefix_output = run_git(root, {"rev-parse", "--show-prefix"});
     if (!prefix_output) return std::nullopt;
     std::string_view prefix = *prefix_output;
     while (prefix.ends_with('\n') || prefix.ends_with('\r')) prefix.remove_suffix(1);
     auto changed = git_changed_paths(root);
     if (!changed) return std::nullopt;
+    if (snapshot_commit_differs_from_head(snapshot.metadata, root)) {
+        auto committed = committed_paths_since(root, *snapshot.metadata.git_commit);
+        if (!committed) return std::nullopt;
+        changed->insert(changed->end(), std::make_move_iterator(committed->begin()),
+                        std::make_move_iterator(committed->end()));
+    }
 
     std::vector<std::string> below_root;
     for (const std::string& path : *changed) {
@@ -321,16 +356,14 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
     return write_rendered_reuse_fence(snapshot_directory, *text);
 }
 
-fs::path reuse_fence_path(const fs::path& root) {
-    for (const fs::path& candidate : cached_snapshot_path(root)) {
-        std::error_code error;
-        if (fs::exists(candidate, error)) return candidate.parent_path() / reuse_fence_file_name;
-    }
+fs::path reuse_fence_path(const Snapshot& snapshot, const fs::path& root) {
+    const std::optional<std::string>& scan_id = snapshot.metadata.git_scan_id;
+    if (scan_id && is_plain_name(*scan_id)) return snapshot_dir(root, scan_id) / reuse_fence_file_name;
     return snapshot_path(root).parent_path() / reuse_fence_file_name;
 }
 
 Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan) {
-    const fs::path fence_path = reuse_fence_path(root);
+    const fs::path fence_path = reuse_fence_path(snapshot, root);
     auto fence = analyzer::check_file_within_root(project_cache_dir(root), fence_path);
     if (!fence) {
         if (fence.error().kind == ErrorKind::NotFound) return false;
@@ -340,7 +373,7 @@ Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
     const auto header = find_header(lines);
     if (!header) return false;
 
-    if (auto dirty = changed_paths_below_root(root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines, would_scan);
+    if (auto dirty = changed_paths_below_root(snapshot, root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines, would_scan);
 
     // Without git, the whole content decides; files the fence still vouches
     // for are not read again.

@@ -59,9 +59,11 @@ Result<void> write_rendered_reuse_fence(const std::filesystem::path& snapshot_di
 Result<void> write_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
                                const std::filesystem::path& snapshot_directory);
 
-// The fence of the snapshot `load_snapshot` reads for `root`: beside the
-// first cache candidate that exists (beside `snapshot_path` when none does).
-std::filesystem::path reuse_fence_path(const std::filesystem::path& root);
+// The fence of `snapshot`, which lies beside the snapshot.json it was saved
+// with: in the scan-id directory the snapshot records (also when the snapshot
+// was loaded from the bucket's latest copy after a commit), else beside
+// `snapshot_path`.
+std::filesystem::path reuse_fence_path(const Snapshot& snapshot, const std::filesystem::path& root);
 
 // Whether the scan would take a file that the snapshot does not hold, by its
 // path relative to the root. The fence does not know the scan's rules; its
@@ -69,8 +71,10 @@ std::filesystem::path reuse_fence_path(const std::filesystem::path& root);
 using WouldScanFile = std::function<bool(std::string_view relative_path)>;
 
 // Whether the work tree still holds the content the snapshot was built from:
-// the files git reports changed are compared with the fence, and a new file
-// the scan would analyse is a change; without git the whole digest is
+// the files git reports changed (in the work tree, and between the
+// snapshot's commit and HEAD when they differ) are compared with the fence,
+// and a new file the scan would analyse is a change; when git cannot answer
+// (not found, failed, timed out, the commit unknown), the whole digest is
 // compared, a file unmodified (by size and time) since well before the fence
 // was written keeping the digest the fence recorded. No fence is "false"; an
 // unreadable fence or file is an error.

@@ -244,15 +244,13 @@ std::optional<fs::path> find_snapshot_root(const fs::path& start) {
     std::error_code error;
     fs::path current = fs::canonical(start, error);
     if (error) return std::nullopt;
-    bool seen_git = false;
     while (true) {
         // Links are followed: a dangling ".corvane" or ".git" link marks nothing.
         if (fs_utils::exists_followed(current / ".corvane")) return current;
         if (bucket_holds_snapshot(project_cache_dir(current))) return current;
-        if (fs_utils::exists_followed(current / ".git")) {
-            if (seen_git) return std::nullopt;
-            seen_git = true;
-        }
+        // A repository is a project of its own: the snapshot of a project
+        // around it never answers for it.
+        if (fs_utils::exists_followed(current / ".git")) return std::nullopt;
         fs::path parent = current.parent_path();
         if (parent.empty() || parent == current) return std::nullopt;
         current = std::move(parent);

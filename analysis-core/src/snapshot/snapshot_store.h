@@ -19,9 +19,9 @@ namespace corv::snapshot {
 
 // The nearest directory from `start` upwards that holds a `.corvane` entry or
 // has a snapshot in its cache bucket; the climb ends without a result at the
-// file-system root or at the second directory holding `.git`. Links are
-// followed, so a dangling `.corvane` or `.git` link counts as absent. Takes
-// no lock.
+// file-system root or at the first directory holding `.git` (after its own
+// checks: never above a repository's root). Links are followed, so a
+// dangling `.corvane` or `.git` link counts as absent. Takes no lock.
 std::optional<std::filesystem::path> find_snapshot_root(const std::filesystem::path& start);
 
 // Whether a cache or legacy snapshot exists for the root. Takes no lock.

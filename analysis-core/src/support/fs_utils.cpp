@@ -91,11 +91,15 @@ Result<std::string> claim_temp_name(const std::string& dir, Create create) {
     return Error::custom(ErrorKind::AlreadyExists, "too many temporary files exist");
 }
 
-// Created exclusively, mode 0600, never through a link.
-Result<TempFile> create_named_temp_file(const std::string& dir) {
+// The mode a temporary file is created with: 0600, which `write_and_flush`
+// changes to an exact mode, or the bits the umask is to be taken from.
+mode_t creation_mode(FileMode mode) { return mode.less_umask ? mode.bits : 0600; }
+
+// Created exclusively, never through a link.
+Result<TempFile> create_named_temp_file(const std::string& dir, FileMode mode) {
     int fd = -1;
     auto path = claim_temp_name(dir, [&](const std::string& candidate) {
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creation_mode(mode));
         return fd >= 0;
     });
     if (!path) return path.take_error();
@@ -111,7 +115,7 @@ constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
 // Writes the produced pieces to `fd` and, when durable, flushes them: flushed
 // before the rename, so that a crash never leaves an empty file in place of
 // the old one.
-Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, Flush flush) {
+Result<void> write_and_flush(int fd, const PieceProducer& produce, FileMode mode, Flush flush) {
     off_t started = 0;  // where write-back has not been asked for yet
     off_t written = 0;
     // A long piece goes out a step at a time, so that its write-back starts
@@ -132,7 +136,7 @@ Result<void> write_and_flush(int fd, const PieceProducer& produce, mode_t mode, 
         return success();
     };
     if (auto produced = produce(sink); !produced) return produced;
-    if (mode != 0600 && ::fchmod(fd, mode) != 0) return Error::from_errno(errno);
+    if (!mode.less_umask && mode.bits != 0600 && ::fchmod(fd, mode.bits) != 0) return Error::from_errno(errno);
     if (flush == Flush::durable && ::fsync(fd) != 0) return Error::from_errno(errno);
     return success();
 }
@@ -162,8 +166,8 @@ Result<void> rename_onto(const std::string& temp, const std::string& target) {
 }
 
 Result<void> write_through_named_file(const std::string& dir, const std::string& target, const PieceProducer& produce,
-                                     const NamingGate& may_name, mode_t mode, Flush flush) {
-    auto temp = create_named_temp_file(dir);
+                                     const NamingGate& may_name, FileMode mode, Flush flush) {
+    auto temp = create_named_temp_file(dir, mode);
     if (!temp) return temp.take_error();
     Result<void> done = write_and_flush(temp->fd.get(), produce, mode, flush);
     if (done && ::close(temp->fd.release()) != 0) done = Error::from_errno(errno);
@@ -180,9 +184,9 @@ Result<void> write_through_named_file(const std::string& dir, const std::string&
 // Nothing when the file system offers no unnamed files.
 std::optional<Result<void>> write_through_unnamed_file(const std::string& dir, const std::string& target,
                                                        const PieceProducer& produce, const NamingGate& may_name,
-                                                       mode_t mode, Flush flush) {
+                                                       FileMode mode, Flush flush) {
     const std::string opened = dir.empty() ? std::string(".") : dir;
-    platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    platform::UniqueFd fd(::open(opened.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, creation_mode(mode)));
     if (!fd.valid()) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
         return Result<void>(Error::from_errno(errno));
@@ -328,16 +332,16 @@ Result<platform::UniqueFd> open_file_within_root(const fs::path& root, const fs:
     return fd;
 }
 
-Result<void> write_file_atomic(const fs::path& path, std::string_view data, mode_t mode, Flush flush) {
+Result<void> write_file_atomic(const fs::path& path, std::string_view data, FileMode mode, Flush flush) {
     return write_file_atomic_pieces(path, [data](const PieceSink& sink) { return sink(data); }, mode, flush);
 }
 
-Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, mode_t mode, Flush flush) {
+Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, FileMode mode, Flush flush) {
     return write_file_atomic_pieces(path, produce, [] { return success(); }, mode, flush);
 }
 
 Result<void> write_file_atomic_pieces(const fs::path& path, const PieceProducer& produce, const NamingGate& may_name,
-                                      mode_t mode, Flush flush) {
+                                      FileMode mode, Flush flush) {
     const std::string& target = path.native();
     if (target.find('\0') != std::string::npos) {
         return Error::custom(ErrorKind::InvalidInput, "file name contained an unexpected NUL byte");

@@ -64,8 +64,24 @@ Result<std::string> read_file_below(const std::filesystem::path& base, const std
 Result<platform::UniqueFd> open_file_within_root(const std::filesystem::path& root,
                                                  const std::filesystem::path& path);
 
+// The mode of a file the atomic writes below create: exactly `bits` (set
+// before the rename, so the file never shows another), or, for files meant
+// for others to read, `bits` less the process's umask, which the kernel
+// applies as the temporary file is created (no umask() call: it is
+// process-wide).
+struct FileMode {
+    mode_t bits = 0600;
+    bool less_umask = false;
+    FileMode(mode_t exact) : bits(exact) {}  // implicit: a plain mode is the exact form
+    static FileMode before_umask(mode_t bits) {
+        FileMode mode(bits);
+        mode.less_umask = true;
+        return mode;
+    }
+};
+
 // Replaces the contents of `path` with `data`, mode 0600 unless `mode` says
-// otherwise (set before the rename, so the file never shows another): the data is written
+// otherwise: the data is written
 // to an unnamed file in the same directory (O_TMPFILE), flushed, given a
 // "corvane_tmp" name and renamed onto `path`; where the file system has no
 // unnamed files, a "corvane_tmp" file is created, written, flushed and
@@ -79,7 +95,7 @@ Result<platform::UniqueFd> open_file_within_root(const std::filesystem::path& ro
 // readers, but a crash of the machine may leave the file empty; for files
 // that every run writes anew, where waiting for the disk is most of the cost.
 enum class Flush { durable, in_cache };
-Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, mode_t mode = 0600,
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, FileMode mode = 0600,
                                Flush flush = Flush::durable);
 
 // Receives a document piece by piece; a failed piece ends the write.
@@ -93,7 +109,7 @@ using PieceProducer = std::function<Result<void>(const PieceSink&)>;
 // made), so a large document is never held whole. When the producer or a
 // write fails, the target is untouched and no temporary file is left.
 Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
-                                      mode_t mode = 0600, Flush flush = Flush::durable);
+                                      FileMode mode = 0600, Flush flush = Flush::durable);
 
 // Says, once the data is flushed, whether the file may take its name now;
 // it may wait for that. Its error ends the write as a failed piece would.
@@ -102,7 +118,7 @@ using NamingGate = std::function<Result<void>()>;
 // The same for a document that may be made before its turn to appear: it is
 // written and flushed under no name, and named only once `may_name` allows.
 Result<void> write_file_atomic_pieces(const std::filesystem::path& path, const PieceProducer& produce,
-                                      const NamingGate& may_name, mode_t mode = 0600,
+                                      const NamingGate& may_name, FileMode mode = 0600,
                                       Flush flush = Flush::durable);
 
 // Puts a copy of `source`, read confined to `root` as `read_file_within_root`

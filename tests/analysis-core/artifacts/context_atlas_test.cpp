@@ -102,6 +102,25 @@ TEST(ContextAtlas, MissingIdentityFallsBack) {
     EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), "mine\n");  // never touched
 }
 
+// The folder's ignore file written by earlier releases did not ignore
+// itself, so git saw the folder untracked: exactly that text is brought up
+// to date, through no link.
+TEST(ContextAtlas, EarlierIgnoreFileIsUpdatedLinksAreNot) {
+    corv::testing::TempDir dir;
+    fs::create_directories(dir.path() / ".corvane");
+    std::ofstream(dir.path() / ".corvane/.gitignore") << "context-atlas/\nreport.html\ncorvane-*.js\n";
+    ASSERT_TRUE(write_context_atlas(dir.path(), findings::new_context_pack({})));
+    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
+
+    corv::testing::TempDir linked;
+    corv::testing::TempDir elsewhere;
+    std::ofstream(elsewhere.path() / "target") << "context-atlas/\nreport.html\ncorvane-*.js\n";
+    fs::create_directories(linked.path() / ".corvane");
+    fs::create_symlink(elsewhere.path() / "target", linked.path() / ".corvane/.gitignore");
+    (void)write_context_atlas(linked.path(), findings::new_context_pack({}));
+    EXPECT_EQ(read_file(elsewhere.path() / "target"), "context-atlas/\nreport.html\ncorvane-*.js\n");
+}
+
 TEST(ContextAtlas, PayloadIsCappedAtAThousandLines) {
     const findings::ContextPack pack = findings::new_context_pack({});
     auto card_of = [&](std::size_t numbers) {

@@ -44,8 +44,10 @@ const std::vector<CliCase> kRefusedWords = {
 };
 CORV_CLI_CASES(CliRefusedWords, kRefusedWords);
 
-CliCase not_built(std::string name, std::vector<std::string> args, std::string what) {
-    return refuses(std::move(name), std::move(args), "[corv][error] " + what + " is not available in this build", 1);
+// `--sarif` and `--fail` are `lint`'s options: any other command refuses them
+// as unknown options of its own, before or after its word.
+CliCase not_an_option(std::string name, std::vector<std::string> args, std::string flag, std::string word) {
+    return refuses(std::move(name), std::move(args), "Unknown option '" + flag + "' for '" + word + "' command.", 1);
 }
 
 const std::vector<CliCase> kGlobalPlaces = {
@@ -66,10 +68,13 @@ const std::vector<CliCase> kGlobalPlaces = {
      .expect_stderr = Matches("^(\\[corvane\\]\\[warn\\][^\\n]*\\n)?(\\[OK\\] [^\\n]*\\n)*"
                              "Artifacts saved under [^\\n]*:\\n(  - [^\\n]*\\n)+$"),
      .files = kOneFile},
-    not_built("sarif_before_dead", {"--sarif", "dead"}, "dead --sarif"),
-    not_built("fail_before_dead", {"--fail", "dead"}, "dead --fail"),
-    not_built("sarif_after_dead", {"dead", "--sarif"}, "dead --sarif"),
-    not_built("fail_after_cycles", {"cycles", "src", "--fail"}, "cycles --fail"),
+    not_an_option("fail_after_dead", {"dead", "--fail"}, "--fail", "dead"),
+    not_an_option("sarif_after_cycles", {"cycles", "src", "--sarif"}, "--sarif", "cycles"),
+    not_an_option("fail_before_dead", {"--fail", "dead"}, "--fail", "dead"),
+    not_an_option("sarif_before_health", {"--sarif", "health"}, "--sarif", "health"),
+    not_an_option("fail_after_alias", {"unused", "--fail"}, "--fail", "dead"),
+    not_an_option("sarif_between_switches", {"--json", "--sarif", "-q", "cycles"}, "--sarif", "cycles"),
+    refuses("sarif_before_jq_filter", {"--sarif", ".files|length"}, "Unknown option '--sarif' for jq query mode", 1),
     {.name = "sarif_before_lint", .args = {"--sarif", "lint"},
      .expect_stdout = Matches("^\\{\n  \"\\$schema\": "), .files = kOneFile},
     {.name = "sarif_with_help", .args = {"--sarif", "dead", "--help"}, .expect_stdout = Exactly(block("dead")),

@@ -305,6 +305,9 @@ TEST(CliParsers, MaintenanceCommands) {
     EXPECT_EQ(follow.scope, "dead");
     EXPECT_EQ(follow.paths, (Args{"src", "cycles"}));
     EXPECT_EQ(command_of<FollowCommand>({"follow"}).scope, "all");
+    // --to is --handler under the name a context pack suggests; the last one wins.
+    EXPECT_EQ(command_of<FollowCommand>({"follow", "trace", "--handler", "a", "--to", "b"}).handler, "b");
+    EXPECT_EQ(command_of<FollowCommand>({"follow", "trace", "--to", "a", "--handler", "b"}).handler, "b");
     auto prune = command_of<PruneOldArtifactsCommand>({"prune-old-artifacts", "--keep", "0", "--apply"});
     EXPECT_EQ(prune.keep, 0u);
     auto cache = command_of<CacheCommand>({"cache", "gc", "-p", "--force", "-f"});

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "cli/banner.h"
-#include "cli/classic/autodetect.h"
 #include "cli/common_identifier_names.h"
 #include "cli/entry.h"
 #include "cli/repo_routines.h"
@@ -46,59 +45,6 @@ TEST(RepoRoutines, HitOrder) {
     EXPECT_TRUE(hit_order_less({"a/b.ts", 99, 9}, {"a/b.tsx", 1, 1}));
     EXPECT_TRUE(hit_order_less({"a/b.ts", 3, 1}, {"a/b.ts", 3, 2}));
     EXPECT_FALSE(hit_order_less({"a/b.ts", 3, 1}, {"a/b.ts", 3, 1}));
-}
-
-analyzer::DetectedStack python_and_rust() {
-    analyzer::DetectedStack detected;
-    detected.extensions = {"py", "rs"};
-    detected.ignore_dirs = {"node_modules"};
-    detected.library_mode = true;
-    detected.python_roots = {"src"};
-    detected.summary = "Detected: Python + Rust";
-    return detected;
-}
-
-TEST(ProjectAutodetect, FillsWhatTheUserLeftOpen) {
-    CliOptions options;
-    apply_detected_stack(python_and_rust(), options);
-    EXPECT_EQ(options.extensions, (std::set<std::string>{"py", "rs"}));
-    EXPECT_EQ(options.ignore_paths, std::vector<std::string>{"node_modules"});
-    EXPECT_EQ(options.py_roots, std::vector<std::string>{"src"});
-    EXPECT_TRUE(options.library_mode);
-}
-
-TEST(ProjectAutodetect, UserSettingsWin) {
-    CliOptions given;
-    given.extensions = std::set<std::string>{"ts"};
-    apply_detected_stack(python_and_rust(), given);
-    EXPECT_TRUE(given.ignore_paths.empty());
-    EXPECT_FALSE(given.library_mode);
-
-    CliOptions own_lists;
-    own_lists.ignore_paths = {"vendor"};
-    own_lists.py_roots = {"lib"};
-    own_lists.library_mode = true;
-    own_lists.verbose = true;
-    ::testing::internal::CaptureStderr();
-    apply_detected_stack(python_and_rust(), own_lists);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[corvane][detect] Detected: Python + Rust\n");
-    EXPECT_EQ(own_lists.ignore_paths, std::vector<std::string>{"vendor"});
-    EXPECT_EQ(own_lists.py_roots, std::vector<std::string>{"lib"});
-}
-
-TEST(ProjectAutodetect, NeedsExtensionsOrAPreset) {
-    analyzer::DetectedStack library_only;
-    library_only.library_mode = true;
-    CliOptions unchanged;
-    apply_detected_stack(library_only, unchanged);
-    EXPECT_FALSE(unchanged.library_mode);
-
-    analyzer::DetectedStack tauri;
-    tauri.preset = "tauri";
-    CliOptions with_preset;
-    apply_detected_stack(tauri, with_preset);
-    EXPECT_TRUE(with_preset.preset_tauri);
-    EXPECT_FALSE(with_preset.extensions);
 }
 
 TEST(StartupBanner, BytesAndPauses) {

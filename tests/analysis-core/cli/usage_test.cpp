@@ -239,6 +239,7 @@ const std::vector<CliCase> kCommandUsage = {
             "Invalid z-index value '9999999999', expected a number"),
     refuses("follow_trace_without_handler", {"follow", "trace"}, "follow trace requires --handler <name>"),
     refuses("follow_limit_bad", {"follow", "--limit", "x"}, "--limit requires a number"),
+    refuses("follow_to_without_value", {"follow", "trace", "--to"}, "--to requires a value"),
     refuses("prune_keep_bad", {"prune-old-artifacts", "--keep", "x"}, "--keep requires a positive number"),
     refuses("prune_two_paths", {"prune-old-artifacts", "a", "b"},
             "Unknown option 'b' for 'prune-old-artifacts' command."),
@@ -278,14 +279,13 @@ const std::vector<CliCase> kClassicPath = {
                                          "  No symbol matches found.\n\n=== Semantic Matches (0) ===\n"
                                          "  No semantic matches found.\n\n=== Dead Code Status ===\n"
                                          "  Symbol not found as export.\n\n"),
-                .expect_stderr = Exactly("[corv][find] No snapshot found, scanning (run `corv scan` for faster "
-                                         "searches)\n")},
+                .expect_stderr = Exactly("[corv] No snapshot found, running initial scan...\n")},
                {{"a.ts", "export const a = 1;\n"}}),
     with_files({.name = "legacy_search_word",
                 .args = {"search", "zzz", "--dead-only"},
                 .expect_stdout =
                     Exactly("Search results for: zzz\n\n=== Dead Code Status ===\n  Symbol not found as export.\n\n"),
-                .expect_stderr = Contains("[corv][find] No snapshot found")},
+                .expect_stderr = Contains("[corv] No snapshot found")},
                {{"a.ts", "export const a = 1;\n"}}),
     with_files({.name = "tree_lists_work_dir", .args = {"tree"}, .expect_stdout = Matches("^[^/\n]+/\n└── a\\.ts {13}1\n$"),
                 .expect_stderr = Exactly("")},

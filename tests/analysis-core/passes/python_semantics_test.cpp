@@ -1,6 +1,6 @@
-// The Python pass: masking of comments and triple-quoted strings, decorator
-// classification, and a run over a small repository (decorated defs, test
-// files, the main guard, environment reads, handler reachability).
+// The Python pass: decorator classification, and a run over a small
+// repository (decorated defs, test files, the main guard, environment reads,
+// handler reachability).
 #include "passes/semantic/python_semantics.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +11,6 @@ namespace corv::analyzer::semantic {
 namespace {
 
 using snapshot::DispatchKind;
-
-TEST(FindTripleQuote, SkipsLiteralsAndTheOtherDelimiter) {
-    const std::vector<std::tuple<std::string, std::string, std::optional<std::size_t>>> cases = {
-        {"x = '''doc", "'''", 4},    {"s = \"'''\" + '''", "'''", 12},
-        {"\"\"\"a''' ", "'''", 4},   {"it's ''' here", "'''", std::nullopt},
-        {"a = '\\'' '''", "'''", 9}, {"plain", "\"\"\"", std::nullopt},
-    };
-    for (const auto& [line, delimiter, at] : cases) EXPECT_EQ(find_triple_quote(line, delimiter), at) << line;
-}
-
-TEST(MaskPythonSource, KeepsOneLinePerLine) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"x = 1  # note\ny = '#'\n", "x = 1  \ny = '#'\n"},
-        {"def f():\n    \"\"\"Doc.\n    def hidden(): pass\n    \"\"\"\n    return 1\n",
-         "def f():\n    \n\n\n    return 1\n"},
-        {"a = '''one''' + '''two'''\n", "a =  + '''two'''\n"},
-        {"s = \"\"\"x\"\"\" ; t = 2\n", "s =  ; t = 2\n"},
-        // A ''' anywhere on the line opens the block, before an earlier """.
-        {"x = \"\"\"a\"\"\" + '''b'''\n", "x = \"\"\"a\"\"\" + \n"},
-        {"'''\nit's ''' still\nmasked\n'''\nshown\n", "\n\n\n\nshown\n"},
-        {"x = 1\r\n", "x = 1\n"},
-    };
-    for (const auto& [input, expected] : cases) EXPECT_EQ(mask_python_source(input), expected) << input;
-}
 
 TEST(ClassifyDecorator, FollowsTheRuleOrder) {
     const std::vector<std::pair<std::string, std::optional<DispatchKind>>> cases = {

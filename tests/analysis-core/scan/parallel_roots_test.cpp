@@ -57,11 +57,13 @@ TEST(ScanRootsParallel, FirstFailingRootFailsTheScanAfterAllRan) {
     EXPECT_EQ(results.error().message, "Error scanning " + missing + ": No such file or directory (os error 2)");
 }
 
-TEST(ScanRootsParallel, SingleRootErrorComesBackUnchanged) {
+TEST(ScanRootsParallel, SingleRootErrorNamesTheRoot) {
     TempDir dir;
-    Result<ScanResults> results = scan_roots_parallel(context_for({(dir.path() / "missing").string()}), 1);
+    const std::string missing = (dir.path() / "missing").string();
+    Result<ScanResults> results = scan_roots_parallel(context_for({missing}), 1);
     ASSERT_FALSE(results.ok());
-    EXPECT_EQ(results.error().message, "No such file or directory");
+    EXPECT_EQ(results.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(results.error().message, "Error scanning " + missing + ": No such file or directory (os error 2)");
 }
 
 TEST(ScanRootsParallel, NoRootsGiveAnEmptyResult) {

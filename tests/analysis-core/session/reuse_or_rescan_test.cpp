@@ -73,12 +73,11 @@ SessionPolicy flags(bool no_scan, bool fail_stale = false, bool fresh = false, b
 }
 
 // Snapshots live under a "branch@commit" directory; one left at the bucket's
-// top (taken without a scan id) is what a later commit finds out of date.
+// top is what a later commit finds out of date. Its fence stays where the
+// save put it: in the directory of the scan id the snapshot records.
 void commit(const FixtureRepo& repo, const std::string& path, const std::string& text) {
     const fs::path keyed = snapshot_path(repo.path()).parent_path();
-    for (const char* name : {"snapshot.json", "snapshot.reuse-fence"}) {
-        fs::rename(keyed / name, project_cache_dir(repo.path()) / name);
-    }
+    fs::rename(keyed / "snapshot.json", project_cache_dir(repo.path()) / "snapshot.json");
     repo.write(path, text);
     repo.commit("change");
 }

@@ -524,26 +524,29 @@ TEST_F(StorageCache, FindSnapshotRootClimbsToTheRepositoryWithCorvane) {
     EXPECT_EQ(find_snapshot_root(repo.path() / "missing"), std::nullopt);
 }
 
-TEST_F(StorageCache, FindSnapshotRootStopsAtTheSecondRepository) {
+TEST_F(StorageCache, FindSnapshotRootNeverClimbsAboveARepository) {
     TempDir outer;
     fs::create_directories(outer.path() / ".git");
     fs::create_directories(outer.path() / "inner" / ".git");
     fs::create_directories(outer.path() / "inner" / "src");
-    EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), std::nullopt);
-
+    fs::create_directories(outer.path() / "src");
     const fs::path cached = project_cache_dir(fs::canonical(outer.path())) / "main@abc" / "snapshot.json";
     fs::create_directories(cached.parent_path());
     std::ofstream(cached) << "{}";
-    EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), fs::canonical(outer.path()));
+    // The outer project's snapshot does not answer for the fresh repository inside it.
+    EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), std::nullopt);
+    EXPECT_EQ(find_snapshot_root(outer.path() / "src"), fs::canonical(outer.path()));
+    // The repository's own checks come first.
+    fs::create_directories(outer.path() / "inner" / ".corvane");
+    EXPECT_EQ(find_snapshot_root(outer.path() / "inner" / "src"), fs::canonical(outer.path() / "inner"));
 }
 
 TEST_F(StorageCache, FindSnapshotRootIgnoresDanglingLinks) {
     TempDir top;
     fs::create_directories(top.path() / ".corvane");
-    fs::create_directories(top.path() / "mid" / "repo" / ".git");
     fs::create_directories(top.path() / "mid" / "repo" / "src");
     // Neither link marks its directory: the climb passes "mid" as if it held
-    // nothing, so the one repository below "top" does not end it.
+    // nothing, so its dangling ".git" does not end it.
     fs::create_symlink(top.path() / "gone", top.path() / "mid" / ".corvane");
     fs::create_symlink(top.path() / "gone", top.path() / "mid" / ".git");
     EXPECT_EQ(find_snapshot_root(top.path() / "mid" / "repo" / "src"), fs::canonical(top.path()));

@@ -6,12 +6,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/hash/hex.h"
 #include "common/hash/sha256.h"
 #include "session/scan_coverage.h"
+#include "snapshot/cache_layout.h"
+#include "snapshot/git_facts.h"
 #include "snapshot/reuse_fence.h"
 #include "snapshot/snapshot_save.h"
 #include "tests/support/fixture_repo.h"
@@ -33,6 +37,10 @@ struct FenceCase {
     std::string root = "";  // below the repository; "" for its top
     std::function<void(const FixtureRepo&)> change = nullptr;
     bool reusable = true;
+    // The commit the snapshot records in place of HEAD at the save (one the
+    // repository does not hold, as after a rewritten history).
+    std::optional<std::string> recorded_commit = std::nullopt;
+    bool git_on_path = true;
 };
 
 const std::vector<FixtureFile> kFiles = {
@@ -41,6 +49,12 @@ const std::vector<FixtureFile> kFiles = {
     {"pkg/src/c.ts", "export const c = 3;\n"},
     {"docs/readme.txt", "notes\n"},
 };
+
+std::string head_commit(const FixtureRepo& repo) {
+    std::string id = corv::testing::run_fixture_git(repo.path(), {"rev-parse", "HEAD"}).stdout_text;
+    while (!id.empty() && id.back() == '\n') id.pop_back();
+    return id;
+}
 
 Snapshot snapshot_of(const std::vector<std::string>& paths) {
     Snapshot snapshot;
@@ -58,10 +72,16 @@ std::function<void(const FixtureRepo&)> remove(std::string path) {
 std::function<void(const FixtureRepo&)> git_move(std::string from, std::string to) {
     return [=](const FixtureRepo& repo) { corv::testing::run_fixture_git(repo.path(), {"mv", from, to}); };
 }
+std::function<void(const FixtureRepo&)> commit_after(std::function<void(const FixtureRepo&)> change) {
+    return [=](const FixtureRepo& repo) {
+        change(repo);
+        repo.commit("next");
+    };
+}
 // Rewrites the saved fence of the repository's top through `edit`.
 std::function<void(const FixtureRepo&)> edit_fence(std::function<std::string(const std::string&)> edit) {
     return [=](const FixtureRepo& repo) {
-        const fs::path path = reuse_fence_path(repo.path());
+        const fs::path path = reuse_fence_path(Snapshot{}, repo.path());
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << edit(text);
@@ -86,11 +106,18 @@ TEST_P(ReuseFenceCheck, AnswersWhetherTheSnapshotStillMatches) {
     const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
     FixtureRepo repo(kFiles, test_case.git ? FixtureRepo::Git::Commit : FixtureRepo::Git::None);
     const fs::path root = repo.path() / test_case.root;
-    const Snapshot snapshot =
+    Snapshot snapshot =
         test_case.root.empty() ? snapshot_of({"src/a.ts", "src/b.ts", "pkg/src/c.ts"}) : snapshot_of({"src/c.ts"});
+    if (test_case.git) {
+        // As a scan records them: the fence then lies in the commit's own directory.
+        const GitInfo git = collect_git_info(root);
+        snapshot.metadata.git_scan_id = git.scan_id;
+        snapshot.metadata.git_commit = test_case.recorded_commit.value_or(head_commit(repo));
+    }
     ASSERT_TRUE(save_snapshot(snapshot, root).ok());
 
     if (test_case.change) test_case.change(repo);
+    const ScopedEnv path("PATH", test_case.git_on_path ? std::getenv("PATH") : "/nonexistent");
     auto answer = check_reuse_fence(snapshot, root, session::scan_coverage(snapshot, root));
     ASSERT_TRUE(answer.ok()) << answer.error().message;
     EXPECT_EQ(*answer, test_case.reusable);
@@ -118,6 +145,29 @@ const std::vector<FenceCase> kCases = {
     // Both sides of a rename count: the old path is gone although the new one is not analysed.
     {.name = "renamed_to_irrelevant_name", .change = git_move("src/a.ts", "src/a.txt"), .reusable = false},
     {.name = "fence_without_header", .change = edit_fence(without_header), .reusable = false},
+    // After a commit the tree is clean: what the commit changed decides.
+    {.name = "commit_of_unanalysed_file", .change = commit_after(write("LICENSE", "MIT\n")), .reusable = true},
+    {.name = "commit_of_changed_snapshot_file", .change = commit_after(write("src/a.ts", "export const a = 9;\n")),
+     .reusable = false},
+    {.name = "commit_of_rename", .change = commit_after(git_move("src/a.ts", "src/a.txt")), .reusable = false},
+    {.name = "commit_then_work_tree_edit_back", .change = [](const FixtureRepo& repo) {
+         commit_after(write("src/a.ts", "export const a = 9;\n"))(repo);
+         repo.write("src/a.ts", "export const a = 1;\n");
+     },
+     .reusable = true},
+    {.name = "subdir_root_commit_outside", .root = "pkg", .change = commit_after(write("src/a.ts", "changed\n")),
+     .reusable = true},
+    // A recorded commit git does not know: the whole content decides.
+    {.name = "unknown_commit_unchanged", .change = commit_after(write("LICENSE", "MIT\n")), .reusable = true,
+     .recorded_commit = std::string(40, 'e')},
+    {.name = "unknown_commit_changed", .change = commit_after(write("src/b.ts", "changed\n")), .reusable = false,
+     .recorded_commit = std::string(40, 'e')},
+    {.name = "commit_not_an_id", .change = commit_after(write("src/b.ts", "changed\n")), .reusable = false,
+     .recorded_commit = std::string("--output=x")},
+    {.name = "git_not_on_path_unchanged", .change = commit_after(write("LICENSE", "MIT\n")), .reusable = true,
+     .git_on_path = false},
+    {.name = "git_not_on_path_changed", .change = commit_after(write("src/a.ts", "changed\n")), .reusable = false,
+     .git_on_path = false},
     {.name = "no_git_fence_with_crlf_and_padded_header", .git = false, .change = edit_fence(padded_with_crlf),
      .reusable = true},
     {.name = "no_git_fence_with_other_digest",
@@ -128,6 +178,21 @@ const std::vector<FenceCase> kCases = {
 
 INSTANTIATE_TEST_SUITE_P(Storage, ReuseFenceCheck, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FenceCase>& info) { return info.param.name; });
+
+// Beside the snapshot.json it was saved with: the recorded scan id's
+// directory, whatever HEAD is now; without one, where `snapshot_path` points.
+TEST(ReuseFence, PathFollowsTheRecordedScanId) {
+    TempDir cache;
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    FixtureRepo repo(kFiles, FixtureRepo::Git::Commit);
+    Snapshot snapshot;
+    EXPECT_EQ(reuse_fence_path(snapshot, repo.path()), snapshot_path(repo.path()).parent_path() / "snapshot.reuse-fence");
+    snapshot.metadata.git_scan_id = "main@0123456";
+    EXPECT_EQ(reuse_fence_path(snapshot, repo.path()),
+              project_cache_dir(repo.path()) / "main@0123456" / "snapshot.reuse-fence");
+    snapshot.metadata.git_scan_id = "..";
+    EXPECT_EQ(reuse_fence_path(snapshot, repo.path()), snapshot_path(repo.path()).parent_path() / "snapshot.reuse-fence");
+}
 
 TEST(ReuseFence, WithoutAFenceTheAnswerIsNo) {
     TempDir cache;

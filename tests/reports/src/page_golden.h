@@ -3,10 +3,6 @@
 // them from the current output (review the diff before committing).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "tests/support/golden.h"
@@ -14,13 +10,7 @@
 namespace corv::reports::testing {
 
 inline void expect_golden(const std::string& name, const std::string& actual) {
-    const std::string relative = "report_page/" + name;
-    if (std::getenv("CORV_UPDATE_GOLDENS") != nullptr) {
-        std::ofstream(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + relative, std::ios::binary)
-            << actual;
-        return;
-    }
-    EXPECT_EQ(corv::testing::read_golden(relative), actual) << "golden " << relative;
+    corv::testing::expect_golden("report_page/" + name, actual);
 }
 
 }  // namespace corv::reports::testing

@@ -101,6 +101,38 @@ TEST(ReportFileWriter, WritesThePageAndTheSixScriptsBesideIt) {
     EXPECT_EQ(entries, 7U);
 }
 
+// The page and its scripts are for others to read: 0666 less the umask, as
+// for any plainly created file; a directory made for them 0777 less it.
+mode_t mode_of(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+class ReportFileModes : public ::testing::TestWithParam<mode_t> {
+protected:
+    void SetUp() override { saved_ = ::umask(GetParam()); }
+    void TearDown() override { ::umask(saved_); }
+    mode_t saved_ = 0;
+};
+
+TEST_P(ReportFileModes, AreTheCreationModesLessTheUmask) {
+    TempDir dir;
+    const fs::path output = dir.path() / "out" / "report.html";
+    ASSERT_TRUE(write_report_html(output, {}, dir.path()));
+    EXPECT_EQ(mode_of(output), 0666 & ~GetParam());
+    EXPECT_EQ(mode_of(output.parent_path()), 0777 & ~GetParam());
+    for (const ViewerScript& script : viewer_scripts()) {
+        EXPECT_EQ(mode_of(output.parent_path() / script.file_name), 0666 & ~GetParam()) << script.file_name;
+    }
+    // A rewrite under another umask: the replaced page takes the new one.
+    ::umask(077);
+    ASSERT_TRUE(write_report_html(output, {}, dir.path()));
+    EXPECT_EQ(mode_of(output), 0600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, ReportFileModes, ::testing::Values(mode_t{022}, mode_t{027}, mode_t{077}));
+
 TEST(ReportFileWriter, ReplacesForeignScriptsAndLinksButNeverWritesThroughThem) {
     TempDir dir;
     const fs::path out = dir.path() / "out";

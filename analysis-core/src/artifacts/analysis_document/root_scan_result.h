@@ -40,6 +40,7 @@ using reports::RankedDup;
 
 struct RootScanResult {
     WalkSettings walk_settings;
+    WalkNotes walk_notes;
     std::string root;
     std::vector<snapshot::FileAnalysis> files;  // walk order
     // Beside `files` in an incremental scan: the text a record taken over

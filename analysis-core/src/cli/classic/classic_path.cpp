@@ -26,7 +26,7 @@ std::string canonical_or_unchanged(const std::string& root) {
 }  // namespace
 
 CliEnd run_classic_path(const EntryConfig& config, CliOptions options) {
-    if (!options.roots.empty()) apply_root_scan_settings(options.roots.front(), options);
+    if (!options.roots.empty()) merge_root_scan_settings(options.roots.front(), options);
 
     if (options.show_help) {
         platform::write_stdout(config.about_text + "\n");

@@ -9,7 +9,7 @@ namespace corv::cli {
 AuditFindings gather_audit_findings(const snapshot::Snapshot& snapshot, std::string_view root, bool include_tests,
                                     const GlobalFlags& flags) {
     AuditFindings found;
-    found.structure = run_structural_checks(snapshot, root, include_tests, flags);
+    found.structure = analyzer::findings::run_structural_checks(snapshot, structural_checks_config(root, include_tests, flags));
     found.orphans = sorted_orphan_files(snapshot, include_tests);
     found.shadows = find_shadow_exports(found.structure.twins, snapshot.files, include_tests);
     found.crowds = analyzer::findings::detect_crowds(snapshot.files, nullptr);

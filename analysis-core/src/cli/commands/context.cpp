@@ -15,8 +15,8 @@
 #include "common/memory/leave_to_exit.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/context_pack_markdown.h"
-#include "findings/context/default_targets.h"
 #include "findings/context/context_pill_markdown.h"
+#include "findings/context/default_targets.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/context/repo_activity.h"
 #include "findings/context/repo_git_facts.h"
@@ -24,6 +24,7 @@
 #include "findings/context/scope_resolution.h"
 #include "findings/context/sorrel_cli.h"
 #include "platform/stdio.h"
+#include "scan/root_scan_settings.h"
 #include "session/context_snapshot.h"
 #include "snapshot/snapshot_store.h"
 
@@ -82,7 +83,9 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
 
     const std::vector<fs::path> roots = {fs::path(request.project.value_or("."))};
     const fs::path snapshot_root = snapshot::find_snapshot_root(roots.front()).value_or(roots.front());
-    const auto config_for_root = [&flags](const std::string& root) { return scan_config_for_root(root, flags.verbose); };
+    const auto config_for_root = [&flags](const std::string& root) {
+        return analyzer::plain_scan_config(root, flags.verbose, stderr_notices());
+    };
     const session::Rescan rescan{config_for_root, {.quiet = true}};
     session::PackSnapshot<snapshot::Snapshot> outcome = session::obtain_context_snapshot(
         snapshot_root, roots, {.fresh = flags.fresh, .no_scan = flags.no_scan, .fail_stale = flags.fail_stale}, rescan);

@@ -18,6 +18,7 @@
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_exports_printer.h"
 #include "platform/stdio.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -62,13 +63,15 @@ Exit run_dead_command(const DeadCommand& command, const GlobalFlags& flags) {
     config.with_ambient = command.with_ambient;
     config.with_dynamic = command.with_dynamic;
     std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
-        snapshot->files, high_confidence, std::nullopt, config, recorded_roots(*snapshot, roots));
+        snapshot->files, high_confidence, std::nullopt, config, snapshot::recorded_roots(*snapshot, roots));
     keep_paths_containing(dead, command.path);
     // `--with-shadows`: the names exported by several files of which only
     // some are imported, after the list (the JSON list keeps its shape).
     std::optional<std::vector<ShadowExport>> shadows;
     if (command.with_shadows && !flags.json) {
-        shadows = find_shadow_exports(quick_check_twins(*snapshot, paths::from_native(roots.front()), command.with_tests),
+        shadows = find_shadow_exports(analyzer::findings::quick_check_twins(
+                                          *snapshot, structural_checks_config(paths::from_native(roots.front()),
+                                                                              command.with_tests, flags)),
                                       snapshot->files, command.with_tests);
     }
     memory::leave_to_exit(std::move(*snapshot));

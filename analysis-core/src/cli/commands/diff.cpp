@@ -9,6 +9,7 @@
 #include "findings/snapshot_diff/new_problems_report.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
+#include "snapshot/project_root.h"
 #include "snapshot/snapshot_store.h"
 
 namespace corv::cli {
@@ -27,7 +28,7 @@ Exit report_new_problems(const snapshot::Snapshot& base, const snapshot::Snapsho
                          const GlobalFlags& flags) {
     const std::vector<fs::path> target_root{command.to ? fs::path(*command.to) : fs::path(".")};
     const analyzer::findings::NewProblems problems = analyzer::findings::find_new_problems(
-        base, recorded_roots(base, {fs::path(command.since)}), target, recorded_roots(target, target_root));
+        base, snapshot::recorded_roots(base, {fs::path(command.since)}), target, snapshot::recorded_roots(target, target_root));
     const std::uint32_t status = problems.total() > 0 ? 1 : 0;
     if (!command.jsonl && !flags.json) {
         platform::write_stdout(analyzer::findings::render_new_problems_text(problems, command.since, command.to));

@@ -11,6 +11,7 @@
 #include "findings/snapshot_diff/snapshot_comparison.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
+#include "scan/root_scan_settings.h"
 #include "scan/scan_run.h"
 #include "snapshot/git_repository.h"
 #include "snapshot/snapshot_store.h"
@@ -60,7 +61,8 @@ Exit diff_against_worktree(const snapshot::GitRepository& repository, std::strin
 
     progress.note("Scanning worktree...");
     const std::string root = worktree.path().native();
-    if (Result<void> scanned = analyzer::run_scan({root}, scan_config_for_root(root, flags.verbose), {});
+    if (Result<void> scanned =
+            analyzer::run_scan({root}, analyzer::plain_scan_config(root, flags.verbose, stderr_notices()), {});
         !scanned) {
         write_diff_error("Failed to scan worktree: " + render_display(scanned.error()));
         return Exit{1};

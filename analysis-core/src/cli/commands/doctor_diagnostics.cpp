@@ -40,7 +40,7 @@ struct Diagnosis {
 Diagnosis diagnose(const snapshot::Snapshot& snapshot, const std::string& root, bool include_tests,
                    const GlobalFlags& flags) {
     Diagnosis found;
-    found.structure = run_structural_checks(snapshot, root, include_tests, flags);
+    found.structure = analyzer::findings::run_structural_checks(snapshot, structural_checks_config(root, include_tests, flags));
     const StructuralFindings& structure = found.structure;
     found.suggestions = suggest_ignore_patterns(structure.twins);
     std::uint64_t with_pattern = 0;

@@ -18,11 +18,7 @@
 #include "query/search/snapshot_texts.h"
 #include "query/search/symbol_search.h"
 #include "session/reuse_or_rescan.h"
-#include "session/scan_coverage.h"
-#include "snapshot/git_state.h"
 #include "snapshot/project_root.h"
-#include "snapshot/reuse_fence.h"
-#include "snapshot/snapshot_store.h"
 
 namespace corv::cli {
 
@@ -52,37 +48,15 @@ std::optional<Error> check_query(const CliOptions& options) {
     return std::nullopt;
 }
 
-// The snapshot of the project root: reused unless it is missing or git says
-// its commit is not HEAD and the fenced content changed since; otherwise a
-// quiet scan of the roots. Notices go to stderr.
+// The snapshot of the project root through the freshness test every query
+// takes (the reuse fence allowed); a rescan is quiet. Notices go to stderr.
 Result<snapshot::Snapshot> find_snapshot(const CliOptions& options, const std::vector<fs::path>& roots) {
-    const fs::path project_root = snapshot::pick_project_root(roots, false);
-    Result<snapshot::Snapshot> loaded = snapshot::load_snapshot(project_root);
-    if (!loaded) {
-        platform::write_stderr("[corv][find] No snapshot found, scanning (run `corv scan` for faster searches)\n");
-    } else if (!snapshot::snapshot_commit_differs_from_head(loaded->metadata, project_root)) {
-        return loaded;
-    } else {
-        Result<bool> unchanged =
-            snapshot::check_reuse_fence(*loaded, project_root, session::scan_coverage(*loaded, project_root));
-        if (unchanged && *unchanged) {
-            if (options.verbose) {
-                platform::write_stderr(
-                    "[corv][find] [REUSE_FENCE] snapshot content unchanged across commit; reusing cached snapshot.\n");
-            }
-            return loaded;
-        }
-        platform::write_stderr("[corv][find] [DRIFT] Snapshot content changed, rescanning...\n");
-    }
     // The options already carry the first root's scan settings.
     const session::Rescan rescan{[&options](const std::string&) { return scan_config_from_options(options); },
                                  {.quiet = true}};
-    if (Result<void> scanned = session::rescan_roots(roots, rescan); !scanned) return scanned.take_error();
-    Result<snapshot::Snapshot> rescanned = snapshot::load_snapshot(project_root);
-    if (!rescanned) {
-        return Error::custom(ErrorKind::Other, "Failed to load snapshot after scan: " + render_display(rescanned.error()));
-    }
-    return rescanned;
+    const session::SessionPolicy policy{.allow_fence = true, .verbose = options.verbose};
+    return session::load_or_refresh_snapshot(roots, policy, rescan,
+                                             [](const std::string& line) { platform::write_stderr(line); });
 }
 
 search::SectionFilters filters_of(const CliOptions& options) {
@@ -214,7 +188,7 @@ CliEnd run_find_command(const CliOptions& options) {
     const std::vector<fs::path> roots(options.roots.begin(), options.roots.end());
     Result<snapshot::Snapshot> snapshot = find_snapshot(options, roots);
     if (!snapshot) return Result<void>(snapshot.take_error());
-    const std::vector<fs::path> recorded = recorded_roots(*snapshot, roots);
+    const std::vector<fs::path> recorded = snapshot::recorded_roots(*snapshot, roots);
     const auto texts = search::read_search_texts(snapshot->files, recorded);
     const search::SearchSources sources{.texts = texts, .recorded_roots = recorded};
     const search::SectionFilters filters = filters_of(options);

@@ -88,13 +88,6 @@ std::vector<std::string> audit_quick_wins(const std::vector<analyzer::findings::
     return lines;
 }
 
-void sort_counted_names(std::vector<CountedName>& names) {
-    std::sort(names.begin(), names.end(), [](const CountedName& a, const CountedName& b) {
-        if (a.count != b.count) return a.count > b.count;
-        return a.name < b.name;
-    });
-}
-
 std::vector<HotspotEntry> hotspot_entries(const CountByPath& in_degree, const CountByPath& out_degree) {
     std::vector<HotspotEntry> entries;
     entries.reserve(in_degree.size());

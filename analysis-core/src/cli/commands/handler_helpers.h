@@ -1,7 +1,7 @@
 // Small pure helpers that several command handlers share: a coloured count,
 // the entry-file and test-path rules that decide which unimported files are
-// orphans, the orphan selection, the audit's quick-win lines, the ranking of
-// counted names and the per-file degree entries of the hotspots view.
+// orphans, the orphan selection, the audit's quick-win lines and the per-file
+// degree entries of the hotspots view.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +29,6 @@ struct HotspotEntry {
     bool operator==(const HotspotEntry&) const = default;
 };
 
-struct CountedName {
-    std::string name;
-    std::uint64_t count = 0;
-    bool operator==(const CountedName&) const = default;
-};
-
 using CountByPath = std::unordered_map<std::string, std::uint64_t>;
 
 // The digits, wrapped in bright cyan when `colored`.
@@ -57,9 +51,6 @@ std::vector<OrphanFile> select_orphan_files(const CountByPath& importers,
 // byte order.
 std::vector<std::string> audit_quick_wins(const std::vector<analyzer::findings::DeadExport>& dead,
                                           const std::vector<analyzer::findings::CycleClassification>& cycles);
-
-// Count descending, then name in byte order.
-void sort_counted_names(std::vector<CountedName>& names);
 
 // One entry per in-degree element, its out-degree or 0.
 std::vector<HotspotEntry> hotspot_entries(const CountByPath& in_degree, const CountByPath& out_degree);

@@ -4,12 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/commands/handler_helpers.h"
 #include "cli/commands/snapshot_frame.h"
 #include "cli/commands/structural_checks.h"
 #include "common/json/value_writer.h"
@@ -26,66 +24,19 @@ using output::Tint;
 
 namespace {
 
-constexpr std::size_t kTopNames = 3;
+using findings::CountedName;
+using findings::StructuralSummary;
 
-struct HealthCounts {
-    std::uint64_t cycles = 0;
-    CycleCounts cycle_kinds;
-    std::uint64_t dead = 0;
-    std::uint64_t dead_high = 0;
-    std::uint64_t twin_groups = 0;
-    std::vector<std::string> top_dead_files;  // "a.ts (2 dead)"
-    std::vector<std::string> top_twins;       // "format (3 files)"
-};
-
-// The path's last component, or the whole path when that is no plain name.
-std::string file_name_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    return last.empty() || last == "." || last == ".." ? path : last;
-}
-
-std::vector<CountedName> ranked(std::vector<CountedName> names) {
-    sort_counted_names(names);
-    if (names.size() > kTopNames) names.resize(kTopNames);
-    return names;
-}
-
-HealthCounts count_findings(const StructuralFindings& found) {
-    HealthCounts counts;
-    counts.cycles = found.cycles.size();
-    counts.cycle_kinds = found.cycle_kinds;
-    counts.dead = found.dead.size();
-    counts.dead_high = found.dead_high;
-    counts.twin_groups = found.twins.size();
-
-    std::map<std::string, std::uint64_t> per_file;
-    for (const findings::DeadExport& entry : found.dead) ++per_file[entry.file];
-    std::vector<CountedName> files;
-    for (const auto& [path, count] : per_file) files.push_back({path, count});
-    for (const CountedName& file : ranked(std::move(files))) {
-        counts.top_dead_files.push_back(fmt::format("{} ({} dead)", output::visible(file_name_of(file.name)), file.count));
-    }
-
-    std::vector<CountedName> symbols;
-    for (const findings::ExactTwin& twin : found.twins) {
-        std::set<std::string> distinct;
-        for (const findings::TwinLocation& location : twin.locations) distinct.insert(location.file_path);
-        symbols.push_back({twin.name, distinct.size()});
-    }
-    for (const CountedName& symbol : ranked(std::move(symbols))) {
-        counts.top_twins.push_back(fmt::format("{} ({} files)", output::visible(symbol.name), symbol.count));
-    }
-    return counts;
-}
-
-std::string join(const std::vector<std::string>& parts) {
+// "a.ts (2 dead), b.ts (1 dead)" or "format (3 files)", terminal-safe.
+std::string join(const std::vector<CountedName>& names, std::string_view unit) {
     std::string joined;
-    for (const std::string& part : parts) joined += (joined.empty() ? "" : ", ") + part;
+    for (const CountedName& name : names) {
+        joined += (joined.empty() ? "" : ", ") + fmt::format("{} ({} {})", output::visible(name.name), name.count, unit);
+    }
     return joined;
 }
 
-std::string health_text(const HealthCounts& counts, const output::Painter& paint) {
+std::string health_text(const StructuralSummary& counts, const output::Painter& paint) {
     const std::string ok = paint(Tint::Green, "[OK]");
     std::string out = fmt::format("\n{}\n\n", paint(Tint::Bold, "Health Check Summary"));
     if (counts.cycles == 0) {
@@ -103,14 +54,14 @@ std::string health_text(const HealthCounts& counts, const output::Painter& paint
         out += fmt::format("Dead:        {} high confidence, {} low\n",
                            paint(Tint::Green, std::to_string(counts.dead_high)),
                            paint(Tint::Yellow, std::to_string(counts.dead - counts.dead_high)));
-        out += "             top files: " + join(counts.top_dead_files) + "\n";
+        out += "             top files: " + join(counts.top_dead_files, "dead") + "\n";
     }
     if (counts.twin_groups == 0) {
         out += fmt::format("Twins:       {} (none detected)\n", ok);
     } else {
         out += fmt::format("Twins:       {} duplicate symbol groups\n",
                            paint(Tint::Yellow, std::to_string(counts.twin_groups)));
-        out += "             top: " + join(counts.top_twins) + "\n";
+        out += "             top: " + join(counts.top_twins, "files") + "\n";
     }
     out += "\n";
     out += paint(Tint::Dim, "Scope: this summary measures cycles, dead exports, and exact-twin groups only.") + "\n";
@@ -126,7 +77,7 @@ std::string health_text(const HealthCounts& counts, const output::Painter& paint
     return out;
 }
 
-std::string health_json(const HealthCounts& counts) {
+std::string health_json(const StructuralSummary& counts) {
     const nlohmann::json scope = {
         {"covered", {"cycles", "dead_exports", "exact_twin_groups"}},
         {"doctrine_note", "narrow OK on this surface does not imply broad OK across the repo"},
@@ -155,8 +106,9 @@ Exit run_health_command(const HealthCommand& command, const GlobalFlags& flags) 
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
     }
-    StructuralFindings found = run_structural_checks(*snapshot, root, command.include_tests, flags);
-    const HealthCounts counts = count_findings(found);
+    StructuralFindings found = findings::run_structural_checks(
+        *snapshot, structural_checks_config(root, command.include_tests, flags));
+    const StructuralSummary counts = findings::summarize_structural_findings(found, findings::DeadFileLabel::last_component);
     memory::leave_to_exit(std::move(found));
     memory::leave_to_exit(std::move(*snapshot));
 

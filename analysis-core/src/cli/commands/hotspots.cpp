@@ -4,10 +4,12 @@
 #include <array>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
 #include "common/memory/leave_to_exit.h"
+#include "findings/dependents/unknown_dependents.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 
@@ -63,6 +65,15 @@ std::vector<HotspotEntry> rank_hotspots(const snapshot::Snapshot& snapshot, cons
         if (command.leaves) return entry.in_degree != 0;
         return command.min && *command.min != 0 && entry.in_degree < *command.min;
     });
+    if (command.leaves) {
+        // A file whose dependents the graph cannot know is no leaf.
+        const analyzer::findings::UnknownDependents unknown(snapshot);
+        std::unordered_set<std::string_view> unsure;
+        for (const snapshot::FileAnalysis& file : snapshot.files) {
+            if (unknown.reason(file)) unsure.insert(file.path);
+        }
+        std::erase_if(entries, [&unsure](const HotspotEntry& entry) { return unsure.contains(entry.path); });
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const HotspotEntry& a, const HotspotEntry& b) {
         return a.in_degree != b.in_degree ? a.in_degree > b.in_degree : a.path < b.path;
     });

@@ -137,8 +137,8 @@ void report_lint_issues(const std::vector<LintFinding>& issues, std::string_view
 }  // namespace
 
 Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
-    const bool sarif = command.sarif || flags.sarif;
-    const bool fail = command.fail || flags.fail;
+    const bool sarif = command.sarif;
+    const bool fail = command.fail;
     const LintReport report{.silent = sarif || flags.quiet};
     GlobalFlags quiet_flags = flags;
     if (sarif) quiet_flags.quiet = true;

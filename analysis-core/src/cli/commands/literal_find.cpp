@@ -5,14 +5,13 @@
 #include <string>
 
 #include "cli/commands/snapshot_frame.h"
-#include "common/memory/leave_to_exit.h"
 #include "common/json/value_writer.h"
+#include "common/memory/leave_to_exit.h"
 #include "common/text/unicode.h"
 #include "platform/stdio.h"
-#include "query/search/literal_occurrences.h"
+#include "query/search/literal_find_query.h"
 #include "query/search/literal_render.h"
-#include "query/search/similar_symbols.h"
-#include "query/search/snapshot_texts.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -46,14 +45,19 @@ Exit run_literal_find(const FindCommand& command, const GlobalFlags& flags) {
         return Exit{1};
     }
 
-    const auto texts = search::read_search_texts(snapshot->files, recorded_roots(*snapshot, roots));
-    search::OccurrenceReport report = search::scan_literal_occurrences(texts, query, command.whole_token, command.file);
-    search::group_occurrences_by_file(report, {.limit = command.limit,
-                                               .offset = command.offset,
-                                               .group_by_file = command.group_by_file,
-                                               .count_only = command.count_only});
-    const auto suggestions = search::fuzzy_suggestions(search::find_similar_symbols(query, snapshot->files));
+    const search::LiteralFindAnswer answer =
+        search::run_literal_find_query(*snapshot, snapshot::recorded_roots(*snapshot, roots),
+                                       {.query = query,
+                                        .whole_token = command.whole_token,
+                                        .file = command.file,
+                                        .paging = {.limit = command.limit,
+                                                   .offset = command.offset,
+                                                   .group_by_file = command.group_by_file,
+                                                   .count_only = command.count_only},
+                                        .with_suggestions = true});
     memory::leave_to_exit(std::move(*snapshot));
+    const search::OccurrenceReport& report = answer.report;
+    const std::vector<search::SemanticMatch>& suggestions = answer.suggestions;
     if (flags.json) {
         Result<nlohmann::json> document = search::literal_find_to_json(*typed, report, suggestions);
         if (!document) {

@@ -26,9 +26,4 @@ std::optional<std::filesystem::path> sanitize_slice_target(std::string_view targ
 std::filesystem::path resolve_slice_target_path(const std::filesystem::path& root,
                                                 const std::filesystem::path& sanitized);
 
-// Why the file at `path` may be missing from the snapshot of `root`: an
-// ignore-file line, a git ignore rule, or the hidden-file filter.
-std::optional<std::string> diagnose_missing_slice_target(const std::filesystem::path& root,
-                                                         const std::filesystem::path& path);
-
 }  // namespace corv::cli

@@ -9,6 +9,7 @@
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
+#include "scan/root_scan_settings.h"
 #include "session/reuse_or_rescan.h"
 #include "snapshot/project_root.h"
 
@@ -30,7 +31,9 @@ session::SessionPolicy session_policy(const GlobalFlags& flags) {
 
 Result<snapshot::Snapshot> load_with(const std::vector<fs::path>& roots, const session::SessionPolicy& policy,
                                      const GlobalFlags& flags, const analyzer::ScanReporting& reporting) {
-    const auto config_for_root = [&flags](const std::string& root) { return scan_config_for_root(root, flags.verbose); };
+    const auto config_for_root = [&flags](const std::string& root) {
+        return analyzer::plain_scan_config(root, flags.verbose, stderr_notices());
+    };
     const session::Rescan rescan{config_for_root, reporting};
     return session::load_or_refresh_snapshot(roots, policy, rescan,
                                              [](const std::string& line) { platform::write_stderr(line); });
@@ -58,20 +61,10 @@ Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, cons
     return load_snapshot_for_roots({error ? given : canonical}, flags, false);
 }
 
-std::vector<fs::path> recorded_roots(const snapshot::Snapshot& snapshot, const std::vector<fs::path>& roots) {
-    std::vector<fs::path> scanned;
-    for (const std::string& root : snapshot.metadata.roots) {
-        fs::path path(root);
-        if (path.is_absolute()) scanned.push_back(std::move(path));
-    }
-    if (scanned.empty()) scanned.push_back(snapshot::pick_project_root(roots, false));
-    return scanned;
-}
-
-std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags) {
+std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags, const std::vector<fs::path>& roots) {
     GlobalFlags quiet_flags = flags;
     quiet_flags.quiet = !flags.verbose;
-    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots({"."}, quiet_flags, true);
+    Result<snapshot::Snapshot> snapshot = load_snapshot_for_roots(roots, quiet_flags, true);
     if (!snapshot) {
         platform::write_stderr("[corv][error] " + output::visible_lines(render_display(snapshot.error())) + "\n");
         return std::nullopt;

@@ -30,16 +30,12 @@ Result<snapshot::Snapshot> load_snapshot_of_exact_root(const std::filesystem::pa
 // get-snapshot step of that one root with the reuse fence not allowed.
 Result<snapshot::Snapshot> resolve_snapshot_for_root(std::string_view root, const GlobalFlags& flags);
 
-// The directories the records' paths are relative to: the scanned roots
-// (absolute ones), else the project root of `roots`. A scan of several roots
-// records each file relative to its own root.
-std::vector<std::filesystem::path> recorded_roots(const snapshot::Snapshot& snapshot,
-                                                  const std::vector<std::filesystem::path>& roots);
-
-// The snapshot step of the one-answer lookups (`query`, `body`): the current
-// directory with the reuse fence allowed, silent unless --verbose. A failure
-// is written as "[corv][error] <error>" and gives nothing.
-std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags);
+// The snapshot step of the one-answer lookups (`query`, `body`,
+// `occurrences`): the roots (the current directory unless given) with the
+// reuse fence allowed, silent unless --verbose. A failure is written as
+// "[corv][error] <error>" and gives nothing.
+std::optional<snapshot::Snapshot> load_lookup_snapshot(const GlobalFlags& flags,
+                                                       const std::vector<std::filesystem::path>& roots = {"."});
 
 // A handler's spinner: shown unless --quiet or --json.
 struct HandlerProgress {

@@ -14,6 +14,7 @@
 #include "findings/crowds/detect_crowds.h"
 #include "findings/sniff/sniff_report.h"
 #include "platform/stdio.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -34,7 +35,7 @@ Exit run_sniff_command(const SniffCommand& command, const GlobalFlags& flags) {
     findings::SniffReport report;
     if (!command.dead_only && !command.crowds_only) {
         report.twins = findings::find_exact_twins(files, command.include_tests, {},
-                                                  recorded_roots(*snapshot, {fs::path(root)}));
+                                                  snapshot::recorded_roots(*snapshot, {fs::path(root)}));
     }
     if (!command.twins_only && !command.crowds_only) {
         report.dead_parrots = findings::find_symbol_dead_parrots(files, command.include_tests).dead_parrots;

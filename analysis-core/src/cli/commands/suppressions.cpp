@@ -3,84 +3,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include "common/paths/paths.h"
-#include "common/text/unicode.h"
 #include "findings/silencers/silencer_inventory.h"
+#include "findings/silencers/silencer_kind_tokens.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
 
-namespace {
-
 namespace fs = std::filesystem;
 using analyzer::findings::SilencerFilter;
-using analyzer::findings::SilencerKind;
-
-// The `--type` tokens each kind answers to.
-struct KindTokens {
-    SilencerKind kind;
-    std::initializer_list<std::string_view> tokens;
-};
-const KindTokens kKindTokens[] = {
-    {SilencerKind::Allow, {"allow"}},
-    {SilencerKind::DeadCode, {"dead-code", "dead_code", "deadcode"}},
-    {SilencerKind::Nosemgrep, {"nosemgrep"}},
-    {SilencerKind::TsIgnore, {"ts-ignore", "tsignore"}},
-    {SilencerKind::TsExpectError, {"ts-expect-error", "ts-expect", "tsexpecterror"}},
-    {SilencerKind::TsNocheck, {"ts-nocheck", "tsnocheck"}},
-    {SilencerKind::EslintDisable, {"eslint-disable", "eslintdisable", "eslint"}},
-    {SilencerKind::Noqa, {"noqa"}},
-    {SilencerKind::TypeIgnore, {"type-ignore", "type_ignore", "typeignore"}},
-    {SilencerKind::PylintDisable, {"pylint-disable", "pylintdisable", "pylint"}},
-    {SilencerKind::MypyIgnore, {"mypy-ignore", "mypyignore", "mypy"}},
-    {SilencerKind::Shellcheck, {"shellcheck", "shell"}},
-    {SilencerKind::Unsafe, {"unsafe"}},
-    {SilencerKind::UnsafeEnvVar, {"unsafe-env-var", "unsafe_env_var", "unsafe-env", "envvar"}},
-    {SilencerKind::Ignore, {"ignore"}},
-};
-
-std::optional<SilencerKind> kind_of_token(std::string_view token) {
-    const std::string lowered = text::to_lower(token);
-    for (const KindTokens& entry : kKindTokens) {
-        for (std::string_view accepted : entry.tokens) {
-            if (accepted == lowered) return entry.kind;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string valid_kind_names() {
-    std::string names;
-    for (SilencerKind kind : analyzer::findings::silencer_display_order) {
-        names += (names.empty() ? "" : ", ") + std::string(name_of(kind));
-    }
-    return names;
-}
-
-// The kinds the `--type` values select, or the first unknown token.
-std::optional<std::string> build_filter(const std::vector<std::string>& values, SilencerFilter& filter) {
-    for (const std::string& value : values) {
-        std::string_view rest = value;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view piece = text::trim(rest.substr(0, comma));
-            if (!piece.empty()) {
-                const std::optional<SilencerKind> kind = kind_of_token(piece);
-                if (!kind) return std::string(piece);
-                filter.insert(*kind);
-            }
-            if (comma == std::string_view::npos) break;
-            rest.remove_prefix(comma + 1);
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 Exit run_suppressions_command(const SuppressionsCommand& command, const GlobalFlags& flags) {
     const std::string root = command.root.value_or(".");
@@ -92,9 +26,10 @@ Exit run_suppressions_command(const SuppressionsCommand& command, const GlobalFl
         return Exit{2};
     }
     SilencerFilter filter;
-    if (std::optional<std::string> unknown = build_filter(command.kinds, filter)) {
+    if (std::optional<std::string> unknown = analyzer::findings::build_silencer_filter(command.kinds, filter)) {
         platform::write_stderr("[corv][suppressions] unknown --type token '" + output::visible(*unknown) +
-                               "'. Valid: " + valid_kind_names() + "\n");
+                               "'. Valid: " +
+                               analyzer::findings::valid_silencer_kinds(analyzer::findings::SilencerKindOrder::display) + "\n");
         return Exit{2};
     }
     const std::vector<std::string> patterns =

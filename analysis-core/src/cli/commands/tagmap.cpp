@@ -18,6 +18,7 @@
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/tagmap/tagmap.h"
 #include "platform/stdio.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -51,7 +52,7 @@ Exit run_tagmap_command(const TagmapCommand& command, const GlobalFlags& flags) 
     config.dead_ok_globs = analyzer::load_ignore_patterns(root).dead_ok;
     config.with_tests = command.include_tests;
     std::vector<findings::DeadExport> dead = findings::find_dead_exports(
-        files, false, std::nullopt, config, recorded_roots(*snapshot, {fs::path(root)}));
+        files, false, std::nullopt, config, snapshot::recorded_roots(*snapshot, {fs::path(root)}));
     std::erase_if(dead, [&](const findings::DeadExport& entry) {
         return !findings::matches(keyword, entry.symbol) && !findings::matches(keyword, entry.file);
     });

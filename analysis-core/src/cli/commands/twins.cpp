@@ -20,6 +20,7 @@
 #include "findings/twins/twin_suppressions.h"
 #include "findings/twins/twins_report.h"
 #include "platform/stdio.h"
+#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -92,7 +93,7 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
     if (!command.dead_only) {
         finders.push_back([&] {
             report.exact_twins = findings::find_exact_twins(snapshot->files, index, frameworks,
-                                                            recorded_roots(*snapshot, {fs::path(root)}));
+                                                            snapshot::recorded_roots(*snapshot, {fs::path(root)}));
             std::erase_if(report.exact_twins, [&](const findings::ExactTwin& twin) {
                 return findings::is_twin_group_suppressed(suppressions, twin.name);
             });
@@ -114,12 +115,6 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
                                       : findings::render_twins_text(report));
     memory::leave_to_exit(std::move(report));
     return Exit{0};
-}
-
-Exit follow_twins(const std::vector<std::string>& paths, const GlobalFlags& flags) {
-    TwinsCommand command;
-    if (!paths.empty()) command.path = paths.front();
-    return run_twins_command(command, flags);
 }
 
 }  // namespace corv::cli

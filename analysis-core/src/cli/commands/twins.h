@@ -3,18 +3,11 @@
 // web frameworks' conventions applied; text or JSON.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "cli/command.h"
 #include "cli/outcome.h"
 
 namespace corv::cli {
 
 Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags);
-
-// The twins step of `corv follow`: the twins of the first path (the current
-// directory when there is none), every other twins option off.
-Exit follow_twins(const std::vector<std::string>& paths, const GlobalFlags& flags);
 
 }  // namespace corv::cli

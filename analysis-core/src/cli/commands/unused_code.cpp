@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "findings/dependents/unknown_dependents.h"
 #include "findings/twins/export_index.h"
 #include "output/visible_text.h"
 
@@ -22,6 +23,15 @@ CountByPath count_importers(const snapshot::Snapshot& snapshot) {
 
 std::vector<OrphanFile> sorted_orphan_files(const snapshot::Snapshot& snapshot, bool include_tests) {
     std::vector<OrphanFile> orphans = select_orphan_files(count_importers(snapshot), snapshot.files, include_tests);
+    // A file whose dependents the graph cannot know is no orphan.
+    const findings::UnknownDependents unknown(snapshot);
+    std::unordered_map<std::string_view, const snapshot::FileAnalysis*> records;
+    records.reserve(snapshot.files.size());
+    for (const snapshot::FileAnalysis& file : snapshot.files) records.emplace(file.path, &file);
+    std::erase_if(orphans, [&](const OrphanFile& orphan) {
+        const auto record = records.find(orphan.path);
+        return record != records.end() && unknown.reason(*record->second).has_value();
+    });
     std::sort(orphans.begin(), orphans.end(), [](const OrphanFile& a, const OrphanFile& b) {
         return a.loc != b.loc ? a.loc > b.loc : a.path < b.path;
     });

@@ -39,7 +39,7 @@ struct WatchSetup {
 // and git work root of the loop, and the lock policy.
 WatchSetup prepare_watch(const ScanCommand& scan, const GlobalFlags& globals, WatchLockPolicy policy) {
     CliOptions options = options_from_command(scan, globals);
-    apply_root_scan_settings(options.roots.front(), options);
+    merge_root_scan_settings(options.roots.front(), options);
     // As the classic scan does: the roots resolved through links, so that the
     // snapshot names the same roots whichever command wrote it.
     for (std::string& root : options.roots) root = fs_utils::canonical_or_given(root).string();

@@ -100,11 +100,12 @@ Exit run_zombie_command(const ZombieCommand& command, const GlobalFlags& flags) 
         return Exit{1};
     }
 
+    const analyzer::findings::StructuralChecksConfig checks = structural_checks_config(root, command.include_tests, flags);
     ZombieReport report;
-    report.dead = quick_check_dead_exports(*snapshot, root, command.include_tests, flags);
+    report.dead = analyzer::findings::quick_check_dead_exports(*snapshot, checks);
     report.orphans = sorted_orphan_files(*snapshot, command.include_tests);
     report.orphan_loc = total_loc(report.orphans);
-    report.shadows = find_shadow_exports(quick_check_twins(*snapshot, root, command.include_tests), snapshot->files,
+    report.shadows = find_shadow_exports(analyzer::findings::quick_check_twins(*snapshot, checks), snapshot->files,
                                          command.include_tests);
     memory::leave_to_exit(std::move(*snapshot));
 

@@ -24,6 +24,8 @@ Result<FollowCommand> parse_follow_args(std::span<const std::string> words) {
                 number({"--limit"}, &FollowCommand::limit,
                        {.missing = "--limit requires a number", .bad = "--limit requires a number"}),
                 text({"--handler"}, &FollowCommand::handler, "--handler requires a value"),
+                // What a context pack suggests: `corv follow trace --to <name>`.
+                text({"--to"}, &FollowCommand::handler, "--to requires a value"),
             },
         // The first scope word is the scope; every other word is a path.
         .positional = [&scope_seen](FollowCommand& command, const std::string& word) -> Result<void> {

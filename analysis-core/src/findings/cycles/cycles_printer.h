@@ -1,6 +1,9 @@
 // Console listing of raw import cycles (each chain printed from its last
 // file back to its first) and the sample of lazy edges shown under lazy
 // cycles.
+//
+// Writes to stdout itself: a server, whose stdout carries the protocol, never
+// calls it (render with the cycle report instead).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // Console listing of dead exports: text for people (marker, confidence,
 // symbol, location and reason per entry), a pretty JSON array, or one
 // compact JSON object per line. Shapes finished lists only.
+//
+// `print_dead_exports` writes to stdout itself: a server, whose stdout
+// carries the protocol, never calls it.
 #pragma once
 
 #include <cstddef>

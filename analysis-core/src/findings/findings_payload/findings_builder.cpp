@@ -108,8 +108,10 @@ std::vector<BarrelFinding> barrel_findings(const FindingsSources& sources, const
 }  // namespace
 
 FindingsReport build_findings_report(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
-                                     const FindingsOptions& options, const DeadParrotsFound& found) {
+                                     const FindingsOptions& options, const DeadParrotsFound& found,
+                                     std::optional<reports::DistReport> dist) {
     FindingsReport report;
+    report.dist = std::move(dist);
     report.generated_at = snapshot::format_generated_at(std::chrono::system_clock::now());
     report.git_ref = snapshot.metadata.git_commit;
 

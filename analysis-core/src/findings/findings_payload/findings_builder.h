@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,11 @@ struct FindingsSources {
 // found them, while the other parts of the report are still found.
 using DeadParrotsFound = std::function<void(const std::vector<DeadExport>& dead_parrots)>;
 
-// The scan's file analyses are the snapshot's `files`.
+// The scan's file analyses are the snapshot's `files`. A distribution
+// report, when the caller has one, is moved in as the payload's `dist` and
+// digested in its summary.
 FindingsReport build_findings_report(const FindingsSources& sources, const snapshot::Snapshot& snapshot,
-                                     const FindingsOptions& options, const DeadParrotsFound& found = nullptr);
+                                     const FindingsOptions& options, const DeadParrotsFound& found = nullptr,
+                                     std::optional<reports::DistReport> dist = std::nullopt);
 
 }  // namespace corv::analyzer::findings

@@ -80,6 +80,25 @@ void describe(V& v, CycleCounts& r) {
     v("lazy", r.lazy, payload_rules::always);
 }
 
+// The digest of a bundle distribution check, for readers of the summary alone.
+struct DistSummary {
+    static constexpr std::string_view record_name = "DistSummary";
+    std::uint64_t sourceMaps = 0;
+    std::uint64_t treeShakenExports = 0;
+    std::uint64_t coveragePct = 0;
+    std::uint64_t impactedFiles = 0;  // the number of the report's impacted files
+    std::string analysisLevel;        // "file", "line", "symbol" or "mixed"
+    bool operator==(const DistSummary&) const = default;
+};
+template <class V>
+void describe(V& v, DistSummary& r) {
+    v("sourceMaps", r.sourceMaps, payload_rules::always);
+    v("treeShakenExports", r.treeShakenExports, payload_rules::always);
+    v("coveragePct", r.coveragePct, payload_rules::always);
+    v("impactedFiles", r.impactedFiles, payload_rules::always);
+    v("analysisLevel", r.analysisLevel, payload_rules::always);
+}
+
 struct FindingsSummary {
     static constexpr std::string_view record_name = "FindingsSummary";
     std::uint64_t files = 0;
@@ -93,6 +112,7 @@ struct FindingsSummary {
     std::optional<LintSummary> react_lint;
     std::optional<TsLintSummary> ts_lint;
     std::optional<LintSummary> memory_lint;
+    std::optional<DistSummary> dist;  // only with a distribution report
     bool operator==(const FindingsSummary&) const = default;
 };
 template <class V>
@@ -108,6 +128,7 @@ void describe(V& v, FindingsSummary& r) {
     v("react_lint", r.react_lint, payload_rules::when_present);
     v("ts_lint", r.ts_lint, payload_rules::when_present);
     v("memory_lint", r.memory_lint, payload_rules::when_present);
+    v("dist", r.dist, payload_rules::when_present);
 }
 
 struct CycleFinding {

@@ -144,6 +144,14 @@ LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings) {
     return summary;
 }
 
+DistSummary summarize_dist(const reports::DistReport& report) {
+    return {.sourceMaps = report.sourceMaps,
+            .treeShakenExports = report.treeShakenExports,
+            .coveragePct = report.coveragePct,
+            .impactedFiles = report.impactedFiles.size(),
+            .analysisLevel = std::string(reports::dist_analysis_level_names[static_cast<std::size_t>(report.analysisLevel)])};
+}
+
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
                                    std::uint64_t reexport_cascades, const SnapshotTallies& tallies) {
     FindingsSummary summary;
@@ -164,6 +172,7 @@ FindingsSummary summarize_findings(const FindingsReport& report, const snapshot:
         ts.prod_files_issues = ts.total_issues - ts.test_files_issues;
         summary.ts_lint = std::move(ts);
     }
+    if (report.dist) summary.dist = summarize_dist(*report.dist);
 
     HealthInput health;
     health.critical_counts = {0, 0, summary.cycles.breaking};

@@ -1,5 +1,6 @@
 // The second half of the findings payload: quick wins drawn from the finding
-// lists, and the summary (counts, lint blocks, the health score).
+// lists, and the summary (counts, lint blocks, the distribution digest, the
+// health score).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ std::vector<FindingsQuickWin> quick_wins(const FindingsReport& report);
 
 // The lint list's counts; by severity and by rule with sorted keys.
 LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings);
+
+// The report's counts and analysis level, for the summary.
+DistSummary summarize_dist(const reports::DistReport& report);
 
 // What the health score takes from the snapshot alone besides the finding
 // lists: counted apart so that it can run beside the finders.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/paths/paths.h"
+#include "findings/dependents/unknown_dependents.h"
 #include "findings/slices/slice_paths.h"
 
 namespace corv::analyzer::findings {
@@ -73,6 +74,11 @@ ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view
                          return std::tie(a.depth, a.file) < std::tie(b.depth, b.file);
                      });
     result.total_affected = result.direct_consumers.size() + result.transitive_consumers.size();
+    if (result.total_affected == 0) {
+        if (const snapshot::FileAnalysis* record = find_impact_target(snapshot, start)) {
+            result.dependents_unknown = UnknownDependents(snapshot).reason(*record);
+        }
+    }
     return result;
 }
 

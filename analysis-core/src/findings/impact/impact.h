@@ -27,6 +27,8 @@ struct ImpactResult {
     std::vector<ImpactEntry> transitive_consumers;  // by depth, then file
     std::uint64_t total_affected = 0;
     std::uint64_t max_depth = 0;
+    // Without importers: why the graph cannot call the file safe to remove.
+    std::optional<std::string> dependents_unknown;
 };
 
 // Whether the entries carry their chains: the text form prints none, and a

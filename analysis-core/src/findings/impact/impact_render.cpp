@@ -2,13 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "findings/dependents/unknown_dependents.h"
 #include "output/visible_text.h"
 
 namespace corv::analyzer::findings {
 
 std::string format_impact_text(const ImpactResult& result) {
     std::string out = fmt::format("Impact analysis for: {}\n\n", output::visible(result.target));
-    if (result.total_affected == 0) return out + "[OK] No files depend on this file. Safe to remove.\n";
+    if (result.total_affected == 0) {
+        if (result.dependents_unknown) return out + unknown_dependents_line(output::visible(*result.dependents_unknown));
+        return out + "[OK] No files depend on this file. Safe to remove.\n";
+    }
     if (!result.direct_consumers.empty()) {
         out += fmt::format("Direct consumers ({} files):\n", result.direct_consumers.size());
         for (const ImpactEntry& entry : result.direct_consumers) {

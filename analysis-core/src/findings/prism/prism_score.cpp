@@ -237,9 +237,9 @@ PrismReport score_prism(std::string project_root, const std::vector<std::string>
     return report;
 }
 
-std::string render_prism_report_json(const PrismReport& report) {
+std::string render_prism_report_json(const PrismReport& report, json::Style style) {
     std::string out;
-    json::Writer writer(out);
+    json::Writer writer(out, style);
     writer.begin_object();
     writer.key("schema_version");
     writer.string(kPrismSchemaVersion);

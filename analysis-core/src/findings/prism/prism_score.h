@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json/writer.h"
 #include "findings/prism/prism_members.h"
 
 namespace corv::analyzer::findings {
@@ -70,8 +71,9 @@ PrismReport score_prism(std::string project_root, const std::vector<std::string>
 // "test", "docs", "product_surface" or "code", by the lower-cased path.
 std::string_view prism_surface_kind(std::string_view path);
 
-// Pretty JSON in the schema's member order, no line break after it.
-std::string render_prism_report_json(const PrismReport& report);
+// JSON in the schema's member order (pretty for people, compact for a
+// protocol), no line break after it.
+std::string render_prism_report_json(const PrismReport& report, json::Style style);
 
 std::string render_prism_score_markdown(const PrismReport& report);
 

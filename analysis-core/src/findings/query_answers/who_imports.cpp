@@ -23,7 +23,8 @@ constexpr std::array<std::string_view, 5> kIndexExtensions = {"ts", "tsx", "js",
 constexpr std::array<std::string_view, 8> kSourceExtensions = {".ts", ".tsx", ".js", ".jsx",
                                                                ".rs", ".py", ".astro", ".svelte"};
 
-std::string_view query_target_stem(std::string_view text) {
+// The typed target without its leading "./" steps and trailing "/".
+std::string_view trimmed_import_target(std::string_view text) {
     text = text::trim_start_matches(text, "./");
     while (text.ends_with('/')) text.remove_suffix(1);
     return text;
@@ -75,7 +76,7 @@ void initial_targets(const snapshot::Snapshot& snapshot, std::string_view target
                      std::vector<std::string_view>& targets) {
     targets.clear();
     if (text::contains(target, "/") || has_source_extension(target)) {
-        targets.push_back(query_target_stem(target));
+        targets.push_back(trimmed_import_target(target));
     } else {
         declarations = resolve_where_symbol(snapshot.files, target);
         for (const QueryEntry& match : declarations.results) targets.push_back(match.file);
@@ -147,11 +148,11 @@ public:
     }
 
     std::vector<std::size_t> followed_edges(Node target) const {
-        const std::string_view stem = query_target_stem(target);
+        const std::string_view stem = trimmed_import_target(target);
         const std::optional<std::string_view> directory = strip_index_suffix(stem);
         std::vector<std::size_t> edges;
         for (std::size_t edge = 0; edge < snapshot_.edges.size(); ++edge) {
-            const std::string_view to = query_target_stem(snapshot_.edges[edge].to);
+            const std::string_view to = trimmed_import_target(snapshot_.edges[edge].to);
             if (names_stem(to, stem) || (directory && names_stem(to, *directory))) edges.push_back(edge);
         }
         return edges;
@@ -193,7 +194,7 @@ std::size_t bucket_hash(std::string_view key) { return std::hash<std::string_vie
 
 // Whether the buckets by last component serve a followed target's text.
 bool needs_name_buckets(std::string_view text) {
-    const std::string_view stem = query_target_stem(text);
+    const std::string_view stem = trimmed_import_target(text);
     if (!last_two_components(stem)) return true;
     const std::optional<std::string_view> directory = strip_index_suffix(stem);
     return directory && !last_two_components(*directory);
@@ -278,7 +279,7 @@ ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&sn
     file_count_ = static_cast<std::uint32_t>(nodes_.size());
 
     stems_.reserve(all.size());
-    for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(query_target_stem(edge.to));
+    for (const snapshot::GraphEdge& edge : all) stems_.emplace_back(trimmed_import_target(edge.to));
     by_parent_and_name_ = bucket_edges(stems_, parent_and_name_key);
 }
 
@@ -304,7 +305,7 @@ void ImporterIndex::add_edges_to(std::string_view stem, std::vector<std::uint32_
 }
 
 void ImporterIndex::add_followed_edges(std::string_view text, std::vector<std::uint32_t>& out) const {
-    const std::string_view stem = query_target_stem(text);
+    const std::string_view stem = trimmed_import_target(text);
     const std::size_t begin = out.size();
     add_edges_to(stem, out);
     if (const std::optional<std::string_view> directory = strip_index_suffix(stem)) {

@@ -36,7 +36,8 @@ const snapshot::FileAnalysis* match_target(const snapshot::Snapshot& snapshot, s
     return nullptr;
 }
 
-std::vector<SliceFile> collect_deps(const ImportGraphIndex& index, std::string_view core_path) {
+std::vector<SliceFile> collect_deps(const ImportGraphIndex& index, std::string_view core_path,
+                                    std::uint64_t max_depth) {
     PathSet visited{core_path, strip_source_extension(core_path)};
     std::deque<std::pair<std::string_view, std::uint64_t>> queue;
     for (std::string_view dependency : index.importees(core_path)) {
@@ -46,9 +47,9 @@ std::vector<SliceFile> collect_deps(const ImportGraphIndex& index, std::string_v
     while (!queue.empty()) {
         const auto [path, depth] = queue.front();
         queue.pop_front();
-        if (depth > kSliceDepthCap) continue;
+        if (depth > max_depth) continue;
         if (const snapshot::FileAnalysis* file = index.file(path)) deps.push_back(new_slice_file(*file, "deps", depth));
-        if (depth == kSliceDepthCap) continue;
+        if (depth == max_depth) continue;
         for (std::string_view dependency : index.importees(path)) {
             if (mark_visited(visited, dependency)) queue.emplace_back(dependency, depth + 1);
         }
@@ -98,14 +99,14 @@ std::vector<SliceFile> collect_consumers(const ImportGraphIndex& index, std::str
 }
 
 SliceResult slice_of(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                     const snapshot::FileAnalysis* core, bool with_consumers) {
+                     const snapshot::FileAnalysis* core, std::uint64_t max_depth, bool with_consumers) {
     const std::string_view core_path = core->path;
     const std::string_view core_stem = strip_source_extension(core_path);
 
     SliceResult slice;
     slice.target = core->path;
     slice.core.push_back(new_slice_file(*core, "core", 0));
-    slice.deps = collect_deps(index, core_path);
+    slice.deps = collect_deps(index, core_path, max_depth);
     if (with_consumers) slice.consumers = collect_consumers(index, core_path);
     TouchingBridges bridges = find_touching_bridges(snapshot, [&](std::string_view path) {
         return path == core_path || strip_source_extension(path) == core_stem;
@@ -122,23 +123,33 @@ SliceResult slice_of(const snapshot::Snapshot& snapshot, const ImportGraphIndex&
 }  // namespace
 
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
-                                       bool with_consumers) {
+                                       std::uint64_t max_depth, bool with_consumers) {
     const snapshot::FileAnalysis* core = match_target(snapshot, target);
     if (core == nullptr) return std::nullopt;
     ImportGraphIndex index(snapshot);
-    SliceResult slice = slice_of(snapshot, index, core, with_consumers);
+    SliceResult slice = slice_of(snapshot, index, core, max_depth, with_consumers);
     memory::leave_to_exit(std::move(index));
     return slice;
 }
 
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                                       std::string_view target, bool with_consumers) {
+                                       std::string_view target, std::uint64_t max_depth, bool with_consumers) {
     // A path that names a file exactly is what the scan below finds first;
     // the many slices of a pack mostly name theirs so.
     const snapshot::FileAnalysis* core = index.typed_file(relativize_to_roots(snapshot.metadata.roots, target));
     if (core == nullptr) core = match_target(snapshot, target);
     if (core == nullptr) return std::nullopt;
-    return slice_of(snapshot, index, core, with_consumers);
+    return slice_of(snapshot, index, core, max_depth, with_consumers);
+}
+
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
+                                       bool with_consumers) {
+    return build_slice(snapshot, target, kSliceDepthCap, with_consumers);
+}
+
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
+                                       std::string_view target, bool with_consumers) {
+    return build_slice(snapshot, index, target, kSliceDepthCap, with_consumers);
 }
 
 }  // namespace corv::analyzer::findings

@@ -1,5 +1,5 @@
 // The slice of one file: the file a typed path names, what it imports up to
-// two steps away, optionally who imports it (through re-exporting files
+// a maximum depth (two steps for the command line), optionally who imports it (through re-exporting files
 // too), the bridges that touch it and line totals. Pure over the snapshot;
 // its one message is the warning for an ambiguous target, on stderr.
 #pragma once
@@ -26,14 +26,20 @@ struct SliceResult {
     SliceStats stats;
 };
 
-// The dependency walk never goes further than this.
+// The command line's dependency walk never goes further than this.
 inline constexpr std::uint64_t kSliceDepthCap = 2;
 
 // Nothing when no file matches the target, or when several do and none
-// equals it exactly (then the warning names them all).
+// equals it exactly (then the warning names them all). Dependencies are
+// walked up to `max_depth` steps (0: none); consumers are not bounded by it.
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
+                                       std::uint64_t max_depth, bool with_consumers);
+// The same over an index of `snapshot` built once for many slices.
+std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
+                                       std::string_view target, std::uint64_t max_depth, bool with_consumers);
+// Both up to `kSliceDepthCap`.
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
                                        bool with_consumers);
-// The same over an index of `snapshot` built once for many slices.
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
                                        std::string_view target, bool with_consumers);
 

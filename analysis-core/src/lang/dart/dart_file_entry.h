@@ -1,5 +1,5 @@
-// The Dart row's analyser: hands a file to analyze_dart_file. The row resolves
-// nothing; the record's imports stay as the analyser left them.
+// The Dart row's analyser: hands a file to analyze_dart_file; its imports
+// are resolved by resolve_dart.
 #pragma once
 
 #include "lang/registry.h"

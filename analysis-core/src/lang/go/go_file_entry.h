@@ -1,5 +1,5 @@
-// The Go row's analyser: hands a file to analyze_go_file. The row resolves
-// nothing; the record's imports stay as the analyser left them.
+// The Go row's analyser: hands a file to analyze_go_file; its imports are
+// resolved by resolve_go.
 #pragma once
 
 #include "lang/registry.h"

@@ -9,6 +9,7 @@
 #include "lang/python/declarations.h"
 #include "lang/python/decorators.h"
 #include "lang/python/imports.h"
+#include "lang/python/string_masking.h"
 
 namespace corv::lang::python {
 
@@ -30,6 +31,7 @@ public:
 
 private:
     bool skips_docstring(std::string_view line);
+    bool skips_string_line(std::string_view line);
     void read_statement(std::string_view statement, std::string_view line, std::uint64_t number,
                         std::size_t indentation);
 
@@ -39,6 +41,10 @@ private:
     UsedNames& uses_;
     std::vector<snapshot::LocalSymbol>& locals_;
     bool in_docstring_ = false;
+    // A string that a statement line opens (`x = """`) and a later line
+    // closes: the lines between are its text, not code.
+    TripleQuoteMasker strings_;
+    std::string masked_;  // the masker's output, not read
     std::vector<std::size_t> type_checking_;  // indentation + 1 of each open block
     std::optional<PendingFromImport> pending_;
     DecoratorState decorators_;
@@ -55,8 +61,19 @@ bool LinePass::skips_docstring(std::string_view line) {
     return true;
 }
 
+bool LinePass::skips_string_line(std::string_view line) {
+    masked_.clear();
+    if (strings_.inside_string()) {
+        strings_.mask_line(line, masked_);
+        return true;
+    }
+    if (skips_docstring(line)) return true;
+    strings_.mask_line(line, masked_);
+    return false;
+}
+
 void LinePass::read(std::string_view line, std::uint64_t number) {
-    if (skips_docstring(line)) return;
+    if (skips_string_line(line)) return;
     const std::string_view code = text::trim_end(line.substr(0, line.find('#')));
     const std::size_t indentation = indentation_of(code);
     if (!text::trim(code).empty()) {

@@ -1,8 +1,8 @@
 // The line reader of the Python analyser: one pass over the physical lines
-// that skips docstrings, cuts comments, tracks TYPE_CHECKING blocks by
-// indentation and hands each line to exactly one rule (condition, import,
-// continuation, decorator, class, function, or plain statement). Byte
-// comparisons only, no patterns.
+// that skips docstrings and the lines of strings a statement opens, cuts
+// comments, tracks TYPE_CHECKING blocks by indentation and hands each line
+// to exactly one rule (condition, import, continuation, decorator, class,
+// function, or plain statement). Byte comparisons only, no patterns.
 #pragma once
 
 #include <string_view>

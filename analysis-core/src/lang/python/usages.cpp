@@ -68,6 +68,15 @@ void scan_calls(std::string_view text, UsedNames& uses) {
         }
         std::string_view name = take_identifier(text, i);
         const std::size_t next = skip_space(text, i);
+        if (name == "def" || name == "class") {
+            // The name a declaration gives (`def f(`, `class C(Base):`) is
+            // not a call of it.
+            if (next < text.size() && is_identifier_start(text[next])) {
+                i = next;
+                take_identifier(text, i);
+            }
+            continue;
+        }
         if (next < text.size() && text[next] == '(') record_name(uses, name, WordList::keywords);
     }
 }

@@ -162,6 +162,79 @@ std::vector<UseItem> split_use_group(std::string_view group) {
     return items;
 }
 
+namespace {
+
+bool is_space_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The text up to the top-level comma from `start` (braces nest), and where
+// the next item starts.
+std::string_view next_use_item(std::string_view group, std::size_t& start) {
+    int depth = 0;
+    std::size_t at = start;
+    for (; at < group.size(); ++at) {
+        if (group[at] == '{') ++depth;
+        if (group[at] == '}' && depth > 0) --depth;
+        if (group[at] == ',' && depth == 0) break;
+    }
+    const std::string_view item = group.substr(start, at - start);
+    start = at + 1;
+    return item;
+}
+
+// `text` without white space: a path written over several lines.
+std::string compact_path(std::string_view text) {
+    std::string compact;
+    for (char c : text) {
+        if (!is_space_byte(c)) compact += c;
+    }
+    return compact;
+}
+
+std::string joined_path(const std::string& prefix, std::string_view tail) {
+    if (prefix.empty()) return std::string(tail);
+    if (tail.empty()) return prefix;
+    return prefix + "::" + std::string(tail);
+}
+
+void expand_use_items(std::string_view group, const std::string& prefix, std::vector<UsePath>& out) {
+    for (std::size_t start = 0; start <= group.size();) {
+        const std::string_view item = text::trim(next_use_item(group, start));
+        if (item.empty()) continue;
+        if (const std::size_t open = item.find('{'); open != std::string_view::npos) {
+            std::string head = compact_path(item.substr(0, open));
+            while (head.ends_with("::")) head.resize(head.size() - 2);
+            std::string_view inside = item.substr(open + 1);
+            if (const std::size_t close = inside.rfind('}'); close != std::string_view::npos) {
+                inside = inside.substr(0, close);
+            }
+            expand_use_items(inside, joined_path(prefix, head), out);
+            continue;
+        }
+        std::string_view named = item;
+        std::optional<std::string> alias;
+        for (std::size_t at = 1; at + 3 < item.size(); ++at) {
+            if (item.substr(at, 2) == "as" && is_space_byte(item[at - 1]) && is_space_byte(item[at + 2])) {
+                named = item.substr(0, at);
+                alias = std::string(text::trim(item.substr(at + 2)));
+                break;
+            }
+        }
+        const std::string path = compact_path(named);
+        std::string full = path == "self" ? prefix : joined_path(prefix, path);
+        if (full.empty()) continue;
+        std::string bound = alias.value_or(std::string(last_segment(full)));
+        out.push_back(UsePath{std::move(full), std::move(bound)});
+    }
+}
+
+}  // namespace
+
+std::vector<UsePath> expand_use_group(std::string_view group) {
+    std::vector<UsePath> paths;
+    expand_use_items(group, std::string(), paths);
+    return paths;
+}
+
 std::optional<snapshot::ParamInfo> parse_rust_param(std::string_view piece) {
     std::string_view text = text::trim(piece);
     if (text.empty() || text::is_one_of(text, {"self", "&self", "mut self", "&mut self"}) || text.starts_with("self:")) {

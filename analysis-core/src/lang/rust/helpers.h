@@ -64,6 +64,15 @@ struct UseItem {
 // are not expanded); "self" and empty items are left out.
 std::vector<UseItem> split_use_group(std::string_view group);
 
+struct UsePath {
+    std::string path;   // below the group's prefix, "::"-joined, no white space
+    std::string alias;  // the name it is bound to
+};
+// The paths a use tree's brace group holds, nested groups expanded
+// (`a::{B, c::D}` gives a::B and a::c::D), in order; `x::{self}` gives x,
+// and a group's own "self" nothing.
+std::vector<UsePath> expand_use_group(std::string_view group);
+
 // One parameter of a function; nothing for receivers (`self` forms).
 std::optional<snapshot::ParamInfo> parse_rust_param(std::string_view piece);
 

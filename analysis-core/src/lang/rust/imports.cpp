@@ -1,5 +1,8 @@
 #include "lang/rust/imports.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/regex/regex.h"
 #include "common/text/unicode.h"
 #include "lang/rust/helpers.h"
@@ -29,6 +32,39 @@ snapshot::ExportSymbol reexport_symbol(std::string name) {
     return symbol;
 }
 
+// A grouped use, one entry per module the group reaches into: the outer
+// path keeps the items named directly in it (`crate::{a::A, B}` gives
+// `crate` with B and `crate::a` with A), so that each entry names the
+// module its items come from. Entries without items are left out.
+void add_group_imports(std::string_view body, snapshot::ImportEntry outer, snapshot::FileAnalysis& record) {
+    std::string_view prefix = text::trim(body.substr(0, body.find('{')));
+    while (prefix.ends_with("::")) prefix.remove_suffix(2);
+    outer.source = std::string(prefix);
+    std::vector<snapshot::ImportEntry> inner;
+    for (UsePath& item : expand_use_group(body.substr(body.find('{') + 1, body.rfind('}') - body.find('{') - 1))) {
+        const std::size_t cut = item.path.rfind("::");
+        snapshot::ImportSymbol symbol;
+        symbol.name = cut == std::string::npos ? item.path : item.path.substr(cut + 2);
+        if (item.alias != symbol.name) symbol.alias = std::move(item.alias);
+        if (cut == std::string::npos) {
+            outer.symbols.push_back(std::move(symbol));
+            continue;
+        }
+        std::string source = prefix.empty() ? item.path.substr(0, cut) : outer.source + "::" + item.path.substr(0, cut);
+        auto same = std::find_if(inner.begin(), inner.end(),
+                                 [&](const snapshot::ImportEntry& entry) { return entry.source == source; });
+        if (same == inner.end()) {
+            same = inner.insert(inner.end(), outer);
+            same->source = std::move(source);
+            same->symbols.clear();
+        }
+        same->symbols.push_back(std::move(symbol));
+    }
+    if (!outer.symbols.empty()) record.imports.push_back(std::move(outer));
+    record.imports.insert(record.imports.end(), std::make_move_iterator(inner.begin()),
+                          std::make_move_iterator(inner.end()));
+}
+
 }  // namespace
 
 void add_use_imports(std::string_view filtered, const text::LineIndex& lines, snapshot::FileAnalysis& record) {
@@ -47,25 +83,17 @@ void add_use_imports(std::string_view filtered, const text::LineIndex& lines, sn
         entry.is_super_relative = body.starts_with("super::");
         entry.is_self_relative = body.starts_with("self::");
         if (is_group(body)) {
-            std::string_view prefix = text::trim(body.substr(0, body.find('{')));
-            while (prefix.ends_with("::")) prefix.remove_suffix(2);
-            entry.source = std::string(prefix);
-            for (UseItem& item : split_use_group(group_text(body))) {
-                snapshot::ImportSymbol symbol;
-                if (item.alias != item.name) symbol.alias = std::move(item.alias);
-                symbol.name = std::move(item.name);
-                entry.symbols.push_back(std::move(symbol));
+            add_group_imports(body, std::move(entry), record);
+            continue;
+        }
+        std::string_view last = text::trim(last_segment(body));
+        if (last == "*") {
+            entry.symbols.push_back(snapshot::ImportSymbol{"*", std::nullopt, false});
+            if (std::size_t at = body.rfind("::"); at != std::string_view::npos) {
+                entry.source = std::string(body.substr(0, at));
             }
-        } else {
-            std::string_view last = text::trim(last_segment(body));
-            if (last == "*") {
-                entry.symbols.push_back(snapshot::ImportSymbol{"*", std::nullopt, false});
-                if (std::size_t at = body.rfind("::"); at != std::string_view::npos) {
-                    entry.source = std::string(body.substr(0, at));
-                }
-            } else if (last != "self") {
-                entry.symbols.push_back(snapshot::ImportSymbol{std::string(last), std::nullopt, false});
-            }
+        } else if (last != "self") {
+            entry.symbols.push_back(snapshot::ImportSymbol{std::string(last), std::nullopt, false});
         }
         record.imports.push_back(std::move(entry));
     }

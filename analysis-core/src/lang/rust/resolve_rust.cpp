@@ -74,6 +74,20 @@ std::optional<std::string> resolve_module_declaration(std::string_view rest, con
     return std::nullopt;
 }
 
+// `crate_name::rest` of another crate of the root: the rest below that
+// crate's source root, else its library file.
+std::optional<std::string> resolve_in_workspace_crate(std::string_view import_text, const fs::path& root,
+                                                      PathProbes& probes, std::span<const WorkspaceCrate> crates) {
+    const std::size_t separator = import_text.find("::");
+    const WorkspaceCrate* crate = workspace_crate_named(crates, import_text.substr(0, separator));
+    if (crate == nullptr) return std::nullopt;
+    std::optional<fs::path> found;
+    if (separator != std::string_view::npos) {
+        found = resolve_rust_module_path(import_text.substr(separator + 2), crate->source_root, probes);
+    }
+    return normalize_resolved_path(found.value_or(crate->library_file), root, probes);
+}
+
 }  // namespace
 
 std::optional<fs::path> resolve_rust_module_path(std::string_view module_path, const fs::path& base,
@@ -108,14 +122,14 @@ std::optional<fs::path> resolve_rust_module_path(std::string_view module_path, c
 
 std::optional<std::string> resolve_rust_import(std::string_view import_text, const fs::path& importing_file,
                                                const fs::path& crate_source_dir, const fs::path& root,
-                                               PathProbes& probes) {
+                                               PathProbes& probes, std::span<const WorkspaceCrate> crates) {
     if (import_text.starts_with("mod::")) {
         return resolve_module_declaration(import_text.substr(5), importing_file, root, probes);
     }
     if (import_text.starts_with("std::") || import_text.starts_with("core::") || import_text.starts_with("alloc::")) {
         return std::nullopt;
     }
-    if (import_text.find("::") == std::string_view::npos) return std::nullopt;
+    if (import_text.find("::") == std::string_view::npos) return resolve_in_workspace_crate(import_text, root, probes, crates);
 
     std::optional<fs::path> found;
     if (import_text.starts_with("crate::")) {
@@ -133,6 +147,7 @@ std::optional<std::string> resolve_rust_import(std::string_view import_text, con
         found = resolve_rust_module_path(import_text.substr(6), base, probes);
     } else {
         found = resolve_rust_module_path(import_text, crate_source_dir, probes);
+        if (!found) return resolve_in_workspace_crate(import_text, root, probes, crates);
     }
     if (!found) return std::nullopt;
     return normalize_resolved_path(*found, root, probes);
@@ -145,11 +160,15 @@ void resolve_rust_open_imports(snapshot::FileAnalysis& record, const fs::path& c
     if (!crate_dir) return;
     for (snapshot::ImportEntry& entry : record.imports) {
         if (!entry.resolved_path) {
-            entry.resolved_path = resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes);
+            entry.resolved_path =
+                resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes, context.rust_crates);
         }
     }
     for (snapshot::ReexportEntry& entry : record.reexports) {
-        if (!entry.resolved) entry.resolved = resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes);
+        if (!entry.resolved) {
+            entry.resolved =
+                resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes, context.rust_crates);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,14 @@
 
 namespace corv::analyzer {
 
+// A path that starts with the name of one of `crates` and finds no local
+// module resolves within that crate (its library file when the rest names
+// no module file).
 std::optional<std::string> resolve_rust_import(std::string_view import_text,
                                                const std::filesystem::path& importing_file,
                                                const std::filesystem::path& crate_source_dir,
-                                               const std::filesystem::path& root, PathProbes& probes);
+                                               const std::filesystem::path& root, PathProbes& probes,
+                                               std::span<const WorkspaceCrate> crates = {});
 
 // The file of a "::"-separated module path below `base`, or nothing.
 std::optional<std::filesystem::path> resolve_rust_module_path(std::string_view module_path,

@@ -6,9 +6,7 @@
 // triple-quoted strings blanked, one line per line of the file.
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "passes/semantic/semantic_pass.h"
@@ -16,14 +14,6 @@
 namespace corv::analyzer::semantic {
 
 Result<void> run_python_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts);
-
-// The byte position of `delimiter` (''' or """) in `line` outside string
-// literals, or nothing.
-std::optional<std::size_t> find_triple_quote(std::string_view line, std::string_view delimiter);
-
-// The file with comments and triple-quoted strings removed, one line (ended
-// by "\n") per line of the file.
-std::string mask_python_source(std::string_view text);
 
 // The dispatch kind a decorator expression (without "@") gives, if any.
 std::optional<snapshot::DispatchKind> classify_decorator(std::string_view expression);

@@ -1,7 +1,7 @@
 // The answer of a literal find: the literal hits (an OccurrenceReport after
 // paging) as the primary result and near-miss names as clearly separate
-// fuzzy suggestions, in text or as one JSON document. Returns text; the
-// caller writes it.
+// fuzzy suggestions, in text or as one JSON document; and the answer of
+// `corv occurrences`, the hits alone. Returns text; the caller writes it.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -27,5 +27,11 @@ Result<nlohmann::json> literal_find_to_json(std::string_view typed_query, const 
                                             const std::vector<SemanticMatch>& suggestions);
 
 std::string render_literal_find_text(const OccurrenceReport& report, const std::vector<SemanticMatch>& suggestions);
+
+// `corv occurrences`: the literal hits alone, under their own header.
+std::string render_occurrences_text(const OccurrenceReport& report);
+// The report by its own description (member order kept), pretty, with a
+// line feed after it; fails only on text that is not UTF-8.
+Result<std::string> occurrences_to_json(const OccurrenceReport& report);
 
 }  // namespace corv::query::search

@@ -70,9 +70,8 @@ TEST_F(CorvAudit, JsonSectionsInOrderWithoutFile) {
     EXPECT_EQ(report["dead_exports"]["total"], 3);
     EXPECT_EQ(report["dead_exports"]["items"][0]["symbol"], "a");
     EXPECT_FALSE(report["dead_exports"].contains("limit"));
-    // package.json too is a file nothing imports; the largest comes first.
-    EXPECT_EQ(report["orphan_files"]["files"],
-              nlohmann::json::parse(R"([{"loc": 3, "path": "src/unused.ts"}, {"loc": 1, "path": "package.json"}])"));
+    // package.json is no code: nothing imports it, yet it is no orphan.
+    EXPECT_EQ(report["orphan_files"]["files"], nlohmann::json::parse(R"([{"loc": 3, "path": "src/unused.ts"}])"));
     EXPECT_EQ(report["summary"], nlohmann::json::parse(R"({"total_files": 3, "total_loc": 5})"));
     EXPECT_EQ(output.stdout_text.find("Report saved"), std::string::npos);
     for (const auto& entry : fs::recursive_directory_iterator(cache_.path())) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,18 @@ TEST(DistCommand, RefreshedArtifactsCarryTheReport) {
     EXPECT_EQ(ordered(file_text(dir / "findings.json")).at("dist"), report);
     EXPECT_EQ(ordered(file_text(dir / "agent.json")).at("bundle").at("dist"), report);
     EXPECT_EQ(ordered(file_text(dir / "manifest.json")).at("dist").at("coveragePct"), 50);
+
+    // The summary's digest of the report comes last, its members in order.
+    const nlohmann::ordered_json summary = ordered(file_text(dir / "findings.json")).at("summary");
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(std::prev(summary.end()).key(), "dist");
+    const nlohmann::ordered_json expected = {{"sourceMaps", report.at("sourceMaps")},
+                                             {"treeShakenExports", report.at("treeShakenExports")},
+                                             {"coveragePct", report.at("coveragePct")},
+                                             {"impactedFiles", report.at("impactedFiles").size()},
+                                             {"analysisLevel", report.at("analysisLevel")}};
+    EXPECT_EQ(summary.at("dist"), expected);
+    EXPECT_EQ(summary.at("dist").dump(), expected.dump());
 }
 
 TEST(DistCommand, HugeEmbeddedSourcesAreSkipped) {

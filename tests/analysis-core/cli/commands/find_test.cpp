@@ -128,7 +128,7 @@ TEST(FindSnapshot, ScansOnceThenReuses) {
                         .cwd = repo.path().string()});
     };
     const CliOutput first = corv({"--json", "find", "alpha"});
-    EXPECT_EQ(first.stderr_text, "[corv][find] No snapshot found, scanning (run `corv scan` for faster searches)\n");
+    EXPECT_EQ(first.stderr_text, "[corv] No snapshot found, running initial scan...\n");
     EXPECT_NE(first.stdout_text.find("\"found\": true"), std::string::npos) << first.stdout_text;
     const CliOutput second = corv({"--verbose", "find", "alpha"});
     EXPECT_EQ(second.stderr_text, "");

@@ -69,10 +69,7 @@ TEST(HandlerHelpers, AuditQuickWins) {
                                         "Break cycle in `unknown`"}));
 }
 
-TEST(HandlerHelpers, CountedNamesAndHotspots) {
-    std::vector<CountedName> names = {{"b", 2}, {"a", 2}, {"c", 5}, {"ab", 2}};
-    sort_counted_names(names);
-    EXPECT_EQ(names, (std::vector<CountedName>{{"c", 5}, {"a", 2}, {"ab", 2}, {"b", 2}}));
+TEST(HandlerHelpers, Hotspots) {
     EXPECT_EQ(hotspot_entries({{"p", 3}}, {}), (std::vector<HotspotEntry>{{"p", 3, 0}}));
     EXPECT_EQ(hotspot_entries({{"p", 3}}, {{"p", 4}}), (std::vector<HotspotEntry>{{"p", 3, 4}}));
 }

@@ -3,10 +3,12 @@
 // TypeScript finding, plain `lint` reporting what --fail finds, and the
 // JSON form.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -91,6 +93,32 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(LintCommand, kCases);
+
+// `--sarif` and `--fail` are lint's options wherever they stand before or
+// after its word; with no command word they stay the legacy set's.
+TEST(LintOptions, SamePlaceBeforeAndAfterTheWord) {
+    const FixtureRepo repo(kTsIgnore, FixtureRepo::Git::None);
+    const TempDir cache;
+    const auto corv = [&](std::vector<std::string> args) {
+        return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                        .cwd = repo.path().string()});
+    };
+    for (const auto& [before, after] : std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+             {{"--sarif", "lint"}, {"lint", "--sarif"}},
+             {{"--fail", "lint", "--deep"}, {"lint", "--deep", "--fail"}},
+             {{"--fail", "--sarif", "lint", "--deep"}, {"lint", "--deep", "--sarif", "--fail"}},
+         }) {
+        const CliOutput first = corv(before);
+        const CliOutput second = corv(after);
+        SCOPED_TRACE(::testing::PrintToString(before));
+        EXPECT_EQ(first.stdout_text, second.stdout_text);
+        EXPECT_EQ(first.status, second.status);
+    }
+    EXPECT_EQ(corv({"--fail", "lint", "--deep"}).status, 1);
+    const CliOutput legacy = corv({"--sarif"});
+    EXPECT_EQ(legacy.status, 0) << legacy.stderr_text;
+    EXPECT_TRUE(legacy.stdout_text.starts_with("{\n  \"$schema\": ")) << legacy.stdout_text.substr(0, 200);
+}
 
 }  // namespace
 }  // namespace corv::testing

@@ -22,6 +22,7 @@
 #include "tests/support/fixture_repo.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/http_client.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -241,6 +242,41 @@ TEST(ClassicAnalysisFiles, ReportReusesTheSnapshot) {
         run_cli({.args = {".", "-A", "--circular", "--verbose"}, .env = env, .cwd = repo.path().string()});
     EXPECT_EQ(fresh.stderr_text.find("Using snapshot"), std::string::npos) << fresh.stderr_text;
     EXPECT_EQ(fresh.stdout_text, "No circular imports detected.\n");
+}
+
+// `report -o` writes the page and its six scripts as any plainly created
+// file: 0666 less the umask; a rewrite under another umask takes it too.
+TEST(ClassicAnalysisFiles, ReportFilesTakeTheUmask) {
+    FixtureRepo repo(kOneDead);
+    const TempDir out;
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", (out.path() / "cache").string()},
+                                                                  kNoBrowser};
+    const auto report_under = [&](mode_t mask, const std::string& dir) {
+        const mode_t saved = ::umask(mask);
+        const CliOutput run = run_cli({.args = {"-q", "report", "-o", (out.path() / dir / "report.html").string()},
+                                       .env = env, .cwd = repo.path().string()});
+        ::umask(saved);
+        EXPECT_EQ(run.status, 0) << run.stderr_text;
+    };
+    const auto mode_of = [](const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    };
+    for (const auto& [mask, dir] : std::vector<std::pair<mode_t, std::string>>{{022, "d022"}, {027, "d027"}, {077, "d077"}}) {
+        SCOPED_TRACE(dir);
+        report_under(mask, dir);
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out.path() / dir)) {
+            ++files;
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "report.html" || (name.starts_with("corvane-") && name.ends_with(".js"))) << name;
+            EXPECT_EQ(mode_of(entry.path()), 0666 & ~mask) << name;
+        }
+        EXPECT_EQ(files, 7U);
+    }
+    report_under(027, "d022");
+    EXPECT_EQ(mode_of(out.path() / "d022" / "report.html"), 0640U);
 }
 
 // One document per root: an object for one, an array for two.

@@ -64,6 +64,7 @@ protected:
         const std::string snapshot = R"({"metadata":{"schema_version":"0.11.0","roots":[")" + root_.string() +
                                      R"("]},"files":)" + route_files + "}";
         project_.write("api/users.py", "# routes\n");
+        project_.write("web/users_view.py", "# routes\n");
         const std::string key = snapshot::project_key(root_);
         cache_.write("projects/" + key + "/snapshot.json", snapshot);
     }

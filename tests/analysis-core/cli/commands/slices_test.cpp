@@ -180,14 +180,5 @@ TEST(SliceTarget, Sanitize) {
     }
 }
 
-TEST(SliceTarget, HiddenNamesTheWalkKeepsAreNoReason) {
-    TempDir root;
-    const std::filesystem::path kept = root.write(".env.local", "A=1\n");
-    const std::filesystem::path hidden = root.write(".secret", "x\n");
-    EXPECT_EQ(cli::diagnose_missing_slice_target(root.path(), kept), std::nullopt);
-    EXPECT_EQ(cli::diagnose_missing_slice_target(root.path(), hidden),
-              "skipped by default hidden-file filter for `.secret`");
-}
-
 }  // namespace
 }  // namespace corv::testing

@@ -121,7 +121,9 @@ TEST(PrismScore, JsonAndMarkdown) {
     one.memory_entry_count = 3;
     one.low_lexical_memory_count = 2;
     const PrismReport report = score_prism("/proj", {"ui", "ok"}, {one, clean({})}, 8);
-    const std::string json = render_prism_report_json(report);
+    const std::string json = render_prism_report_json(report, json::Style::pretty);
+    EXPECT_TRUE(render_prism_report_json(report, json::Style::compact)
+                    .starts_with("{\"schema_version\":\"corvane.prism.v1.1\",\"project_root\":\"/proj\",\"tasks\":[\"ui\",\"ok\"],"));
     EXPECT_TRUE(json.starts_with("{\n  \"schema_version\": \"corvane.prism.v1.1\",\n  \"project_root\": \"/proj\",\n"));
     std::size_t at = 0;
     for (const char* name :

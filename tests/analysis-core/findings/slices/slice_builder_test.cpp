@@ -219,5 +219,31 @@ TEST(SliceRender, LabelsAndEntryObjects) {
     EXPECT_EQ(entries[1]["resource_kind"], "json");
 }
 
+TEST(SliceBuilder, MaximumDepthBoundsTheDependencyWalk) {
+    const snapshot::Snapshot snapshot =
+        graph({"a.ts", "b.ts", "c.ts", "d.ts", "e.ts", "f.ts", "g.ts", "h.ts"},
+              {{"a.ts", "b.ts"}, {"b.ts", "c.ts"}, {"c.ts", "d.ts"}, {"d.ts", "e.ts"}, {"e.ts", "f.ts"},
+               {"f.ts", "g.ts"}, {"a.ts", "h.ts"}, {"h.ts", "a.ts"}});
+    const ImportGraphIndex index(snapshot);
+    const struct {
+        std::uint64_t depth;
+        std::vector<std::string> deps;
+    } cases[] = {
+        {0, {}},
+        {1, {"b.ts@1", "h.ts@1"}},
+        {2, {"b.ts@1", "h.ts@1", "c.ts@2"}},
+        {5, {"b.ts@1", "h.ts@1", "c.ts@2", "d.ts@3", "e.ts@4", "f.ts@5"}},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(paths_of(build_slice(snapshot, "a.ts", entry.depth, true)->deps), entry.deps) << entry.depth;
+        EXPECT_EQ(paths_of(build_slice(snapshot, index, "a.ts", entry.depth, true)->deps), entry.deps) << entry.depth;
+        // The depth bounds the dependencies only.
+        EXPECT_EQ(paths_of(build_slice(snapshot, "a.ts", entry.depth, true)->consumers),
+                  (std::vector<std::string>{"h.ts@1"}));
+    }
+    EXPECT_EQ(paths_of(build_slice(snapshot, "a.ts", false)->deps),
+              paths_of(build_slice(snapshot, "a.ts", kSliceDepthCap, false)->deps));
+}
+
 }  // namespace
 }  // namespace corv::analyzer::findings

@@ -1,10 +1,13 @@
 // The Go analyser inside the scan, as users meet it: `corv '<jq>'` on a
-// scanned fixture reads the Go file's record.
+// scanned fixture reads the Go file's record; on a module, `corv impact`
+// follows an import of the module's own package to every file of it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
 
 namespace corv::testing {
 namespace {
@@ -23,6 +26,40 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(GoScanJq, kCases);
+
+const std::vector<FixtureFile> kModule = {
+    {"go.mod", "module example.com/m // the module\n\ngo 1.21\n"},
+    {"main.go", "package main\n\nimport (\n\t\"fmt\"\n\t\"example.com/m/sub\"\n\t\"example.com/other/x\"\n)\n\n"
+                "func main() { fmt.Println(sub.Do()) }\n"},
+    {"sub/sub.go", "package sub\n\nfunc Do() int { return helper() }\n"},
+    {"sub/helper.go", "package sub\n\nfunc helper() int { return 1 }\n"},
+    {"sub/sub_test.go", "package sub\n"},
+};
+
+CliCase module_case(std::string name, std::vector<std::string> args, std::string expected) {
+    return {.name = std::move(name), .args = std::move(args), .expect_stdout = Exactly(std::move(expected)),
+            .files = kModule};
+}
+
+const std::vector<CliCase> kModuleCases = {
+    module_case("import_reaches_the_package_files", {"[.edges[] | [.from, .to, .label]]", "-c"},
+                "[[\"main.go\",\"sub/helper.go\",\"import\"],[\"main.go\",\"sub/sub.go\",\"import\"]]\n"),
+    module_case("import_names_the_first_package_file",
+                {".files[] | select(.path == \"main.go\") | [.imports[] | [.source, .resolved_path, .resolution]]",
+                 "-c"},
+                "[[\"fmt\",null,\"Unknown\"],[\"example.com/m/sub\",\"sub/helper.go\",\"Local\"],"
+                "[\"example.com/other/x\",null,\"Unknown\"]]\n"),
+    module_case("impact_lists_the_importer", {"impact", "sub/sub.go"},
+                "Impact analysis for: sub/sub.go\n\nDirect consumers (1 files):\n  main.go (import)\n\n"
+                "[!] Removing this file would affect 1 files (max depth: 1)\n"),
+    module_case("entry_point_is_never_safe_to_remove", {"impact", "main.go"},
+                "Impact analysis for: main.go\n\n[i] Dependents unknown: main.go is an entry point\n"),
+    module_case("package_files_use_each_other_unseen", {"impact", "sub/sub_test.go"},
+                "Impact analysis for: sub/sub_test.go\n\n[i] Dependents unknown: go imports are not resolved to "
+                "files\n"),
+};
+
+CORV_CLI_CASES(GoModuleImports, kModuleCases);
 
 }  // namespace
 }  // namespace corv::testing

@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"lazy", "def f():\n    import x\n", "x@2L;"},
         LineCase{"docstring_block", "\"\"\"Doc\nimport os\n\"\"\"\nimport sys\n", "sys@4;"},
         LineCase{"one_line_docstring", "'''One line.'''\nimport os\n", "os@2;"},
-        LineCase{"assigned_string_is_code", "x = \"\"\"\nimport os\n\"\"\"\n", "os@2;"},
+        // A string a statement opens runs to its closing line; the code goes on after it.
+        LineCase{"assigned_string_is_text", "x = \"\"\"\nimport os\n\"\"\"\nimport sys\n", "sys@4;"},
+        LineCase{"assigned_string_own_delimiter", "x = '''\nsay \"\"\" here\nimport os\n'''\nimport sys\n",
+                 "sys@5;"},
+        LineCase{"closed_on_its_line", "x = \"\"\"a\"\"\"\nimport os\n", "os@2;"},
+        LineCase{"triple_in_comment", "x = 1  # \"\"\"\nimport os\n", "os@2;"},
         LineCase{"type_checking_block",
                  "if TYPE_CHECKING:\n    import a\n\n    # comment\n    import b\nelse:\n    import c\nimport d\n",
                  "a@2TL;b@5TL;c@7L;d@8;"},

@@ -93,6 +93,45 @@ const std::vector<CliCase> kFindingCases = {
 
 CORV_CLI_CASES(PythonScanFindings, kFindingCases);
 
+const std::vector<FixtureFile> kOpenString = {
+    {"pyproject.toml", "[project]\nname = \"svc\"\n"},
+    {"mod.py",
+     "from fastapi import FastAPI\napp = FastAPI()\nDESCRIPTION = \"\"\"\nA service.\n\"\"\"\n\n"
+     "def later():\n    pass\n\n@app.get('/items')\ndef items():\n    return []\n"},
+};
+
+const std::vector<FixtureFile> kUnusedDef = {
+    {"pyproject.toml", "[project]\nname = \"svc\"\n"},
+    {"pkg/__init__.py", ""},
+    {"pkg/helpers.py", "def used():\n    return 1\n\n\ndef never_used():\n    return 2\n"},
+    {"app.py", "from pkg.helpers import used\n\nprint(used())\n"},
+};
+
+const std::vector<CliCase> kToTheEndCases = {
+    {.name = "defs_after_an_open_string",
+     .args = {".files[] | select(.path == \"mod.py\") | [[.exports[].name | select(. == \"later\" or . == \"items\")], "
+              "[.routes[].name]]",
+              "-c"},
+     .expect_stdout = Exactly("[[\"later\",\"items\"],[\"items\"]]\n"),
+     .files = kOpenString},
+    {.name = "unused_def_is_dead",
+     .args = {"--json", "dead"},
+     .expect_stdout = Matches("\"symbol\": \"never_used\""),
+     .files = kUnusedDef},
+};
+
+CORV_CLI_CASES(PythonToTheEnd, kToTheEndCases);
+
+TEST(PythonFindDead, UnusedDefIsNotUsed) {
+    FixtureRepo repo(kUnusedDef);
+    TempDir cache;
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", cache.path().string()}};
+    const CliOutput found = run_cli({.args = {"find", "--dead", "never_used"}, .env = env, .cwd = repo.path().string()});
+    EXPECT_EQ(found.status, 0) << found.stderr_text;
+    EXPECT_EQ(found.stdout_text.find("Symbol is used"), std::string::npos) << found.stdout_text;
+    EXPECT_NE(found.stdout_text.find("never_used"), std::string::npos) << found.stdout_text;
+}
+
 // An unchanged `__init__.py` whose star target changed lists the target's
 // new names after an incremental rescan.
 TEST(PythonRescan, StarReexportFollowsItsTarget) {

@@ -118,7 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"NotFound", "Widget"}, {}},
         UseCase{"isinstance_tuple", "isinstance(obj, (A, B))\n", {"A", "B"}, {}},
         UseCase{"factories", "cast(MyType, value)\nDepends(get_db)\n", {"MyType", "get_db"}, {}},
-        UseCase{"returned_is_not_return", "returned = 1\nraised = 2\n", {}, {"ed", "d"}}),
+        UseCase{"returned_is_not_return", "returned = 1\nraised = 2\n", {}, {"ed", "d"}},
+        UseCase{"declared_names_are_not_calls",
+                "def never_used(x):\n    pass\nasync def fetch():\n    pass\nclass Model(Base):\n    pass\n",
+                {"Base"},
+                {"never_used", "fetch", "Model"}},
+        UseCase{"calls_beside_declarations", "@retry(backoff)\ndef job():\n    pass\ndef view():\n    return helper(on_done)\n",
+                {"retry", "backoff", "helper", "on_done"},
+                {"view"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PythonSymbolUsages, OncePerLineAndCapped) {

@@ -1,4 +1,4 @@
-// The small routines of the Rust analyser: use groups, parameters, type
+// The small routines of the Rust analyser: use groups (split and expanded), parameters, type
 // names, local-use collectors, command wire names, event targets, handler
 // paths and the configured command-macro pattern.
 #include <gtest/gtest.h>
@@ -21,6 +21,21 @@ TEST(SplitUseGroup, RenamesSelfAndNestedGroups) {
         {"File", "F"}, {"{Read", "{Read"}, {"Write}", "Write}"}, {"*", "*"}};
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(split_use_group("a::, ,").empty());
+}
+
+TEST(ExpandUseGroup, NestedGroupsGiveWholePaths) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a::A, b::{B, C}", "a::A=A;b::B=B;b::C=C;"},
+        {"\n    a::A,\n    b::B as Bee,\n", "a::A=A;b::B=Bee;"},
+        {"self, Thing, x::{self, y::{Z as W}}", "Thing=Thing;x=x;x::y::Z=W;"},
+        {"a :: b\n  :: C, , d::*", "a::b::C=C;d::*=*;"},
+        {"", ""},
+    };
+    for (const auto& [group, expected] : cases) {
+        std::string got;
+        for (const UsePath& item : expand_use_group(group)) got += item.path + "=" + item.alias + ";";
+        EXPECT_EQ(got, expected) << group;
+    }
 }
 
 struct ParamCase {

@@ -111,6 +111,50 @@ const std::vector<CliCase> kCases = {
 
 CORV_CLI_CASES(CorvRustScan, kCases);
 
+const std::vector<FixtureFile> kGroupedUses = {
+    kManifest,
+    {"src/lib.rs", "mod a;\nmod b;\nmod users;\nmod multi;\n"},
+    {"src/a.rs", "pub struct A;\n"},
+    {"src/b.rs", "pub struct B;\npub struct C;\n"},
+    {"src/users.rs", "use crate::{a::A, b::{B, C}};\n"},
+    {"src/multi.rs", "use crate::{\n    a::A,\n    b::B as Bee,\n};\n"},
+};
+
+const std::vector<FixtureFile> kWorkspace = {
+    {"Cargo.toml", "[workspace]\nmembers = [\"crates/*\"]\n\n[package]\nname = \"app\"\nversion = \"0.1.0\"\n"},
+    {"src/main.rs", "use my_core::Thing;\nuse my_core::{shapes::Circle, Other};\nuse serde::Serialize;\nfn main() {}\n"},
+    {"crates/core/Cargo.toml", "[package]\nname = \"my-core\"\nversion = \"0.1.0\"\n"},
+    {"crates/core/src/lib.rs", "pub mod shapes;\npub struct Thing;\npub struct Other;\n"},
+    {"crates/core/src/shapes.rs", "pub struct Circle;\n"},
+};
+
+const std::vector<CliCase> kCrossModuleCases = {
+    query("group_entry_per_module", file_query("src/users.rs", "[.imports[]|[.source, .line, .raw_path, [.symbols[].name], .resolved_path]]"),
+          R"x([["crate::a",1,"crate::{a::A, b::{B, C}}",["A"],"src/a.rs"],)x"
+          R"x(["crate::b",1,"crate::{a::A, b::{B, C}}",["B","C"],"src/b.rs"]])x"
+          "\n",
+          kGroupedUses),
+    {.name = "grouped_uses_reach_every_module",
+     .args = {"impact", "src/a.rs"},
+     .expect_stdout = Exactly("Impact analysis for: src/a.rs\n\nDirect consumers (3 files):\n  src/lib.rs (mod)\n"
+                              "  src/multi.rs (import)\n  src/users.rs (import)\n\n"
+                              "[!] Removing this file would affect 3 files (max depth: 1)\n"),
+     .files = kGroupedUses},
+    {.name = "workspace_crate_library",
+     .args = {"impact", "crates/core/src/lib.rs"},
+     .expect_stdout = Exactly("Impact analysis for: crates/core/src/lib.rs\n\nDirect consumers (1 files):\n"
+                              "  src/main.rs (import)\n\n[!] Removing this file would affect 1 files (max depth: 1)\n"),
+     .files = kWorkspace},
+    query("workspace_crate_modules",
+          file_query("src/main.rs", "[.imports[]|[.source, .resolved_path]]"),
+          R"x([["my_core::Thing","crates/core/src/lib.rs"],["my_core","crates/core/src/lib.rs"],)x"
+          R"x(["my_core::shapes","crates/core/src/shapes.rs"],["serde::Serialize",null]])x"
+          "\n",
+          kWorkspace),
+};
+
+CORV_CLI_CASES(CorvRustCrossModule, kCrossModuleCases);
+
 TEST(CorvRustRescan, UseResolvesOnceItsTargetAppears) {
     FixtureRepo repo({kManifest, {"src/lib.rs", "mod a;\n"}, {"src/a.rs", "use crate::later::Thing;\n"}},
                      FixtureRepo::Git::None);

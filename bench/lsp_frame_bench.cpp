@@ -1,0 +1,197 @@
+// corvane-lsp against a frame-echo program in the same run: sequential
+// round trips of `corvane/health {}` (answered -32001, no snapshot),
+// pipelined requests (64 in flight), the `--capabilities` wall time against
+// `corv --version` (alternating), and the resident memory after
+// `initialize` and after 10,000 requests. Medians of 5 (of 21 for the
+// process starts).
+//
+//   lsp_frame_bench <corvane-lsp> <lsp_frame_echo> <corv>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Peer {
+    pid_t pid = -1;
+    int to = -1;
+    int from = -1;
+    std::string buffer;
+};
+
+// In the child: standard error (and `stdout_null`: output) to /dev/null, then the program.
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, bool stdout_null) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (stdout_null) ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+
+Peer start(const std::vector<std::string>& argv) {
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        exec_child(argv, false);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    return {pid, in[1], out[0], {}};
+}
+
+void send(Peer& peer, const std::string& body) {
+    const std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    if (::write(peer.to, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) {
+        throw std::runtime_error("write");
+    }
+}
+
+std::string receive(Peer& peer) {
+    char chunk[65536];
+    while (true) {
+        const std::size_t end = peer.buffer.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            const std::size_t length = std::stoul(peer.buffer.substr(16, end - 16));
+            if (peer.buffer.size() >= end + 4 + length) {
+                std::string body = peer.buffer.substr(end + 4, length);
+                peer.buffer.erase(0, end + 4 + length);
+                return body;
+            }
+        }
+        const ssize_t got = ::read(peer.from, chunk, sizeof chunk);
+        if (got <= 0) throw std::runtime_error("peer closed");
+        peer.buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void stop(Peer& peer) {
+    send(peer, R"({"jsonrpc":"2.0","method":"exit"})");
+    ::close(peer.to);
+    ::close(peer.from);
+    int status = 0;
+    ::waitpid(peer.pid, &status, 0);
+}
+
+std::string health(int id) {
+    return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"corvane/health","params":{}})";
+}
+
+void initialize(Peer& peer) {
+    send(peer, R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{}}})");
+    receive(peer);
+}
+
+double sequential_microseconds(const std::string& program, int requests) {
+    Peer peer = start({program});
+    initialize(peer);
+    const auto begin = Clock::now();
+    for (int i = 1; i <= requests; ++i) {
+        send(peer, health(i));
+        receive(peer);
+    }
+    const double total = std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+    stop(peer);
+    return total / requests;
+}
+
+double pipelined_per_second(const std::string& program, int requests, int in_flight) {
+    Peer peer = start({program});
+    initialize(peer);
+    const auto begin = Clock::now();
+    int sent = 0;
+    int answered = 0;
+    while (sent < in_flight && sent < requests) send(peer, health(++sent));
+    while (answered < requests) {
+        receive(peer);
+        ++answered;
+        if (sent < requests) send(peer, health(++sent));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    stop(peer);
+    return requests / seconds;
+}
+
+double wall_milliseconds(const std::vector<std::string>& argv) {
+    const auto begin = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) exec_child(argv, true);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: lsp_frame_bench <corvane-lsp> <lsp_frame_echo> <corv>\n");
+        return 2;
+    }
+    const std::string lsp = argv[1];
+    const std::string echo = argv[2];
+    const std::string corv = argv[3];
+
+    std::vector<double> lsp_trip, echo_trip, lsp_rate, echo_rate;
+    for (int run = 0; run < 5; ++run) {
+        echo_trip.push_back(sequential_microseconds(echo, 2000));
+        lsp_trip.push_back(sequential_microseconds(lsp, 2000));
+        echo_rate.push_back(pipelined_per_second(echo, 10000, 64));
+        lsp_rate.push_back(pipelined_per_second(lsp, 10000, 64));
+    }
+    std::printf("round trip: corvane-lsp %.1f us, echo %.1f us, ratio %.2f (target <= 5)\n", median(lsp_trip),
+                median(echo_trip), median(lsp_trip) / median(echo_trip));
+    std::printf("pipelined: corvane-lsp %.0f req/s, echo %.0f req/s, ratio %.2f (target >= 0.25)\n", median(lsp_rate),
+                median(echo_rate), median(lsp_rate) / median(echo_rate));
+
+    std::vector<double> capabilities, version;
+    for (int run = 0; run < 21; ++run) {
+        capabilities.push_back(wall_milliseconds({lsp, "--capabilities"}));
+        version.push_back(wall_milliseconds({corv, "--version"}));
+    }
+    std::printf("--capabilities %.2f ms, corv --version %.2f ms, ratio %.2f (target <= 2)\n", median(capabilities),
+                median(version), median(capabilities) / median(version));
+
+    Peer peer = start({lsp});
+    initialize(peer);
+    const long after_initialize = resident_kib(peer.pid);
+    for (int i = 1; i <= 10000; ++i) {
+        send(peer, health(i));
+        receive(peer);
+    }
+    const long after_requests = resident_kib(peer.pid);
+    stop(peer);
+    std::printf("resident: %ld KiB after initialize, %ld KiB after 10,000 requests, growth %ld KiB (target <= 1024)\n",
+                after_initialize, after_requests, after_requests - after_initialize);
+    return 0;
+}

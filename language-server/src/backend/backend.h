@@ -1,0 +1,66 @@
+// The one state object of a serving language server. Every member that
+// changes sits behind its own writer-preferring lock, and every snapshot
+// slot behind its own; a handler takes them one at a time (the page-size
+// read nested inside a slot's read access is the one nesting).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "language-server/src/concurrency/rw_lock.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::lsp::backend {
+
+struct LoadedSnapshot {
+    std::shared_ptr<const snapshot::Snapshot> snapshot;
+    // The directory the snapshot was loaded for, as the loader was given it.
+    std::filesystem::path root;
+};
+
+// Empty until the first load fills it; never emptied again.
+struct SnapshotSlot {
+    concurrency::Guarded<std::optional<LoadedSnapshot>> content;
+};
+
+struct WatcherConfig {
+    std::vector<std::string> include_patterns;
+    std::vector<std::string> exclude_patterns;
+    std::chrono::milliseconds debounce{300};
+    bool enabled = true;
+};
+
+inline constexpr std::uint64_t kDefaultMaxDepth = 4;
+inline constexpr std::uint64_t kDefaultChunkSize = 50;
+
+struct Backend {
+    // Logs "Workspace root pinned via --root: <dir>" when a root is pinned.
+    explicit Backend(std::optional<std::filesystem::path> pinned_root);
+
+    concurrency::Guarded<std::optional<std::filesystem::path>> root;
+    std::shared_ptr<SnapshotSlot> snapshot = std::make_shared<SnapshotSlot>();
+    concurrency::Guarded<WatcherConfig> watcher_config;
+    concurrency::Guarded<std::uint64_t> max_depth{kDefaultMaxDepth};
+    concurrency::Guarded<std::uint64_t> default_chunk_size{kDefaultChunkSize};
+};
+
+struct Cancelled {};
+
+// The workspace root, copied out under its read lock.
+std::variant<std::optional<std::filesystem::path>, Cancelled> workspace_root(const Backend& backend,
+                                                                             const concurrency::CancelFlag* cancel);
+
+using SnapshotReadGuard = concurrency::Guarded<std::optional<LoadedSnapshot>>::Guard<const std::optional<LoadedSnapshot>>;
+
+// The slot's read access while it holds a snapshot; none (the lock released
+// at once) when it is empty. The one way to read a slot.
+std::variant<std::optional<SnapshotReadGuard>, Cancelled> read_backend_state(const SnapshotSlot& slot,
+                                                                            const concurrency::CancelFlag* cancel);
+
+}  // namespace corv::lsp::backend

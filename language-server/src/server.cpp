@@ -1,0 +1,110 @@
+#include "language-server/src/server.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "language-server/src/backend/backend.h"
+#include "language-server/src/backend/execute_command.h"
+#include "language-server/src/backend/gateway.h"
+#include "language-server/src/backend/initialize.h"
+#include "language-server/src/process/logging.h"
+#include "language-server/src/protocol/custom_methods.h"
+#include "language-server/src/rpc/connection.h"
+
+namespace corv::lsp {
+
+namespace {
+
+using jsonrpc::ResponseError;
+using Reply = Result<std::string, ResponseError>;
+
+constexpr auto kScanGrace = std::chrono::seconds(2);
+
+// A standard request's params as a generic value; none when absent or null.
+std::optional<nlohmann::json> standard_params(const jsonrpc::Request& request) {
+    if (request.params.absent || request.params.null) return std::nullopt;
+    return nlohmann::json::parse(request.params.json);
+}
+
+ResponseError missing_params() { return {jsonrpc::kInvalidParams, "Missing params field", std::nullopt}; }
+
+void register_lifecycle(rpc::Connection& connection, backend::Backend& backend) {
+    connection.on_request("initialize", rpc::Lane::reader, [&backend](const jsonrpc::Request& request, const auto&) -> Reply {
+        return backend::handle_initialize(backend, standard_params(request).value_or(nlohmann::json::object())).dump();
+    });
+    connection.on_notification("initialized", rpc::Lane::blocking, [&connection](const jsonrpc::Notification&) {
+        logs::backend().info("corvane-lsp server initialized");
+        nlohmann::ordered_json message = {{"type", 3}, {"message", "corvane-lsp ready"}};
+        connection.notify("window/logMessage", message.dump());
+    });
+    connection.on_request("shutdown", rpc::Lane::reader, [](const jsonrpc::Request&, const auto&) -> Reply {
+        logs::backend().info("corvane-lsp server shutting down");
+        return std::string("null");
+    });
+    connection.on_notification("workspace/didChangeConfiguration", rpc::Lane::reader,
+                               [](const jsonrpc::Notification&) { logs::backend().debug("did_change_configuration"); });
+}
+
+void register_editor(rpc::Connection& connection, backend::Backend& backend) {
+    connection.on_request("workspace/executeCommand", rpc::Lane::workers,
+                          [&backend](const jsonrpc::Request& request, const concurrency::CancelFlag& cancel) -> Reply {
+                              const auto params = standard_params(request);
+                              if (!params) return missing_params();
+                              auto root = backend::workspace_root(backend, &cancel);
+                              if (std::holds_alternative<backend::Cancelled>(root)) {
+                                  return ResponseError{jsonrpc::kRequestCancelled, "Request cancelled", std::nullopt};
+                              }
+                              auto answer = backend::execute_command(*params, std::get<0>(root));
+                              if (!answer) return answer.take_error();
+                              return answer->dump();
+                          });
+    for (const char* method : {"textDocument/codeAction", "textDocument/codeLens"}) {
+        connection.on_request(method, rpc::Lane::workers,
+                              [](const jsonrpc::Request&, const auto&) -> Reply { return std::string("null"); });
+    }
+    // Document state changes run in arrival order; nothing is kept yet.
+    for (const char* method :
+         {"textDocument/didOpen", "textDocument/didChange", "textDocument/didSave", "textDocument/didClose"}) {
+        connection.on_notification(method, rpc::Lane::ordered, [](const jsonrpc::Notification&) {});
+    }
+}
+
+void register_custom_methods(rpc::Connection& connection, const backend::Gateway& gateway) {
+    for (const protocol::CustomMethod& method : protocol::custom_methods()) {
+        if (method.name == protocol::kRefreshMethod) {
+            connection.on_notification(std::string(method.name), rpc::Lane::blocking,
+                                       [](const jsonrpc::Notification& notification) {
+                                           if (!notification.params.absent && !notification.params.null) return;
+                                           logs::backend().warn("corvane/refresh is not available in this build");
+                                       });
+            continue;
+        }
+        connection.on_request(std::string(method.name), rpc::Lane::workers,
+                              [&gateway, &method](const jsonrpc::Request& request,
+                                                  const concurrency::CancelFlag& cancel) {
+                                  return gateway.handle(method, request, cancel);
+                              });
+    }
+}
+
+}  // namespace
+
+int run_language_server(std::optional<std::string> pinned_root) {
+    rpc::FrameWriter writer(rpc::take_protocol_output());
+    backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
+    backend::Gateway gateway(backend);
+    rpc::Connection connection(writer);
+    register_lifecycle(connection, backend);
+    register_editor(connection, backend);
+    register_custom_methods(connection, gateway);
+
+    rpc::FrameReader reader(0);
+    connection.serve(reader);
+    // A scan still running gets a short grace, then the process ends anyway.
+    if (!connection.finish(kScanGrace)) std::_Exit(0);
+    return 0;
+}
+
+}  // namespace corv::lsp

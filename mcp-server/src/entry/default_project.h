@@ -1,0 +1,15 @@
+// The process-wide default project: the `--root` text pinned once at start-up
+// (canonical when it resolves, else as typed), else the current directory,
+// else ".". Written before any session exists, only read afterwards.
+#pragma once
+
+#include <string>
+
+namespace corv::mcp {
+
+// Stores the default root; later calls are ignored.
+void pin_default_root(const std::string& root_text);
+
+std::string default_project();
+
+}  // namespace corv::mcp

@@ -1,0 +1,255 @@
+// A real protocol client against corvane-lsp: the handshake, the lifecycle
+// and readiness errors, parameter errors, cancellation, shutdown and exit,
+// plus raw frames the client library cannot send. Arguments: the server
+// program and a scratch directory. Prints one line per check and exits 1 on
+// the first failure.
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const {
+    createProtocolConnection, StreamMessageReader, StreamMessageWriter, CancellationTokenSource,
+} = require('vscode-languageserver-protocol/node');
+
+const [server, scratch] = process.argv.slice(2);
+const NO_SNAPSHOT = 'corvane snapshot not loaded yet — try again after `initialized`';
+const NO_ROOT = 'corvane-lsp has no workspace root yet — wait for `initialized`';
+
+function check(name, condition, detail) {
+    if (!condition) {
+        console.log(`FAIL ${name}: ${detail === undefined ? '' : JSON.stringify(detail)}`);
+        process.exit(1);
+    }
+    console.log(`ok ${name}`);
+}
+
+function start(args) {
+    const child = spawn(server, args, {
+        env: { ...process.env, NO_COLOR: '1', CORV_CACHE_DIR: path.join(scratch, 'cache') },
+        stdio: ['pipe', 'pipe', 'pipe'],
+    });
+    child.stderrText = '';
+    child.stderr.on('data', (chunk) => { child.stderrText += chunk.toString(); });
+    child.exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+    return child;
+}
+
+function connect(child) {
+    const connection = createProtocolConnection(new StreamMessageReader(child.stdout), new StreamMessageWriter(child.stdin));
+    connection.listen();
+    return connection;
+}
+
+// The error of a request that must fail.
+async function failure(promise) {
+    try {
+        const result = await promise;
+        return { unexpected: result };
+    } catch (error) {
+        return { code: error.code, message: error.message, data: error.data };
+    }
+}
+
+const initializeParams = (extra) => ({ processId: null, rootUri: null, capabilities: {}, ...extra });
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function session() {
+    const child = start([]);
+    const connection = connect(child);
+    const messages = [];
+    connection.onNotification('window/logMessage', (params) => messages.push(params));
+
+    let error = await failure(connection.sendRequest('corvane/health', {}));
+    check('before initialize: -32002', error.code === -32002 && error.message === 'Server not initialized', error);
+
+    const result = await connection.sendRequest('initialize', initializeParams({ initializationOptions: { codeLens: true } }));
+    check('codeLensProvider between codeAction and executeCommand',
+        JSON.stringify(Object.keys(result.capabilities)) === JSON.stringify(
+            ['textDocumentSync', 'codeActionProvider', 'codeLensProvider', 'executeCommandProvider', 'experimental']) &&
+        result.capabilities.codeLensProvider.resolveProvider === false, Object.keys(result.capabilities));
+    check('19 experimental entries', Object.keys(result.capabilities.experimental).length === 19);
+    check('serverInfo', result.serverInfo.name === 'Corvane Language Server' && result.serverInfo.version === '0.12.4');
+
+    error = await failure(connection.sendRequest('initialize', initializeParams()));
+    check('second initialize: -32600', error.code === -32600, error);
+
+    connection.sendNotification('initialized', {});
+    for (let waited = 0; messages.length === 0 && waited < 10000; waited += 20) await sleep(20);
+    await sleep(200);
+    check('initialized: exactly one client message', messages.length === 1 &&
+        messages[0].type === 3 && messages[0].message === 'corvane-lsp ready', messages);
+
+    error = await failure(connection.sendRequest('corvane/contextAtlas', {}));
+    check('contextAtlas without root', error.code === -32001 && error.message === NO_ROOT && error.data === undefined, error);
+    error = await failure(connection.sendRequest('corvane/slice', { target: 'a.ts' }));
+    check('slice without snapshot', error.code === -32001 && error.message === NO_SNAPSHOT, error);
+    error = await failure(connection.sendRequest('corvane/diff', { since: 'epoch' }));
+    check('diff without root', error.code === -32001 && error.message === NO_ROOT, error);
+    for (const method of ['corvane/body', 'corvane/impact', 'corvane/find', 'corvane/follow', 'corvane/semantic',
+        'corvane/sorrel', 'corvane/symbolContext', 'corvane/astQuery']) {
+        const params = { 'corvane/body': { symbol: 's' }, 'corvane/impact': { target: 't' }, 'corvane/find': { query: 'q' },
+            'corvane/follow': { scope: 'dead' }, 'corvane/semantic': { scope: 'project' }, 'corvane/sorrel': { scope: 'file' },
+            'corvane/symbolContext': { file: 'a', position: { line: 0, character: 0 } }, 'corvane/astQuery': { query: '(x)' } };
+        error = await failure(connection.sendRequest(method, params[method]));
+        check(`${method} without snapshot`, error.code === -32001 && error.message === NO_SNAPSHOT, error);
+    }
+    error = await failure(connection.sendRequest('corvane/workspaces', {}));
+    check('workspaces runs the gateway, then is not available',
+        error.code === -32603 && error.message === 'corvane/workspaces is not available in this build' && error.data === undefined, error);
+
+    error = await failure(connection.sendRequest('corvane/health'));
+    check('params absent: Missing params field', error.code === -32602 && error.message === 'Missing params field' &&
+        error.data === undefined, error);
+    error = await failure(connection.sendRequest('corvane/slice', {}));
+    check('missing field target', error.code === -32602 && error.message === 'missing field `target`', error);
+    // Several arguments travel as a positional array.
+    error = await failure(connection.sendRequest('corvane/health', null, true, 1));
+    check('health [null,true,1]', error.code === -32602 && error.message === 'invalid length 3, expected fewer elements in array', error);
+    error = await failure(connection.sendRequest('corvane/health', null, true));
+    check('health [null,true] decodes', error.code === -32001, error);
+    error = await failure(connection.sendRequest('corvane/slice', { target: 'a.ts', colour: 'red' }));
+    check('undeclared member ignored', error.code === -32001, error);
+    error = await failure(connection.sendRequest('corvane/workspaces', 1));
+    check('workspaces [1] refused', error.code === -32602, error);
+    error = await failure(connection.sendRequest('corvane/refresh'));
+    check('refresh with an id', error.code === -32600 && error.message === 'Invalid request', error);
+    error = await failure(connection.sendRequest('corvane/nope', {}));
+    check('unknown method', error.code === -32601, error);
+    error = await failure(connection.sendRequest('Corvane/Health', {}));
+    check('method names are case-sensitive', error.code === -32601, error);
+
+    error = await failure(connection.sendRequest('workspace/executeCommand', { command: 'corvane.nope', arguments: [] }));
+    check('executeCommand other command', error.code === -32602 &&
+        error.message === 'corvane-lsp does not handle executeCommand `corvane.nope`' && error.data === undefined, error);
+    error = await failure(connection.sendRequest('workspace/executeCommand', { command: 'corvane.openAtlasCard', arguments: [] }));
+    check('openAtlasCard without root', error.message === 'corvane.openAtlasCard requires a known workspace root' &&
+        JSON.stringify(error.data) === '{"command":"corvane.openAtlasCard"}', error);
+    check('codeAction answers null', (await connection.sendRequest('textDocument/codeAction', {
+        textDocument: { uri: 'file:///x.ts' }, range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } },
+        context: { diagnostics: [] } })) === null);
+
+    // Cancellation from the client: whether the request still waited in the
+    // queue (-32800) or had already been answered depends on the machine;
+    // either way it is answered once and the server goes on. The queued case
+    // is pinned down with a held worker in connection_test.cpp.
+    const burst = [];
+    for (let i = 0; i < 200; i++) burst.push(failure(connection.sendRequest('corvane/health', {})));
+    const source = new CancellationTokenSource();
+    const cancelled = failure(connection.sendRequest('corvane/health', {}, source.token));
+    source.cancel();
+    const answers = await Promise.all(burst);
+    check('burst answered', answers.every((a) => a.code === -32001 || a.code === -32803), answers.find((a) => a.code !== -32001));
+    error = await cancelled;
+    check('cancelled request answered once', (error.code === -32800 && error.message === 'Request cancelled') ||
+        error.code === -32001, error);
+    error = await failure(connection.sendRequest('corvane/health', {}));
+    check('served after a cancel', error.code === -32001, error);
+
+    check('shutdown answers null', (await connection.sendRequest('shutdown')) === null);
+    error = await failure(connection.sendRequest('corvane/health', {}));
+    check('request after shutdown', error.code === -32600 && error.message === 'Invalid request', error);
+    connection.sendNotification('exit');
+    const exit = await child.exited;
+    check('exit: status 0', exit.code === 0, exit);
+    check('no start-up event without --debug', !child.stderrText.includes('corvane-lsp starting'), child.stderrText);
+    check('no ESC with NO_COLOR=1', !child.stderrText.includes('\x1b'), child.stderrText);
+    connection.dispose();
+}
+
+async function pinned() {
+    const root = path.join(scratch, 'ws');
+    fs.mkdirSync(path.join(root, '.corvane', 'context-atlas', 'cards'), { recursive: true });
+    fs.writeFileSync(path.join(root, '.corvane', 'context-atlas', 'cards', 'core.md'), '# core\n');
+    const child = start(['--root', root, '--debug']);
+    const connection = connect(child);
+    await connection.sendRequest('initialize', initializeParams({ rootUri: 'file:///other/place' }));
+    const answer = await connection.sendRequest('workspace/executeCommand', {
+        command: 'corvane.openAtlasCard', arguments: [{ card_path: '.corvane/context-atlas/cards/core.md' }] });
+    check('relative card_path resolved against the root', answer.ok === true &&
+        answer.card_path === fs.realpathSync(path.join(root, '.corvane', 'context-atlas', 'cards', 'core.md')), answer);
+    const error = await failure(connection.sendRequest('corvane/contextAtlas', {}));
+    check('contextAtlas with root runs the gateway', error.code === -32603 &&
+        error.message === 'corvane/contextAtlas is not available in this build', error);
+    await connection.sendRequest('shutdown');
+    connection.sendNotification('exit');
+    const exit = await child.exited;
+    check('pinned session exits 0', exit.code === 0, exit);
+    const pinnedLines = child.stderrText.split('\n').filter((l) => l.includes(`Workspace root pinned via --root: ${root}`));
+    check('pinned root logged once', pinnedLines.length === 1, child.stderrText);
+    check('rootUri ignored and logged', child.stderrText.includes(
+        `Ignoring initialize rootUri /other/place — workspace root already pinned to ${root}`), child.stderrText);
+    check('start-up event with --debug', child.stderrText.includes('corvane-lsp starting (stdio transport)'), child.stderrText);
+    connection.dispose();
+}
+
+// Raw frames: what the client library never sends.
+function frame(body) { return `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`; }
+
+function responses(child) {
+    let buffer = Buffer.alloc(0);
+    const queue = [];
+    const waiters = [];
+    child.stdout.on('data', (chunk) => {
+        buffer = Buffer.concat([buffer, chunk]);
+        while (true) {
+            const end = buffer.indexOf('\r\n\r\n');
+            if (end < 0) return;
+            const match = /Content-Length: (\d+)/.exec(buffer.subarray(0, end).toString());
+            if (!match) throw new Error(`stdout is not frames: ${buffer.toString()}`);
+            const length = Number(match[1]);
+            if (buffer.length < end + 4 + length) return;
+            const message = JSON.parse(buffer.subarray(end + 4, end + 4 + length).toString());
+            buffer = buffer.subarray(end + 4 + length);
+            if (waiters.length) waiters.shift()(message); else queue.push(message);
+        }
+    });
+    return () => new Promise((resolve) => { if (queue.length) resolve(queue.shift()); else waiters.push(resolve); });
+}
+
+async function raw() {
+    const child = start([]);
+    const next = responses(child);
+    const send = (text) => child.stdin.write(text);
+    send(frame(JSON.stringify({ jsonrpc: '2.0', id: 1, method: 'initialize', params: initializeParams() })));
+    check('raw initialize', (await next()).id === 1);
+    const cases = [
+        ['params null', frame('{"jsonrpc":"2.0","id":2,"method":"corvane/health","params":null}'),
+            (m) => m.id === 2 && m.error.code === -32602 && m.error.message === 'Missing params field' && !('data' in m.error)],
+        ['workspaces []', frame('{"jsonrpc":"2.0","id":3,"method":"corvane/workspaces","params":[]}'),
+            (m) => m.id === 3 && m.error.code === -32603],
+        ['duplicate field', frame('{"jsonrpc":"2.0","id":4,"method":"corvane/slice","params":{"target":"a","target":"b"}}'),
+            (m) => m.id === 4 && m.error.code === -32602 && m.error.message === 'duplicate field `target`'],
+        ['bad body', frame('{"jsonrpc":"2.0","id":5,'),
+            (m) => m.id === null && m.error.code === -32700 && m.error.message === 'Parse error'],
+        ['header without length', 'Content-Type: application/json\r\n\r\n',
+            (m) => m.id === null && m.error.code === -32700],
+        ['not a request', frame('[1,2]'), (m) => m.id === null && m.error.code === -32600 && m.error.message === 'Invalid request'],
+        ['no method', frame('{"jsonrpc":"2.0","id":6}'), (m) => m.error.code === -32600],
+    ];
+    let id = 100;
+    for (const [name, bytes, expect] of cases) {
+        send(bytes);
+        const message = await next();
+        check(`raw ${name}`, expect(message), message);
+        send(frame(JSON.stringify({ jsonrpc: '2.0', id: ++id, method: 'corvane/health', params: {} })));
+        const after = await next();
+        check(`raw ${name}: next request answered`, after.id === id && after.error.code === -32001, after);
+    }
+    // The client's read side closes: the next answer cannot be written.
+    child.stdout.destroy();
+    send(frame(JSON.stringify({ jsonrpc: '2.0', id: 999, method: 'corvane/health', params: {} })));
+    const exit = await child.exited;
+    check('closed read side: status 0', exit.code === 0, exit);
+    check('closed read side: disconnect line',
+        child.stderrText.includes('[corvane-lsp] Editor disconnected (broken pipe), shutting down'), child.stderrText);
+}
+
+(async () => {
+    await session();
+    await pinned();
+    await raw();
+})().catch((error) => {
+    console.log(`FAIL ${error.stack || error}`);
+    process.exit(1);
+});
