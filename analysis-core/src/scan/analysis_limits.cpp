@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
-#include <vector>
+
+#include "platform/fd_io.h"
+#include "platform/unique_fd.h"
 
 namespace corv::analyzer {
 
@@ -17,29 +18,16 @@ std::optional<std::string_view> unanalysed_reason(std::uint64_t size, std::strin
 }
 
 Result<UnreadFileFacts> read_unread_file_facts(const fs::path& canonical) {
-    int fd = ::open(canonical.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return Error::from_errno(errno);
+    platform::UniqueFd fd(::open(canonical.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
     UnreadFileFacts facts;
-    std::vector<char> buffer(1 << 20);
     bool ends_with_newline = true;
-    while (true) {
-        ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            Error error = Error::from_errno(errno);
-            ::close(fd);
-            return error;
-        }
-        if (count == 0) break;
-        const char* begin = buffer.data();
-        const char* end = begin + count;
-        if (facts.head.size() < kNulSniffBytes) {
-            facts.head.append(begin, std::min<std::size_t>(count, kNulSniffBytes - facts.head.size()));
-        }
-        facts.lines += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-        ends_with_newline = end[-1] == '\n';
-    }
-    ::close(fd);
+    Result<std::uint64_t> read = platform::read_regular_file_in_pieces(fd.get(), [&](std::string_view piece) {
+        if (facts.head.size() < kNulSniffBytes) facts.head.append(piece.substr(0, kNulSniffBytes - facts.head.size()));
+        facts.lines += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+        ends_with_newline = piece.back() == '\n';
+    });
+    if (!read) return read.take_error();
     // As text::count_lines: a last line without its newline counts too.
     if (!ends_with_newline) ++facts.lines;
     return facts;
