@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include "language-server/src/backend/execute_command.h"
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/backend/initialize.h"
+#include "language-server/src/documents/document_handlers.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
 #include "language-server/src/rpc/connection.h"
@@ -39,15 +42,16 @@ void register_lifecycle(rpc::Connection& connection, backend::Backend& backend) 
         nlohmann::ordered_json message = {{"type", 3}, {"message", "corvane-lsp ready"}};
         connection.notify("window/logMessage", message.dump());
     });
-    connection.on_request("shutdown", rpc::Lane::reader, [](const jsonrpc::Request&, const auto&) -> Reply {
+    connection.on_request("shutdown", rpc::Lane::reader, [&backend](const jsonrpc::Request&, const auto&) -> Reply {
         logs::backend().info("corvane-lsp server shutting down");
+        documents::forget_live_state(backend.documents);
         return std::string("null");
     });
     connection.on_notification("workspace/didChangeConfiguration", rpc::Lane::reader,
                                [](const jsonrpc::Notification&) { logs::backend().debug("did_change_configuration"); });
 }
 
-void register_editor(rpc::Connection& connection, backend::Backend& backend) {
+void register_editor(rpc::Connection& connection, backend::Backend& backend, documents::DocumentHandlers& handlers) {
     connection.on_request("workspace/executeCommand", rpc::Lane::workers,
                           [&backend](const jsonrpc::Request& request, const concurrency::CancelFlag& cancel) -> Reply {
                               const auto params = standard_params(request);
@@ -64,10 +68,21 @@ void register_editor(rpc::Connection& connection, backend::Backend& backend) {
         connection.on_request(method, rpc::Lane::workers,
                               [](const jsonrpc::Request&, const auto&) -> Reply { return std::string("null"); });
     }
-    // Document state changes run in arrival order; nothing is kept yet.
-    for (const char* method :
-         {"textDocument/didOpen", "textDocument/didChange", "textDocument/didSave", "textDocument/didClose"}) {
-        connection.on_notification(method, rpc::Lane::ordered, [](const jsonrpc::Notification&) {});
+    // Document state changes run in arrival order.
+    using Handler = void (documents::DocumentHandlers::*)(const nlohmann::json&);
+    for (const auto& [method, handler] : std::initializer_list<std::pair<const char*, Handler>>{
+             {"textDocument/didOpen", &documents::DocumentHandlers::did_open},
+             {"textDocument/didChange", &documents::DocumentHandlers::did_change},
+             {"textDocument/didSave", &documents::DocumentHandlers::did_save},
+             {"textDocument/didClose", &documents::DocumentHandlers::did_close}}) {
+        connection.on_notification(method, rpc::Lane::ordered,
+                                   [&handlers, handler, method](const jsonrpc::Notification& notification) {
+                                       if (notification.params.absent || notification.params.null) {
+                                           logs::backend().warn("{}: missing params", method);
+                                           return;
+                                       }
+                                       (handlers.*handler)(nlohmann::json::parse(notification.params.json));
+                                   });
     }
 }
 
@@ -96,8 +111,12 @@ int run_language_server(std::optional<std::string> pinned_root) {
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
     rpc::Connection connection(writer);
+    // After the connection: its diagnostics thread ends while the connection
+    // still sends.
+    documents::DocumentHandlers document_handlers(
+        backend, [&connection](std::string_view method, std::string params) { connection.notify(method, params); });
     register_lifecycle(connection, backend);
-    register_editor(connection, backend);
+    register_editor(connection, backend, document_handlers);
     register_custom_methods(connection, gateway);
 
     rpc::FrameReader reader(0);

@@ -34,7 +34,8 @@ const char* read_text(void* payload, std::uint32_t byte_index, TSPoint, std::uin
 
 }  // namespace
 
-std::optional<ParsedSource> parse_source(std::string_view text, const ExtractorLanguage& language) {
+std::optional<ParsedSource> parse_source(std::string_view text, const ExtractorLanguage& language,
+                                         const TSTree* old_tree) {
     // Offsets are 32-bit in the parser: a longer text cannot be read whole.
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     std::unique_ptr<const TSLanguage, void (*)(const TSLanguage*)> grammar(language.language(), ts_language_delete);
@@ -48,7 +49,7 @@ std::optional<ParsedSource> parse_source(std::string_view text, const ExtractorL
     parsed.language_name = language.name;
     std::string_view source = parsed.source;
     TSInput input{&source, read_text, TSInputEncodingUTF8, nullptr};
-    parsed.tree.reset(ts_parser_parse(&parser, nullptr, input));
+    parsed.tree.reset(ts_parser_parse(&parser, old_tree, input));
     ts_parser_reset(&parser);
     if (!parsed.tree) return std::nullopt;
     return parsed;

@@ -27,8 +27,10 @@ struct ParsedSource {
 // Parses the whole text with the language's grammar on this thread's parser.
 // None when the grammar's ABI version lies outside 13 to 15, when the text is
 // too long for the parser to address, or when the parser returns no tree.
-// Syntax errors still give a tree.
-std::optional<ParsedSource> parse_source(std::string_view text, const ExtractorLanguage& language);
+// Syntax errors still give a tree. An `old_tree` already edited to match the
+// text lets the parser reuse its unchanged parts; it is only read.
+std::optional<ParsedSource> parse_source(std::string_view text, const ExtractorLanguage& language,
+                                         const TSTree* old_tree = nullptr);
 
 // The node's bytes in the source; empty when they are not valid UTF-8.
 std::string node_text(const ParsedSource& parsed, TSNode node);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "language-server/src/concurrency/rw_lock.h"
+#include "language-server/src/documents/document_stores.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::lsp::backend {
@@ -48,6 +49,7 @@ struct Backend {
     concurrency::Guarded<WatcherConfig> watcher_config;
     concurrency::Guarded<std::uint64_t> max_depth{kDefaultMaxDepth};
     concurrency::Guarded<std::uint64_t> default_chunk_size{kDefaultChunkSize};
+    documents::DocumentStores documents;
 };
 
 struct Cancelled {};

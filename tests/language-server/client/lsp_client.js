@@ -1,7 +1,7 @@
 // A real protocol client against corvane-lsp: the handshake, the lifecycle
 // and readiness errors, parameter errors, cancellation, shutdown and exit,
-// plus raw frames the client library cannot send. Arguments: the server
-// program and a scratch directory. Prints one line per check and exits 1 on
+// open documents, plus raw frames the client library cannot send.
+// Arguments: the server program and a scratch directory. Prints one line per check and exits 1 on
 // the first failure.
 'use strict';
 
@@ -183,6 +183,81 @@ async function pinned() {
     connection.dispose();
 }
 
+// Open documents: their live parses, declaration changes and diagnostics.
+async function documents() {
+    const root = path.join(scratch, 'docs');
+    fs.mkdirSync(root, { recursive: true });
+    const child = start(['--root', root]);
+    const connection = connect(child);
+    const received = [];
+    for (const method of ['corvane/documentChanged', 'corvane/symbolChanged', 'textDocument/publishDiagnostics']) {
+        connection.onNotification(method, (params) => received.push({ method, params }));
+    }
+    // The notifications up to and including the next diagnostics of `uri`.
+    const until = async (uri) => {
+        for (let waited = 0; waited < 10000; waited += 10) {
+            const at = received.findIndex((m) => m.method === 'textDocument/publishDiagnostics' && m.params.uri === uri);
+            if (at >= 0) return received.splice(0, at + 1);
+            await sleep(10);
+        }
+        return received.splice(0);
+    };
+    const of = (messages, method) => messages.find((m) => m.method === method);
+    await connection.sendRequest('initialize', initializeParams());
+    connection.sendNotification('initialized', {});
+
+    const uri = `file://${root}/x.ts`;
+    connection.sendNotification('textDocument/didOpen',
+        { textDocument: { uri, languageId: 'typescript', version: 1, text: 'function foo() {}\n' } });
+    let got = await until(uri);
+    check('didOpen: documentChanged, symbolChanged, diagnostics',
+        JSON.stringify(got.map((m) => m.method)) ===
+        '["corvane/documentChanged","corvane/symbolChanged","textDocument/publishDiagnostics"]', got);
+    check('documentChanged members in order', JSON.stringify(Object.keys(got[0].params)) ===
+        '["uri","lang","version","has_error","root_kind","parse_duration_ms"]' && got[0].params.lang === 'typescript' &&
+        got[0].params.version === 1 && got[0].params.has_error === false && got[0].params.root_kind === 'program' &&
+        typeof got[0].params.parse_duration_ms === 'number', got[0]);
+    check('symbolChanged adds x.ts::foo', JSON.stringify(got[1].params) === JSON.stringify({ uri, version: 1,
+        changes: [{ id: 'x.ts::foo', kind: 'added', to: { byte_range: [0, 17], line: 0 } }] }), got[1]);
+    check('diagnostics without version', JSON.stringify(got[2].params) === JSON.stringify({ uri, diagnostics: [] }), got[2]);
+
+    const edit = (version, changes) => connection.sendNotification('textDocument/didChange',
+        { textDocument: { uri, version }, contentChanges: changes });
+    const at = (l0, c0, l1, c1, text) => ({ range: { start: { line: l0, character: c0 }, end: { line: l1, character: c1 } }, text });
+    edit(2, [at(0, 0, 0, 0, '\n')]);
+    got = await until(uri);
+    check('line above: version 2, no symbolChanged', of(got, 'corvane/documentChanged').params.version === 2 &&
+        !of(got, 'corvane/symbolChanged'), got);
+
+    // The first cannot be applied; the second, in the same order, can.
+    edit(3, [at(9, 0, 9, 0, 'x')]);
+    edit(4, [at(1, 9, 1, 12, 'bar')]);
+    got = await until(uri);
+    check('unappliable change: nothing sent', got.length === 3 && of(got, 'corvane/documentChanged').params.version === 4, got);
+    check('rename in place: rewritten', JSON.stringify(of(got, 'corvane/symbolChanged').params.changes) === JSON.stringify(
+        [{ id: 'x.ts::bar', kind: 'rewritten', from: { byte_range: [1, 18], line: 0 }, to: { byte_range: [1, 18], line: 1 } }]), got);
+
+    connection.sendNotification('textDocument/didSave', { textDocument: { uri }, text: 'function s() {}\n' });
+    got = await until(uri);
+    check('didSave with text: version -1', of(got, 'corvane/documentChanged').params.version === -1 &&
+        of(got, 'corvane/symbolChanged').params.version === -1, got);
+
+    const py = `file://${root}/p.py`;
+    connection.sendNotification('textDocument/didOpen', { textDocument: { uri: py, languageId: 'python', version: 1, text: 'x = 1\n' } });
+    got = await until(py);
+    check('another language: diagnostics only', got.length === 1, got);
+
+    connection.sendNotification('textDocument/didClose', { textDocument: { uri } });
+    got = await until(uri);
+    check('didClose: empty diagnostics', got.length === 1 && got[0].params.diagnostics.length === 0, got);
+    check('warn line for the rejected change', child.stderrText.includes(`did_change: cannot apply change to ${uri}: change 1: start 9:0 lies outside the text`),
+        child.stderrText);
+    await connection.sendRequest('shutdown');
+    connection.sendNotification('exit');
+    check('documents session exits 0', (await child.exited).code === 0);
+    connection.dispose();
+}
+
 // Raw frames: what the client library never sends.
 function frame(body) { return `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`; }
 
@@ -248,6 +323,7 @@ async function raw() {
 (async () => {
     await session();
     await pinned();
+    await documents();
     await raw();
 })().catch((error) => {
     console.log(`FAIL ${error.stack || error}`);

@@ -142,9 +142,13 @@ test('streamable HTTP: two sessions with their own caches, one terminated', asyn
       const tree = JSON.parse(textOf(await client.callTool({ name: 'tree', arguments: { project: repo } })));
       assert.equal(tree.total_files, 4);
     }
-    // Each session loads the project into its own cache.
-    const loads = stderr().split('\n').filter((line) => line.endsWith(`Loading snapshot for ${repo}`));
-    assert.equal(loads.length, 2, stderr());
+    // Each session loads the project into its own cache. The log lines come
+    // through a pipe of their own and may trail the answers: wait for them.
+    const loads = () => stderr().split('\n').filter((line) => line.endsWith(`Loading snapshot for ${repo}`)).length;
+    for (let waited = 0; loads() < 2 && waited < 10000; waited += 50) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.equal(loads(), 2, stderr());
 
     await firstTransport.terminateSession();
     await assert.rejects(first.listTools());

@@ -25,10 +25,9 @@ const std::vector<FixtureFile> kFixture = {
     {"b.ts", "import { a } from './a';\nconsole.log(a);\n"},
 };
 
+// Every query, find included, goes through the one freshness test and its notices.
 constexpr std::string_view kReused =
     "[corv] [REUSE_FENCE] snapshot content unchanged across commit; reusing cached snapshot.\n";
-constexpr std::string_view kFindReused =
-    "[corv][find] [REUSE_FENCE] snapshot content unchanged across commit; reusing cached snapshot.\n";
 constexpr std::string_view kDrift = "[DRIFT]";
 
 class ReuseAcrossCommits : public ::testing::Test {
@@ -86,7 +85,7 @@ TEST_F(ReuseAcrossCommits, CommitOfAnUnanalysedFileKeepsTheSnapshot) {
 
     const CliOutput find = corv({"--verbose", "find", "a"});
     EXPECT_EQ(find.status, 0) << find.stderr_text;
-    EXPECT_NE(find.stderr_text.find(kFindReused), std::string::npos) << find.stderr_text;
+    EXPECT_NE(find.stderr_text.find(kReused), std::string::npos) << find.stderr_text;
     EXPECT_EQ(find.stderr_text.find(kDrift), std::string::npos) << find.stderr_text;
     EXPECT_EQ(scan_folders(), folders_after_scan_);
 }
