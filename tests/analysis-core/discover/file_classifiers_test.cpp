@@ -136,7 +136,8 @@ TEST(AnalyzeFile, SkipsBinaryFilesWithAWarning) {
     record = analyze_file(data, context, warnings);
     ASSERT_TRUE(record.ok());
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "[corvane][warn] " + fs::canonical(data).string() + ": not analysed: NUL byte in its first 8 KiB");
+    EXPECT_EQ(warnings[0],
+              "[corvane][warn] " + fs::canonical(data).string() + ": not analysed: NUL byte in its first 8 KiB");
 
     std::string early_zero = "ab";
     early_zero += '\0';
