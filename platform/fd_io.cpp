@@ -55,12 +55,35 @@ Result<std::string> read_all(int fd) {
     return content;
 }
 
-Result<std::string> read_regular_file(int fd) {
+namespace {
+
+Result<void> check_regular(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) return Error::from_errno(errno);
     if (S_ISDIR(status.st_mode)) return Error::from_errno(EISDIR);
     if (!S_ISREG(status.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> read_regular_file(int fd) {
+    if (Result<void> regular = check_regular(fd); !regular) return regular.take_error();
     return read_all(fd);
+}
+
+Result<std::uint64_t> read_regular_file_in_pieces(int fd, const std::function<void(std::string_view)>& take) {
+    if (Result<void> regular = check_regular(fd); !regular) return regular.take_error();
+    std::string piece(std::size_t{1} << 20, '\0');
+    std::uint64_t total = 0;
+    while (true) {
+        const ssize_t count = ::read(fd, piece.data(), piece.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return Error::from_errno(errno);
+        if (count == 0) return total;
+        take(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+        total += static_cast<std::uint64_t>(count);
+    }
 }
 
 Result<std::string> read_file(const std::filesystem::path& path) {

@@ -2,7 +2,9 @@
 // short calls, so that callers never hand-roll the loop.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,9 @@ Result<void> read_all_into(int fd, std::string& content, std::size_t known_size 
 // block or never end) is refused unread with InvalidInput, a directory with
 // IsADirectory. Open with O_NONBLOCK so that opening a FIFO does not block.
 Result<std::string> read_regular_file(int fd);
+// `read_regular_file` without holding the content: each piece read goes to
+// `take` in order; gives the number of bytes read.
+Result<std::uint64_t> read_regular_file_in_pieces(int fd, const std::function<void(std::string_view)>& take);
 // The whole content of the regular file at `path` (opened read-only,
 // close-on-exec, without blocking), as `read_regular_file` reads it.
 Result<std::string> read_file(const std::filesystem::path& path);

@@ -124,7 +124,7 @@ IgnoreMatcher build_ignore_globset(const std::vector<std::string>& patterns, con
                                                    : fs::path(paths::join(root.native(), pattern));
         std::error_code error;
         fs::path canonical = fs::canonical(joined, error);
-        matcher.paths.push_back(error ? joined : canonical);
+        add_ignore_path(matcher, error ? std::move(joined) : std::move(canonical));
     }
     if (!globs.empty()) {
         Result<glob::GlobSet> set = glob::GlobSet::build(globs);
@@ -137,9 +137,21 @@ IgnoreMatcher build_ignore_globset(const std::vector<std::string>& patterns, con
     return matcher;
 }
 
+void add_ignore_path(IgnoreMatcher& matcher, fs::path path) {
+    matcher.path_keys.insert(paths::normalize(path.native()));
+    matcher.paths.push_back(std::move(path));
+}
+
 bool is_ignored_path(const IgnoreMatcher& matcher, const fs::path& path) {
-    for (const fs::path& ignored : matcher.paths) {
-        if (paths::starts_with(path.native(), ignored.native())) return true;
+    if (!matcher.path_keys.empty()) {
+        // Normalised, the path and each ancestor differ by a last component.
+        std::string key = paths::normalize(path.native());
+        while (true) {
+            if (matcher.path_keys.contains(key)) return true;
+            const std::size_t slash = key.rfind('/');
+            if (slash == std::string::npos || key == "/") break;
+            key.resize(slash == 0 ? 1 : slash);
+        }
     }
     return matcher.globs && matcher.globs->matches(paths::from_native(path));
 }

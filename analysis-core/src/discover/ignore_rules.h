@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/glob/glob_set.h"
@@ -25,8 +26,12 @@ struct IgnoreFileRules {
 
 struct IgnoreMatcher {
     // Absolute paths (canonical where they exist): an entry under one of them
-    // is ignored.
+    // is ignored. Added through add_ignore_path, which also files them in
+    // `path_keys`.
     std::vector<std::filesystem::path> paths;
+    // The same paths normalised, so that an entry is weighed by looking up
+    // its own path and its ancestors, whatever the number of paths.
+    std::unordered_set<std::string> path_keys;
     // Every glob pattern, anchored at the root; absent when there was none or
     // the set could not be built.
     std::optional<glob::GlobSet> globs;
@@ -38,6 +43,8 @@ IgnoreFileRules load_ignore_patterns(const std::filesystem::path& root);
 // Compiles ignore-file lines and command-line patterns alike. Root-anchored
 // globs only match canonical walked paths when `root` is canonical.
 IgnoreMatcher build_ignore_globset(const std::vector<std::string>& patterns, const std::filesystem::path& root);
+
+void add_ignore_path(IgnoreMatcher& matcher, std::filesystem::path path);
 
 // Whether `path` (absolute, canonical directory + entry name) lies under an
 // ignore path or matches an ignore glob.

@@ -15,6 +15,7 @@
 #include "discover/file_classifiers.h"
 #include "lang/registry.h"
 #include "lang/rust/cargo_manifest.h"
+#include "scan/analysis_limits.h"
 #include "snapshot/new_file_analysis.h"
 #include "support/path_confinement.h"
 
@@ -142,6 +143,23 @@ void add_cargo_facts(snapshot::FileAnalysis& record, const fs::path& canonical, 
     if (auto* crate = std::get_if<CrateTargets>(&package)) record.crate_membership = crate->package_name;
 }
 
+// The marks read from the path alone.
+void stamp_path_facts(snapshot::FileAnalysis& record, const std::string& relative_path) {
+    std::string lowered = text::ascii_lower(relative_path);
+    record.kind = classify_file_kind(relative_path);
+    record.resource_kind = classify_resource_path(relative_path);
+    record.is_test = looks_like_test_file(lowered);
+    record.is_generated = looks_like_generated_file(lowered);
+}
+
+snapshot::FileAnalysis unanalysed_record(std::string relative_path, const FileFacts& facts, std::uint64_t lines) {
+    snapshot::FileAnalysis record = new_file_analysis(std::move(relative_path));
+    record.loc = lines;
+    record.language = language_of(facts);
+    stamp_path_facts(record, record.path);
+    return record;
+}
+
 Error vanished(const fs::path& path, Error error, AnalysisWarnings& warnings) {
     warnings.push_back("[corvane][warn] Skipping file that disappeared: " + paths::from_native(path));
     return error;
@@ -175,6 +193,18 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
         warnings.push_back("[corvane][warn] Skipping binary file: " + paths::from_native(canonical));
         return Error::custom(ErrorKind::InvalidData, "binary file skipped");
     }
+    std::string relative_path = text::from_utf8_lossy(*relative);
+    std::error_code size_error;
+    const std::uintmax_t size = fs::file_size(canonical, size_error);
+    if (!size_error && size > kMaxAnalysedFileBytes) {
+        Result<UnreadFileFacts> unread = read_unread_file_facts(canonical);
+        if (!unread) {
+            if (unread.error().kind == ErrorKind::NotFound) return vanished(canonical, unread.take_error(), warnings);
+            return unread.take_error();
+        }
+        warnings.push_back(unanalysed_warning(paths::from_native(canonical), *unanalysed_reason(size, unread->head)));
+        return unanalysed_record(std::move(relative_path), file_facts(canonical, unread->head), unread->lines);
+    }
     Result<std::string> read = RootConfinement::of_canonical_root(context.root).read_resolved_text(path, canonical);
     if (!read) {
         if (read.error().kind == ErrorKind::InvalidData) {
@@ -185,19 +215,18 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
         return read.take_error();
     }
     const std::string& text = *read;
-    std::string relative_path = text::from_utf8_lossy(*relative);
-
     const FileFacts facts = file_facts(canonical, text);
+    if (std::optional<std::string_view> reason = unanalysed_reason(text.size(), text)) {
+        warnings.push_back(unanalysed_warning(paths::from_native(canonical), *reason));
+        return unanalysed_record(std::move(relative_path), facts, text::count_lines(text));
+    }
     snapshot::FileAnalysis record = run_analyser(facts, relative_path, text, canonical, context, warnings);
+    cap_record_lists(record, paths::from_native(canonical), warnings);
 
     record.loc = text::count_lines(text);
     if (context.search_text) add_matches(record, text, *context.search_text);
     record.language = language_of(facts);
-    std::string lowered = text::ascii_lower(relative_path);
-    record.kind = classify_file_kind(relative_path);
-    record.resource_kind = classify_resource_path(relative_path);
-    record.is_test = looks_like_test_file(lowered);
-    record.is_generated = looks_like_generated_file(lowered);
+    stamp_path_facts(record, relative_path);
 
     add_cargo_facts(record, canonical, facts, context.root, *context.resolver.probes);
     if (const LanguageRow* row = resolution_row(facts); row != nullptr && row->resolve != nullptr) {

@@ -63,9 +63,9 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
     const fs::path cache = fs::weakly_canonical(fs_utils::cache_base_dir(), error);
     if (!error && paths::starts_with(cache.native(), setup.canonical_root.native())) {
         if (cache != setup.canonical_root) {
-            walk.ignore.paths.push_back(cache);
+            add_ignore_path(walk.ignore, cache);
         } else {
-            for (const char* area : {"projects", "locks"}) walk.ignore.paths.push_back(cache / area);
+            for (const char* area : {"projects", "locks"}) add_ignore_path(walk.ignore, cache / area);
         }
     }
     walk.extensions = widened_extensions(context.extensions);

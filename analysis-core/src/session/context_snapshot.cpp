@@ -74,8 +74,8 @@ std::vector<ModificationTime> probe_modification_times(const fs::path& root) {
     const fs::path canonical = fs_utils::canonical_or_given(root);
     analyzer::WalkSettings settings;
     settings.ignore = analyzer::build_ignore_globset(analyzer::load_ignore_patterns(canonical).patterns, canonical);
-    settings.ignore.paths.push_back(canonical / ".corvane");
-    settings.ignore.paths.push_back(snapshot::project_cache_dir(canonical));
+    analyzer::add_ignore_path(settings.ignore, canonical / ".corvane");
+    analyzer::add_ignore_path(settings.ignore, snapshot::project_cache_dir(canonical));
     settings.respect_git_ignore = true;
     settings.max_files = kChangedProbeFiles;
     std::set<fs::path> visited;

@@ -17,6 +17,7 @@
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "platform/fd_io.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
 #include "support/fs_utils.h"
@@ -156,13 +157,19 @@ struct FileFingerprint {
     std::optional<std::pair<std::uint64_t, hash::Sha256Digest>> present;
 };
 
+// Hashed piece by piece: a file of any size costs no more memory than a small one.
 Result<FileFingerprint> fingerprint_file(const fs::path& root, std::string_view stored_path) {
-    auto bytes = fs_utils::read_file_within_root(root, stored_file_path(root, stored_path));
-    if (!bytes) {
-        if (bytes.error().kind == ErrorKind::NotFound) return FileFingerprint{};
-        return bytes.take_error();
+    hash::Sha256Hasher hasher;
+    Result<std::uint64_t> size = [&]() -> Result<std::uint64_t> {
+        Result<platform::UniqueFd> fd = fs_utils::open_file_within_root(root, stored_file_path(root, stored_path));
+        if (!fd) return fd.take_error();
+        return platform::read_regular_file_in_pieces(fd->get(), [&](std::string_view piece) { hasher.update(piece); });
+    }();
+    if (!size) {
+        if (size.error().kind == ErrorKind::NotFound) return FileFingerprint{};
+        return size.take_error();
     }
-    return FileFingerprint{std::make_pair(std::uint64_t{bytes->size()}, hash::sha256(*bytes))};
+    return FileFingerprint{std::make_pair(*size, hasher.finish())};
 }
 
 std::string fence_state(const FileFingerprint& fingerprint) {

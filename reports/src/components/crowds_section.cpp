@@ -1,7 +1,9 @@
 #include "reports/src/components/crowds_section.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -68,16 +70,44 @@ void write_match_text(html::Writer& out, const findings::MatchReason& reason) {
         reason);
 }
 
-// One row per member: a crowd holds thousands.
+// A crowd of generated files holds thousands of members with scores for
+// each other: the page shows the first members and their best scores, and
+// says how many members it leaves out.
+constexpr std::size_t kShownMembers = 200;
+constexpr std::size_t kShownScores = 10;
+
+std::vector<Crowd> shown_crowds(const std::vector<Crowd>& crowds) {
+    std::vector<Crowd> shown;
+    shown.reserve(crowds.size());
+    for (const Crowd& crowd : crowds) {
+        Crowd& copy = shown.emplace_back();
+        copy.pattern = crowd.pattern;
+        copy.score = crowd.score;
+        copy.issues = crowd.issues;
+        copy.context_type = crowd.context_type;
+        const std::size_t kept = std::min(crowd.members.size(), kShownMembers);
+        copy.members.assign(crowd.members.begin(), crowd.members.begin() + static_cast<std::ptrdiff_t>(kept));
+        for (findings::CrowdMember& member : copy.members) {
+            if (member.similarity_scores.size() > kShownScores) member.similarity_scores.resize(kShownScores);
+        }
+    }
+    return shown;
+}
+
 html::Markup member_rows(const std::vector<findings::CrowdMember>& members) {
     return html::markup([&](html::Writer& out) {
-        for (const findings::CrowdMember& member : members) {
+        const std::size_t kept = std::min(members.size(), kShownMembers);
+        for (const findings::CrowdMember& member : std::span(members).first(kept)) {
             out.open("tr").attr("data-is-test", member.is_test ? "true" : "false");
             out.open("td").text_element("code", "file-path", member.file).close();
             out.open("td", "muted");
             write_match_text(out, member.match_reason);
             out.close().open("td").number(member.importer_count).close();
             out.close();
+        }
+        if (kept < members.size()) {
+            out.open("tr").open("td", "muted").attr("colspan", "3");
+            out.text("\u2026 " + std::to_string(members.size() - kept) + " more").close().close();
         }
     });
 }
@@ -176,7 +206,7 @@ html::Element render_crowds_section(const std::vector<Crowd>& crowds, const std:
         std::vector<html::Element> cards(crowds.size());
         concurrency::run_indexed_tasks(crowds.size() + 1, 0, [&](std::size_t i) {
             if (i == crowds.size()) {
-                script = crowds_script(crowds, id_suffix);
+                script = crowds_script(shown_crowds(crowds), id_suffix);
             } else {
                 cards[i] = card(crowds[i]);
             }

@@ -127,14 +127,17 @@ TEST(AnalyzeFile, SkipsBinaryFilesWithAWarning) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "[corvane][warn] Skipping binary file: " + fs::canonical(logo).string());
 
-    // Only the first 512 bytes are sniffed.
+    // Only the first 512 bytes are sniffed for skipping; a later NUL within
+    // 8 KiB keeps the file, recorded without analysis.
     std::string late_zero(600, 'x');
     late_zero[599] = '\0';
     fs::path data = dir.write("data.xyz", late_zero);
     warnings.clear();
     record = analyze_file(data, context, warnings);
     ASSERT_TRUE(record.ok());
-    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "[corvane][warn] " + fs::canonical(data).string() + ": not analysed: NUL byte in its first 8 KiB");
 
     std::string early_zero = "ab";
     early_zero += '\0';

@@ -95,6 +95,28 @@ TEST(IgnoreMatcher, AnAbsolutePathPatternNamesThatLocation) {
     EXPECT_FALSE(is_ignored_path(matcher, root / "opt/vendor/lib.ts"));
 }
 
+// Path patterns are looked up, not weighed one by one: a long ignore file
+// costs no more per entry than a short one, with the same answers.
+TEST(IgnoreMatcher, ManyPathPatternsAnswerAsFew) {
+    testing::TempDir dir;
+    fs::path root = fs::canonical(dir.path());
+    std::vector<std::string> patterns;
+    for (int i = 0; i < 50'000; ++i) patterns.push_back("gen/part" + std::to_string(i) + ".ts");
+    patterns.push_back("./vendor//lib/");
+    patterns.push_back("/");
+    IgnoreMatcher matcher = build_ignore_globset(patterns, root);
+    patterns.pop_back();
+    IgnoreMatcher without_root = build_ignore_globset(patterns, root);
+    EXPECT_TRUE(is_ignored_path(without_root, root / "gen/part49999.ts"));
+    EXPECT_TRUE(is_ignored_path(without_root, root / "gen/part7.ts/inner"));
+    EXPECT_FALSE(is_ignored_path(without_root, root / "gen/part7.tsx"));
+    EXPECT_FALSE(is_ignored_path(without_root, root / "gen"));
+    EXPECT_TRUE(is_ignored_path(without_root, root / "vendor/lib/a.ts"));
+    EXPECT_TRUE(is_ignored_path(without_root, root / "vendor/lib"));
+    EXPECT_FALSE(is_ignored_path(without_root, root / "vendor/library.ts"));
+    EXPECT_TRUE(is_ignored_path(matcher, "/anywhere/at/all"));
+}
+
 TEST(IgnoreMatcher, AnInvalidGlobIsWarnedAboutAndDropped) {
     testing::TempDir dir;
     fs::path root = fs::canonical(dir.path());

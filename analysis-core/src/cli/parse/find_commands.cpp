@@ -1,5 +1,8 @@
 #include "cli/parse/find_commands.h"
 
+#include <string>
+#include <vector>
+
 #include "cli/parse/flag_table.h"
 #include "common/text/unicode.h"
 
@@ -45,6 +48,19 @@ Result<FindCommand> parse_find_args(std::span<const std::string> words) {
                 }
             }
             if (primary && text::trim(*primary).empty()) return usage_error("Error: Query cannot be empty");
+            // Matching costs grow with the pattern: a pasted file is refused, not searched for.
+            constexpr std::size_t kMaxQueryBytes = 4096;
+            std::vector<const std::string*> given;
+            for (const std::string& query : command.queries) given.push_back(&query);
+            for (const auto* option : {&command.symbol, &command.file, &command.similar, &command.impact}) {
+                if (*option) given.push_back(&**option);
+            }
+            for (const std::string* query : given) {
+                if (query->size() > kMaxQueryBytes) {
+                    return usage_error("Error: Query is " + std::to_string(query->size()) +
+                                       " bytes long; at most 4096 are allowed");
+                }
+            }
             return success();
         },
     };

@@ -69,6 +69,27 @@ TEST(CrowdsSection, NonFiniteScoreIsNullInTheData) {
     EXPECT_TRUE(has(html, "--score-color: #c0392b"));
 }
 
+// Generated files make crowds of thousands, each member scored against
+// every other: the page keeps 200 members and 10 scores each.
+TEST(CrowdsSection, ALargeCrowdIsCutWithANote) {
+    Crowd large = crowd(6.0F);
+    findings::CrowdMember member = large.members.front();
+    member.similarity_scores.clear();
+    for (int i = 0; i < 15; ++i) member.similarity_scores.emplace_back("src/s" + std::to_string(i) + ".tsx", 0.5F);
+    large.members.clear();
+    for (int i = 0; i < 205; ++i) {
+        member.file = "src/m" + std::to_string(i) + ".tsx";
+        large.members.push_back(member);
+    }
+    const std::string html = html::to_html(render_crowds_section({large}, ""));
+    EXPECT_TRUE(has(html, "<span class=\"crowd-member-count muted\">205 files</span>"));
+    EXPECT_TRUE(has(html, "<tr><td class=\"muted\" colspan=\"3\">\u2026 5 more</td></tr>"));
+    EXPECT_TRUE(has(html, "src/m199.tsx"));
+    EXPECT_FALSE(has(html, "src/m200.tsx"));
+    EXPECT_TRUE(has(html, "\"src/s9.tsx\""));
+    EXPECT_FALSE(has(html, "\"src/s10.tsx\""));
+}
+
 TEST(CrowdsSection, Golden) {
     Crowd one = crowd(7.5F);
     one.issues = {findings::crowd_issue::Fragmentation{.categories = {"ui", "lib"}}};

@@ -1,0 +1,60 @@
+#include "scan/analysis_limits.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+
+#include "platform/fd_io.h"
+#include "platform/unique_fd.h"
+
+namespace corv::analyzer {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string_view> unanalysed_reason(std::uint64_t size, std::string_view head) {
+    if (size > kMaxAnalysedFileBytes) return "larger than 16 MiB";
+    if (head.substr(0, kNulSniffBytes).find('\0') != std::string_view::npos) return "NUL byte in its first 8 KiB";
+    return std::nullopt;
+}
+
+Result<UnreadFileFacts> read_unread_file_facts(const fs::path& canonical) {
+    platform::UniqueFd fd(::open(canonical.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
+    UnreadFileFacts facts;
+    bool ends_with_newline = true;
+    Result<std::uint64_t> read = platform::read_regular_file_in_pieces(fd.get(), [&](std::string_view piece) {
+        if (facts.head.size() < kNulSniffBytes) facts.head.append(piece.substr(0, kNulSniffBytes - facts.head.size()));
+        facts.lines += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+        ends_with_newline = piece.back() == '\n';
+    });
+    if (!read) return read.take_error();
+    // As text::count_lines: a last line without its newline counts too.
+    if (!ends_with_newline) ++facts.lines;
+    return facts;
+}
+
+std::string unanalysed_warning(std::string_view shown_path, std::string_view reason) {
+    return "[corvane][warn] " + std::string(shown_path) + ": not analysed: " + std::string(reason);
+}
+
+namespace {
+
+template <class Entry>
+void cap_list(std::vector<Entry>& list, std::string_view kind, std::string_view shown_path,
+              AnalysisWarnings& warnings) {
+    if (list.size() <= kMaxRecordListEntries) return;
+    warnings.push_back("[corvane][warn] " + std::string(shown_path) + ": " + std::to_string(kMaxRecordListEntries) +
+                       " " + std::string(kind) + " kept of " + std::to_string(list.size()));
+    list.resize(kMaxRecordListEntries);
+    list.shrink_to_fit();
+}
+
+}  // namespace
+
+void cap_record_lists(snapshot::FileAnalysis& record, std::string_view shown_path, AnalysisWarnings& warnings) {
+    cap_list(record.imports, "imports", shown_path, warnings);
+    cap_list(record.exports, "exports", shown_path, warnings);
+    cap_list(record.symbol_usages, "usages", shown_path, warnings);
+}
+
+}  // namespace corv::analyzer

@@ -1,0 +1,45 @@
+// Bounds on the work one repository file can cause: a file too large, or
+// holding a NUL near its start, is recorded without analysis, and the record
+// lists that grow with a file's text are cut to a fixed length. Every cut is
+// reported with one warning naming the file. Deciding what a file is and
+// analysing it stay with analyze_file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/error/result.h"
+#include "lang/file_analysis_context.h"
+#include "snapshot/file_analysis.h"
+
+namespace corv::analyzer {
+
+inline constexpr std::uint64_t kMaxAnalysedFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kNulSniffBytes = 8 * 1024;
+inline constexpr std::size_t kMaxRecordListEntries = 20'000;
+
+// Why a file of `size` bytes whose text starts with `head` is not analysed;
+// nullopt when it is.
+std::optional<std::string_view> unanalysed_reason(std::uint64_t size, std::string_view head);
+
+// The facts an unanalysed file over the size limit is recorded with, read
+// without holding the file: its first bytes (for the "#!" line) and its line
+// count.
+struct UnreadFileFacts {
+    std::string head;
+    std::uint64_t lines = 0;
+};
+Result<UnreadFileFacts> read_unread_file_facts(const std::filesystem::path& canonical);
+
+// The warning that a file is recorded without analysis.
+std::string unanalysed_warning(std::string_view shown_path, std::string_view reason);
+
+// Cuts the imports, exports and symbol usages of `record` to the limit, with
+// one warning per cut list naming `shown_path`.
+void cap_record_lists(snapshot::FileAnalysis& record, std::string_view shown_path, AnalysisWarnings& warnings);
+
+}  // namespace corv::analyzer
