@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "language-server/src/ast_query/ast_query.h"
 #include "language-server/src/backend/backend.h"
 #include "language-server/src/backend/execute_command.h"
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/backend/initialize.h"
 #include "language-server/src/documents/document_handlers.h"
+#include "language-server/src/findings_requests.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
 #include "language-server/src/rpc/connection.h"
@@ -110,6 +112,9 @@ int run_language_server(std::optional<std::string> pinned_root) {
     rpc::FrameWriter writer(rpc::take_protocol_output());
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
+    FindingsRequestState findings_state;
+    findings_state.query_library = ast_query::installed_query_library();
+    plug_findings_requests(gateway, findings_state);
     rpc::Connection connection(writer);
     // After the connection: its diagnostics thread ends while the connection
     // still sends.
