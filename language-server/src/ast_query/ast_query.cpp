@@ -12,6 +12,7 @@
 #include "common/text/utf8.h"
 #include "language-server/src/documents/live_languages.h"
 #include "language-server/src/process/logging.h"
+#include "language-server/src/protocol/param_values.h"
 #include "support/file_text.h"
 #include "support/path_confinement.h"
 #include "syntax-extractors/src/parsed_source.h"
@@ -110,8 +111,7 @@ public:
             fixed = documents::extractor_for_name(language);
             if (fixed == nullptr) return AstQueryError{LanguageUnsupported{language}};
         }
-        const json& limit = params_.value("limit", json(nullptr));
-        limit_ = limit.is_number_unsigned() ? limit.get<std::uint64_t>() : kDefaultLimit;
+        limit_ = protocol::optional_count(params_, "limit").value_or(kDefaultLimit);
 
         auto candidates = select_candidates();
         if (!candidates) return candidates.take_error();
@@ -122,9 +122,10 @@ public:
             if (!query) return query.take_error();
             if (auto ran = query_file(rel, *extractor, **query); !ran) return ran.take_error();
         }
+        const bool truncated = matches_.size() < total_;
         logs::backend().debug("ast_query executed live_files={} disk_files={} total_matches={} truncated={}",
-                              live_files_, disk_files_, total_, matches_.size() < total_);
-        return json{{"matches", std::move(matches_)}, {"total", total_}, {"truncated", matches_.size() < total_}};
+                              live_files_, disk_files_, total_, truncated);
+        return json{{"matches", std::move(matches_)}, {"total", total_}, {"truncated", truncated}};
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "findings/query_answers/where_symbol.h"
 #include "findings/symbol_bodies/symbol_body.h"
+#include "language-server/src/protocol/param_values.h"
 
 namespace corv::lsp::body {
 
@@ -18,16 +19,15 @@ bool matches_file_filter(std::string_view path, std::string_view file) {
 json run_body_query(const snapshot::Snapshot& snapshot, const std::filesystem::path& root, const json& params) {
     namespace found = analyzer::findings;
     const std::string symbol = params.at("symbol").get<std::string>();
-    const json& max_lines = params.value("max_lines", json(nullptr));
-    const json& file = params.value("file", json(nullptr));
+    const std::optional<std::string> file = protocol::optional_text(params, "file");
     const found::BodySources sources{.project_root = root, .roots = snapshot.metadata.roots};
     const found::SymbolBodies bodies = found::extract_symbol_body(
         sources, symbol, found::resolve_where_symbol(snapshot.files, symbol).results,
-        max_lines.is_number_unsigned() ? std::optional(max_lines.get<std::uint64_t>()) : std::nullopt);
+        protocol::optional_count(params, "max_lines"));
 
     json kept = json::array();
     for (const found::SymbolBody& body : bodies.bodies) {
-        if (file.is_string() && !matches_file_filter(body.file, file.get<std::string>())) continue;
+        if (file && !matches_file_filter(body.file, *file)) continue;
         kept.push_back({{"symbol", body.symbol},
                         {"file", body.file},
                         {"start_line", body.start_line},

@@ -7,6 +7,7 @@
 
 #include "language-server/src/findings_summary/findings_summary.h"
 #include "language-server/src/follow/follow_views.h"
+#include "language-server/src/protocol/param_values.h"
 
 namespace corv::lsp::follow {
 
@@ -104,12 +105,10 @@ Result<json, protocol::CursorError> run_follow_query(const snapshot::Snapshot& s
                                                     const std::filesystem::path& root, const json& params,
                                                     std::uint64_t page_size, std::string_view identity) {
     const std::string scope = params.at("scope").get<std::string>();
-    const json& limit_value = params.value("limit", json(nullptr));
-    const std::uint64_t limit = limit_value.is_number_unsigned() ? limit_value.get<std::uint64_t>() : kDefaultFollowLimit;
+    const std::uint64_t limit = protocol::optional_count(params, "limit").value_or(kDefaultFollowLimit);
     Paging paging{0, page_size, identity};
-    const json& cursor = params.value("cursor", json(nullptr));
-    if (cursor.is_string()) {
-        auto state = protocol::decode_page_cursor(cursor.get<std::string>(), identity, kFollowBucket);
+    if (const std::optional<std::string> cursor = protocol::optional_text(params, "cursor")) {
+        auto state = protocol::decode_page_cursor(*cursor, identity, kFollowBucket);
         if (!state) return state.take_error();
         paging.offset = state->o;
     }

@@ -6,6 +6,7 @@
 
 #include "findings/context/runtime_slice.h"
 #include "language-server/src/protocol/page_cursor.h"
+#include "language-server/src/protocol/param_values.h"
 
 namespace corv::lsp::semantic {
 
@@ -95,9 +96,8 @@ Result<json, jsonrpc::ResponseError> run_semantic_query(const std::shared_ptr<co
         cache.store(snapshot, std::string(identity), kinds, facts);
     }
     std::uint64_t offset = 0;
-    const json cursor = params.value("cursor", json(nullptr));
-    if (cursor.is_string()) {
-        auto state = protocol::decode_page_cursor(cursor.get<std::string>(), identity, kProjectBucket);
+    if (const std::optional<std::string> cursor = protocol::optional_text(params, "cursor")) {
+        auto state = protocol::decode_page_cursor(*cursor, identity, kProjectBucket);
         if (!state) return invalid("corvane/semantic cursor decode failed: " + state.error().message);
         offset = state->o;
     }

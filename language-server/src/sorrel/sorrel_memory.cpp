@@ -11,6 +11,7 @@
 #include "findings/context/sorrel_cli.h"
 #include "findings/context/sorrel_client.h"
 #include "findings/context/structural_slice.h"
+#include "language-server/src/protocol/param_values.h"
 #include "snapshot/value_view.h"
 
 namespace corv::lsp::sorrel {
@@ -23,11 +24,6 @@ namespace found = analyzer::findings;
 constexpr std::string_view kUnavailableHint =
     "SORREL library/binary not reachable from this LSP daemon. Install `sorrel` on PATH or set CORV_SORREL_BINARY; "
     "the daemon does not need a restart to pick it up.";
-
-std::optional<std::string> text_member(const json& params, std::string_view name) {
-    const json value = params.value(name, json(nullptr));
-    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
-}
 
 json base_answer(const json& params, std::string_view status, const std::string& ns) {
     json answer = {{"status", status},
@@ -52,8 +48,8 @@ bool kept_by_kinds(const found::MemoryEntry& entry, const std::set<std::string, 
 SorrelNeighbourhood sorrel_neighbourhood(const snapshot::Snapshot& snapshot, const json& params,
                                          const std::optional<std::filesystem::path>& routed_root) {
     SorrelNeighbourhood out;
-    out.options.file = text_member(params, "target");
-    out.options.project = text_member(params, "project");
+    out.options.file = protocol::optional_text(params, "target");
+    out.options.project = protocol::optional_text(params, "project");
     out.options.with_sorrel = true;
     out.unreachable_namespace = found::resolve_context_project_path(out.options);
     if (!out.options.project && routed_root) out.options.project = routed_root->string();
@@ -63,16 +59,10 @@ SorrelNeighbourhood sorrel_neighbourhood(const snapshot::Snapshot& snapshot, con
 }
 
 found::MemoryWindow sorrel_memory_window(const json& params) {
-    const json hours = params.value("hours", json(nullptr));
-    const json limit = params.value("limit", json(nullptr));
+    const std::optional<std::uint64_t> hours = protocol::optional_count(params, "hours");
     found::MemoryWindow window;
-    if (hours.is_number_unsigned()) {
-        window.hours = hours.get<std::uint64_t>() > 0 ? hours.get<std::uint64_t>() : kDefaultHours;
-    } else {
-        window.hours = found::context_memory_hours();
-    }
-    window.cap = std::clamp<std::uint64_t>(limit.is_number_unsigned() ? limit.get<std::uint64_t>() : kDefaultLimit, 1,
-                                           kMaxLimit);
+    window.hours = !hours ? found::context_memory_hours() : *hours > 0 ? *hours : kDefaultHours;
+    window.cap = std::clamp<std::uint64_t>(protocol::optional_count(params, "limit").value_or(kDefaultLimit), 1, kMaxLimit);
     return window;
 }
 
