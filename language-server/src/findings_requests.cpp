@@ -8,6 +8,7 @@
 #include "language-server/src/follow/follow_query.h"
 #include "language-server/src/impact/impact_request.h"
 #include "language-server/src/sorrel/sorrel_memory.h"
+#include "platform/process.h"
 
 namespace corv::lsp {
 
@@ -53,6 +54,8 @@ void plug_findings_requests(backend::Gateway& gateway, FindingsRequestState& sta
         const sorrel::SorrelNeighbourhood neighbourhood =
             sorrel::sorrel_neighbourhood(*context.snapshot->snapshot, context.params, context.root);
         context.release_snapshot();
+        // A cancelled request ends the tool's process group at once.
+        const platform::StopWhen stop([&cancel = context.cancel] { return cancel.raised(); });
         return sorrel::answer_sorrel_query(neighbourhood, context.params);
     });
 }

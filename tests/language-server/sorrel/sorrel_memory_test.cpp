@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "language-server/src/sorrel/sorrel_memory.h"
+#include "platform/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -102,6 +103,14 @@ TEST_F(Sorrel, UnreachableTools) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(ask({{"scope", "file"}})["status"], "sorrel_unavailable");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST_F(Sorrel, AStopEndsTheToolAtOnce) {
+    env_.set("FAKE_SORREL_BEHAVIOUR", "sleep");
+    const auto started = std::chrono::steady_clock::now();
+    const platform::StopWhen stop([] { return true; });
+    EXPECT_EQ(ask({{"scope", "file"}})["status"], "sorrel_unavailable");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(Sorrel, NoIntentsAndKinds) {
