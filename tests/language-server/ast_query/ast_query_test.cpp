@@ -65,7 +65,8 @@ protected:
     std::filesystem::path root_ = scratch_.path() / "ws";
     std::vector<snapshot::FileAnalysis> files_;
     documents::LiveDocuments live_;
-    std::filesystem::path library_ = std::filesystem::path(CORV_TEST_SOURCE_DIR) / "language-server" / "queries";
+    // The library as the build installs it beside the server.
+    std::filesystem::path library_ = std::filesystem::path(CORV_TEST_BINARY_DIR) / "language-server" / "queries";
     concurrency::CancelFlag cancel_;
     std::chrono::steady_clock::duration budget_ = kQueryBudget;
 };

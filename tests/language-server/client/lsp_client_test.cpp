@@ -1,5 +1,5 @@
-// Runs the protocol client of lsp_client.js (the npm client library,
-// installed by scripts/bootstrap) against the built server.
+// Runs the protocol clients of lsp_client.js and findings_client.js (the npm
+// client library, installed by scripts/bootstrap) against the built server.
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
@@ -9,16 +9,24 @@
 namespace corv::testing {
 namespace {
 
-TEST(LanguageServerClient, SpeaksTheProtocol) {
+// The script gets the server, a scratch directory and `extra`.
+void run_client(const std::string& script, std::vector<std::string> extra = {}) {
     TempDir scratch;
     platform::ProcessSpec spec;
-    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/lsp_client.js",
+    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script,
                  program_path("corvane-lsp"), scratch.path().string()};
-    spec.timeout = std::chrono::seconds(120);
+    spec.argv.insert(spec.argv.end(), extra.begin(), extra.end());
+    spec.timeout = std::chrono::seconds(240);
     auto run = platform::run_process(spec);
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0) << run->stdout_text << run->stderr_text;
     EXPECT_EQ(run->stdout_text.find("FAIL"), std::string::npos) << run->stdout_text;
+}
+
+TEST(LanguageServerClient, SpeaksTheProtocol) { run_client("lsp_client.js"); }
+
+TEST(LanguageServerClient, RunsEachFindingsRequestOnAFixture) {
+    run_client("findings_client.js", {std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"});
 }
 
 }  // namespace
