@@ -1,11 +1,13 @@
 #include "language-server/src/ast_query/ast_query.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/glob/glob.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
@@ -84,17 +86,36 @@ std::string_view without_dot_slash(std::string_view path) {
     return path;
 }
 
+// Shared by the request's threads: the deadline, the cancel flag, and
+// whether either stopped the request.
 struct Budget {
     Clock::time_point deadline;
     const concurrency::CancelFlag& cancel;
-    bool ran_out = false;
+    std::atomic<bool> ran_out = false;
+
+    bool exhausted() {
+        if (cancel.raised() || Clock::now() >= deadline) ran_out.store(true, std::memory_order_relaxed);
+        return ran_out.load(std::memory_order_relaxed);
+    }
 };
 
-bool halt_query(TSQueryCursorState* state) {
-    auto& budget = *static_cast<Budget*>(state->payload);
-    if (budget.cancel.raised() || Clock::now() >= budget.deadline) budget.ran_out = true;
-    return budget.ran_out;
-}
+bool halt_query(TSQueryCursorState* state) { return static_cast<Budget*>(state->payload)->exhausted(); }
+
+// One candidate file with its grammar's query.
+struct Job {
+    std::string_view rel;
+    const syntax::ExtractorLanguage* extractor = nullptr;
+    const CompiledQuery* query = nullptr;
+};
+
+// What one file gave: its first captures (no more than the request keeps)
+// and how many it had.
+struct FileMatches {
+    std::vector<json> captures;
+    std::uint64_t total = 0;
+    bool queried = false;
+    bool live = false;
+};
 
 class Runner {
 public:
@@ -115,17 +136,40 @@ public:
 
         auto candidates = select_candidates();
         if (!candidates) return candidates.take_error();
+        // Queries compile in candidate order, so the first file whose grammar
+        // refuses the query names the error, as a walk file by file would.
+        std::vector<Job> jobs;
         for (std::string_view rel : *candidates) {
             const syntax::ExtractorLanguage* extractor = documents::extractor_for_path(rel);
             if (extractor == nullptr || (fixed != nullptr && extractor->name != fixed->name)) continue;
             auto query = query_for(*extractor);
             if (!query) return query.take_error();
-            if (auto ran = query_file(rel, *extractor, **query); !ran) return ran.take_error();
+            jobs.push_back({rel, extractor, *query});
         }
-        const bool truncated = matches_.size() < total_;
+        std::vector<FileMatches> found(jobs.size());
+        corv::concurrency::run_indexed_tasks(jobs.size(), 0, [&](std::size_t index) {
+            if (budget_.exhausted()) return false;
+            query_file(jobs[index], found[index]);
+            return !budget_.ran_out.load(std::memory_order_relaxed);
+        });
+        if (budget_.ran_out.load()) return AstQueryError{QueryTimeout{}};
+
+        std::vector<json> matches;
+        std::uint64_t total = 0;
+        std::uint64_t live_files = 0;
+        std::uint64_t disk_files = 0;
+        for (FileMatches& file : found) {
+            total += file.total;
+            if (file.queried) ++(file.live ? live_files : disk_files);
+            for (json& capture : file.captures) {
+                if (matches.size() >= limit_) break;
+                matches.push_back(std::move(capture));
+            }
+        }
+        const bool truncated = matches.size() < total;
         logs::backend().debug("ast_query executed live_files={} disk_files={} total_matches={} truncated={}",
-                              live_files_, disk_files_, total_, truncated);
-        return json{{"matches", std::move(matches_)}, {"total", total_}, {"truncated", truncated}};
+                              live_files, disk_files, total, truncated);
+        return json{{"matches", std::move(matches)}, {"total", total}, {"truncated", truncated}};
     }
 
 private:
@@ -188,46 +232,39 @@ private:
         return &compiled_.emplace(extractor.name, std::move(compiled)).first->second;
     }
 
-    Result<void, AstQueryError> query_file(std::string_view rel, const syntax::ExtractorLanguage& extractor,
-                                           const CompiledQuery& query) {
-        if (halt_query_now()) return AstQueryError{QueryTimeout{}};
+    // A file that cannot be read or parsed, or that leaves the root, gives nothing.
+    void query_file(const Job& job, FileMatches& out) {
         std::shared_ptr<const documents::OpenDocument> live =
-            documents::live_document_for_path(inputs_.open_documents, inputs_.root, rel);
+            documents::live_document_for_path(inputs_.open_documents, inputs_.root, job.rel);
         std::optional<syntax::ParsedSource> parsed;
         const syntax::ParsedSource* source = nullptr;
         if (live) {
             source = &live->parsed;
-            ++live_files_;
         } else {
-            // A path that leaves the root is skipped like an unreadable file.
-            auto confined = confinement_.resolve(inputs_.root / paths::to_native(rel));
-            if (!confined) return {};
+            auto confined = confinement_.resolve(inputs_.root / paths::to_native(job.rel));
+            if (!confined) return;
             auto bytes = analyzer::read_file_bytes(confined->path);
-            if (!bytes) return {};
-            parsed = syntax::parse_source(*bytes, extractor);
-            if (!parsed) return {};
+            if (!bytes) return;
+            parsed = syntax::parse_source(*bytes, *job.extractor);
+            if (!parsed) return;
             source = &*parsed;
-            ++disk_files_;
         }
+        out.queried = true;
+        out.live = live != nullptr;
         std::unique_ptr<TSQueryCursor, CursorDeleter> cursor(ts_query_cursor_new());
         ts_query_cursor_set_match_limit(cursor.get(), kMatchLimit);
         TSQueryCursorOptions options{&budget_, halt_query};
-        ts_query_cursor_exec_with_options(cursor.get(), query.query.get(), ts_tree_root_node(source->tree.get()),
+        ts_query_cursor_exec_with_options(cursor.get(), job.query->query.get(), ts_tree_root_node(source->tree.get()),
                                           &options);
         TSQueryMatch match;
         while (ts_query_cursor_next_match(cursor.get(), &match)) {
             for (std::uint16_t index = 0; index < match.capture_count; ++index) {
-                ++total_;
-                if (matches_.size() < limit_) matches_.push_back(capture_json(rel, *source, query, match.captures[index]));
+                ++out.total;
+                if (out.captures.size() < limit_) {
+                    out.captures.push_back(capture_json(job.rel, *source, *job.query, match.captures[index]));
+                }
             }
         }
-        if (budget_.ran_out) return AstQueryError{QueryTimeout{}};
-        return {};
-    }
-
-    bool halt_query_now() {
-        TSQueryCursorState state{&budget_, 0};
-        return halt_query(&state);
     }
 
     static json capture_json(std::string_view rel, const syntax::ParsedSource& source, const CompiledQuery& query,
@@ -254,10 +291,6 @@ private:
     analyzer::RootConfinement confinement_;
     std::map<std::string_view, CompiledQuery> compiled_;
     std::uint64_t limit_ = kDefaultLimit;
-    std::vector<json> matches_;
-    std::uint64_t total_ = 0;
-    std::uint64_t live_files_ = 0;
-    std::uint64_t disk_files_ = 0;
 };
 
 }  // namespace

@@ -103,10 +103,15 @@ Result<json, jsonrpc::ResponseError> run_semantic_query(const std::shared_ptr<co
     }
     protocol::Page<analyzer::findings::PackDispatchEdge> page = protocol::encode_page_cursor(
         std::span(facts->dispatch_edges), offset, page_size, identity, kProjectBucket);
+    // Only the first chunk carries the other lists.
     SemanticFacts shown;
     if (page.chunk == 0) {
-        shown = *facts;
-        shown.dispatch_edges.clear();
+        shown.idiom_tags = facts->idiom_tags;
+        shown.reachability = facts->reachability;
+        shown.env_contracts = facts->env_contracts;
+        shown.tauri_commands = facts->tauri_commands;
+        shown.tauri_events = facts->tauri_events;
+        shown.framework_hints = facts->framework_hints;
     }
     shown.dispatch_edges = std::move(page.data);
     json pagination = {{"chunk", page.chunk}, {"total_chunks", page.total_chunks}};
