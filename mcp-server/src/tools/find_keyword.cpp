@@ -72,8 +72,7 @@ Result<json> find_tagmap(const FindContext& context, const FindParams& params) {
             {"query", params.name}};
 }
 
-Result<json> find_crowd(const FindContext& context, const FindParams& params) {
-    const findings::Crowd crowd = crowd_of(context, params);
+json crowd_document(const findings::Crowd& crowd, const FindParams& params, const std::string& project) {
     json issues = json::array();
     for (const findings::CrowdIssue& issue : crowd.issues) issues.push_back(findings::debug_text(issue));
     json members = json::array();
@@ -91,10 +90,14 @@ Result<json> find_crowd(const FindContext& context, const FindParams& params) {
             {"members", std::move(members)},
             {"mode", "crowd"},
             {"pattern", crowd.pattern},
-            {"project", context.project},
+            {"project", project},
             {"query", params.name},
             {"score", score_or_null(crowd.score)},
             {"total", crowd.members.size()}};
+}
+
+Result<json> find_crowd(const FindContext& context, const FindParams& params) {
+    return crowd_document(crowd_of(context, params), params, context.project);
 }
 
 }  // namespace corv::mcp
