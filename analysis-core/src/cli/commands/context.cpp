@@ -23,6 +23,7 @@
 #include "findings/context/request_targets.h"
 #include "findings/context/scope_resolution.h"
 #include "findings/context/sorrel_cli.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "scan/root_scan_settings.h"
 #include "session/context_snapshot.h"
@@ -229,7 +230,8 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
             text = findings::render_context_pill_markdown(input);
         }
         if (pack.risk.snapshot_health == "missing_snapshot") text += "\n<!-- snapshot_health: missing_snapshot -->\n";
-        platform::write_stdout(text);
+        // The pack quotes paths, symbols and memory text from the repository.
+        platform::write_stdout(output::visible_lines(text));
         return Exit{0};
     }
     Result<std::string> json = findings::context_pack_to_json(pack);

@@ -10,6 +10,7 @@
 #include "cli/scan_config_from_options.h"
 #include "discover/ignore_rules.h"
 #include "discover/walk.h"
+#include "output/visible_text.h"
 #include "platform/debounced_watch.h"
 #include "platform/fs_watch.h"
 #include "platform/stdio.h"
@@ -163,7 +164,7 @@ private:
         const std::vector<fs::path> changed = kept_changes(batch.paths);
         if (changed.empty()) return;
         if (changed.size() == 1) {
-            platform::write_stderr("[" + local_clock() + "] Changed: " + changed.front().string() + "\n");
+            platform::write_stderr("[" + local_clock() + "] Changed: " + output::visible(changed.front().string()) + "\n");
         } else {
             platform::write_stderr(fmt::format("[{}] Changed {} files\n", local_clock(), changed.size()));
         }
