@@ -856,4 +856,12 @@ fs::path artifact_dir_for_root(const fs::path& project_root) {
 
 Result<void> refresh_latest_artifacts(const fs::path& root) { return refresh_latest_copies(root); }
 
+Result<snapshot::PendingReuseFence> save_snapshot_and_latest_copies(const snapshot::Snapshot& snapshot,
+                                                                   const fs::path& root,
+                                                                   const snapshot::KnownRecordTexts& known_texts) {
+    Result<snapshot::PendingReuseFence> saved = snapshot::save_snapshot_fence_pending(snapshot, root, known_texts);
+    if (saved) (void)refresh_latest_artifacts(root);
+    return saved;
+}
+
 }  // namespace corv::analyzer
