@@ -722,7 +722,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             Result<ContextAtlasManifest> atlas =
                 std::holds_alternative<std::string>(pack)
                     ? Result<ContextAtlasManifest>(Error::custom(ErrorKind::Other, std::get<std::string>(pack)))
-                    : write_context_atlas(project_root, std::get<findings::ContextPack>(pack));
+                    : write_context_atlas(options.atlas_root.value_or(project_root),
+                                          std::get<findings::ContextPack>(pack));
             if (atlas) {
                 out.record(atlas->manifest);
                 out.record(atlas->manifest_json);
