@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,26 +203,33 @@ TEST(DiffAutoScanned, RevisionsThatDoNotResolve) {
     }
 }
 
-// The run is held inside (the current tree's snapshot waits for the project
-// lock the test holds) when SIGTERM comes: the worktree must go with it.
+// A `diff --auto-scan-base HEAD~1` in the background, held inside (the
+// current tree's snapshot waits for the project lock, which the caller
+// holds): its pid once its worktree exists, else nothing.
+std::optional<pid_t> start_held_run(const DiffRepository& repo) {
+    platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
+                                .cwd = repo.path().string(),
+                                .env_set = repo.env()};
+    auto pid = platform::spawn_detached(spec);
+    if (!pid) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (repo.worktree_count() != 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (repo.worktree_count() == 2) return *pid;
+    ::kill(-*pid, SIGKILL);
+    (void)::waitpid(*pid, nullptr, 0);
+    return std::nullopt;
+}
+
+// SIGTERM while the run is held inside: the worktree must go with it.
 TEST(DiffAutoScanned, SigtermRemovesTheWorktree) {
     const DiffRepository repo;
     const ScopedEnv cache("CORV_CACHE_DIR", repo.cache().string());
     auto held = snapshot::lock_project_cache(fs::canonical(repo.path()));
     ASSERT_TRUE(held);
-
-    platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
-                                .cwd = repo.path().string(),
-                                .env_set = repo.env()};
-    auto pid = platform::spawn_detached(spec);
+    const std::optional<pid_t> pid = start_held_run(repo);
     ASSERT_TRUE(pid);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool worktree_made = false;
-    while (!worktree_made && std::chrono::steady_clock::now() < deadline) {
-        worktree_made = repo.worktree_count() == 2;
-        if (!worktree_made) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(worktree_made);
     ::kill(*pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
@@ -239,19 +247,10 @@ TEST(DiffAutoScanned, TheNextRunRemovesTheWorktreeOfAKilledOne) {
         const ScopedEnv cache("CORV_CACHE_DIR", repo.cache().string());
         auto held = snapshot::lock_project_cache(fs::canonical(repo.path()));
         ASSERT_TRUE(held);
-        platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
-                                    .cwd = repo.path().string(),
-                                    .env_set = repo.env()};
-        auto pid = platform::spawn_detached(spec);
+        const std::optional<pid_t> pid = start_held_run(repo);
         ASSERT_TRUE(pid);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (repo.worktree_count() != 2 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ASSERT_EQ(repo.worktree_count(), 2u);
         ::kill(-*pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
+        ASSERT_EQ(::waitpid(*pid, nullptr, 0), *pid);
     }
     EXPECT_EQ(repo.diff_directories(), 1u);
     EXPECT_EQ(repo.worktree_count(), 2u);
