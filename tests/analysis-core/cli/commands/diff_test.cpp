@@ -203,36 +203,44 @@ TEST(DiffAutoScanned, RevisionsThatDoNotResolve) {
     }
 }
 
-// A `diff --auto-scan-base HEAD~1` in the background, held inside (the
-// current tree's snapshot waits for the project lock, which the caller
-// holds): its pid once its worktree exists, else nothing.
-std::optional<pid_t> start_held_run(const DiffRepository& repo) {
-    platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
-                                .cwd = repo.path().string(),
-                                .env_set = repo.env()};
-    auto pid = platform::spawn_detached(spec);
-    if (!pid) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (repo.worktree_count() != 2 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// A `diff --auto-scan-base HEAD~1` in the background, held inside: the
+// current tree's snapshot waits for the project lock, which this holds.
+// `pid` is set once the run's worktree exists.
+struct HeldRun {
+    ScopedEnv cache;
+    Result<snapshot::ProjectCacheLock> lock;
+    std::optional<pid_t> pid;
+
+    explicit HeldRun(const DiffRepository& repo)
+        : cache("CORV_CACHE_DIR", repo.cache().string()),
+          lock(snapshot::lock_project_cache(fs::canonical(repo.path()))) {
+        if (!lock) return;
+        platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
+                                    .cwd = repo.path().string(),
+                                    .env_set = repo.env()};
+        auto started = platform::spawn_detached(spec);
+        if (!started) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (repo.worktree_count() != 2 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (repo.worktree_count() == 2) {
+            pid = *started;
+            return;
+        }
+        ::kill(-*started, SIGKILL);
+        (void)::waitpid(*started, nullptr, 0);
     }
-    if (repo.worktree_count() == 2) return *pid;
-    ::kill(-*pid, SIGKILL);
-    (void)::waitpid(*pid, nullptr, 0);
-    return std::nullopt;
-}
+};
 
 // SIGTERM while the run is held inside: the worktree must go with it.
 TEST(DiffAutoScanned, SigtermRemovesTheWorktree) {
     const DiffRepository repo;
-    const ScopedEnv cache("CORV_CACHE_DIR", repo.cache().string());
-    auto held = snapshot::lock_project_cache(fs::canonical(repo.path()));
-    ASSERT_TRUE(held);
-    const std::optional<pid_t> pid = start_held_run(repo);
-    ASSERT_TRUE(pid);
-    ::kill(*pid, SIGTERM);
+    const HeldRun run(repo);
+    ASSERT_TRUE(run.pid);
+    ::kill(*run.pid, SIGTERM);
     int status = 0;
-    ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
+    ASSERT_EQ(::waitpid(*run.pid, &status, 0), *run.pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     repo.expect_no_worktree_left();
@@ -244,13 +252,10 @@ TEST(DiffAutoScanned, SigtermRemovesTheWorktree) {
 TEST(DiffAutoScanned, TheNextRunRemovesTheWorktreeOfAKilledOne) {
     const DiffRepository repo;
     {
-        const ScopedEnv cache("CORV_CACHE_DIR", repo.cache().string());
-        auto held = snapshot::lock_project_cache(fs::canonical(repo.path()));
-        ASSERT_TRUE(held);
-        const std::optional<pid_t> pid = start_held_run(repo);
-        ASSERT_TRUE(pid);
-        ::kill(-*pid, SIGKILL);
-        ASSERT_EQ(::waitpid(*pid, nullptr, 0), *pid);
+        const HeldRun run(repo);
+        ASSERT_TRUE(run.pid);
+        ::kill(-*run.pid, SIGKILL);
+        ASSERT_EQ(::waitpid(*run.pid, nullptr, 0), *run.pid);
     }
     EXPECT_EQ(repo.diff_directories(), 1u);
     EXPECT_EQ(repo.worktree_count(), 2u);
