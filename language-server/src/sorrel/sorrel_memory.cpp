@@ -67,7 +67,7 @@ found::MemoryWindow sorrel_memory_window(const json& params) {
 }
 
 json answer_sorrel_query(const SorrelNeighbourhood& neighbourhood, const json& params) {
-    if (!found::sorrel_cli_available()) {
+    if (found::probe_sorrel_cli() != found::SorrelCliProbe::Answers) {
         json answer = base_answer(params, "sorrel_unavailable", neighbourhood.unreachable_namespace);
         answer["hint"] = kUnavailableHint;
         answer["skip_reason"] = "sorrel_unreachable";
