@@ -1,0 +1,19 @@
+// A new snapshot of one root: the plain scan `corv scan <root>` runs (the
+// root's stack settings and ignore file, .gitignore respected, no artifacts
+// written), quiet, nothing on standard output, then the saved snapshot read
+// back. It touches no server state: filling a slot is the caller's
+// business. Blocking: run it on the blocking pool.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "common/error/result.h"
+
+namespace corv::lsp::snapshot_state {
+
+// The larger of the saved snapshot's recorded file count and its number of
+// file records. The error's message is the top-level text only.
+Result<std::uint64_t> run_background_scan(const std::filesystem::path& root);
+
+}  // namespace corv::lsp::snapshot_state
