@@ -31,13 +31,8 @@ bool loaded_snapshot_is_stale(const SnapshotSlot& slot, const fs::path& root) {
 // A stale snapshot stays in use when its rescan fails; the client is told
 // as usual, only the log says why.
 void rescan_stale(SnapshotSlot& slot, const fs::path& root) {
-    auto scanned = run_background_scan(root);
-    if (!scanned) {
+    if (auto scanned = run_background_scan(root, &slot); !scanned) {
         logs::backend().warn("Stale rescan failed: {}", scanned.error().message);
-        return;
-    }
-    if (auto reloaded = load_snapshot_into_slot(slot, root); !reloaded) {
-        logs::backend().warn("Stale rescan failed: {}", reloaded.error().message);
     }
 }
 
@@ -45,16 +40,10 @@ void scan_missing(SnapshotSlot& slot, const fs::path& root, const documents::Not
     const std::string shown = paths::from_native(root);
     logs::backend().info("No snapshot found, scanning {}...", shown);
     send_log_message(notify, MessageType::info, "corvane: no snapshot, scanning...");
-    auto scanned = run_background_scan(root);
-    if (!scanned) {
+    // The read-back of the scan fills the slot.
+    if (auto scanned = run_background_scan(root, &slot); !scanned) {
         logs::backend().warn("Auto-scan failed: {}", scanned.error().message);
         send_log_message(notify, MessageType::warning, "corvane auto-scan failed: " + scanned.error().message);
-        return;
-    }
-    auto reloaded = load_snapshot_into_slot(slot, root);
-    if (!reloaded) {
-        logs::backend().warn("Failed to load after scan: {}", reloaded.error().message);
-        send_log_message(notify, MessageType::warning, reloaded.error().message);
         return;
     }
     logs::backend().info("Snapshot loaded after auto-scan for {}", shown);

@@ -15,7 +15,7 @@
 namespace corv::lsp::watcher {
 
 namespace fs = std::filesystem;
-using snapshot_state::load_snapshot_into_slot;
+using snapshot_state::current_snapshot;
 using snapshot_state::run_background_scan;
 
 namespace {
@@ -34,31 +34,24 @@ std::vector<std::pair<fs::path, std::shared_ptr<backend::SnapshotSlot>>> registe
 }
 
 void rescan_sub_workspace(backend::Backend& backend, const fs::path& path, backend::SnapshotSlot& slot) {
-    remember_watcher_baseline(backend, path, slot);
-    if (auto scanned = run_background_scan(path); !scanned) {
+    remember_watcher_baseline(backend, path, current_snapshot(slot));
+    // The read-back of the scan reloads the slot.
+    if (auto scanned = run_background_scan(path, &slot); !scanned) {
         logs::backend().warn("corvane-lsp: sub-workspace rescan failed for {}: {}", paths::from_native(path),
                              scanned.error().message);
-        return;
-    }
-    if (auto loaded = load_snapshot_into_slot(slot, path); !loaded) {
-        logs::backend().warn("corvane-lsp: sub-workspace reload failed for {}: {}", paths::from_native(path),
-                             loaded.error().message);
     }
 }
 
 }  // namespace
 
-void remember_watcher_baseline(backend::Backend& backend, const fs::path& project, const backend::SnapshotSlot& slot) {
-    snapshot_state::SharedSnapshot current;
-    {
-        auto state = std::get<0>(backend::read_backend_state(slot, nullptr));
-        if (!state) return;
-        current = (**state)->snapshot;  // immutable: sharing it is the copy
-    }
+void remember_watcher_baseline(backend::Backend& backend, const fs::path& project,
+                               snapshot_state::SharedSnapshot replaced) {
+    if (!replaced) return;
+    // Snapshots are immutable: sharing one is the copy.
     auto baselines = std::get<0>(backend::diff_baselines_for(backend, project, nullptr));
     auto record = *baselines->write();
-    snapshot_state::remember_diff_baseline(*record, current);
-    record->last_scan = std::move(current);
+    snapshot_state::remember_diff_baseline(*record, replaced);
+    record->last_scan = std::move(replaced);
 }
 
 std::vector<fs::path> touched_sub_workspaces(const std::vector<fs::path>& sub_workspaces, const fs::path& root,
@@ -79,18 +72,17 @@ std::vector<fs::path> touched_sub_workspaces(const std::vector<fs::path>& sub_wo
 
 void rescan_batch(const RescanContext& context, const Batch& relevant) {
     send(context, {"scanning", 0, 0, std::nullopt, std::nullopt});
-    auto scanned = run_background_scan(context.root);
+    backend::SnapshotSlot& slot = *context.backend.snapshot;
+    snapshot_state::SharedSnapshot replaced = current_snapshot(slot);
+    // The read-back of the scan reloads the slot; a failed one is a failed rescan.
+    auto scanned = run_background_scan(context.root, &slot);
     if (!scanned) {
         send(context, failed("rescan failed: " + scanned.error().message));
         return;
     }
     const std::uint64_t files = *scanned;
     send(context, {"composing", files, files, std::nullopt, std::nullopt});
-    remember_watcher_baseline(context.backend, context.root, *context.backend.snapshot);
-    if (auto loaded = load_snapshot_into_slot(*context.backend.snapshot, context.root); !loaded) {
-        send(context, failed("snapshot reload failed: " + loaded.error().message));
-        return;
-    }
+    remember_watcher_baseline(context.backend, context.root, std::move(replaced));
     const auto subs = registered_sub_workspaces(context.backend);
     std::vector<fs::path> paths;
     for (const auto& [path, slot] : subs) paths.push_back(path);

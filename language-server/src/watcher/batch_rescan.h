@@ -11,6 +11,7 @@
 #include "language-server/src/backend/backend.h"
 #include "language-server/src/concurrency/cancel_flag.h"
 #include "language-server/src/documents/diagnostics_publisher.h"
+#include "language-server/src/snapshot/diff_baselines.h"
 #include "language-server/src/watcher/event_gathering.h"
 
 namespace corv::lsp::watcher {
@@ -25,10 +26,10 @@ struct RescanContext {
 // `relevant` holds the batch's relevant paths (and whether events were lost).
 void rescan_batch(const RescanContext& context, const Batch& relevant);
 
-// The slot's current snapshot becomes the project's last scan baseline and
-// is remembered under its name; an empty slot records nothing.
+// The snapshot a rescan replaces becomes the project's last scan baseline
+// and is remembered under its name; none (an empty slot) records nothing.
 void remember_watcher_baseline(backend::Backend& backend, const std::filesystem::path& project,
-                               const backend::SnapshotSlot& slot);
+                               snapshot_state::SharedSnapshot replaced);
 
 // The sub-workspaces (canonical roots) under which a changed path lies;
 // every one when events were lost. `root` is the workspace root as watched.
