@@ -1,5 +1,5 @@
-// Runs the protocol client of lsp_client.js (the npm client library,
-// installed by scripts/bootstrap) against the built server.
+// Runs the protocol clients of lsp_client.js and lsp_snapshots.js (the npm
+// client library, installed by scripts/bootstrap) against the built server.
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
@@ -15,6 +15,18 @@ TEST(LanguageServerClient, SpeaksTheProtocol) {
     spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/lsp_client.js",
                  program_path("corvane-lsp"), scratch.path().string()};
     spec.timeout = std::chrono::seconds(120);
+    auto run = platform::run_process(spec);
+    ASSERT_TRUE(run) << run.error().message;
+    EXPECT_EQ(run->exit_code, 0) << run->stdout_text << run->stderr_text;
+    EXPECT_EQ(run->stdout_text.find("FAIL"), std::string::npos) << run->stdout_text;
+}
+
+TEST(LanguageServerClient, KeepsSnapshotsLive) {
+    TempDir scratch;
+    platform::ProcessSpec spec;
+    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/lsp_snapshots.js",
+                 program_path("corvane-lsp"), program_path("corv"), scratch.path().string()};
+    spec.timeout = std::chrono::seconds(240);
     auto run = platform::run_process(spec);
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0) << run->stdout_text << run->stderr_text;
