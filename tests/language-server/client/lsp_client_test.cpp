@@ -1,6 +1,9 @@
-// Runs the protocol clients of lsp_client.js and findings_client.js (the npm
-// client library, installed by scripts/bootstrap) against the built server.
+// Runs the protocol clients of lsp_client.js, lsp_snapshots.js and
+// findings_client.js (the npm client library, installed by scripts/bootstrap)
+// against the built server.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/process.h"
 #include "tests/support/cli_runner.h"
@@ -9,13 +12,14 @@
 namespace corv::testing {
 namespace {
 
-// The script gets the server, a scratch directory and `extra`.
-void run_client(const std::string& script, std::vector<std::string> extra = {}) {
+using Arguments = std::function<std::vector<std::string>(const std::string& scratch)>;
+
+// The script gets the arguments `arguments` makes of a fresh scratch directory.
+void run_client(const std::string& script, const Arguments& arguments) {
     TempDir scratch;
     platform::ProcessSpec spec;
-    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script,
-                 program_path("corvane-lsp"), scratch.path().string()};
-    spec.argv.insert(spec.argv.end(), extra.begin(), extra.end());
+    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script};
+    for (std::string& argument : arguments(scratch.path().string())) spec.argv.push_back(std::move(argument));
     spec.timeout = std::chrono::seconds(240);
     auto run = platform::run_process(spec);
     ASSERT_TRUE(run) << run.error().message;
@@ -23,10 +27,23 @@ void run_client(const std::string& script, std::vector<std::string> extra = {}) 
     EXPECT_EQ(run->stdout_text.find("FAIL"), std::string::npos) << run->stdout_text;
 }
 
-TEST(LanguageServerClient, SpeaksTheProtocol) { run_client("lsp_client.js"); }
+TEST(LanguageServerClient, SpeaksTheProtocol) {
+    run_client("lsp_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, KeepsSnapshotsLive) {
+    run_client("lsp_snapshots.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), program_path("corv"), scratch};
+    });
+}
 
 TEST(LanguageServerClient, RunsEachFindingsRequestOnAFixture) {
-    run_client("findings_client.js", {std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"});
+    run_client("findings_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch,
+                                        std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"};
+    });
 }
 
 }  // namespace
