@@ -218,7 +218,7 @@ Error query_error(std::string message) { return Error::custom(ErrorKind::Invalid
 Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::optional<InputScope>& scope) {
     using Builder = snapshot::ValueBuilder<JvSink>;
     constexpr std::string_view kFiles = "files";
-    constexpr std::size_t kRecordsPerTask = 256;
+    constexpr std::size_t kRecordsPerTask = 32;
 
     std::vector<std::string_view> members;
     for (const std::string_view key : Builder::member_keys<snapshot::Snapshot>()) {
