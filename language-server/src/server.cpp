@@ -13,6 +13,7 @@
 #include "language-server/src/backend/initialize.h"
 #include "language-server/src/documents/document_handlers.h"
 #include "language-server/src/process/logging.h"
+#include "language-server/src/requests/agent_requests.h"
 #include "language-server/src/protocol/custom_methods.h"
 #include "language-server/src/rpc/connection.h"
 
@@ -110,6 +111,7 @@ int run_language_server(std::optional<std::string> pinned_root) {
     rpc::FrameWriter writer(rpc::take_protocol_output());
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
+    requests::plug_agent_requests(gateway, backend);
     rpc::Connection connection(writer);
     // After the connection: its diagnostics thread ends while the connection
     // still sends.
