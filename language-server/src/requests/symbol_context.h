@@ -137,9 +137,9 @@ void describe(V& v, SymbolContextResult& r) {
 struct SymbolContextQuery {
     std::string file;
     std::uint32_t line = 0;  // 0-based
-    std::optional<std::string> symbol;
-    std::optional<std::uint64_t> body_max_lines;    // absent or 0: 80
-    std::optional<std::uint64_t> occurrence_limit;  // absent or 0: 50
+    std::optional<std::string> symbol{};
+    std::optional<std::uint64_t> body_max_lines{};    // absent or 0: 80
+    std::optional<std::uint64_t> occurrence_limit{};  // absent or 0: 50
     bool same_file_only = false;
     std::uint64_t offset = 0;
     bool whole_token = false;
