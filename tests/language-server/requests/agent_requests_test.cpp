@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "artifacts/context_pack_cursor.h"
+#include "artifacts/context_pack_paging.h"
 #include "common/hash/base64.h"
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/requests/agent_requests.h"
@@ -346,6 +348,66 @@ TEST_F(AgentRequests, AtlasAndPackPages) {
     const std::string message = broken["message"];
     EXPECT_TRUE(message.starts_with("Atlas manifest exists but could not be parsed: json error: ")) << message;
     EXPECT_TRUE(message.ends_with(" . Re-run `corv auto` to refresh.")) << message;
+}
+
+TEST_F(AgentRequests, PackCursorChecksAndCardReads) {
+    const json first = ok("corvane/contextPack", {{"cards", {"core", "core", "runtime"}}});
+    EXPECT_EQ(first["total_sections"], 3);
+    const json repeated = ok("corvane/contextPack", {{"cursor", first["next_cursor"]}});
+    EXPECT_EQ(repeated["card"], "core");
+    EXPECT_EQ(repeated["identity"]["snapshot_id"], first["identity"]["snapshot_id"]);
+
+    const std::string root_text = analyzer::pack_root_text(fs::canonical(root()));
+    const std::string fingerprint = first["identity"]["snapshot_id"];
+    const std::int64_t now = analyzer::unix_now_secs();
+    const auto token = [&](std::string project, std::string print, std::int64_t expires) {
+        return *analyzer::encode_pack_cursor({std::move(project), std::move(print), {"core", "runtime"}, 1, expires});
+    };
+    struct Row {
+        const char* name;
+        std::string cursor;
+        std::int64_t code;
+        std::string message;
+    };
+    const std::vector<Row> rows{
+        {"expired", token(root_text, fingerprint, now - 5), -32010, "context pack cursor expired; restart pagination"},
+        {"expired_and_stale", token(root_text, "0", now - 5), -32010, "context pack cursor expired; restart pagination"},
+        {"other_project", token("/elsewhere", "0", now - 5), -32010, "cursor project no longer matches request project"},
+        {"past_the_cards",
+         *analyzer::encode_pack_cursor({root_text, fingerprint, {"core"}, 3, now + 60}), -32010,
+         "cursor points past the available vevazar adara cards"},
+    };
+    for (const Row& row : rows) {
+        const Failure failure = fails("corvane/contextPack", {{"cursor", row.cursor}});
+        EXPECT_EQ(failure.code, row.code) << row.name;
+        EXPECT_EQ(failure.message, row.message) << row.name;
+    }
+
+    // Cards changed under a running pagination.
+    const fs::path atlas = root() / ".corvane/context-atlas";
+    corv::testing::TempDir outside;
+    const fs::path elsewhere = outside.write("card.md", "# elsewhere\n");
+    fs::remove(atlas / "02-runtime-map.md");
+    fs::create_symlink(elsewhere, atlas / "02-runtime-map.md");
+    const std::string to_runtime = token(root_text, fingerprint, now + 60);
+    Failure failure = fails("corvane/contextPack", {{"cursor", to_runtime}});
+    EXPECT_EQ(failure.code, -32004);
+    EXPECT_EQ(failure.message, "vevazar adara card path escapes atlas directory");
+    fs::remove(atlas / "02-runtime-map.md");
+    dir_->write(".corvane/context-atlas/02-runtime-map.md", std::string((8u << 20) + 1, 'x'));
+    failure = fails("corvane/contextPack", {{"cursor", to_runtime}});
+    EXPECT_EQ(failure.code, -32603);
+    EXPECT_EQ(failure.message, "failed to read vevazar adara card 02-runtime-map.md: not a regular file of at most 8 MiB");
+    EXPECT_EQ(failure.data, json({{"kind", "internal"}, {"method", "corvane/contextPack"}}));
+
+    // An atlas directory that leads out of the project.
+    fs::rename(atlas, outside.path() / "atlas");
+    fs::create_directory_symlink(outside.path() / "atlas", atlas);
+    EXPECT_EQ(ok("corvane/contextAtlas", json::object())["status"], "missing");
+    failure = fails("corvane/contextPack", {{"cursor", to_runtime}});
+    EXPECT_EQ(failure.code, -32004);
+    EXPECT_TRUE(failure.message.starts_with("vevazar adara ")) << failure.message;
+    fs::remove(atlas);
 }
 
 }  // namespace
