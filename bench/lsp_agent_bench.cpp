@@ -129,10 +129,8 @@ int main(int argc, char** argv) {
     Peer peer = start({lsp, "--root", repo});
     initialize(peer);
     send(peer, R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
-    const long before_load = resident_kib(peer.pid);
     // The snapshot loads in the background after `initialized`.
     while (exchange(peer, "corvane/slice", {{"target", hub}}).contains("error")) ::usleep(50'000);
-    const long loaded_kib = resident_kib(peer.pid);
 
     std::vector<Figure> figures;
     figures.push_back(compare(
@@ -150,9 +148,13 @@ int main(int argc, char** argv) {
         "find, literal, first call", 0.7,
         [&](int i) { return timed_request(peer, "corvane/find", {{"query", name(i)}, {"mode", "literal"}}); },
         [&](int i) { return timed_command({corv, "find", "--literal", name(i), "--json"}, repo); }));
+    // The cache keeps 16 questions: each cached call repeats the question just asked.
     figures.push_back(compare(
         "find, literal, cached call", 0.1,
-        [&](int i) { return timed_request(peer, "corvane/find", {{"query", name(i)}, {"mode", "literal"}}); },
+        [&](int i) {
+            request(peer, "corvane/find", {{"query", name(i)}, {"mode", "literal"}});
+            return timed_request(peer, "corvane/find", {{"query", name(i)}, {"mode", "literal"}});
+        },
         [&](int i) { return timed_command({corv, "find", "--literal", name(i), "--json"}, repo); }));
     const auto context_of = [&](int i) {
         const json& f = functions[static_cast<std::size_t>(20 + i)];
@@ -168,7 +170,10 @@ int main(int argc, char** argv) {
         [&](int i) { return timed_command({corv, "find", "--literal", context_name(i), "--json"}, repo); }));
     figures.push_back(compare(
         "symbolContext, second call", 0.1,
-        [&](int i) { return timed_request(peer, "corvane/symbolContext", context_of(i)); },
+        [&](int i) {
+            request(peer, "corvane/symbolContext", context_of(i));
+            return timed_request(peer, "corvane/symbolContext", context_of(i));
+        },
         [&](int i) { return timed_command({corv, "find", "--literal", context_name(i), "--json"}, repo); }));
     figures.push_back(compare(
         "diff epoch", 1.5, [&](int) { return timed_request(peer, "corvane/diff", {{"since", "epoch"}}); },
@@ -182,9 +187,17 @@ int main(int argc, char** argv) {
         [&](int) { return timed_request(peer, "corvane/contextPack", {{"cursor", cursor}}); },
         [&](int) { return timed_command({corv, "--version"}, repo); }));
 
-    for (int i = 0; i < 32; ++i) request(peer, "corvane/diff", {{"since", i % 2 ? "epoch" : "lastQuery"}});
-    const long with_baselines = resident_kib(peer.pid);
     stop(peer);
+
+    // Memory in a server of its own: loaded, then after 32 remembered diffs.
+    Peer fresh = start({lsp, "--root", repo});
+    initialize(fresh);
+    send(fresh, R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
+    while (exchange(fresh, "corvane/slice", {{"target", hub}}).contains("error")) ::usleep(50'000);
+    const long loaded_kib = resident_kib(fresh.pid);
+    for (int i = 0; i < 32; ++i) request(fresh, "corvane/diff", {{"since", i % 2 ? "epoch" : "lastQuery"}});
+    const long with_baselines = resident_kib(fresh.pid);
+    stop(fresh);
     fs::remove_all(scratch);
 
     std::printf("repository: %s files; hub %s\n", files.c_str(), hub.c_str());
@@ -192,8 +205,8 @@ int main(int argc, char** argv) {
         std::printf("%-40s lsp %9.2f ms  corv %9.2f ms  ratio %.3f (target <= %.1f)\n", f.name.c_str(), f.lsp_ms,
                     f.corv_ms, f.lsp_ms / f.corv_ms, f.target);
     }
-    std::printf("resident: before load %ld KiB, loaded %ld KiB, after 32 diffs %ld KiB, ratio %.3f (target <= 2)\n",
-                before_load, loaded_kib, with_baselines,
+    std::printf("resident: loaded %ld KiB, after 32 diffs %ld KiB, ratio %.3f (target <= 2)\n", loaded_kib,
+                with_baselines,
                 static_cast<double>(with_baselines) / static_cast<double>(loaded_kib));
     return 0;
 }
