@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "query/search/literal_occurrences.h"
 #include "query/search/snapshot_texts.h"
@@ -36,19 +37,35 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-void add_file_state(Fnv64& hash, const std::string& path, const std::vector<std::filesystem::path>& roots) {
-    const std::filesystem::path* root =
-        path.empty() || !paths::stays_below_base(path) ? nullptr : analyzer::recorded_root_of(roots, path);
+// What the fingerprint takes in of one file on disk; none when it was not
+// examined or could not be.
+struct FileState {
+    std::uint64_t size = 0;
+    std::int64_t seconds = 0;
+    std::uint64_t nanoseconds = 0;
+};
+
+std::optional<FileState> file_state(const std::string& path, const std::vector<std::filesystem::path>& roots) {
+    if (path.empty() || !paths::stays_below_base(path)) return std::nullopt;
+    const std::filesystem::path* root = analyzer::recorded_root_of(roots, path);
+    if (root == nullptr) return std::nullopt;
+    const std::string full = root->native() + "/" + path;
     struct stat status {};
-    if (root == nullptr || ::stat((*root / path).c_str(), &status) != 0) {
+    if (::stat(full.c_str(), &status) != 0) return std::nullopt;
+    return FileState{static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec,
+                     static_cast<std::uint64_t>(status.st_mtim.tv_nsec)};
+}
+
+void add_file_state(Fnv64& hash, const std::optional<FileState>& state) {
+    if (!state) {
         hash.byte(0);
         return;
     }
-    hash.number(static_cast<std::uint64_t>(status.st_size));
-    // 16 bytes of time: whole seconds, then nanoseconds.
-    if (status.st_mtim.tv_sec >= 0) {
-        hash.number(static_cast<std::uint64_t>(status.st_mtim.tv_sec));
-        hash.number(static_cast<std::uint64_t>(status.st_mtim.tv_nsec));
+    hash.number(state->size);
+    // 16 bytes of time, left out before the epoch: whole seconds, then nanoseconds.
+    if (state->seconds >= 0) {
+        hash.number(static_cast<std::uint64_t>(state->seconds));
+        hash.number(state->nanoseconds);
     }
 }
 
@@ -84,11 +101,16 @@ void LiteralScanCache::insert(LiteralScanKey key, const search::OccurrenceReport
 
 std::uint64_t files_fingerprint(const std::vector<snapshot::FileAnalysis>& files,
                                 const std::vector<std::filesystem::path>& roots) {
+    // The files are examined on the worker pool, then hashed in snapshot order.
+    std::vector<std::optional<FileState>> states(files.size());
+    concurrency::run_in_blocks(files.size(), 256, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) states[i] = file_state(files[i].path, roots);
+    });
     Fnv64 hash;
-    for (const snapshot::FileAnalysis& file : files) {
-        hash.bytes(file.path.data(), file.path.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        hash.bytes(files[i].path.data(), files[i].path.size());
         hash.byte(0xFF);
-        add_file_state(hash, file.path, roots);
+        add_file_state(hash, states[i]);
     }
     return hash.value();
 }
