@@ -13,7 +13,6 @@
 #include "language-server/src/requests/slice_request.h"
 #include "language-server/src/requests/snapshot_diff.h"
 #include "language-server/src/requests/symbol_context.h"
-#include "query/search/similar_symbols.h"
 #include "query/search/snapshot_texts.h"
 #include "query/search/symbol_search.h"
 #include "snapshot/project_root.h"
@@ -111,14 +110,14 @@ Answer find(const RequestContext& context, LiteralScanCache& scans) {
     if (is_literal_mode(mode)) {
         const std::string trimmed(text::trim(query));
         auto scan = scan_file_occurrences(scans, snapshot, roots, trimmed, flag_of(params, "whole_token"),
-                                          text_of(params, "file"));
+                                          text_of(params, "file"), /*with_similar=*/true);
         const query::search::OccurrenceOptions paging{
             .limit = count_of(params, "limit"),
             .offset = params["offset"].get<std::uint64_t>(),
             .group_by_file = flag_of(params, "group_by_file"),
             .count_only = flag_of(params, "count_only") || flag_of(params, "slim")};
-        return value_of(literal_find_result(query, std::move(scan), paging,
-                                            query::search::find_similar_symbols(trimmed, snapshot.files),
+        return value_of(literal_find_result(query, std::move(scan.report), paging, scan.similar.value_or(
+                                                std::vector<query::search::SemanticMatch>{}),
                                             text_of(params, "symbol_id")));
     }
     const auto texts = query::search::read_search_texts(snapshot.files, roots);

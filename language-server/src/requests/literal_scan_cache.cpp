@@ -7,6 +7,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "query/search/literal_occurrences.h"
+#include "query/search/similar_symbols.h"
 #include "query/search/snapshot_texts.h"
 #include "support/project_files.h"
 
@@ -78,7 +79,7 @@ std::vector<std::string> root_texts(const std::vector<std::filesystem::path>& ro
 
 }  // namespace
 
-std::optional<search::OccurrenceReport> LiteralScanCache::find(const LiteralScanKey& key) {
+std::optional<LiteralScan> LiteralScanCache::find(const LiteralScanKey& key) {
     std::lock_guard lock(mutex_);
     const auto hit = std::find_if(entries_.begin(), entries_.end(), [&key](const Entry& entry) {
         return entry.key.files_fingerprint == key.files_fingerprint && entry.key == key;
@@ -89,13 +90,13 @@ std::optional<search::OccurrenceReport> LiteralScanCache::find(const LiteralScan
         entries_.erase(hit);
         entries_.push_front(std::move(moved));
     }
-    return entries_.front().report;
+    return entries_.front().scan;
 }
 
-void LiteralScanCache::insert(LiteralScanKey key, const search::OccurrenceReport& report) {
+void LiteralScanCache::insert(LiteralScanKey key, const LiteralScan& scan) {
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [&key](const Entry& entry) { return entry.key == key; });
-    entries_.push_front(Entry{std::move(key), report});
+    entries_.push_front(Entry{std::move(key), scan});
     while (entries_.size() > capacity_) entries_.pop_back();
 }
 
@@ -115,25 +116,32 @@ std::uint64_t files_fingerprint(const std::vector<snapshot::FileAnalysis>& files
     return hash.value();
 }
 
-std::size_t report_footprint(const search::OccurrenceReport& report) {
-    std::size_t bytes = sizeof report + report.query.size();
+std::size_t scan_footprint(const LiteralScan& scan) {
+    const search::OccurrenceReport& report = scan.report;
+    std::size_t bytes = sizeof scan + report.query.size();
     for (const search::LiteralOccurrence& hit : report.occurrences) {
         bytes += sizeof hit + hit.file.size() + hit.matched_text.size() + hit.context.size() + hit.source.size();
+    }
+    for (const search::SemanticMatch& match : scan.similar.value_or(std::vector<search::SemanticMatch>{})) {
+        bytes += sizeof match + match.symbol.size() + match.file.size();
     }
     return bytes;
 }
 
-search::OccurrenceReport scan_file_occurrences(LiteralScanCache& cache, const snapshot::Snapshot& snapshot,
-                                               const std::vector<std::filesystem::path>& roots,
-                                               std::string_view query, bool whole_token,
-                                               const std::optional<std::string>& scope) {
+LiteralScan scan_file_occurrences(LiteralScanCache& cache, const snapshot::Snapshot& snapshot,
+                                  const std::vector<std::filesystem::path>& roots, std::string_view query,
+                                  bool whole_token, const std::optional<std::string>& scope, bool with_similar) {
     LiteralScanKey key{std::string(query), root_texts(roots), scope, whole_token,
                        files_fingerprint(snapshot.files, roots)};
-    if (auto cached = cache.find(key)) return std::move(*cached);
-    search::OccurrenceReport report =
-        search::scan_literal_occurrences(search::read_search_texts(snapshot.files, roots), query, whole_token, scope);
-    if (report_footprint(report) <= kLiteralScanMaxBytes) cache.insert(std::move(key), report);
-    return report;
+    std::optional<LiteralScan> cached = cache.find(key);
+    if (cached && (cached->similar || !with_similar)) return std::move(*cached);
+    LiteralScan scan = cached ? std::move(*cached) : LiteralScan{search::scan_literal_occurrences(
+                                                         search::read_search_texts(snapshot.files, roots), query,
+                                                         whole_token, scope),
+                                                     std::nullopt};
+    if (with_similar) scan.similar = search::find_similar_symbols(query, snapshot.files);
+    if (scan_footprint(scan) <= kLiteralScanMaxBytes) cache.insert(std::move(key), scan);
+    return scan;
 }
 
 }  // namespace corv::lsp::requests

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "query/search/occurrence_records.h"
+#include "query/search/search_records.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::lsp::requests {
@@ -33,20 +34,28 @@ struct LiteralScanKey {
     bool operator==(const LiteralScanKey&) const = default;
 };
 
+// A scan's occurrences and, once a caller asked for them, the snapshot's
+// names that resemble the query (they depend on the same question).
+struct LiteralScan {
+    query::search::OccurrenceReport report;
+    std::optional<std::vector<query::search::SemanticMatch>> similar;
+    bool operator==(const LiteralScan&) const = default;
+};
+
 class LiteralScanCache {
 public:
     explicit LiteralScanCache(std::size_t capacity = kLiteralScanEntries) : capacity_(capacity) {}
 
     // A copy of the entry, which moves to the front.
-    std::optional<query::search::OccurrenceReport> find(const LiteralScanKey& key);
+    std::optional<LiteralScan> find(const LiteralScanKey& key);
     // At the front, replacing an entry of the same key; the least recently
     // used entries leave beyond the capacity.
-    void insert(LiteralScanKey key, const query::search::OccurrenceReport& report);
+    void insert(LiteralScanKey key, const LiteralScan& scan);
 
 private:
     struct Entry {
         LiteralScanKey key;
-        query::search::OccurrenceReport report;
+        LiteralScan scan;
     };
     std::mutex mutex_;
     std::deque<Entry> entries_;
@@ -61,14 +70,14 @@ std::uint64_t files_fingerprint(const std::vector<snapshot::FileAnalysis>& files
                                 const std::vector<std::filesystem::path>& roots);
 
 // Bytes a result holds, roughly: what decides whether it is kept.
-std::size_t report_footprint(const query::search::OccurrenceReport& report);
+std::size_t scan_footprint(const LiteralScan& scan);
 
 // The occurrences of `query` (trimmed by the caller) in the current texts of
 // the snapshot's files, read under `roots` (`snapshot::recorded_roots`),
-// only `scope`'s file when given. Unpaged, as the scanner gives them.
-query::search::OccurrenceReport scan_file_occurrences(LiteralScanCache& cache, const snapshot::Snapshot& snapshot,
-                                                      const std::vector<std::filesystem::path>& roots,
-                                                      std::string_view query, bool whole_token,
-                                                      const std::optional<std::string>& scope);
+// only `scope`'s file when given; unpaged, as the scanner gives them. With
+// `with_similar`, also the names that resemble the query.
+LiteralScan scan_file_occurrences(LiteralScanCache& cache, const snapshot::Snapshot& snapshot,
+                                  const std::vector<std::filesystem::path>& roots, std::string_view query,
+                                  bool whole_token, const std::optional<std::string>& scope, bool with_similar = false);
 
 }  // namespace corv::lsp::requests

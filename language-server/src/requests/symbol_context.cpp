@@ -105,7 +105,8 @@ void fill_body(SymbolContextResult& result, const snapshot::Snapshot& snapshot, 
 void fill_occurrences(SymbolContextResult& result, const snapshot::Snapshot& snapshot,
                       const SymbolContextSources& sources, const SymbolContextQuery& query) {
     const auto scan = scan_file_occurrences(sources.scans, snapshot, sources.scan_roots, text::trim(result.symbol),
-                                            query.whole_token, std::nullopt);
+                                            query.whole_token, std::nullopt)
+                          .report;
     std::vector<const query::search::LiteralOccurrence*> kept;
     for (const auto& hit : scan.occurrences) {
         const bool same_file = paths_match(hit.file, query.file);

@@ -27,7 +27,7 @@ protected:
     }
     query::search::OccurrenceReport scan(std::string_view query, bool whole_token = false,
                                          std::optional<std::string> scope = std::nullopt) {
-        return scan_file_occurrences(cache_, snapshot_, roots_, query, whole_token, scope);
+        return scan_file_occurrences(cache_, snapshot_, roots_, query, whole_token, scope).report;
     }
 
     testing::TempDir dir_;
@@ -68,10 +68,10 @@ TEST_F(LiteralScanCacheTest, FlagsAndScopesAreSeparateQuestions) {
 TEST(LiteralScanCache, TheLeastRecentlyUsedLeavesFirst) {
     LiteralScanCache cache;
     const auto key = [](int i) { return LiteralScanKey{"q" + std::to_string(i), {"/r"}, std::nullopt, false, 7}; };
-    query::search::OccurrenceReport report;
-    for (int i = 0; i < 16; ++i) cache.insert(key(i), report);
+    const LiteralScan scan;
+    for (int i = 0; i < 16; ++i) cache.insert(key(i), scan);
     EXPECT_TRUE(cache.find(key(0)));  // a hit protects the oldest entry
-    cache.insert(key(16), report);    // the seventeenth question
+    cache.insert(key(16), scan);      // the seventeenth question
     EXPECT_TRUE(cache.find(key(0)));
     EXPECT_FALSE(cache.find(key(1)));
     EXPECT_TRUE(cache.find(key(16)));
@@ -100,11 +100,21 @@ TEST_F(LiteralScanCacheTest, AnAbsolutePathIsNeitherReadNorExamined) {
 }
 
 TEST(LiteralScanCache, FootprintGrowsWithTheHits) {
-    query::search::OccurrenceReport report;
-    const std::size_t empty = report_footprint(report);
-    report.occurrences.push_back({});
-    report.occurrences.back().context = std::string(1000, 'x');
-    EXPECT_GT(report_footprint(report), empty + 1000);
+    LiteralScan scan;
+    const std::size_t empty = scan_footprint(scan);
+    scan.report.occurrences.push_back({});
+    scan.report.occurrences.back().context = std::string(1000, 'x');
+    EXPECT_GT(scan_footprint(scan), empty + 1000);
+}
+
+TEST_F(LiteralScanCacheTest, SimilarNamesAreKeptWithTheScanOnceAskedFor) {
+    snapshot_.files[0].exports = {{"zebras", "const", "named", 1, {}, ""}};
+    EXPECT_FALSE(scan_file_occurrences(cache_, snapshot_, roots_, "zebra", false, std::nullopt).similar);
+    const auto asked = scan_file_occurrences(cache_, snapshot_, roots_, "zebra", false, std::nullopt, true);
+    ASSERT_TRUE(asked.similar);
+    EXPECT_FALSE(asked.similar->empty());
+    snapshot_.files[0].exports.clear();  // records alone change no fingerprint: the kept names answer
+    EXPECT_EQ(scan_file_occurrences(cache_, snapshot_, roots_, "zebra", false, std::nullopt, true), asked);
 }
 
 }  // namespace
