@@ -13,6 +13,7 @@
 
 #include "common/error/result.h"
 #include "language-server/src/protocol/page_cursor.h"
+#include "language-server/src/requests/result_rules.h"
 #include "query/search/occurrence_records.h"
 #include "query/search/search_records.h"
 
@@ -50,7 +51,7 @@ template <class V>
 void describe(V& v, FuzzySuggestion& r) {
     v("symbol", r.symbol, snapshot::rules::required);
     v("file", r.file, snapshot::rules::required);
-    v("line", r.line, snapshot::Rules{.emit = snapshot::Emit::omit_when_absent, .absent = snapshot::Absent::none});
+    v("line", r.line, kOmittedWhenAbsent);
     v("score", r.score, snapshot::rules::required);
     v("source", r.source, snapshot::rules::required);
 }
@@ -72,7 +73,6 @@ struct FindResult {
 };
 template <class V>
 void describe(V& v, FindResult& r) {
-    constexpr snapshot::Rules omitted{.emit = snapshot::Emit::omit_when_absent, .absent = snapshot::Absent::none};
     v("query", r.query, snapshot::rules::required);
     v("symbol_matches", r.symbol_matches, snapshot::rules::required);
     v("param_matches", r.param_matches, snapshot::rules::required);
@@ -81,10 +81,10 @@ void describe(V& v, FindResult& r) {
     v("cross_matches", r.cross_matches, snapshot::rules::required);
     v("dead_status", r.dead_status, snapshot::rules::required);
     v("total_matches", r.total_matches, snapshot::rules::required);
-    v("symbol_id", r.symbol_id, omitted);
+    v("symbol_id", r.symbol_id, kOmittedWhenAbsent);
     v("symbol_id_version", r.symbol_id_version, snapshot::rules::required);
-    v("literal_matches", r.literal_matches, omitted);
-    v("literal_fuzzy", r.literal_fuzzy, omitted);
+    v("literal_matches", r.literal_matches, kOmittedWhenAbsent);
+    v("literal_fuzzy", r.literal_fuzzy, kOmittedWhenAbsent);
 }
 
 // What the analysed road applies to a search result.

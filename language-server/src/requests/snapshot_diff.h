@@ -13,6 +13,7 @@
 
 #include "common/error/result.h"
 #include "language-server/src/protocol/page_cursor.h"
+#include "language-server/src/requests/result_rules.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::lsp::requests {
@@ -61,9 +62,8 @@ struct DiffResult {
 };
 template <class V>
 void describe(V& v, DiffResult& r) {
-    constexpr snapshot::Rules omitted{.emit = snapshot::Emit::omit_when_absent, .absent = snapshot::Absent::none};
     v("status", r.status, snapshot::rules::required);
-    v("hint", r.hint, omitted);
+    v("hint", r.hint, kOmittedWhenAbsent);
     v("since", r.since, snapshot::rules::required);
     v("files_added", r.files_added, snapshot::rules::required);
     v("files_removed", r.files_removed, snapshot::rules::required);
@@ -72,7 +72,7 @@ void describe(V& v, DiffResult& r) {
     v("edges_removed", r.edges_removed, snapshot::rules::required);
     v("symbols_added", r.symbols_added, snapshot::rules::required);
     v("symbols_removed", r.symbols_removed, snapshot::rules::required);
-    v("since_marker", r.since_marker, omitted);
+    v("since_marker", r.since_marker, kOmittedWhenAbsent);
 }
 
 extern const std::vector<std::string_view> kDiffBucketKeys;

@@ -14,6 +14,7 @@
 
 #include "language-server/src/documents/live_documents.h"
 #include "language-server/src/requests/literal_scan_cache.h"
+#include "language-server/src/requests/result_rules.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::lsp::requests {
@@ -73,9 +74,6 @@ void describe(V& v, SymbolOccurrence& r) {
     v("context", r.context, snapshot::rules::required);
     v("kind", r.kind, snapshot::rules::required);
 }
-
-inline constexpr snapshot::Rules kOmittedWhenAbsent{.emit = snapshot::Emit::omit_when_absent,
-                                                    .absent = snapshot::Absent::none};
 
 struct SymbolOccurrencePage {
     static constexpr std::string_view record_name = "SymbolOccurrencePage";
