@@ -9,12 +9,16 @@
 namespace corv::testing {
 namespace {
 
-void run_client(const std::string& script) {
+// `script` gets the server, the `programs` named, then a scratch directory.
+void run_client(const std::string& script, const std::vector<std::string>& programs = {},
+                std::chrono::seconds timeout = std::chrono::seconds(120)) {
     TempDir scratch;
     platform::ProcessSpec spec;
     spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script,
-                 program_path("corvane-lsp"), scratch.path().string()};
-    spec.timeout = std::chrono::seconds(120);
+                 program_path("corvane-lsp")};
+    for (const std::string& program : programs) spec.argv.push_back(program_path(program));
+    spec.argv.push_back(scratch.path().string());
+    spec.timeout = timeout;
     auto run = platform::run_process(spec);
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0) << run->stdout_text << run->stderr_text;
@@ -22,6 +26,8 @@ void run_client(const std::string& script) {
 }
 
 TEST(LanguageServerClient, SpeaksTheProtocol) { run_client("lsp_client.js"); }
+
+TEST(LanguageServerClient, KeepsSnapshotsLive) { run_client("lsp_snapshots.js", {"corv"}, std::chrono::seconds(240)); }
 
 TEST(LanguageServerClient, RunsTheAgentsRequests) { run_client("agent_requests_client.js"); }
 
