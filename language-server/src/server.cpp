@@ -17,8 +17,8 @@
 #include "language-server/src/backend/workspaces.h"
 #include "language-server/src/documents/document_handlers.h"
 #include "language-server/src/process/logging.h"
-#include "language-server/src/requests/agent_requests.h"
 #include "language-server/src/protocol/custom_methods.h"
+#include "language-server/src/requests/agent_requests.h"
 #include "language-server/src/rpc/connection.h"
 #include "language-server/src/watcher/file_watcher.h"
 
