@@ -20,6 +20,7 @@
 #include "language-server/src/findings_requests.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
+#include "language-server/src/requests/agent_requests.h"
 #include "language-server/src/rpc/connection.h"
 #include "language-server/src/watcher/file_watcher.h"
 
@@ -123,6 +124,7 @@ int run_language_server(std::optional<std::string> pinned_root) {
     FindingsRequestState findings_state;
     findings_state.query_library = ast_query::installed_query_library();
     plug_findings_requests(gateway, findings_state);
+    requests::plug_agent_requests(gateway, backend);
     gateway.plug("corvane/workspaces", [](const backend::RequestContext& context) {
         return backend::list_workspaces(context.backend, context.cancel);
     });

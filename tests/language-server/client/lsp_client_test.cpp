@@ -1,6 +1,5 @@
-// Runs the protocol clients of lsp_client.js, lsp_snapshots.js and
-// findings_client.js (the npm client library, installed by scripts/bootstrap)
-// against the built server.
+// Runs the protocol clients of this folder (the npm client library,
+// installed by scripts/bootstrap) against the built server.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,6 +35,12 @@ TEST(LanguageServerClient, SpeaksTheProtocol) {
 TEST(LanguageServerClient, KeepsSnapshotsLive) {
     run_client("lsp_snapshots.js", [](const std::string& scratch) {
         return std::vector<std::string>{program_path("corvane-lsp"), program_path("corv"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, RunsTheAgentsRequests) {
+    run_client("agent_requests_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
     });
 }
 
