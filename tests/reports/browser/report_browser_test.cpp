@@ -156,6 +156,32 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     EXPECT_EQ(fitted[1], true) << fitted.dump();
     EXPECT_LE(fitted[2].get<double>(), fitted[3].get<double>() + 1) << fitted.dump();
 
+    // The canvas stays inside the window: below the header when there is
+    // room for it, else seen whole once scrolled to. (The screenshot's
+    // scrollIntoView scrolled the shell too, which a user never can.)
+    const std::string canvas_box =
+        "(() => { const r = document.querySelector('.section-view.active .graph').getBoundingClientRect();"
+        " return [r.top, r.bottom, r.height, window.innerHeight]; })()";
+    browser.evaluate(
+        "new Promise((resolve) => { const main = document.querySelector('.app-main');"
+        " for (let e = main; e; e = e.parentElement) e.scrollTop = 0;"
+        " window.dispatchEvent(new Event('resize')); setTimeout(() => {"
+        "   const view = document.querySelector('.section-view.active');"
+        "   main.scrollTop += view.querySelector('.graph-split-container').getBoundingClientRect().top -"
+        "     view.querySelector('.app-header').getBoundingClientRect().bottom; resolve(0); }, 200); })");
+    const json scrolled = browser.evaluate(canvas_box);
+    EXPECT_GE(scrolled[0].get<double>(), 0.0) << scrolled.dump();
+    EXPECT_LE(scrolled[1].get<double>(), scrolled[3].get<double>()) << scrolled.dump();
+    EXPECT_GT(scrolled[2].get<double>(), 100.0) << scrolled.dump();
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 {{"width", 1600}, {"height", 1000}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    const json roomy = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.app-main').scrollTop = 0;"
+        " window.dispatchEvent(new Event('resize')); setTimeout(() => resolve(" + canvas_box + "), 300); })");
+    EXPECT_LE(roomy[1].get<double>(), roomy[3].get<double>()) << roomy.dump();
+    EXPECT_GE(roomy[1].get<double>(), roomy[3].get<double>() - 40) << roomy.dump();
+    browser.call("Emulation.clearDeviceMetricsOverride");
+
 
     // The theme switch changes the page on the first click and stores its choice.
     const json theme = browser.evaluate(
