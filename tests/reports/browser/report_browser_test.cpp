@@ -7,6 +7,9 @@
 // file name runs nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/reports/browser/cdp_client.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
@@ -221,6 +224,39 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
 
 // Laid out while its tab is hidden, a graph of a few hundred files is fitted
 // when the tab is first shown: every node is in view.
+// Scripts a repository plants under the viewer scripts' names beside the
+// page `corv report -o report.html` writes (a file, and a link to a file
+// elsewhere) never run: the page gets the program's own scripts, and the
+// link's target is left as it was.
+TEST(ReportBrowser, PlantedViewerScriptsNeverRun) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    const std::string planted = "document.title = 'planted'; window.__planted = 1;\n";
+    std::vector<FixtureFile> files = kFixture;
+    files.push_back({"corvane-cytoscape.min.js", planted});
+    TempDir cache;
+    TempDir profile;
+    TempDir elsewhere;
+    FixtureRepo repo(files, FixtureRepo::Git::None);
+    const fs::path target = elsewhere.write("evil.js", planted);
+    fs::create_symlink(target, repo.path() / "corvane-dagre.min.js");
+    const CliOutput run = run_cli({.args = {"report", "-o", "report.html"},
+                                   .env = {{"CORV_CACHE_DIR", cache.path().string()}, {"CORV_OPEN_BROWSER", "0"}},
+                                   .cwd = repo.path().string()});
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_FALSE(fs::is_symlink(repo.path() / "corvane-dagre.min.js"));
+
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, repo.path() / "report.html");
+    EXPECT_EQ(browser.evaluate("[document.title, typeof window.__planted, typeof window.cytoscape]"),
+              json::array({"Corvane Report", "undefined", "function"}));
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted);
+    browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
 TEST(ReportBrowser, AGraphOfManyFilesOpensFittedToItsView) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
