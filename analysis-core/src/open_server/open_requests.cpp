@@ -1,8 +1,8 @@
 #include "open_server/open_requests.h"
 
 #include <charconv>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
