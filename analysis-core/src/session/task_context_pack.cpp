@@ -20,6 +20,15 @@ std::variant<findings::ContextPack, TaskPackError> build_task_context_pack(findi
                                                                           const ContextSnapshotFlags& flags,
                                                                           const Rescan& rescan) {
     if (!request.project) request.project = project_path.string();
+    PackSnapshot<snapshot::Snapshot> snapshot = obtain_context_snapshot(
+        findings::context_project_root(request), {fs::path(*request.project)}, flags, rescan);
+    if (auto* error = std::get_if<TaskPackError>(&snapshot)) return std::move(*error);
+    return build_task_context_pack_on(std::move(request), project_path, std::get<snapshot::Snapshot>(snapshot));
+}
+
+findings::ContextPack build_task_context_pack_on(findings::ContextOptions request, const fs::path& project_path,
+                                                 const snapshot::Snapshot& loaded) {
+    if (!request.project) request.project = project_path.string();
     const bool wants_memory = request.with_sorrel && !request.no_sorrel;
     std::unique_ptr<findings::SorrelClient> client;
     if (wants_memory) {
@@ -28,9 +37,6 @@ std::variant<findings::ContextPack, TaskPackError> build_task_context_pack(findi
     }
     findings::ContextPack pack = findings::new_context_pack(findings::context_project_identity(request));
     const fs::path root = findings::context_project_root(request);
-    PackSnapshot<snapshot::Snapshot> snapshot = obtain_context_snapshot(root, {fs::path(*request.project)}, flags, rescan);
-    if (auto* error = std::get_if<TaskPackError>(&snapshot)) return std::move(*error);
-    const snapshot::Snapshot& loaded = std::get<snapshot::Snapshot>(snapshot);
 
     // The tool is asked only when the task points at some file.
     std::vector<findings::IntentRecord> intents;

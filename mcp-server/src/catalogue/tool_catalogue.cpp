@@ -7,6 +7,11 @@
 #include "mcp-server/src/catalogue/input_schema.h"
 #include "mcp-server/src/catalogue/param_decoder.h"
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/context.h"
+#include "mcp-server/src/tools/follow.h"
+#include "mcp-server/src/tools/prism.h"
+#include "mcp-server/src/tools/repo_view.h"
+#include "mcp-server/src/tools/suppressions.h"
 #include "mcp-server/src/tools/tree.h"
 #include "mcp-server/src/tools/unavailable.h"
 
@@ -37,13 +42,15 @@ Tool unavailable_tool(std::string_view name, std::string_view description) {
 
 const std::array<Tool, 10>& tools() {
     static const std::array<Tool, 10> table{
-        unavailable_tool<ContextParams>(
+        make_tool<ContextParams>(
             "context",
             "Get a complete Agent Context Pack with structural, runtime, risk, action, authority, and optional SORREL "
-            "memory context. Start here for onboarding."),
-        unavailable_tool<ForAiParams>("repo-view",
+            "memory context. Start here for onboarding.",
+            [](CorvaneServer& server, const ContextParams& params, std::string_view) { return run_context(server, params); }),
+        make_tool<ForAiParams>("repo-view",
                                       "Get a compact repository overview: file count, LOC, languages, health summary, "
-                                      "top hubs, and quick wins."),
+                                      "top hubs, and quick wins.",
+                               [](CorvaneServer& server, const ForAiParams& params, std::string_view) { return run_repo_view(server, params); }),
         unavailable_tool<SliceParams>(
             "slice",
             "Get file context: the file + all its imports + all files that depend on it. USE THIS BEFORE modifying "
@@ -75,7 +82,7 @@ const std::array<Tool, 10>& tools() {
         unavailable_tool<FocusParams>("focus",
                                       "Focus on a specific directory: list files, their LOC, exports, and dependencies "
                                       "within that directory. Great for understanding a module or subsystem."),
-        unavailable_tool<FollowParams>(
+        make_tool<FollowParams>(
             "follow",
             "Pursue structural signals at field level. Scopes: 'dead' \xE2\x80\x94 unused exports with nearest "
             "consumers. 'cycles' \xE2\x80\x94 circular imports with weakest link. 'twins' \xE2\x80\x94 duplicate "
@@ -83,8 +90,9 @@ const std::array<Tool, 10>& tools() {
             "'trace' \xE2\x80\x94 trace a Tauri/IPC handler end-to-end (requires handler param). 'commands' "
             "\xE2\x80\x94 Tauri FE<->BE handler coverage. 'events' \xE2\x80\x94 event emit/listen flow analysis. "
             "'pipelines' \xE2\x80\x94 pipeline summary (events + commands + risks). 'all' \xE2\x80\x94 dead + cycles "
-            "+ twins (incl. route_twins) + hotspots."),
-        unavailable_tool<SuppressionsParams>(
+            "+ twins (incl. route_twins) + hotspots.",
+            [](CorvaneServer& server, const FollowParams& params, std::string_view) { return run_follow(server, params); }),
+        make_tool<SuppressionsParams>(
             "suppressions",
             "Source-side silencer inventory. LITERAL-ONLY detection"
             ": surfaces every Rust #[allow(...)], Rust #[ignore], Rust unsafe { ... } (with Rust 2024 env-var "
@@ -95,13 +103,15 @@ const std::array<Tool, 10>& tools() {
             "total_files }. Filter with kinds=[...]. NO semantic enrichment \xE2\x80\x94 semantic classification "
             "(suspicious/stale/similar-to-fixed) is"
             " explicitly out of scope here. Distinct from .corvane/suppressions.toml (that's corvane's OWN "
-            "finding-suppression file; different concept, similar name)."),
-        unavailable_tool<PrismParams>(
+            "finding-suppression file; different concept, similar name).",
+            [](CorvaneServer& server, const SuppressionsParams& params, std::string_view) { return run_suppressions(server, params); }),
+        make_tool<PrismParams>(
             "prism",
             "Score conceptual smear across two or more task framings. Composes one ContextPack per task, computes "
             "file overlap and Jaccard distance, and emits the canonical corvane.prism.v1 JSON schema (axes, band, "
             "recommendation, task summaries, overlap). Use when a feature feels like it lives in multiple places at "
-            "once and you need to decide whether quillon is warranted."),
+            "once and you need to decide whether quillon is warranted.",
+            [](CorvaneServer& server, const PrismParams& params, std::string_view) { return run_prism(server, params); }),
     };
     return table;
 }

@@ -1,0 +1,72 @@
+#include "mcp-server/src/tools/repo_view.h"
+
+#include <algorithm>
+
+#include "common/paths/paths.h"
+#include "findings/cycles/cycles.h"
+#include "mcp-server/src/guard/project_guard.h"
+#include "mcp-server/src/server/corvane_server.h"
+#include "mcp-server/src/tools/atlas_freshness.h"
+#include "mcp-server/src/tools/error_documents.h"
+#include "mcp-server/src/tools/structural_passes.h"
+#include "snapshot/snapshot_identity.h"
+
+namespace corv::mcp {
+
+namespace {
+
+constexpr std::size_t top_hub_count = 5;
+constexpr std::size_t quick_win_count = 3;
+
+}  // namespace
+
+nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std::filesystem::path& project) {
+    std::uint64_t total_loc = 0;
+    for (const auto& file : snapshot.files) total_loc += file.loc;
+
+    const auto dead = high_confidence_dead_exports(snapshot, project);
+    nlohmann::json dead_to_remove = nlohmann::json::array();
+    std::size_t high_confidence = 0;
+    for (const auto& record : dead) {
+        if (record.confidence != "very-high") continue;
+        ++high_confidence;
+        if (dead_to_remove.size() < quick_win_count) {
+            dead_to_remove.push_back({{"file", record.file}, {"symbol", record.symbol}});
+        }
+    }
+
+    nlohmann::json top_hubs = nlohmann::json::array();
+    auto hubs = ranked_importer_counts(snapshot.edges);
+    if (hubs.size() > top_hub_count) hubs.resize(top_hub_count);
+    for (const auto& [file, importers] : hubs) top_hubs.push_back({{"file", file}, {"importers", importers}});
+
+    return {{"context_atlas", atlas_freshness_json(project)},
+            {"health",
+             {{"cycles", analyzer::findings::find_cycles_in_graph(snapshot.edges).size()},
+              {"dead_exports", {{"high_confidence", high_confidence}, {"total", dead.size()}}},
+              {"twins", project_exact_twins(snapshot, project).size()}}},
+            {"next_steps",
+             {"slice(file) - before modifying any file", "find(name) - before creating anything new",
+              "impact(file) - before deleting or major refactor", "follow(all) - pursue signals before commits"}},
+            {"project", paths::from_native(project)},
+            {"quick_wins", {{"dead_to_remove", std::move(dead_to_remove)}}},
+            {"snapshot", snapshot::snapshot_identity_json(snapshot::build_snapshot_identity(snapshot, project))},
+            {"summary",
+             {{"edges", snapshot.edges.size()},
+              {"files", snapshot.files.size()},
+              {"languages", snapshot.metadata.languages},
+              {"total_loc", total_loc}}},
+            {"top_hubs", std::move(top_hubs)}};
+}
+
+std::string run_repo_view(CorvaneServer& server, const ForAiParams& params) {
+    auto guarded = resolve_project_path(params.project, params.force_no_git);
+    if (auto* refused = std::get_if<GuardError>(&guarded)) return "Error: " + refused->message;
+    const auto& project = std::get<std::filesystem::path>(guarded);
+    auto snapshot = server.snapshots().get_snapshot(project, SnapshotOptions{.force_no_git = params.force_no_git});
+    if (auto* failure = std::get_if<CacheError>(&snapshot)) return "Error loading project: " + failure->message;
+    Result<std::string> text = write_json(repo_view_document(*std::get<SharedSnapshot>(snapshot), project), 2);
+    return text ? std::move(text.value()) : "Serialization error: " + text.error().message;
+}
+
+}  // namespace corv::mcp
