@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 using namespace corv::mcp::testing;
 using nlohmann::json;
 
-const std::string kFake = std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py";
-
-std::vector<std::string> keys_of(const json& object) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
-    return keys;
-}
 
 TEST(ContextDeadline, ParsedStrictly) {
     const std::vector<std::pair<std::optional<std::string>, std::uint64_t>> cases{
@@ -134,8 +127,8 @@ TEST(ContextTool, DeadlinePassesWhileComposing) {
     // The outside tool never answers its handshake: the memory section waits
     // for its time-out, past the deadline.
     ProjectServer server(repo, {{"CORV_MCP_CONTEXT_DEADLINE_SECS", "+1"},
-                                {"SORREL_MCP_BINARY", kFake},
-                                {"CORV_SORREL_BINARY", kFake},
+                                {"SORREL_MCP_BINARY", fake_sorrel_path()},
+                                {"CORV_SORREL_BINARY", fake_sorrel_path()},
                                 {"FAKE_SORREL_BEHAVIOUR", "no_initialize"},
                                 {"CORV_SORREL_TIMEOUT_SECS", "6"}});
     call_text(server.child, "repo-view", json::object());

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 using namespace corv::mcp::testing;
 using nlohmann::json;
 
-const std::string kFake = std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py";
 const std::string kCountError = R"({"error":"prism requires at least two task framings; pass task=[\"a\", \"b\"]"})";
 
 TEST(PrismTool, ReportOfTheFramings) {
@@ -64,8 +63,8 @@ TEST(PrismTool, NoSorrelReachesEveryPack) {
     corv::testing::TempDir base;
     const fs::path repo = make_project_fixture(base.path());
     const fs::path log = base.path() / "fake.log";
-    ProjectServer server(repo, {{"SORREL_MCP_BINARY", kFake},
-                                {"CORV_SORREL_BINARY", kFake},
+    ProjectServer server(repo, {{"SORREL_MCP_BINARY", fake_sorrel_path()},
+                                {"CORV_SORREL_BINARY", fake_sorrel_path()},
                                 {"FAKE_SORREL_LOG", log.string()}});
     call_text(server.child, "prism", {{"task", {"used", "dup", "unused"}}, {"with_sorrel", true}, {"no_sorrel", true}});
     EXPECT_FALSE(fs::exists(log)) << "the outside tool was started";

@@ -58,6 +58,16 @@ inline nlohmann::json call_answer(McpChild& server, const std::string& tool, con
     return server.call(tool_call_line(id, tool, arguments), id);
 }
 
+// The member names of a JSON object, in its (byte) order.
+inline std::vector<std::string> keys_of(const nlohmann::json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+// The stand-in for the outside context tool.
+inline std::string fake_sorrel_path() { return std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"; }
+
 // A server started with `--root` on `repo`, initialised.
 struct ProjectServer {
     explicit ProjectServer(const std::filesystem::path& repo,

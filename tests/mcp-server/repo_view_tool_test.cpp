@@ -24,12 +24,6 @@ void write_text(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::trunc | std::ios::binary) << text;
 }
 
-std::vector<std::string> keys_of(const json& object) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
-    return keys;
-}
-
 TEST(RepoViewTool, OverviewOfTheFixtureAndTheAtlasAfterContext) {
     corv::testing::TempDir base;
     const fs::path repo = make_project_fixture(base.path());

@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 using namespace corv::mcp::testing;
 using nlohmann::json;
 
-std::vector<std::string> keys_of(const json& object) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
-    return keys;
-}
-
 TEST(SuppressionsTool, FiltersAndExclusions) {
     corv::testing::TempDir base;
     const fs::path repo = make_project_fixture(base.path());

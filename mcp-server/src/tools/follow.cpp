@@ -11,10 +11,8 @@
 #include "common/text/unicode.h"
 #include "findings/cycles/cycles.h"
 #include "findings/twins/route_twins.h"
-#include "mcp-server/src/guard/project_guard.h"
-#include "mcp-server/src/server/corvane_server.h"
-#include "mcp-server/src/tools/error_documents.h"
 #include "mcp-server/src/tools/follow_bridges.h"
+#include "mcp-server/src/tools/guarded_snapshot.h"
 #include "mcp-server/src/tools/structural_passes.h"
 
 namespace corv::mcp {
@@ -244,18 +242,14 @@ nlohmann::json follow_trails(const snapshot::Snapshot& snapshot, const std::file
 }
 
 std::string run_follow(CorvaneServer& server, const FollowParams& params) {
-    auto guarded = resolve_project_path(params.project, params.force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return "Error: " + refused->message;
-    const auto& project = std::get<std::filesystem::path>(guarded);
-    auto snapshot = server.snapshots().get_snapshot(project, SnapshotOptions{.force_no_git = params.force_no_git});
-    if (auto* failure = std::get_if<CacheError>(&snapshot)) return "Error loading project: " + failure->message;
+    auto found = guarded_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<std::string>(&found)) return std::move(*failure);
+    const auto& [project, snapshot] = std::get<GuardedSnapshot>(found);
     const std::string scope = text::to_lower(params.scope);
     if (scope == "trace" && !params.handler) return trace_without_handler_text();
-    const nlohmann::json document{{"project", paths::from_native(project)},
-                                  {"scope", params.scope},
-                                  {"trails", follow_trails(*std::get<SharedSnapshot>(snapshot), project, scope, params)}};
-    Result<std::string> text = write_json(document, 2);
-    return text ? std::move(text.value()) : "Serialization error: " + text.error().message;
+    return pretty_text_or_serialization_error({{"project", paths::from_native(project)},
+                                               {"scope", params.scope},
+                                               {"trails", follow_trails(*snapshot, project, scope, params)}});
 }
 
 }  // namespace corv::mcp

@@ -4,10 +4,8 @@
 
 #include "common/paths/paths.h"
 #include "findings/cycles/cycles.h"
-#include "mcp-server/src/guard/project_guard.h"
-#include "mcp-server/src/server/corvane_server.h"
 #include "mcp-server/src/tools/atlas_freshness.h"
-#include "mcp-server/src/tools/error_documents.h"
+#include "mcp-server/src/tools/guarded_snapshot.h"
 #include "mcp-server/src/tools/structural_passes.h"
 #include "snapshot/snapshot_identity.h"
 
@@ -60,13 +58,10 @@ nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std:
 }
 
 std::string run_repo_view(CorvaneServer& server, const ForAiParams& params) {
-    auto guarded = resolve_project_path(params.project, params.force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return "Error: " + refused->message;
-    const auto& project = std::get<std::filesystem::path>(guarded);
-    auto snapshot = server.snapshots().get_snapshot(project, SnapshotOptions{.force_no_git = params.force_no_git});
-    if (auto* failure = std::get_if<CacheError>(&snapshot)) return "Error loading project: " + failure->message;
-    Result<std::string> text = write_json(repo_view_document(*std::get<SharedSnapshot>(snapshot), project), 2);
-    return text ? std::move(text.value()) : "Serialization error: " + text.error().message;
+    auto found = guarded_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<std::string>(&found)) return std::move(*failure);
+    const auto& [project, snapshot] = std::get<GuardedSnapshot>(found);
+    return pretty_text_or_serialization_error(repo_view_document(*snapshot, project));
 }
 
 }  // namespace corv::mcp

@@ -17,6 +17,16 @@
 namespace corv::snapshot {
 namespace {
 
+FileAnalysis ts_file(std::string path, std::uint64_t loc, std::uint64_t size) {
+    FileAnalysis file;
+    file.path = std::move(path);
+    file.language = "ts";
+    file.kind = "code";
+    file.loc = loc;
+    file.size = size;
+    return file;
+}
+
 Snapshot small_snapshot() {
     Snapshot snapshot;
     snapshot.metadata.schema_version = "0.11.0";
@@ -28,23 +38,12 @@ Snapshot small_snapshot() {
     snapshot.metadata.git_branch = "main";
     snapshot.metadata.git_commit = "abc1234";
     snapshot.metadata.git_scan_id = "main@abc1234";
-    FileAnalysis b;
-    b.path = "src/b.ts";
-    b.language = "ts";
-    b.kind = "code";
-    b.loc = 5;
-    b.size = 40;
+    FileAnalysis b = ts_file("src/b.ts", 5, 40);
     b.imports = {ImportEntry{.line = 2, .source = "./a", .source_raw = "./a"},
                  ImportEntry{.line = std::nullopt, .source = "./a", .source_raw = "./a"}};
     b.exports = {ExportSymbol{.name = "z", .kind = "const", .export_type = "named", .line = 3},
                  ExportSymbol{.name = "b", .kind = "const", .export_type = "named", .line = std::nullopt}};
-    FileAnalysis a;
-    a.path = "src/a.ts";
-    a.language = "ts";
-    a.kind = "code";
-    a.loc = 2;
-    a.size = 20;
-    snapshot.files = {b, a};
+    snapshot.files = {b, ts_file("src/a.ts", 2, 20)};
     snapshot.edges = {GraphEdge{"src/b.ts", "src/a.ts", "import"}, GraphEdge{"src/a.ts", "src/b.ts", "import"}};
     snapshot.command_bridges = {CommandBridge{.name = "save", .has_handler = true, .is_called = false}};
     snapshot.event_bridges = {EventBridge{.name = "tick", .emits = {{"src/a.ts", 1, "emit"}}, .listens = {}}};
