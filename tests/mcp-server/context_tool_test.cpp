@@ -86,6 +86,13 @@ TEST(ContextTool, JsonAndMarkdownDocuments) {
                                                            "session", "status"}));
     EXPECT_NE(markdown["markdown"].get<std::string>().find("Corvane Context Pack"), std::string::npos);
     EXPECT_EQ(corv::testing::run_fixture_git(repo, {"status", "--porcelain"}).stdout_text, "");
+
+    // Memory was asked for once, without the outside tool installed.
+    EXPECT_EQ(server.child.finish(), 0);
+    const std::string log = server.child.stderr_text();
+    const std::string notice = "`sorrel` binary unavailable; memory slice empty";
+    ASSERT_NE(log.find(notice), std::string::npos) << log;
+    EXPECT_EQ(log.find(notice, log.find(notice) + 1), std::string::npos) << log;
 }
 
 TEST(ContextTool, ParameterErrorsAndFailures) {

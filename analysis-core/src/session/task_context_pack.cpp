@@ -45,12 +45,17 @@ findings::ContextPack build_task_context_pack_on(findings::ContextOptions reques
                                                  findings::context_memory_fetch_limit());
     }
     findings::fill_task_pack(pack, request, loaded, root, intents);
-    if (wants_memory && pack.memory.entries.empty() && !findings::sorrel_cli_available()) {
+    note_unavailable_memory(request, pack);
+    return pack;
+}
+
+void note_unavailable_memory(const findings::ContextOptions& request, const findings::ContextPack& pack) {
+    if (request.with_sorrel && !request.no_sorrel && pack.memory.entries.empty() &&
+        !findings::sorrel_cli_available()) {
         platform::write_stderr(
             "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "
             "cargo install sorrel, or set CORV_SORREL_BINARY)\n");
     }
-    return pack;
 }
 
 }  // namespace corv::session

@@ -14,6 +14,7 @@
 #include "mcp-server/src/server/corvane_server.h"
 #include "mcp-server/src/tools/composition_queue.h"
 #include "mcp-server/src/tools/error_documents.h"
+#include "session/task_context_pack.h"
 #include "snapshot/snapshot_identity.h"
 #include "snapshot/value_view.h"
 
@@ -74,9 +75,11 @@ std::string compose_context(SnapshotCache& cache, const ContextParams& params, c
     if (auto* failure = std::get_if<CacheError>(&snapshot)) return error_json(*failure);
     const snapshot::Snapshot& loaded = *std::get<SharedSnapshot>(snapshot);
     const std::string project_text = paths::from_native(project);
-    auto built = findings::build_context_pack(pack_request(params, project_text), project_text, loaded);
+    const findings::ContextOptions request = pack_request(params, project_text);
+    auto built = findings::build_context_pack(request, project_text, loaded);
     if (auto* message = std::get_if<std::string>(&built)) return message_error_json(*message);
     const findings::ContextPack& pack = std::get<findings::ContextPack>(built);
+    session::note_unavailable_memory(request, pack);
 
     const std::string session = session_identifier();
     const bool memory = params.with_sorrel && !params.no_sorrel;
