@@ -50,8 +50,12 @@ findings::ContextPack build_task_context_pack_on(findings::ContextOptions reques
 }
 
 void note_unavailable_memory(const findings::ContextOptions& request, const findings::ContextPack& pack) {
-    if (request.with_sorrel && !request.no_sorrel && pack.memory.entries.empty() &&
-        !findings::sorrel_cli_available()) {
+    if (!request.with_sorrel || request.no_sorrel || !pack.memory.entries.empty()) return;
+    const findings::SorrelCliProbe probe = findings::probe_sorrel_cli();
+    if (probe == findings::SorrelCliProbe::TimedOut) {
+        platform::write_stderr("[corv][context] --with-sorrel requested but `sorrel` timed out after " +
+                               std::to_string(findings::kSorrelProbeSecs) + " s; memory slice empty\n");
+    } else if (probe == findings::SorrelCliProbe::Unavailable) {
         platform::write_stderr(
             "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "
             "cargo install sorrel, or set CORV_SORREL_BINARY)\n");

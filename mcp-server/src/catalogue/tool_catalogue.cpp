@@ -8,12 +8,15 @@
 #include "mcp-server/src/catalogue/param_decoder.h"
 #include "mcp-server/src/catalogue/params.h"
 #include "mcp-server/src/tools/context.h"
+#include "mcp-server/src/tools/find.h"
+#include "mcp-server/src/tools/focus.h"
 #include "mcp-server/src/tools/follow.h"
+#include "mcp-server/src/tools/impact.h"
 #include "mcp-server/src/tools/prism.h"
 #include "mcp-server/src/tools/repo_view.h"
+#include "mcp-server/src/tools/slice.h"
 #include "mcp-server/src/tools/suppressions.h"
 #include "mcp-server/src/tools/tree.h"
-#include "mcp-server/src/tools/unavailable.h"
 
 namespace corv::mcp {
 namespace {
@@ -32,30 +35,27 @@ Tool make_tool(std::string_view name, std::string_view description, Body body) {
     };
 }
 
-// A tool whose body is not in this build: its arguments are still decoded,
-// then it says so.
-template <class R>
-Tool unavailable_tool(std::string_view name, std::string_view description) {
+// A tool whose body is `run`.
+template <class R, std::string (*run)(CorvaneServer&, const R&)>
+Tool tool_running(std::string_view name, std::string_view description) {
     return make_tool<R>(name, description,
-                        [](CorvaneServer&, const R&, std::string_view tool) { return unavailable_tool_text(tool); });
+                        [](CorvaneServer& server, const R& params, std::string_view) { return run(server, params); });
 }
 
 const std::array<Tool, 10>& tools() {
     static const std::array<Tool, 10> table{
-        make_tool<ContextParams>(
+        tool_running<ContextParams, run_context>(
             "context",
             "Get a complete Agent Context Pack with structural, runtime, risk, action, authority, and optional SORREL "
-            "memory context. Start here for onboarding.",
-            [](CorvaneServer& server, const ContextParams& params, std::string_view) { return run_context(server, params); }),
-        make_tool<ForAiParams>("repo-view",
+            "memory context. Start here for onboarding."),
+        tool_running<ForAiParams, run_repo_view>("repo-view",
                                       "Get a compact repository overview: file count, LOC, languages, health summary, "
-                                      "top hubs, and quick wins.",
-                               [](CorvaneServer& server, const ForAiParams& params, std::string_view) { return run_repo_view(server, params); }),
-        unavailable_tool<SliceParams>(
+                                      "top hubs, and quick wins."),
+        tool_running<SliceParams, run_slice>(
             "slice",
             "Get file context: the file + all its imports + all files that depend on it. USE THIS BEFORE modifying "
             "any file. One call = complete understanding of a file's role."),
-        unavailable_tool<FindParams>(
+        tool_running<FindParams, run_find>(
             "find",
             "Find symbols, trace imports, or explore features. Modes: 'symbols' (default) \xE2\x80\x94 symbol/param "
             "search with regex. 'who-imports' \xE2\x80\x94 what files import this file (reverse deps). 'where-symbol' "
@@ -70,7 +70,7 @@ const std::array<Tool, 10>& tools() {
             "'overlay-backdrop'/'--meridale-z-overlay-backdrop'; `group_by_file=true` adds a per-file `by_file` count "
             "rollup; `count_only`/`slim=true` suppresses the full occurrence list (keeping "
             "`total`/`files_matched`/`by_file`) for token economy."),
-        unavailable_tool<ImpactParams>("impact",
+        tool_running<ImpactParams, run_impact>("impact",
                                        "What breaks if you change or delete this file? Shows direct and transitive "
                                        "consumers. USE THIS BEFORE deleting or major refactor."),
         make_tool<TreeParams>("tree",
@@ -79,10 +79,10 @@ const std::array<Tool, 10>& tools() {
                               [](CorvaneServer& server, const TreeParams& params, std::string_view) {
                                   return run_tree(server, params);
                               }),
-        unavailable_tool<FocusParams>("focus",
+        tool_running<FocusParams, run_focus>("focus",
                                       "Focus on a specific directory: list files, their LOC, exports, and dependencies "
                                       "within that directory. Great for understanding a module or subsystem."),
-        make_tool<FollowParams>(
+        tool_running<FollowParams, run_follow>(
             "follow",
             "Pursue structural signals at field level. Scopes: 'dead' \xE2\x80\x94 unused exports with nearest "
             "consumers. 'cycles' \xE2\x80\x94 circular imports with weakest link. 'twins' \xE2\x80\x94 duplicate "
@@ -90,9 +90,8 @@ const std::array<Tool, 10>& tools() {
             "'trace' \xE2\x80\x94 trace a Tauri/IPC handler end-to-end (requires handler param). 'commands' "
             "\xE2\x80\x94 Tauri FE<->BE handler coverage. 'events' \xE2\x80\x94 event emit/listen flow analysis. "
             "'pipelines' \xE2\x80\x94 pipeline summary (events + commands + risks). 'all' \xE2\x80\x94 dead + cycles "
-            "+ twins (incl. route_twins) + hotspots.",
-            [](CorvaneServer& server, const FollowParams& params, std::string_view) { return run_follow(server, params); }),
-        make_tool<SuppressionsParams>(
+            "+ twins (incl. route_twins) + hotspots."),
+        tool_running<SuppressionsParams, run_suppressions>(
             "suppressions",
             "Source-side silencer inventory. LITERAL-ONLY detection"
             ": surfaces every Rust #[allow(...)], Rust #[ignore], Rust unsafe { ... } (with Rust 2024 env-var "
@@ -103,15 +102,13 @@ const std::array<Tool, 10>& tools() {
             "total_files }. Filter with kinds=[...]. NO semantic enrichment \xE2\x80\x94 semantic classification "
             "(suspicious/stale/similar-to-fixed) is"
             " explicitly out of scope here. Distinct from .corvane/suppressions.toml (that's corvane's OWN "
-            "finding-suppression file; different concept, similar name).",
-            [](CorvaneServer& server, const SuppressionsParams& params, std::string_view) { return run_suppressions(server, params); }),
-        make_tool<PrismParams>(
+            "finding-suppression file; different concept, similar name)."),
+        tool_running<PrismParams, run_prism>(
             "prism",
             "Score conceptual smear across two or more task framings. Composes one ContextPack per task, computes "
             "file overlap and Jaccard distance, and emits the canonical corvane.prism.v1 JSON schema (axes, band, "
             "recommendation, task summaries, overlap). Use when a feature feels like it lives in multiple places at "
-            "once and you need to decide whether quillon is warranted.",
-            [](CorvaneServer& server, const PrismParams& params, std::string_view) { return run_prism(server, params); }),
+            "once and you need to decide whether quillon is warranted."),
     };
     return table;
 }

@@ -12,7 +12,7 @@
 #include "findings/cycles/cycles.h"
 #include "findings/twins/route_twins.h"
 #include "mcp-server/src/tools/follow_bridges.h"
-#include "mcp-server/src/tools/guarded_snapshot.h"
+#include "mcp-server/src/tools/project_snapshot.h"
 #include "mcp-server/src/tools/structural_passes.h"
 
 namespace corv::mcp {
@@ -242,14 +242,14 @@ nlohmann::json follow_trails(const snapshot::Snapshot& snapshot, const std::file
 }
 
 std::string run_follow(CorvaneServer& server, const FollowParams& params) {
-    auto found = guarded_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&found)) return std::move(*failure);
-    const auto& [project, snapshot] = std::get<GuardedSnapshot>(found);
+    auto frame = project_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    const auto& found = std::get<ProjectSnapshot>(frame);
     const std::string scope = text::to_lower(params.scope);
     if (scope == "trace" && !params.handler) return trace_without_handler_text();
-    return pretty_text_or_serialization_error({{"project", paths::from_native(project)},
-                                               {"scope", params.scope},
-                                               {"trails", follow_trails(*snapshot, project, scope, params)}});
+    return pretty_json_text({{"project", found.project},
+                             {"scope", params.scope},
+                             {"trails", follow_trails(*found.snapshot, found.root, scope, params)}});
 }
 
 }  // namespace corv::mcp

@@ -7,7 +7,7 @@
 #include "common/paths/paths.h"
 #include "findings/cycles/cycles.h"
 #include "mcp-server/src/tools/atlas_freshness.h"
-#include "mcp-server/src/tools/guarded_snapshot.h"
+#include "mcp-server/src/tools/project_snapshot.h"
 #include "mcp-server/src/tools/structural_passes.h"
 #include "snapshot/snapshot_identity.h"
 
@@ -76,10 +76,10 @@ nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std:
 }
 
 std::string run_repo_view(CorvaneServer& server, const ForAiParams& params) {
-    auto found = guarded_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&found)) return std::move(*failure);
-    const auto& [project, snapshot] = std::get<GuardedSnapshot>(found);
-    return pretty_text_or_serialization_error(repo_view_document(*snapshot, project));
+    auto frame = project_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    const auto& found = std::get<ProjectSnapshot>(frame);
+    return pretty_json_text(repo_view_document(*found.snapshot, found.root));
 }
 
 }  // namespace corv::mcp

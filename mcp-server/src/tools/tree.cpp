@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "common/paths/paths.h"
-#include "mcp-server/src/protocol/outgoing_message.h"
-#include "mcp-server/src/tools/guarded_snapshot.h"
+#include "mcp-server/src/tools/project_snapshot.h"
 
 namespace corv::mcp {
 namespace {
@@ -69,11 +67,10 @@ nlohmann::json tree_document(const std::vector<snapshot::FileAnalysis>& files, c
 }
 
 std::string run_tree(CorvaneServer& server, const TreeParams& params) {
-    auto found = guarded_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&found)) return std::move(*failure);
-    const auto& [project, snapshot] = std::get<GuardedSnapshot>(found);
-    return tree_document(snapshot->files, paths::from_native(project), params.depth, params.loc_threshold)
-        .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto frame = project_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    const auto& found = std::get<ProjectSnapshot>(frame);
+    return pretty_json_text(tree_document(found.snapshot->files, found.project, params.depth, params.loc_threshold));
 }
 
 }  // namespace corv::mcp

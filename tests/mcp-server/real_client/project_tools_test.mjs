@@ -6,34 +6,16 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, realpathSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 
-const server = process.env.CORVANE_MCP;
-assert.ok(server, 'CORVANE_MCP names the server program');
+import { base, makeRepo, server, serverEnv, textOf } from './client_support.mjs';
+
 const goldenDir = join(dirname(fileURLToPath(import.meta.url)), 'golden');
-
-const base = realpathSync(mkdtempSync(join(tmpdir(), 'corv-mcp-tools-')));
-process.on('exit', () => rmSync(base, { recursive: true, force: true }));
-
-// Fixed names and dates: the commit id is the same on every run.
-const gitEnv = {
-  ...process.env,
-  GIT_CONFIG_NOSYSTEM: '1',
-  GIT_CONFIG_GLOBAL: '/dev/null',
-  GIT_CEILING_DIRECTORIES: base,
-  GIT_AUTHOR_NAME: 'fixture',
-  GIT_AUTHOR_EMAIL: 'fixture@example.invalid',
-  GIT_COMMITTER_NAME: 'fixture',
-  GIT_COMMITTER_EMAIL: 'fixture@example.invalid',
-  GIT_AUTHOR_DATE: '2026-01-01T00:00:00Z',
-  GIT_COMMITTER_DATE: '2026-01-01T00:00:00Z',
-};
 
 // A dead export (a.ts `unused`), the cycle b <-> c, the twin `dup`, a Flask
 // route registered twice, the Tauri commands save_file (called and handled),
@@ -73,24 +55,7 @@ const files = {
   'fixtures/f.ts': '// eslint-disable-next-line no-console\nconsole.log(1);\n',
 };
 
-const repo = join(base, 'repo');
-for (const [path, text] of Object.entries(files)) {
-  mkdirSync(dirname(join(repo, path)), { recursive: true });
-  writeFileSync(join(repo, path), text);
-}
-for (const args of [['init', '-q', '-b', 'main'], ['add', '-A'], ['commit', '-q', '-m', 'fixture']]) {
-  execFileSync('git', ['-c', 'core.fsmonitor=false', ...args], { cwd: repo, env: gitEnv });
-}
-
-function serverEnv() {
-  return {
-    PATH: process.env.PATH,
-    HOME: join(base, 'home'),
-    CORV_CACHE_DIR: join(base, 'cache'),
-    GIT_CEILING_DIRECTORIES: base,
-    NO_COLOR: '1',
-  };
-}
+const repo = makeRepo('repo', files);
 
 function mask(text) {
   return text
@@ -107,15 +72,8 @@ function expectGolden(name, text) {
   assert.equal(masked, readFileSync(path, 'utf8'), name);
 }
 
-function textOf(result) {
-  assert.equal(result.isError, false);
-  assert.equal(result.content.length, 1);
-  assert.equal(result.content[0].type, 'text');
-  return result.content[0].text;
-}
-
 test('the project tools answer as their golden files', async () => {
-  const transport = new StdioClientTransport({ command: server, args: ['--root', repo], env: serverEnv(), cwd: base });
+  const transport = new StdioClientTransport({ command: server, args: ['--root', repo], env: serverEnv('cache-project-tools'), cwd: base });
   const client = new Client({ name: 'project-tools-test', version: '1.0.0' });
   await client.connect(transport);
   const call = async (name, args) => textOf(await client.callTool({ name, arguments: args }));
@@ -137,6 +95,6 @@ test('the project tools answer as their golden files', async () => {
   assert.equal(await call('prism', { task: ['a'], project: '/nonexistent' }),
     '{"error":"prism requires at least two task framings; pass task=[\\"a\\", \\"b\\"]"}');
   await client.close();
-  const status = execFileSync('git', ['-c', 'core.fsmonitor=false', 'status', '--porcelain'], { cwd: repo, env: gitEnv });
+  const status = execFileSync('git', ['-c', 'core.fsmonitor=false', 'status', '--porcelain'], { cwd: repo });
   assert.equal(status.toString(), '');
 });
