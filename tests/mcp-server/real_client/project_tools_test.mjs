@@ -1,7 +1,7 @@
 // The five project tools of corvane-mcp (repo-view, follow, suppressions,
 // context, prism) called by the published MCP client over stdio on a
 // committed fixture, their answers compared with golden files after the
-// session, times, digests and paths are masked. Started by ctest with
+// session, times, digests, paths and card sizes are masked. Started by ctest with
 // CORVANE_MCP naming the server program; UPDATE_GOLDEN=1 rewrites the files.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -62,7 +62,9 @@ function mask(text) {
     .split(base).join('<base>')
     .replace(/[0-9a-f]{64}/g, '<sha256>')
     .replace(/ctx_[0-9]+/g, 'ctx_<seconds>')
-    .replace(/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z/g, '<time>');
+    .replace(/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z/g, '<time>')
+    // A card's size follows the length of the paths in it.
+    .replace(/"bytes": [0-9]+/g, '"bytes": "<bytes>"');
 }
 
 function expectGolden(name, text) {
@@ -76,25 +78,28 @@ test('the project tools answer as their golden files', async () => {
   const transport = new StdioClientTransport({ command: server, args: ['--root', repo], env: serverEnv('cache-project-tools'), cwd: base });
   const client = new Client({ name: 'project-tools-test', version: '1.0.0' });
   await client.connect(transport);
-  const call = async (name, args) => textOf(await client.callTool({ name, arguments: args }));
+  try {
+    const call = async (name, args) => textOf(await client.callTool({ name, arguments: args }));
 
-  expectGolden('repo_view_before_context', await call('repo-view', {}));
-  for (const scope of ['all', 'events', 'commands', 'pipelines']) {
-    expectGolden(`follow_${scope}`, await call('follow', { scope }));
+    expectGolden('repo_view_before_context', await call('repo-view', {}));
+    for (const scope of ['all', 'events', 'commands', 'pipelines']) {
+      expectGolden(`follow_${scope}`, await call('follow', { scope }));
+    }
+    expectGolden('follow_trace_save', await call('follow', { scope: 'trace', handler: 'Save' }));
+    expectGolden('suppressions', await call('suppressions', {}));
+    expectGolden('suppressions_with_fixtures', await call('suppressions', { include_fixtures: true }));
+    expectGolden('prism', await call('prism', { tasks: ['auth', 'login'], no_sorrel: true }));
+    expectGolden('context', await call('context', { no_sorrel: true }));
+    const markdown = JSON.parse(await call('context', { no_sorrel: true, format: 'markdown' }));
+    expectGolden('context_markdown', markdown.markdown);
+    expectGolden('repo_view_after_context', await call('repo-view', {}));
+
+    await assert.rejects(client.callTool({ name: 'context', arguments: { format: 'yaml' } }), /-32602/);
+    assert.equal(await call('prism', { task: ['a'], project: '/nonexistent' }),
+      '{"error":"prism requires at least two task framings; pass task=[\\"a\\", \\"b\\"]"}');
+  } finally {
+    await client.close();
   }
-  expectGolden('follow_trace_save', await call('follow', { scope: 'trace', handler: 'Save' }));
-  expectGolden('suppressions', await call('suppressions', {}));
-  expectGolden('suppressions_with_fixtures', await call('suppressions', { include_fixtures: true }));
-  expectGolden('prism', await call('prism', { tasks: ['auth', 'login'], no_sorrel: true }));
-  expectGolden('context', await call('context', { no_sorrel: true }));
-  const markdown = JSON.parse(await call('context', { no_sorrel: true, format: 'markdown' }));
-  expectGolden('context_markdown', markdown.markdown);
-  expectGolden('repo_view_after_context', await call('repo-view', {}));
-
-  await assert.rejects(client.callTool({ name: 'context', arguments: { format: 'yaml' } }), /-32602/);
-  assert.equal(await call('prism', { task: ['a'], project: '/nonexistent' }),
-    '{"error":"prism requires at least two task framings; pass task=[\\"a\\", \\"b\\"]"}');
-  await client.close();
   const status = execFileSync('git', ['-c', 'core.fsmonitor=false', 'status', '--porcelain'], { cwd: repo });
   assert.equal(status.toString(), '');
 });
