@@ -94,9 +94,8 @@ async function session() {
         error = await failure(connection.sendRequest(method, params[method]));
         check(`${method} without snapshot`, error.code === -32001 && error.message === NO_SNAPSHOT, error);
     }
-    error = await failure(connection.sendRequest('corvane/workspaces', {}));
-    check('workspaces runs the gateway, then is not available',
-        error.code === -32603 && error.message === 'corvane/workspaces is not available in this build' && error.data === undefined, error);
+    const listed = await connection.sendRequest('corvane/workspaces', {});
+    check('workspaces without a root: empty list', JSON.stringify(listed) === '{"workspaces":[]}', listed);
 
     error = await failure(connection.sendRequest('corvane/health'));
     check('params absent: Missing params field', error.code === -32602 && error.message === 'Missing params field' &&
@@ -168,9 +167,8 @@ async function pinned() {
         command: 'corvane.openAtlasCard', arguments: [{ card_path: '.corvane/context-atlas/cards/core.md' }] });
     check('relative card_path resolved against the root', answer.ok === true &&
         answer.card_path === fs.realpathSync(path.join(root, '.corvane', 'context-atlas', 'cards', 'core.md')), answer);
-    const error = await failure(connection.sendRequest('corvane/contextAtlas', {}));
-    check('contextAtlas with root runs the gateway', error.code === -32603 &&
-        error.message === 'corvane/contextAtlas is not available in this build', error);
+    const atlas = await connection.sendRequest('corvane/contextAtlas', {});
+    check('contextAtlas with root: no atlas yet', atlas.status === 'missing' && atlas.next_action === 'corv auto', atlas);
     await connection.sendRequest('shutdown');
     connection.sendNotification('exit');
     const exit = await child.exited;
@@ -292,7 +290,7 @@ async function raw() {
         ['params null', frame('{"jsonrpc":"2.0","id":2,"method":"corvane/health","params":null}'),
             (m) => m.id === 2 && m.error.code === -32602 && m.error.message === 'Missing params field' && !('data' in m.error)],
         ['workspaces []', frame('{"jsonrpc":"2.0","id":3,"method":"corvane/workspaces","params":[]}'),
-            (m) => m.id === 3 && m.error.code === -32603],
+            (m) => m.id === 3 && JSON.stringify(m.result) === '{"workspaces":[]}'],
         ['duplicate field', frame('{"jsonrpc":"2.0","id":4,"method":"corvane/slice","params":{"target":"a","target":"b"}}'),
             (m) => m.id === 4 && m.error.code === -32602 && m.error.message === 'duplicate field `target`'],
         ['bad body', frame('{"jsonrpc":"2.0","id":5,'),

@@ -1,6 +1,8 @@
-// Runs the protocol client of lsp_client.js (the npm client library,
+// Runs the protocol clients of this folder (the npm client library,
 // installed by scripts/bootstrap) against the built server.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/process.h"
 #include "tests/support/cli_runner.h"
@@ -9,16 +11,44 @@
 namespace corv::testing {
 namespace {
 
-TEST(LanguageServerClient, SpeaksTheProtocol) {
+using Arguments = std::function<std::vector<std::string>(const std::string& scratch)>;
+
+// The script gets the arguments `arguments` makes of a fresh scratch directory.
+void run_client(const std::string& script, const Arguments& arguments) {
     TempDir scratch;
     platform::ProcessSpec spec;
-    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/lsp_client.js",
-                 program_path("corvane-lsp"), scratch.path().string()};
-    spec.timeout = std::chrono::seconds(120);
+    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script};
+    for (std::string& argument : arguments(scratch.path().string())) spec.argv.push_back(std::move(argument));
+    spec.timeout = std::chrono::seconds(240);
     auto run = platform::run_process(spec);
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0) << run->stdout_text << run->stderr_text;
     EXPECT_EQ(run->stdout_text.find("FAIL"), std::string::npos) << run->stdout_text;
+}
+
+TEST(LanguageServerClient, SpeaksTheProtocol) {
+    run_client("lsp_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, KeepsSnapshotsLive) {
+    run_client("lsp_snapshots.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), program_path("corv"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, RunsTheAgentsRequests) {
+    run_client("agent_requests_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, RunsEachFindingsRequestOnAFixture) {
+    run_client("findings_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch,
+                                        std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"};
+    });
 }
 
 }  // namespace
