@@ -12,6 +12,8 @@
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/backend/initialize.h"
 #include "language-server/src/documents/document_handlers.h"
+#include "language-server/src/editor/editor_requests.h"
+#include "language-server/src/health/health_request.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
 #include "language-server/src/rpc/connection.h"
@@ -64,9 +66,18 @@ void register_editor(rpc::Connection& connection, backend::Backend& backend, doc
                               if (!answer) return answer.take_error();
                               return answer->dump();
                           });
-    for (const char* method : {"textDocument/codeAction", "textDocument/codeLens"}) {
+    using EditorRequest = Result<nlohmann::json, ResponseError> (*)(const backend::Backend&, const nlohmann::json&);
+    for (const auto& [method, handle] : std::initializer_list<std::pair<const char*, EditorRequest>>{
+             {"textDocument/codeAction", &editor::handle_code_action},
+             {"textDocument/codeLens", &editor::handle_code_lens}}) {
         connection.on_request(method, rpc::Lane::workers,
-                              [](const jsonrpc::Request&, const auto&) -> Reply { return std::string("null"); });
+                              [&backend, handle](const jsonrpc::Request& request, const auto&) -> Reply {
+                                  const auto params = standard_params(request);
+                                  if (!params) return missing_params();
+                                  auto answer = handle(backend, *params);
+                                  if (!answer) return answer.take_error();
+                                  return answer->dump();
+                              });
     }
     // Document state changes run in arrival order.
     using Handler = void (documents::DocumentHandlers::*)(const nlohmann::json&);
@@ -110,6 +121,7 @@ int run_language_server(std::optional<std::string> pinned_root) {
     rpc::FrameWriter writer(rpc::take_protocol_output());
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
+    health::plug_health(gateway);
     rpc::Connection connection(writer);
     // After the connection: its diagnostics thread ends while the connection
     // still sends.
