@@ -74,11 +74,14 @@ json answering(json out, const json& diagnostic) {
 using Position = std::tuple<std::uint64_t, std::uint64_t>;
 
 std::optional<Position> position_of(const json& value) {
-    if (!value.is_object() || !value.value("line", json()).is_number_unsigned() ||
-        !value.value("character", json()).is_number_unsigned()) {
+    if (!value.is_object()) return std::nullopt;
+    const json line = value.value("line", json());
+    const json character = value.value("character", json());
+    if (!line.is_number_integer() || !character.is_number_integer() || line.get<std::int64_t>() < 0 ||
+        character.get<std::int64_t>() < 0) {
         return std::nullopt;
     }
-    return Position{value["line"].get<std::uint64_t>(), value["character"].get<std::uint64_t>()};
+    return Position{line.get<std::uint64_t>(), character.get<std::uint64_t>()};
 }
 
 bool in_range(const json& diagnostic, const documents::EditorRange& range) {
