@@ -150,6 +150,30 @@ TEST(McpHttp, GuardsSessionsAndRoutes) {
     EXPECT_EQ(server.child().read_line(std::chrono::seconds(1)), "");
 }
 
+TEST(McpHttp, HeadAndBodyLimitsAndKeepAlives) {
+    HttpServer server;
+    ASSERT_NE(server.port(), 0) << server.listening_line() << server.child().stderr_text();
+    const std::string accept = "Accept: application/json, text/event-stream\r\nContent-Type: application/json\r\n";
+    const auto big_head = server.request("POST", "/mcp", server.host() + accept + "X-Pad: " + std::string(17 * 1024, 'a') + "\r\n",
+                                         request_line(1, "ping"));
+    EXPECT_EQ(big_head.status, 431u);
+    EXPECT_EQ(big_head.body, "Request Header Fields Too Large");
+    // Refused on its head: nothing of the body need be sent.
+    const auto oversized = parse_answer(corv::testing::http_exchange(
+        server.port(), "POST /mcp HTTP/1.1\r\n" + server.host() + accept + "Content-Length: 4194305\r\n\r\n"));
+    EXPECT_EQ(oversized.status, 413u);
+    EXPECT_EQ(oversized.body, "Payload Too Large");
+
+    // An open stream carries a comment every 15 seconds while nothing else comes.
+    const std::string session = header_value(server.post(initialize_line(1)), "Mcp-Session-Id");
+    ASSERT_FALSE(session.empty());
+    const std::string stream = corv::testing::http_read_until(
+        server.port(),
+        "GET /mcp HTTP/1.1\r\n" + server.host() + "Accept: text/event-stream\r\nMcp-Session-Id: " + session + "\r\n\r\n",
+        ": keep-alive\n\n", std::chrono::seconds(25));
+    EXPECT_NE(stream.find(": keep-alive\n\n"), std::string::npos) << stream;
+}
+
 TEST(McpHttp, SecondServerOnThePortFailsAndSigintEndsTheFirst) {
     HttpServer first;
     ASSERT_NE(first.port(), 0);

@@ -3,12 +3,19 @@
 // closes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace corv::testing {
 
 // "connect failed" when nothing listens on the port.
 std::string http_exchange(std::uint16_t port, const std::string& request);
+
+// For answers that stay open (event streams): reads until `wanted` has come,
+// the server closes, or `limit` has passed; what came.
+std::string http_read_until(std::uint16_t port, const std::string& request, std::string_view wanted,
+                            std::chrono::milliseconds limit);
 
 }  // namespace corv::testing

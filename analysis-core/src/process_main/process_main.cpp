@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "artifacts/report_html_writer.h"
-#include "common/memory/address_space_holder.h"
 #include "common/memory/leave_to_exit.h"
 #include "platform/process_setup.h"
 #include "platform/stdio.h"
@@ -39,11 +38,7 @@ int run_command_line_program(int argc, char** argv, const cli::EntryConfig& conf
     analyzer::register_report_html_preparer(&reports::prepare_report_html);
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-        const int status = cli::finish_run(cli::cli_main(config, arguments));
-        // Nothing runs after this but the exit, whose freeing of the heap
-        // nobody needs to wait for.
-        memory::hold_address_space_past_exit();
-        return status;
+        return cli::finish_run(cli::cli_main(config, arguments));
     } catch (const platform::FatalError& error) {
         return cli::finish_fatal("corv::platform::FatalError", error.what(), true);
     } catch (const std::exception& error) {

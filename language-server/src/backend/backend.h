@@ -4,9 +4,11 @@
 // read nested inside a slot's read access is the one nesting).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "language-server/src/concurrency/rw_lock.h"
 #include "language-server/src/documents/document_stores.h"
+#include "language-server/src/snapshot/diff_baselines.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::lsp::backend {
@@ -28,7 +31,21 @@ struct LoadedSnapshot {
 // Empty until the first load fills it; never emptied again.
 struct SnapshotSlot {
     concurrency::Guarded<std::optional<LoadedSnapshot>> content;
+    // Loads of one slot may overlap: each takes the next number when it
+    // starts and swaps its result in only when no later-started load has
+    // swapped already, so an older file never replaces a newer one.
+    std::atomic<std::uint64_t> loads_started{0};
+    std::uint64_t latest_swapped_load = 0;  // under `content`'s write access
 };
+
+// The sub-workspaces: root -> its own slot. Keys go through `extras_key`.
+using ExtraSlots = std::map<std::filesystem::path, std::shared_ptr<SnapshotSlot>>;
+
+// A path as a key compared component by component: "a/b/", "a//b" and
+// "a/./b" are one key ("..", which only the file system can settle, stays).
+std::filesystem::path extras_key(const std::filesystem::path& path);
+
+using SharedBaselines = std::shared_ptr<concurrency::Guarded<snapshot_state::DiffBaselines>>;
 
 struct WatcherConfig {
     std::vector<std::string> include_patterns;
@@ -46,6 +63,10 @@ struct Backend {
 
     concurrency::Guarded<std::optional<std::filesystem::path>> root;
     std::shared_ptr<SnapshotSlot> snapshot = std::make_shared<SnapshotSlot>();
+    concurrency::Guarded<ExtraSlots> extras;
+    // Canonical project root (the root itself when that fails) -> its
+    // baselines; entries are made on first use and never removed.
+    concurrency::Guarded<std::map<std::filesystem::path, SharedBaselines>> diff_baselines;
     concurrency::Guarded<WatcherConfig> watcher_config;
     concurrency::Guarded<std::uint64_t> max_depth{kDefaultMaxDepth};
     concurrency::Guarded<std::uint64_t> default_chunk_size{kDefaultChunkSize};
@@ -67,5 +88,10 @@ using SnapshotReadGuard = concurrency::Guarded<std::optional<LoadedSnapshot>>::G
 // at once) when it is empty. The one way to read a slot.
 std::variant<std::optional<SnapshotReadGuard>, Cancelled> read_backend_state(const SnapshotSlot& slot,
                                                                             const concurrency::CancelFlag* cancel);
+
+// The baselines of the project at `root`, made empty on first use. Takes
+// the map's write access for the lookup only.
+std::variant<SharedBaselines, Cancelled> diff_baselines_for(Backend& backend, const std::filesystem::path& root,
+                                                            const concurrency::CancelFlag* cancel);
 
 }  // namespace corv::lsp::backend

@@ -1,5 +1,6 @@
 #include "language-server/src/backend/gateway.h"
 
+#include "language-server/src/backend/project_routing.h"
 #include "language-server/src/protocol/param_decoder.h"
 #include "language-server/src/protocol/snapshot_identity.h"
 
@@ -23,13 +24,18 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
     auto params = protocol::decode_params(method.params(), request.params.json);
     if (!params) return error(jsonrpc::kInvalidParams, params.error().message);
 
-    // Route: the workspace's own slot (sub-workspaces are routed once they
-    // are loaded).
-    const std::shared_ptr<SnapshotSlot> slot = backend_.snapshot;
+    std::optional<std::string_view> project;
+    if (const auto field = params->find("project"); field != params->end() && field->is_string()) {
+        project = field->get_ref<const std::string&>();
+    }
+
+    auto routed = snapshot_for_project(backend_, project, &cancel);
+    if (std::holds_alternative<Cancelled>(routed)) return cancelled();
+    const std::shared_ptr<SnapshotSlot> slot = std::get<0>(std::move(routed));
 
     std::optional<std::filesystem::path> root;
     if (method.root != protocol::RootNeed::none) {
-        auto known = workspace_root(backend_, &cancel);
+        auto known = root_for_project(backend_, project, &cancel);
         if (std::holds_alternative<Cancelled>(known)) return cancelled();
         root = std::get<0>(std::move(known));
         if (!root && method.root == protocol::RootNeed::required) return error(kServerError, kNoRoot);

@@ -36,9 +36,10 @@ struct RequestContext {
     const protocol::CustomMethod& method;
     // Every field of the method's parameter record (defaults filled in).
     const nlohmann::json& params;
-    // Set for methods that read a snapshot.
+    // Set for methods that read a snapshot: the routed slot's content.
     const LoadedSnapshot* snapshot = nullptr;
-    // Set for methods that need a root, when one is known.
+    // Set for methods that need a root, when one is known: the routed
+    // sub-workspace's root, else the workspace root.
     std::optional<std::filesystem::path> root;
     // Set for paging methods.
     std::string identity;

@@ -21,7 +21,7 @@ std::string new_session_id() {
 
 }  // namespace
 
-void HttpSession::touch() { last_active_ = std::chrono::steady_clock::now().time_since_epoch().count(); }
+void HttpSession::touch() { last_active_ = clock_().time_since_epoch().count(); }
 
 std::chrono::steady_clock::time_point HttpSession::last_active() const {
     return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_active_.load()));
@@ -50,7 +50,7 @@ void HttpSession::close() {
 }
 
 std::shared_ptr<HttpSession> HttpSessionTable::open() {
-    auto session = std::make_shared<HttpSession>(new_session_id(), pool_);
+    auto session = std::make_shared<HttpSession>(new_session_id(), pool_, clock_);
     std::shared_ptr<HttpSession> evicted;
     {
         std::lock_guard lock(mutex_);
@@ -101,7 +101,7 @@ void HttpSessionTable::close_all() {
 }
 
 void HttpSessionTable::close_expired_locked() {
-    const auto limit = std::chrono::steady_clock::now() - session_idle_limit;
+    const auto limit = clock_() - session_idle_limit;
     for (auto it = sessions_.begin(); it != sessions_.end();) {
         if (it->second->last_active() < limit) {
             it->second->close();

@@ -21,9 +21,15 @@ namespace corv::mcp {
 inline constexpr std::size_t max_http_sessions = 64;
 inline constexpr std::chrono::minutes session_idle_limit{30};
 
+// The time that idle expiry reads; tests set it by hand.
+using SessionClock = std::function<std::chrono::steady_clock::time_point()>;
+
 class HttpSession {
 public:
-    HttpSession(std::string id, WorkerPool& pool) : id_(std::move(id)), mcp_(pool) { touch(); }
+    HttpSession(std::string id, WorkerPool& pool, SessionClock clock)
+        : id_(std::move(id)), mcp_(pool), clock_(std::move(clock)) {
+        touch();
+    }
 
     const std::string& id() const { return id_; }
     McpSession& mcp() { return mcp_; }
@@ -38,6 +44,7 @@ public:
 private:
     std::string id_;
     McpSession mcp_;
+    SessionClock clock_;
     std::atomic<bool> closed_{false};
     std::atomic<std::chrono::steady_clock::rep> last_active_{0};
     std::mutex wake_mutex_;
@@ -46,7 +53,8 @@ private:
 
 class HttpSessionTable {
 public:
-    explicit HttpSessionTable(WorkerPool& pool) : pool_(pool) {}
+    explicit HttpSessionTable(WorkerPool& pool, SessionClock clock = &std::chrono::steady_clock::now)
+        : pool_(pool), clock_(std::move(clock)) {}
 
     std::shared_ptr<HttpSession> open();
     // Nothing for an unknown, closed or expired id.
@@ -58,6 +66,7 @@ private:
     void close_expired_locked();
 
     WorkerPool& pool_;
+    SessionClock clock_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<HttpSession>, std::less<>> sessions_;
 };

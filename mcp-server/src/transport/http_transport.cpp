@@ -435,17 +435,18 @@ asio::awaitable<void> Connection::run(std::shared_ptr<Connection> self) {
             co_await write(std::move(response));
             break;
         }
-        if (error) break;
-        if (!parser.is_done()) {
+        // A Content-Length above the limit is refused with the head alone;
+        // a chunked body only once it has grown past it.
+        if (!error && !parser.is_done()) {
             stream_.expires_after(body_timeout);
             co_await http::async_read(stream_, buffer_, parser, asio::redirect_error(asio::use_awaitable, error));
-            if (error == http::error::body_limit) {
-                auto response = make_response(parser.get(), 413, text_plain, "Payload Too Large");
-                co_await write(std::move(response));
-                break;
-            }
-            if (error) break;
         }
+        if (error == http::error::body_limit) {
+            auto response = make_response(parser.get(), 413, text_plain, "Payload Too Large");
+            co_await write(std::move(response));
+            break;
+        }
+        if (error) break;
         stream_.expires_never();
         Request request = parser.release();
         if (!co_await answer(request)) break;

@@ -85,6 +85,26 @@ TEST_F(GatewaySteps, ReadinessAndAvailability) {
     EXPECT_FALSE(answer.error().data);
 }
 
+TEST_F(GatewaySteps, TheProjectRoutesToItsSubWorkspace) {
+    Backend rooted{std::filesystem::path("/ws")};
+    Gateway gateway{rooted};
+    auto sub = std::make_shared<SnapshotSlot>();
+    **sub->content.write() = LoadedSnapshot{std::make_shared<snapshot::Snapshot>(), "/ws/packages/a"};
+    **rooted.extras.write() = ExtraSlots{{extras_key("/ws/packages/a"), sub}};
+    gateway.plug("corvane/diff", [](const RequestContext& context) -> Result<json, jsonrpc::ResponseError> {
+        return json{{"loaded_for", context.snapshot->root.string()}, {"root", context.root->string()}};
+    });
+    auto answer = gateway.handle(method("corvane/diff"),
+                                 request("corvane/diff", R"({"since":"epoch","project":"packages/a"})"), cancel_);
+    ASSERT_TRUE(answer) << answer.error().message;
+    EXPECT_EQ(*answer, R"({"loaded_for":"/ws/packages/a","root":"/ws/packages/a"})");
+    // Anything else answers from the workspace, whose slot is still empty.
+    answer = gateway.handle(method("corvane/diff"), request("corvane/diff", R"({"since":"epoch","project":"nope"})"),
+                            cancel_);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().message, kNoSnapshot);
+}
+
 TEST_F(GatewaySteps, AValueThatCannotBeWrittenIsAnInternalError) {
     gateway_.plug("corvane/impact", [](const RequestContext&) -> Result<json, jsonrpc::ResponseError> {
         return json(std::string("\xff"));

@@ -1,0 +1,99 @@
+#include "language-server/src/backend/project_routing.h"
+
+#include <cstdio>
+#include <string>
+
+#include "language-server/src/process/logging.h"
+#include "support/fs_utils.h"
+
+namespace corv::lsp::backend {
+
+namespace {
+
+// The path in double quotes with backslash escapes, as the routing line
+// shows it.
+std::string quoted(const std::filesystem::path& path) {
+    std::string out = "\"";
+    for (const char c : path.native()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                char escaped[12];
+                std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// The candidate's registered slot, or null.
+std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> registered_slot(const Backend& backend,
+                                                                       const std::filesystem::path& candidate,
+                                                                       const concurrency::CancelFlag* cancel) {
+    auto extras = backend.extras.read(cancel);
+    if (!extras) return Cancelled{};
+    const auto found = (*extras)->find(extras_key(candidate));
+    if (found == (*extras)->end()) return std::shared_ptr<SnapshotSlot>();
+    return found->second;
+}
+
+}  // namespace
+
+OptionalRoot resolve_project_root(const Backend& backend, std::optional<std::string_view> project,
+                                  const concurrency::CancelFlag* cancel) {
+    if (!project) return std::nullopt;
+    std::filesystem::path candidate;
+    if (project->starts_with('/')) {
+        candidate = std::filesystem::path(*project);
+    } else {
+        auto root = workspace_root(backend, cancel);
+        if (std::holds_alternative<Cancelled>(root)) return Cancelled{};
+        const auto& known = std::get<0>(root);
+        if (!known) return std::nullopt;
+        candidate = *known / std::filesystem::path(*project);
+    }
+    candidate = fs_utils::canonical_or_given(candidate);
+    // Read again: a root set meanwhile by `initialize` counts from here.
+    auto root = workspace_root(backend, cancel);
+    if (std::holds_alternative<Cancelled>(root)) return Cancelled{};
+    const auto& known = std::get<0>(root);
+    if (known && extras_key(*known) == extras_key(candidate)) return std::nullopt;
+    return candidate;
+}
+
+std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> snapshot_for_project(const Backend& backend,
+                                                                            std::optional<std::string_view> project,
+                                                                            const concurrency::CancelFlag* cancel) {
+    auto candidate = resolve_project_root(backend, project, cancel);
+    if (std::holds_alternative<Cancelled>(candidate)) return Cancelled{};
+    const auto& path = std::get<0>(candidate);
+    if (!path) return backend.snapshot;
+    auto slot = registered_slot(backend, *path, cancel);
+    if (std::holds_alternative<Cancelled>(slot)) return Cancelled{};
+    if (auto& found = std::get<0>(slot)) return std::move(found);
+    logs::backend().debug("corvane/route: project {} not in extras, falling back to root", quoted(*path));
+    return backend.snapshot;
+}
+
+OptionalRoot root_for_project(const Backend& backend, std::optional<std::string_view> project,
+                              const concurrency::CancelFlag* cancel) {
+    auto candidate = resolve_project_root(backend, project, cancel);
+    if (std::holds_alternative<Cancelled>(candidate)) return Cancelled{};
+    const auto& path = std::get<0>(candidate);
+    if (path) {
+        auto slot = registered_slot(backend, *path, cancel);
+        if (std::holds_alternative<Cancelled>(slot)) return Cancelled{};
+        if (std::get<0>(slot)) return *path;
+    }
+    return workspace_root(backend, cancel);
+}
+
+}  // namespace corv::lsp::backend

@@ -1,0 +1,27 @@
+// Filling a snapshot slot from the per-user cache. The file is read without
+// the slot's lock, so readers of the old snapshot are served meanwhile; the
+// write access is taken only for the swap. A failed load leaves the slot as
+// it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/error/result.h"
+#include "language-server/src/backend/backend.h"
+
+namespace corv::lsp::snapshot_state {
+
+enum class SnapshotLoadErrorKind { not_found, read_failure, parse_failure, invalid_path, not_loaded };
+
+struct SnapshotLoadError {
+    SnapshotLoadErrorKind kind;
+    // The text shown to the client, e.g. "Error reading snapshot <root>: <why>".
+    std::string message;
+};
+
+// Loads the snapshot of `root` and stores it with `root` in the slot. Not
+// found names `<root>/.corvane`; every other failure is a read failure.
+Result<void, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot, const std::filesystem::path& root);
+
+}  // namespace corv::lsp::snapshot_state
