@@ -73,6 +73,18 @@ nlohmann::json top_risks(const HealthFacts& facts) {
     return risks;
 }
 
+}  // namespace
+
+std::uint64_t snapshot_age_seconds(std::string_view generated_at, std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto instant = session::parse_rfc3339(generated_at);
+    if (!instant) return 0;
+    const system_clock::time_point generated =
+        system_clock::time_point(duration_cast<system_clock::duration>(seconds(instant->first) + nanoseconds(instant->second)));
+    if (generated > now) return 0;
+    return static_cast<std::uint64_t>(duration_cast<seconds>(now - generated).count());
+}
+
 nlohmann::json recommended_actions(const HealthFacts& facts, std::uint8_t score) {
     nlohmann::json actions = nlohmann::json::array();
     if (facts.stale) actions.push_back("Run `corv scan --full-scan` — snapshot is stale");
@@ -85,16 +97,8 @@ nlohmann::json recommended_actions(const HealthFacts& facts, std::uint8_t score)
     return actions;
 }
 
-}  // namespace
-
-std::uint64_t snapshot_age_seconds(std::string_view generated_at, std::chrono::system_clock::time_point now) {
-    using namespace std::chrono;
-    const auto instant = session::parse_rfc3339(generated_at);
-    if (!instant) return 0;
-    const system_clock::time_point generated =
-        system_clock::time_point(duration_cast<system_clock::duration>(seconds(instant->first) + nanoseconds(instant->second)));
-    if (generated > now) return 0;
-    return static_cast<std::uint64_t>(duration_cast<seconds>(now - generated).count());
+std::string_view health_status(std::uint8_t score) {
+    return score >= kGreenFrom ? "green" : score >= kYellowFrom ? "yellow" : "red";
 }
 
 HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::filesystem::path& root,
@@ -114,9 +118,8 @@ HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::f
 
 nlohmann::json health_result(const HealthFacts& facts, bool include_top_risks) {
     const std::uint8_t score = score_of(facts);
-    const char* status = score >= kGreenFrom ? "green" : score >= kYellowFrom ? "yellow" : "red";
     return {{"health_score", score},
-            {"status", status},
+            {"status", health_status(score)},
             {"cycles", facts.summary.cycles},
             {"dead_exports", facts.summary.dead},
             {"twins", facts.summary.twin_groups},

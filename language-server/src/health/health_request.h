@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,12 @@ HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::f
 // Whole seconds from `generated_at` to `now`; 0 when it does not
 // parse or lies in the future.
 std::uint64_t snapshot_age_seconds(std::string_view generated_at, std::chrono::system_clock::time_point now);
+
+// "green" from 80, "yellow" from 50, else "red".
+std::string_view health_status(std::uint8_t score);
+
+// The next commands, in their fixed order, each when its condition holds.
+nlohmann::json recommended_actions(const HealthFacts& facts, std::uint8_t score);
 
 // The result object (members sorted by name on the wire).
 nlohmann::json health_result(const HealthFacts& facts, bool include_top_risks);
