@@ -7,6 +7,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const { isDeepStrictEqual: same } = require('util');
 const { TextDocument } = require('vscode-languageserver-textdocument');
 const { check, start, connect, initializeParams, sleep } = require('./lsp_client');
 
@@ -68,11 +69,11 @@ async function main() {
     let diagnostics = await next(a);
     check('a.ts: dead export, then the cycle', diagnostics && diagnostics.length === 2 &&
         diagnostics[0].code === 'dead-export' && diagnostics[0].source === 'corvane' && diagnostics[0].severity === 2 &&
-        json(diagnostics[0].range) === json({ start: at(2, 0), end: at(2, 100) }) &&
+        same(diagnostics[0].range, { start: at(2, 0), end: at(2, 100) }) &&
         diagnostics[0].message.startsWith("Dead export 'unused' [very-high confidence]: ") &&
         diagnostics[1].code === 'circular-import' && diagnostics[1].severity === 2 &&
         diagnostics[1].message === 'Circular import: src/a.ts -> src/b.ts' && diagnostics[1].range.start.line === 0 &&
-        json(diagnostics[1].relatedInformation) === json([{ location: { uri: uriOf('src/b.ts'),
+        same(diagnostics[1].relatedInformation, [{ location: { uri: uriOf('src/b.ts'),
             range: { start: at(0, 0), end: at(0, 0) } }, message: 'Part of import cycle' }]), diagnostics);
     check('no tags, codeDescription or data', diagnostics.every((d) => !('tags' in d) && !('codeDescription' in d) && !('data' in d)));
 
@@ -81,7 +82,7 @@ async function main() {
     diagnostics = await next(c);
     check('c.ts: dead export, then the twin', diagnostics && diagnostics.length === 2 && diagnostics[1].code === 'twin-export' &&
         diagnostics[1].message === "Twin export 'helper' also found in: src/d.ts:1" &&
-        json(diagnostics[1].relatedInformation) === json([{ location: { uri: uriOf('src/d.ts'),
+        same(diagnostics[1].relatedInformation, [{ location: { uri: uriOf('src/d.ts'),
             range: { start: at(0, 0), end: at(0, 100) } }, message: "Twin export 'helper' is also defined here" }]), diagnostics);
     const box = uriOf('src/box.ts');
     connection.sendNotification('textDocument/didOpen', { textDocument: { uri: box, languageId: 'typescript', version: 1, text: '' } });
@@ -114,7 +115,7 @@ async function main() {
         actions[0].isPreferred === true, actions.map((x) => x.title));
 
     const lenses = await connection.sendRequest('textDocument/codeLens', { textDocument: { uri: a } });
-    check('lenses', json(lenses) === json([
+    check('lenses', same(lenses, [
         { range: { start: at(1, 0), end: at(1, 0) }, command: { title: '1 importer', command: '' } },
         { range: { start: at(2, 0), end: at(2, 0) }, command: { title: 'unused (0 importers)', command: '' } }]), lenses);
 
