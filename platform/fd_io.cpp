@@ -55,8 +55,6 @@ Result<std::string> read_all(int fd) {
     return content;
 }
 
-namespace {
-
 Result<void> check_regular(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) return Error::from_errno(errno);
@@ -64,8 +62,6 @@ Result<void> check_regular(int fd) {
     if (!S_ISREG(status.st_mode)) return Error::custom(ErrorKind::InvalidInput, "not a regular file");
     return {};
 }
-
-}  // namespace
 
 Result<std::string> read_regular_file(int fd) {
     if (Result<void> regular = check_regular(fd); !regular) return regular.take_error();

@@ -20,6 +20,9 @@ Result<std::string> read_all(int fd);
 // (one buffer serves many reads). `known_size`, when not 0, is the size a
 // caller's own stat of the file gave, which then is not asked again.
 Result<void> read_all_into(int fd, std::string& content, std::size_t known_size = 0);
+// Whether `fd` is open on a regular file: a directory is IsADirectory, a
+// FIFO, socket or device InvalidInput "not a regular file".
+Result<void> check_regular(int fd);
 // `read_all` for a regular file only: a FIFO, socket or device (which could
 // block or never end) is refused unread with InvalidInput, a directory with
 // IsADirectory. Open with O_NONBLOCK so that opening a FIFO does not block.

@@ -28,10 +28,12 @@ void prepare_process() {
     reopen_closed_standard_descriptors();
     signal(SIGPIPE, SIG_IGN);
     pthread_setname_np(pthread_self(), "main");
-    // A scan allocates on every core at once, and glibc grows each thread's
-    // heap a page at a time, every step an mprotect that contends for the
-    // address-space lock with all the other threads; a pad makes steps rare.
-    mallopt(M_TOP_PAD, 16 << 20);
+    // A scan allocates on every core at once, and glibc grows a thread's heap
+    // a page at a time, every step an mprotect that holds the address-space
+    // lock against all the other threads' page faults. A pad as large as a
+    // thread heap (64 MiB) makes each heap accessible whole when it is made,
+    // so it never grows in steps; untouched pages still cost no memory.
+    mallopt(M_TOP_PAD, 64 << 20);
 }
 
 }  // namespace corv::platform

@@ -722,7 +722,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
             Result<ContextAtlasManifest> atlas =
                 std::holds_alternative<std::string>(pack)
                     ? Result<ContextAtlasManifest>(Error::custom(ErrorKind::Other, std::get<std::string>(pack)))
-                    : write_context_atlas(project_root, std::get<findings::ContextPack>(pack));
+                    : write_context_atlas(options.atlas_root.value_or(project_root),
+                                          std::get<findings::ContextPack>(pack));
             if (atlas) {
                 out.record(atlas->manifest);
                 out.record(atlas->manifest_json);
@@ -855,5 +856,13 @@ fs::path artifact_dir_for_root(const fs::path& project_root) {
 }
 
 Result<void> refresh_latest_artifacts(const fs::path& root) { return refresh_latest_copies(root); }
+
+Result<snapshot::PendingReuseFence> save_snapshot_and_latest_copies(const snapshot::Snapshot& snapshot,
+                                                                   const fs::path& root,
+                                                                   const snapshot::KnownRecordTexts& known_texts) {
+    Result<snapshot::PendingReuseFence> saved = snapshot::save_snapshot_fence_pending(snapshot, root, known_texts);
+    if (saved) (void)refresh_latest_artifacts(root);
+    return saved;
+}
 
 }  // namespace corv::analyzer

@@ -22,6 +22,7 @@
 #include "reports/model/dist_records.h"
 #include "snapshot/command_sites.h"
 #include "snapshot/snapshot.h"
+#include "snapshot/snapshot_save.h"
 
 namespace corv::analyzer {
 
@@ -67,5 +68,13 @@ std::filesystem::path artifact_dir_for_root(const std::filesystem::path& project
 // Copies the snapshot and the artifacts of the current scan directory into
 // the project's `latest` directory and its bucket.
 Result<void> refresh_latest_artifacts(const std::filesystem::path& root);
+
+// Saves the snapshot as `snapshot::save_snapshot_fence_pending` does, then,
+// the project lock still held, refreshes the latest copies; a failed copy
+// only leaves the previous ones in place. Every save of a whole snapshot
+// (a scan's, a watcher's patch) goes through it.
+Result<snapshot::PendingReuseFence> save_snapshot_and_latest_copies(const snapshot::Snapshot& snapshot,
+                                                                   const std::filesystem::path& root,
+                                                                   const snapshot::KnownRecordTexts& known_texts = {});
 
 }  // namespace corv::analyzer

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct ArtifactOptions {
     std::uint64_t analyze_limit = 0;
     std::uint64_t top_dead_symbols = kDefaultTopDeadSymbols;
     bool skip_dead_symbols = false;
+    // Whose `.corvane/` receives the atlas; none: the project root's.
+    std::optional<std::filesystem::path> atlas_root{};
     bool operator==(const ArtifactOptions&) const = default;
 };
 

@@ -19,6 +19,7 @@
 #include "common/text/utf8.h"
 #include "discover/file_classifiers.h"
 #include "lang/js/tsconfig.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "scan/analyze_file.h"
 #include "scan/edge_targets.h"
@@ -400,7 +401,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         });
         for (std::size_t i = 0; i < outcomes.size(); ++i) {
             FileOutcome& outcome = outcomes[i];
-            for (const std::string& line : outcome.warnings) platform::write_stderr(line + "\n");
+            for (const std::string& line : outcome.warnings) platform::write_stderr(output::visible(line) + "\n");
             if (outcome.error) {
                 failed = std::move(outcome.error);
                 break;

@@ -346,11 +346,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     const auto save_and_summarise = [&]() -> Result<void> {
         const snapshot::KnownRecordTexts known{reused_texts,
                                                context.previous ? context.previous->rendered() : nullptr};
-        saved.emplace(snapshot::save_snapshot_fence_pending(snapshot, project_root, known));
+        saved.emplace(save_snapshot_and_latest_copies(snapshot, project_root, known));
         if (context.previous) context.previous->forget_rendered();
         if (!*saved) return saved->error();
-        // A failed copy only leaves the previous latest artifacts in place.
-        (void)refresh_latest_artifacts(project_root);
         if (!quiet) print_summary(snapshot, project_root);
         return success();
     };

@@ -39,10 +39,16 @@ std::variant<findings::ContextPack, TaskPackError> build_task_context_pack(findi
                                                  findings::context_memory_fetch_limit());
     }
     findings::fill_task_pack(pack, request, loaded, root, intents);
-    if (wants_memory && pack.memory.entries.empty() && !findings::sorrel_cli_available()) {
-        platform::write_stderr(
-            "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "
-            "cargo install sorrel, or set CORV_SORREL_BINARY)\n");
+    if (wants_memory && pack.memory.entries.empty()) {
+        const findings::SorrelCliProbe probe = findings::probe_sorrel_cli();
+        if (probe == findings::SorrelCliProbe::TimedOut) {
+            platform::write_stderr("[corv][context] --with-sorrel requested but `sorrel` timed out after " +
+                                   std::to_string(findings::kSorrelProbeSecs) + " s; memory slice empty\n");
+        } else if (probe == findings::SorrelCliProbe::Unavailable) {
+            platform::write_stderr(
+                "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "
+                "cargo install sorrel, or set CORV_SORREL_BINARY)\n");
+        }
     }
     return pack;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/paths/paths.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/snapshot_store.h"
 #include "support/fs_utils.h"
@@ -85,6 +86,18 @@ std::optional<fs::path> find_enclosing_git_root(const fs::path& path) {
         if (parent.empty() || parent == current) return std::nullopt;
         current = std::move(parent);
     }
+}
+
+fs::path enclosing_project_root(const fs::path& directory) {
+    const fs::path start = fs_utils::canonical_or_given(directory);
+    const std::optional<fs::path> work_tree = find_enclosing_git_root(start);
+    const fs::path ceiling = work_tree ? *work_tree : fs_utils::canonical_or_given(current_dir_or_empty());
+    if (ceiling.empty() || !paths::starts_with(start.native(), ceiling.native())) return start;
+    for (fs::path current = start;; current = current.parent_path()) {
+        if (has_project_marker(current)) return current;
+        if (current == ceiling || current == current.parent_path()) break;
+    }
+    return work_tree ? *work_tree : start;
 }
 
 fs::path resolution_boundary(const fs::path& root) {

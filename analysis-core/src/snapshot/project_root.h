@@ -24,6 +24,13 @@ std::filesystem::path path_directory(const std::filesystem::path& path);
 // or file; nothing when `path` cannot be canonicalised or none exists.
 std::optional<std::filesystem::path> find_enclosing_git_root(const std::filesystem::path& path);
 
+// The project a directory belongs to, for the state a command keeps in it
+// (`.corvane/`): the innermost of `directory` and its ancestors that holds a
+// project marker, looking no higher than the enclosing git work tree (which
+// it is when nothing below it has a marker) or, outside one, than the
+// current directory; else `directory` itself. Canonical when that works.
+std::filesystem::path enclosing_project_root(const std::filesystem::path& directory);
+
 // The directory that reads and probes made on behalf of the files under
 // `root` (import resolution, configuration files they point to) never leave:
 // the enclosing git work tree, else `root` itself.

@@ -1,7 +1,13 @@
 #include "support/path_confinement.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
+#include "platform/fd_io.h"
+#include "platform/unique_fd.h"
 #include "support/file_text.h"
 
 namespace corv::analyzer {
@@ -74,6 +80,15 @@ Result<std::string> RootConfinement::read_resolved_text(const fs::path& path, co
     Result<ConfinedPath> confined = confine(canonical);
     if (!confined) return confined.take_error();
     return read_utf8(confined->path);
+}
+
+Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
+    if (Result<void> checked = check_path_text(path); !checked) return checked.take_error();
+    Result<ConfinedPath> confined = confine(canonical);
+    if (!confined) return confined.take_error();
+    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
+    return platform::read_regular_file(fd.get());
 }
 
 Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {

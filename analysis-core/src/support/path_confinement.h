@@ -35,6 +35,10 @@ public:
     // checked and `canonical` confined, nothing is resolved again.
     Result<std::string> read_resolved_text(const std::filesystem::path& path,
                                            const std::filesystem::path& canonical) const;
+    // The same without the UTF-8 check: the file's bytes as they are. The
+    // canonical path is opened without following a link swapped in since.
+    Result<std::string> read_resolved_bytes(const std::filesystem::path& path,
+                                            const std::filesystem::path& canonical) const;
     // Whether a canonical path lies under the canonical root.
     bool holds(const std::filesystem::path& canonical) const;
 

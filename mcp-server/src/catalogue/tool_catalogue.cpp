@@ -7,6 +7,10 @@
 #include "mcp-server/src/catalogue/input_schema.h"
 #include "mcp-server/src/catalogue/param_decoder.h"
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/find.h"
+#include "mcp-server/src/tools/focus.h"
+#include "mcp-server/src/tools/impact.h"
+#include "mcp-server/src/tools/slice.h"
 #include "mcp-server/src/tools/tree.h"
 #include "mcp-server/src/tools/unavailable.h"
 
@@ -35,6 +39,13 @@ Tool unavailable_tool(std::string_view name, std::string_view description) {
                         [](CorvaneServer&, const R&, std::string_view tool) { return unavailable_tool_text(tool); });
 }
 
+// A tool whose body is `run`.
+template <class R, std::string (*run)(CorvaneServer&, const R&)>
+Tool tool_running(std::string_view name, std::string_view description) {
+    return make_tool<R>(name, description,
+                        [](CorvaneServer& server, const R& params, std::string_view) { return run(server, params); });
+}
+
 const std::array<Tool, 10>& tools() {
     static const std::array<Tool, 10> table{
         unavailable_tool<ContextParams>(
@@ -44,11 +55,11 @@ const std::array<Tool, 10>& tools() {
         unavailable_tool<ForAiParams>("repo-view",
                                       "Get a compact repository overview: file count, LOC, languages, health summary, "
                                       "top hubs, and quick wins."),
-        unavailable_tool<SliceParams>(
+        tool_running<SliceParams, run_slice>(
             "slice",
             "Get file context: the file + all its imports + all files that depend on it. USE THIS BEFORE modifying "
             "any file. One call = complete understanding of a file's role."),
-        unavailable_tool<FindParams>(
+        tool_running<FindParams, run_find>(
             "find",
             "Find symbols, trace imports, or explore features. Modes: 'symbols' (default) \xE2\x80\x94 symbol/param "
             "search with regex. 'who-imports' \xE2\x80\x94 what files import this file (reverse deps). 'where-symbol' "
@@ -63,7 +74,7 @@ const std::array<Tool, 10>& tools() {
             "'overlay-backdrop'/'--meridale-z-overlay-backdrop'; `group_by_file=true` adds a per-file `by_file` count "
             "rollup; `count_only`/`slim=true` suppresses the full occurrence list (keeping "
             "`total`/`files_matched`/`by_file`) for token economy."),
-        unavailable_tool<ImpactParams>("impact",
+        tool_running<ImpactParams, run_impact>("impact",
                                        "What breaks if you change or delete this file? Shows direct and transitive "
                                        "consumers. USE THIS BEFORE deleting or major refactor."),
         make_tool<TreeParams>("tree",
@@ -72,7 +83,7 @@ const std::array<Tool, 10>& tools() {
                               [](CorvaneServer& server, const TreeParams& params, std::string_view) {
                                   return run_tree(server, params);
                               }),
-        unavailable_tool<FocusParams>("focus",
+        tool_running<FocusParams, run_focus>("focus",
                                       "Focus on a specific directory: list files, their LOC, exports, and dependencies "
                                       "within that directory. Great for understanding a module or subsystem."),
         unavailable_tool<FollowParams>(

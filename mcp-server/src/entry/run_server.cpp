@@ -1,6 +1,5 @@
 #include "mcp-server/src/entry/run_server.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -16,6 +15,7 @@
 #include "mcp-server/src/protocol/worker_pool.h"
 #include "mcp-server/src/transport/http_transport.h"
 #include "mcp-server/src/transport/stdio_transport.h"
+#include "platform/process_setup.h"
 #include "platform/stdio.h"
 #include "syntax-extractors/src/analyze_js_file_tree_sitter.h"
 
@@ -53,7 +53,7 @@ Result<void> serve(const Args& args) {
 }  // namespace
 
 int run_server(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::prepare_process();
     // Scans take the tree-sitter path as corv's do.
     syntax::register_tree_sitter_path();
     try {

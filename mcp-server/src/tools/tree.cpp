@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "common/paths/paths.h"
-#include "mcp-server/src/guard/project_guard.h"
-#include "mcp-server/src/protocol/outgoing_message.h"
-#include "mcp-server/src/server/corvane_server.h"
+#include "mcp-server/src/tools/project_snapshot.h"
 
 namespace corv::mcp {
 namespace {
@@ -70,14 +67,10 @@ nlohmann::json tree_document(const std::vector<snapshot::FileAnalysis>& files, c
 }
 
 std::string run_tree(CorvaneServer& server, const TreeParams& params) {
-    auto guarded = resolve_project_path(params.project, params.force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return "Error: " + refused->message;
-    const auto& project = std::get<std::filesystem::path>(guarded);
-    auto snapshot = server.snapshots().get_snapshot(project, SnapshotOptions{.force_no_git = params.force_no_git});
-    if (auto* failure = std::get_if<CacheError>(&snapshot)) return "Error loading project: " + failure->message;
-    const auto& files = std::get<SharedSnapshot>(snapshot)->files;
-    return tree_document(files, paths::from_native(project), params.depth, params.loc_threshold)
-        .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto frame = project_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    const auto& found = std::get<ProjectSnapshot>(frame);
+    return pretty_json_text(tree_document(found.snapshot->files, found.project, params.depth, params.loc_threshold));
 }
 
 }  // namespace corv::mcp

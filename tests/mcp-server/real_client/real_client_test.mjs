@@ -3,10 +3,7 @@
 // ctest with CORVANE_MCP naming the server program.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, realpathSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
@@ -14,57 +11,16 @@ import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js'
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
 import Ajv2020 from 'ajv/dist/2020.js';
 
-const server = process.env.CORVANE_MCP;
-assert.ok(server, 'CORVANE_MCP names the server program');
+import { base, makeRepo, server, serverEnv, textOf } from './client_support.mjs';
 
-const base = realpathSync(mkdtempSync(join(tmpdir(), 'corv-mcp-client-')));
-process.on('exit', () => rmSync(base, { recursive: true, force: true }));
-
-const gitEnv = {
-  ...process.env,
-  GIT_CONFIG_NOSYSTEM: '1',
-  GIT_CONFIG_GLOBAL: '/dev/null',
-  GIT_CEILING_DIRECTORIES: base,
-  GIT_AUTHOR_NAME: 'fixture',
-  GIT_AUTHOR_EMAIL: 'fixture@example.invalid',
-  GIT_COMMITTER_NAME: 'fixture',
-  GIT_COMMITTER_EMAIL: 'fixture@example.invalid',
-};
-
-function makeRepo(name) {
-  const repo = join(base, name);
-  mkdirSync(join(repo, 'src'), { recursive: true });
-  writeFileSync(join(repo, 'package.json'), '{"name": "fixture"}\n');
-  writeFileSync(join(repo, 'src/a.ts'), 'export const a = 1;\nexport const a2 = 2;\n');
-  writeFileSync(join(repo, 'src/b.ts'), "import { a } from './a';\nexport const b = a + 1;\n");
-  writeFileSync(join(repo, 'src/c.ts'), "import { b } from './b';\nexport const c = b + 1;\n");
-  for (const args of [['init', '-q', '-b', 'main'], ['add', '-A'], ['commit', '-q', '-m', 'fixture']]) {
-    execFileSync('git', ['-c', 'core.fsmonitor=false', ...args], { cwd: repo, env: gitEnv });
-  }
-  return repo;
-}
-
-const repo = makeRepo('repo');
-
-// The client passes the child only a default list of variables.
-function serverEnv(cache) {
-  return {
-    PATH: process.env.PATH,
-    HOME: join(base, 'home'),
-    CORV_CACHE_DIR: join(base, cache),
-    GIT_CEILING_DIRECTORIES: base,
-    NO_COLOR: '1',
-  };
-}
+const repo = makeRepo('repo', {
+  'package.json': '{"name": "fixture"}\n',
+  'src/a.ts': 'export const a = 1;\nexport const a2 = 2;\n',
+  'src/b.ts': "import { a } from './a';\nexport const b = a + 1;\n",
+  'src/c.ts': "import { b } from './b';\nexport const c = b + 1;\n",
+});
 
 const expectedNames = ['context', 'find', 'focus', 'follow', 'impact', 'prism', 'repo-view', 'slice', 'suppressions', 'tree'];
-
-function textOf(result) {
-  assert.equal(result.isError, false);
-  assert.equal(result.content.length, 1);
-  assert.equal(result.content[0].type, 'text');
-  return result.content[0].text;
-}
 
 test('stdio: handshake, tools, tree and the errors', async () => {
   const transport = new StdioClientTransport({ command: server, args: [], env: serverEnv('cache-stdio'), cwd: base, stderr: 'pipe' });

@@ -23,6 +23,7 @@
 #include "findings/context/request_targets.h"
 #include "findings/context/scope_resolution.h"
 #include "findings/context/sorrel_cli.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "scan/root_scan_settings.h"
 #include "session/context_snapshot.h"
@@ -181,13 +182,19 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
 
     // The outside tool's command line is probed once, and only when no memory came back.
     const bool memory_missing = !request.no_sorrel && pack.memory.entries.empty();
-    const bool sorrel_cli = memory_missing && findings::sorrel_cli_available();
+    const findings::SorrelCliProbe probe =
+        memory_missing ? findings::probe_sorrel_cli() : findings::SorrelCliProbe::Unavailable;
+    const bool sorrel_cli = probe == findings::SorrelCliProbe::Answers;
     if (memory_missing && !sorrel_cli) {
+        // A tool that hangs is there but silent: saying it is missing would send the user looking for it.
+        const std::string what = probe == findings::SorrelCliProbe::TimedOut
+                                     ? "timed out after " + std::to_string(findings::kSorrelProbeSecs) + " s"
+                                     : std::string("binary not found on PATH");
         platform::write_stderr(
-            "[corv][context] SORREL overlay engaged but `sorrel` CLI binary not found on PATH; memory slice empty. The "
-            "MCP transport (`sorrel-mcp`) may still be live — install the CLI (`sorrel setup` / set "
-            "`CORV_SORREL_BINARY`) or ensure `sorrel-mcp` is reachable (`SORREL_MCP_BINARY`) for memory continuity. "
-            "Treat absent memory rows as \"no signal\", not \"no prior work\".\n");
+            "[corv][context] SORREL overlay engaged but `sorrel` CLI " + what +
+            "; memory slice empty. The MCP transport (`sorrel-mcp`) may still be live — install the CLI (`sorrel "
+            "setup` / set `CORV_SORREL_BINARY`) or ensure `sorrel-mcp` is reachable (`SORREL_MCP_BINARY`) for memory "
+            "continuity. Treat absent memory rows as \"no signal\", not \"no prior work\".\n");
     }
 
     progress(interactive, "▸ materializing Vevazar Adara cards…\n");
@@ -229,7 +236,8 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
             text = findings::render_context_pill_markdown(input);
         }
         if (pack.risk.snapshot_health == "missing_snapshot") text += "\n<!-- snapshot_health: missing_snapshot -->\n";
-        platform::write_stdout(text);
+        // The pack quotes paths, symbols and memory text from the repository.
+        platform::write_stdout(output::visible_lines(text));
         return Exit{0};
     }
     Result<std::string> json = findings::context_pack_to_json(pack);

@@ -14,6 +14,7 @@
 #include "findings/crowds/crowd_printer.h"
 #include "findings/crowds/crowd_test_path.h"
 #include "findings/crowds/detect_crowds.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
@@ -65,7 +66,7 @@ Exit run_crowd_command(const CrowdCommand& command, const GlobalFlags& flags) {
 
     if (crowds.empty()) {
         const std::string message = command.pattern
-                                        ? fmt::format("No files found matching pattern '{}'", *command.pattern)
+                                        ? fmt::format("No files found matching pattern '{}'", output::visible(*command.pattern))
                                         : std::string("No crowds detected in codebase");
         if (progress.spinner) {
             finish_handler_progress_with_warning(progress, message);

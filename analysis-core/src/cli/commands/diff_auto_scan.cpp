@@ -49,7 +49,7 @@ Exit diff_against_worktree(const snapshot::GitRepository& repository, std::strin
     DiffWorktree worktree(repository.work_tree_dir(), flags.quiet);
 
     progress.note("Creating temporary worktree for '" + shown_since + "'...");
-    if (Result<void> made = worktree.make_temp_dir(); !made) {
+    if (Result<void> made = worktree.make_owned_dir(); !made) {
         write_diff_error("Failed to create temp directory: " + render_display(made.error()));
         return Exit{1};
     }

@@ -64,8 +64,16 @@ Result<Analysis> analyze(const DistCommand& command, const GlobalFlags& flags) {
         platform::write_stderr("[corv][warn] skipped source map link outside the project: " + output::visible(link) +
                                "\n");
     }
+    // One broken map among those a directory holds costs only itself.
+    const auto leave_out_unreadable = [&named = maps->named](const fs::path& map, const Error& error) {
+        if (named.contains(map)) return false;
+        platform::write_stderr("[corv][warn] skipped source map " + output::visible(paths::from_native(map)) + ": " +
+                               output::visible(render_display(error)) + "\n");
+        return true;
+    };
     Result<reports::DistReport> report = analyzer::dist::analyze_bundle_distribution(
-        {.source_maps = std::move(maps->paths), .src_dir = command.src}, analysis.snapshot);
+        {.source_maps = std::move(maps->paths), .src_dir = command.src, .leave_out_unreadable = leave_out_unreadable},
+        analysis.snapshot);
     if (!report) return report.take_error();
     analysis.report = std::move(*report);
     return analysis;

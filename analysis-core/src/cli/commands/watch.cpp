@@ -11,6 +11,7 @@
 #include "cli/options_from_command.h"
 #include "cli/scan_config_from_options.h"
 #include "open_server/open_server.h"
+#include "platform/fd_io.h"
 #include "platform/process.h"
 #include "platform/self_exe.h"
 #include "platform/stdio.h"
@@ -68,10 +69,12 @@ Exit start_background_watcher(const WatchCommand& command) {
     Result<fs::path> dir = watch_state_dir(project_root_of(roots));
     if (!dir) return fail("[watch] failed to create .corvane dir for bg log: " + render_display(dir.error()) + "\n");
     const fs::path log = *dir / "watch.log";
-    platform::UniqueFd log_fd(::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!log_fd.valid()) {
-        return fail("[watch] failed to open log " + log.string() + ": " + render_display(Error::from_errno(errno)) + "\n");
-    }
+    // Without O_NONBLOCK a FIFO planted there would hold the open forever.
+    platform::UniqueFd log_fd(
+        ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    Result<void> usable = log_fd.valid() ? platform::check_regular(log_fd.get()) : Error::from_errno(errno);
+    if (usable && ::fcntl(log_fd.get(), F_SETFL, O_APPEND) != 0) usable = Error::from_errno(errno);
+    if (!usable) return fail("[watch] failed to open log " + log.string() + ": " + render_display(usable.error()) + "\n");
     Result<std::string> program = platform::current_exe();
     if (!program) {
         return fail("[watch] cannot resolve current executable: " + render_display(program.error()) + "\n");

@@ -144,11 +144,7 @@ std::uint32_t acquire_watch_lock(WatchContext context, const CliOptions& options
         case Outcome::Taken:
             break;
     }
-    if (auto looped = run_watch_loop(context, options); !looped) {
-        platform::write_stderr("[watch] Error: " + render_display(looped.error()) + "\n");
-        return 1;
-    }
-    return 0;
+    return run_watch_loop(context, options);
 }
 
 }  // namespace corv::cli

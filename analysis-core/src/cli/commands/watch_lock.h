@@ -36,7 +36,7 @@ WatchLockPolicy choose_watch_lock_policy(bool replace, std::optional<std::uint64
 std::string holder_text(const snapshot::HolderInfo& holder);
 
 // Takes the lock by the policy, runs the watch loop under it and returns the
-// exit status (0, 1 for a failed loop or lock, 75 when held or timed out).
+// exit status (1 when the lock fails or the loop ends, 75 when held or timed out).
 std::uint32_t acquire_watch_lock(WatchContext context, const CliOptions& options, WatchLockPolicy policy);
 
 }  // namespace corv::cli

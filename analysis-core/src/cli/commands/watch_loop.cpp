@@ -6,10 +6,12 @@
 #include <ctime>
 #include <system_error>
 
+#include "artifacts/analysis_artifacts.h"
 #include "cli/commands/watch_errors.h"
 #include "cli/scan_config_from_options.h"
 #include "discover/ignore_rules.h"
 #include "discover/walk.h"
+#include "output/visible_text.h"
 #include "platform/debounced_watch.h"
 #include "platform/fs_watch.h"
 #include "platform/stdio.h"
@@ -33,6 +35,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kRescanEvery = 50;
+// How often the loop looks whether its roots still exist.
+constexpr std::chrono::milliseconds kRootCheck{1000};
+
+// The loop's only end after a good start.
+struct RootRemoved {};
 
 std::string local_clock() {
     const std::time_t now = std::time(nullptr);
@@ -68,7 +75,7 @@ public:
         for (const std::string& root : context.roots) walks_.push_back(analyzer::prepare_root(root, scan_context).walk);
     }
 
-    Result<void> run() {
+    Result<RootRemoved> run() {
         auto watch = platform::FsWatch::create([this](const fs::path& dir) { return watches_directory(dir); });
         if (!watch) return watch.take_error();
         for (std::size_t i = 0; i < canonical_roots_.size(); ++i) {
@@ -96,13 +103,22 @@ public:
         while (true) {
             const bool waiting_render = context_.render_hook && context_.render_hook->pending();
             std::optional<platform::WatchBatch> batch =
-                events.receive(waiting_render ? std::optional(ReportRenderHook::kPendingCheck) : std::nullopt);
+                events.receive(waiting_render ? ReportRenderHook::kPendingCheck : kRootCheck);
             if (context_.render_hook) context_.render_hook->tick();
+            // A removed root sends no more events: nothing is left to watch.
+            if (root_removed()) return RootRemoved{};
             if (batch) handle(*batch);
         }
     }
 
 private:
+    bool root_removed() const {
+        return std::any_of(canonical_roots_.begin(), canonical_roots_.end(), [](const fs::path& root) {
+            std::error_code error;
+            return !fs::is_directory(root, error);
+        });
+    }
+
     Result<void> scan() { return analyzer::run_scan(context_.roots, config_, {.quiet = options_.quiet}); }
 
     void render() {
@@ -163,7 +179,7 @@ private:
         const std::vector<fs::path> changed = kept_changes(batch.paths);
         if (changed.empty()) return;
         if (changed.size() == 1) {
-            platform::write_stderr("[" + local_clock() + "] Changed: " + changed.front().string() + "\n");
+            platform::write_stderr("[" + local_clock() + "] Changed: " + output::visible(changed.front().string()) + "\n");
         } else {
             platform::write_stderr(fmt::format("[{}] Changed {} files\n", local_clock(), changed.size()));
         }
@@ -226,10 +242,12 @@ private:
         metadata.file_count = snapshot_.files.size();
         metadata.total_loc = 0;
         for (const snapshot::FileAnalysis& file : snapshot_.files) metadata.total_loc += file.loc;
-        if (auto saved = snapshot::save_snapshot(snapshot_, project_root_); !saved) {
+        Result<snapshot::PendingReuseFence> saved = analyzer::save_snapshot_and_latest_copies(snapshot_, project_root_);
+        if (!saved) {
             platform::write_stderr("[watch] Failed to save snapshot: " + render_display(saved.error()) + "\n");
             return;
         }
+        saved->write();
         std::string summary;
         if (counts->deleted != 0) {
             summary = fmt::format("{} updated, {} deleted", counts->updated, counts->deleted);
@@ -256,8 +274,13 @@ private:
 
 }  // namespace
 
-Result<void> run_watch_loop(WatchContext& context, const CliOptions& options) {
-    return WatchSession(context, options).run();
+std::uint32_t run_watch_loop(WatchContext& context, const CliOptions& options) {
+    if (Result<RootRemoved> ended = WatchSession(context, options).run(); !ended) {
+        platform::write_stderr("[watch] Error: " + render_display(ended.error()) + "\n");
+        return 1;
+    }
+    platform::write_stderr("[watch] root removed; exiting\n");
+    return 1;
 }
 
 }  // namespace corv::cli

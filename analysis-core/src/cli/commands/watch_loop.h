@@ -2,12 +2,14 @@
 // change. It watches the roots' directories (those the scan's walk enters),
 // scans once, then for every debounced batch of changed files that the scan
 // would list re-analyses just those files, patches and saves the snapshot
-// and asks for a report render; every 50th batch, after lost events, and
+// (with the project's latest copies, as a scan does) and asks for a report
+// render; every 50th batch, after lost events, and
 // after a failed patch it scans fully instead. Writes under `.corvane/`
 // never count as changes (the report child writes there).
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,10 +29,11 @@ struct WatchContext {
     std::optional<ReportRenderHook> render_hook;
 };
 
-// Returns only on a start-up failure (the watcher cannot be made, "Failed to
-// watch ...", "Initial scan failed: ...", "Failed to load snapshot after
-// initial scan: ..."); afterwards every failure is printed and the loop goes
-// on until the process ends.
-Result<void> run_watch_loop(WatchContext& context, const CliOptions& options);
+// Ends, with status 1, on a start-up failure (the watcher cannot be made,
+// "Failed to watch ...", "Initial scan failed: ...", "Failed to load
+// snapshot after initial scan: ...", printed after "[watch] Error: ") or when
+// a root no longer exists ("[watch] root removed; exiting"); every other
+// failure is printed and the loop goes on until the process ends.
+std::uint32_t run_watch_loop(WatchContext& context, const CliOptions& options);
 
 }  // namespace corv::cli

@@ -13,7 +13,6 @@ namespace corv::analyzer::findings {
 namespace {
 
 constexpr std::uint64_t kDefaultTimeoutSecs = 15;
-constexpr std::chrono::seconds kVersionProbeTime{2};
 
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -48,12 +47,13 @@ std::string sorrel_binary_name() {
     return value == nullptr ? std::string("sorrel") : std::string(value);
 }
 
-bool sorrel_cli_available() {
+SorrelCliProbe probe_sorrel_cli() {
     platform::ProcessSpec spec;
     spec.argv = {sorrel_binary_name(), "--version"};
-    spec.timeout = kVersionProbeTime;
+    spec.timeout = std::chrono::seconds(kSorrelProbeSecs);
     auto result = platform::run_process(spec);
-    return result && !result->timed_out && result->success();
+    if (result && result->timed_out) return SorrelCliProbe::TimedOut;
+    return result && result->success() ? SorrelCliProbe::Answers : SorrelCliProbe::Unavailable;
 }
 
 std::optional<std::string> run_sorrel_intents_cli(const std::string& project, std::uint64_t hours,

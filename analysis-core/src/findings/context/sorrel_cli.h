@@ -14,8 +14,13 @@ namespace corv::analyzer::findings {
 std::uint64_t sorrel_cli_timeout();
 // CORV_SORREL_BINARY unchanged (even empty), else "sorrel".
 std::string sorrel_binary_name();
-// Whether the tool answers "--version" with status 0 within 2 seconds.
-bool sorrel_cli_available();
+// How long the version probe waits for the tool.
+inline constexpr std::uint64_t kSorrelProbeSecs = 2;
+
+// How the tool met "--version": status 0 within the probe's time, no answer
+// in time (the child is killed), or missing or failing.
+enum class SorrelCliProbe { Answers, TimedOut, Unavailable };
+SorrelCliProbe probe_sorrel_cli();
 
 // Runs "intents -p <project> -H <hours> --limit <limit> --emit json" and
 // returns its standard output; nothing (after a debug line) when it cannot

@@ -6,6 +6,7 @@
 
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
+#include "output/visible_text.h"
 #include "snapshot/json_writer.h"
 
 namespace corv::analyzer::findings {
@@ -30,7 +31,7 @@ std::string issue_line(const CrowdIssue& issue) {
                 return fmt::format("  - Name collision: {} files with similar names", found.files.size());
             },
             [](const crowd_issue::UsageAsymmetry& found) {
-                return fmt::format("  - Usage asymmetry: {} is primary, {} underused", found.primary,
+                return fmt::format("  - Usage asymmetry: {} is primary, {} underused", output::visible(found.primary),
                                    found.underused.size());
             },
             [](const crowd_issue::ExportOverlap& found) {
@@ -92,7 +93,7 @@ std::string crowd_to_json(const std::vector<Crowd>& crowds) {
 }
 
 std::string print_crowd(const Crowd& crowd) {
-    std::string text = "CROWD: \"" + crowd.pattern + "\"";
+    std::string text = "CROWD: \"" + output::visible(crowd.pattern) + "\"";
     if (crowd.context_type) text += " [" + std::string(name_of(*crowd.context_type)) + "]";
     text += fmt::format("\nCrowd Score: {:.1f}/10 {}\n\nFILES IN CROWD ({} files)", crowd.score, level_of(crowd.score),
                         crowd.members.size());
@@ -100,7 +101,7 @@ std::string print_crowd(const Crowd& crowd) {
     for (const CrowdMember& member : crowd.members) most = std::max(most, member.importer_count);
     for (const CrowdMember& member : crowd.members) {
         const std::uint64_t bar = most == 0 ? 1 : std::max<std::uint64_t>(1, member.importer_count * kLongestBar / most);
-        const std::string shown = display_path(member.file);
+        const std::string shown = output::visible(display_path(member.file));
         const std::size_t width = text::char_count(shown);
         text += "\n  " + shown + std::string(width < kPathWidth ? kPathWidth - width : 0, ' ') + " ";
         for (std::uint64_t b = 0; b < bar; ++b) text += "\u2588";

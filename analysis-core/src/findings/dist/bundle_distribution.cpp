@@ -85,10 +85,15 @@ Result<DistReport> analyze_bundle_distribution(const DistInputs& inputs, const s
     const std::unordered_set<std::string> entries = entry_point_set(snapshot);
     std::vector<ChunkEvidence> chunks;
     chunks.reserve(inputs.source_maps.size());
+    std::vector<const std::filesystem::path*> read_maps;
     for (const std::filesystem::path& map : inputs.source_maps) {
         Result<ChunkEvidence> chunk = analyze_source_map(map, resolver, entries);
-        if (!chunk) return chunk.take_error();
+        if (!chunk) {
+            if (inputs.leave_out_unreadable && inputs.leave_out_unreadable(map, chunk.error())) continue;
+            return chunk.take_error();
+        }
         chunks.push_back(std::move(*chunk));
+        read_maps.push_back(&map);
     }
     if (std::all_of(chunks.begin(), chunks.end(), [](const ChunkEvidence& chunk) { return chunk.matched_files.empty(); })) {
         return Error::custom(ErrorKind::Other, "No source map sources matched files under " + inputs.src_dir);
@@ -117,10 +122,10 @@ Result<DistReport> analyze_bundle_distribution(const DistInputs& inputs, const s
         report.deadExports.push_back({candidate.file, candidate.line, candidate.name, candidate.kind});
     }
     report.srcDir = inputs.src_dir;
-    for (const std::filesystem::path& map : inputs.source_maps) {
-        report.sourceMapPaths.push_back(paths::to_slash(paths::from_native(map)));
+    for (const std::filesystem::path* map : read_maps) {
+        report.sourceMapPaths.push_back(paths::to_slash(paths::from_native(*map)));
     }
-    report.sourceMaps = inputs.source_maps.size();
+    report.sourceMaps = read_maps.size();
     report.treeShakenExports = report.deadExports.size();
     report.bundledExports =
         report.sourceExports > report.treeShakenExports ? report.sourceExports - report.treeShakenExports : 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,13 @@ namespace corv::analyzer::dist {
 struct DistInputs {
     std::vector<std::filesystem::path> source_maps;  // collected
     std::string src_dir;                             // the source directory as given
+    // Asked about a map that cannot be read: true leaves it out of the
+    // report and the run goes on; none, or false, ends the run.
+    std::function<bool(const std::filesystem::path& map, const Error& error)> leave_out_unreadable{};
 };
 
-// Errors: a map's read error, or "No source map sources matched files under {}".
+// Errors: a map's read error (unless left out), or "No source map sources
+// matched files under {}".
 Result<reports::DistReport> analyze_bundle_distribution(const DistInputs& inputs, const snapshot::Snapshot& snapshot);
 
 // `part` as a whole percentage of `whole`, halves rounded up; 0 when `whole` is 0.

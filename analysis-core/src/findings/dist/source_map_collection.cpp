@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <system_error>
 #include <unordered_set>
@@ -41,13 +42,17 @@ bool is_within(const fs::path& path, const fs::path& base) {
 }
 
 struct Collector {
-    std::set<std::string> keys;
+    std::map<std::string, fs::path> known;  // key -> the path as first reached
     CollectedMaps out;
 
     bool add(const fs::path& path) {
-        if (!keys.insert(map_key(path)).second) return false;
+        if (!known.try_emplace(map_key(path), path).second) return false;
         out.paths.push_back(path);
         return true;
+    }
+    void add_named(const fs::path& path) {
+        add(path);
+        out.named.insert(known.at(map_key(path)));
     }
 
     // Returns how many new maps the walk added.
@@ -108,7 +113,7 @@ Result<CollectedMaps> collect_source_maps(const std::vector<std::string>& argume
                 return failure("No source maps found in directory: " + argument);
             }
         } else if (fs::exists(status)) {
-            collector.add(path);
+            collector.add_named(path);
         } else {
             return failure("Source map path does not exist: " + argument);
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace corv::analyzer::dist {
 struct CollectedMaps {
     std::vector<std::filesystem::path> paths;  // sorted by their slash text
     std::vector<std::string> skipped_links;    // links left out, as walked
+    // Of `paths`, those named as files themselves (the others only a walk found).
+    std::set<std::filesystem::path> named;
 };
 
 // Errors: "Source map path does not exist: {}", "No source maps found in

@@ -1,11 +1,14 @@
 #include "findings/refactor_plan/shims.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <unordered_map>
 
 #include "common/paths/paths.h"
-#include "common/text/shell_quote.h"
+#include "output/shell_visible_quote.h"
+#include "output/visible_text.h"
 
 namespace corv::analyzer::findings {
 
@@ -25,25 +28,28 @@ ShimLanguage shim_language(std::string_view path) {
     return ShimLanguage::Other;
 }
 
-// The path inside a single-quoted JavaScript string.
+// The path inside a single-quoted JavaScript string; control characters as
+// escapes, so that the shim's code never carries them raw.
 std::string script_string_literal(std::string_view path) {
     std::string quoted = "'";
-    for (char c : path) {
-        switch (c) {
-            case '\\':
-                quoted += "\\\\";
-                break;
-            case '\'':
-                quoted += "\\'";
-                break;
-            case '\n':
-                quoted += "\\n";
-                break;
-            case '\r':
-                quoted += "\\r";
-                break;
-            default:
-                quoted += c;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        const auto next = i + 1 < path.size() ? static_cast<unsigned char>(path[i + 1]) : 0;
+        if (byte == '\\' || byte == '\'') {
+            quoted += '\\';
+            quoted += path[i];
+        } else if (byte == '\n') {
+            quoted += "\\n";
+        } else if (byte == '\r') {
+            quoted += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            quoted += fmt::format("\\x{:02x}", byte);
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080-U+009F, the C1 controls.
+            quoted += fmt::format("\\u{:04x}", next);
+            ++i;
+        } else {
+            quoted += path[i];
         }
     }
     return quoted + "'";
@@ -133,7 +139,8 @@ std::string rust_module(std::string_view source, std::string_view relative) {
 }
 
 std::string placeholder(std::string_view target) {
-    return "// TODO: Create re-export shim pointing to " + replaced(replaced(target, '\n', " "), '\r', " ");
+    return "// TODO: Create re-export shim pointing to " +
+           output::visible(replaced(replaced(target, '\n', " "), '\r', " "));
 }
 
 std::string shim_code(const RefactorMove& move, const std::vector<std::string>& symbols) {
@@ -162,7 +169,7 @@ std::string shim_code(const RefactorMove& move, const std::vector<std::string>& 
 
 // A path as one shell word that cannot be read as an option.
 std::string shell_word(std::string_view path) {
-    return text::shell_quote(path.starts_with('-') ? "./" + std::string(path) : std::string(path));
+    return output::bash_word(path.starts_with('-') ? "./" + std::string(path) : std::string(path));
 }
 
 }  // namespace

@@ -20,58 +20,107 @@ nlohmann::json line_or_null(const std::optional<std::uint64_t>& line) {
     return line ? nlohmann::json(*line) : nlohmann::json(nullptr);
 }
 
-void add_file_facts(const snapshot::FileAnalysis& file, const Keyword& keyword, std::vector<nlohmann::json>& facts) {
-    auto any = [&](std::initializer_list<std::string_view> texts) {
-        return std::any_of(texts.begin(), texts.end(), [&](std::string_view text) { return matches(keyword, text); });
-    };
-    for (const snapshot::ExportSymbol& symbol : file.exports) {
-        if (!any({symbol.name, symbol.kind, symbol.export_type})) continue;
-        facts.push_back({{"kind", "export"},
-                         {"file", file.path},
-                         {"name", symbol.name},
-                         {"symbol_kind", symbol.kind},
-                         {"line", line_or_null(symbol.line)}});
-    }
-    for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
-        if (!any({symbol.name, symbol.kind, symbol.context})) continue;
-        facts.push_back({{"kind", "local-symbol"},
-                         {"file", file.path},
-                         {"name", symbol.name},
-                         {"symbol_kind", symbol.kind},
-                         {"line", line_or_null(symbol.line)},
-                         {"context", symbol.context}});
-    }
-    for (const snapshot::SymbolUsage& usage : file.symbol_usages) {
-        if (!any({usage.name, usage.context})) continue;
-        facts.push_back({{"kind", "symbol-usage"},
-                         {"file", file.path},
-                         {"name", usage.name},
-                         {"line", usage.line},
-                         {"context", usage.context}});
-    }
-    for (const snapshot::ImportEntry& import : file.imports) {
-        if (any({import.source, import.source_raw}) || (import.resolved_path && matches(keyword, *import.resolved_path))) {
-            facts.push_back({{"kind", "import-source"},
-                             {"file", file.path},
-                             {"source", import.source},
-                             {"source_raw", import.source_raw},
-                             {"line", line_or_null(import.line)}});
+// The facts walk: candidates in order, each kept when it matches; after
+// every candidate the walk may end at the limit (so a limit of 0 still
+// looks at the first candidate).
+class FactWalk {
+public:
+    FactWalk(const Keyword& keyword, std::optional<std::uint64_t> limit) : keyword_(keyword), limit_(limit) {}
+
+    bool ended() const { return ended_; }
+    std::vector<nlohmann::json> take() { return std::move(facts_); }
+
+    void file(const snapshot::FileAnalysis& file) {
+        for (const snapshot::ExportSymbol& symbol : file.exports) {
+            if (!candidate(any({symbol.name, symbol.kind, symbol.export_type}), [&] {
+                    return nlohmann::json{{"kind", "export"},
+                                          {"file", file.path},
+                                          {"name", symbol.name},
+                                          {"symbol_kind", symbol.kind},
+                                          {"line", line_or_null(symbol.line)}};
+                })) {
+                return;
+            }
         }
-        for (const snapshot::ImportSymbol& symbol : import.symbols) {
-            if (!matches(keyword, symbol.name) && !(symbol.alias && matches(keyword, *symbol.alias))) continue;
-            facts.push_back({{"kind", "import-symbol"},
-                             {"file", file.path},
-                             {"name", symbol.name},
-                             {"alias", symbol.alias ? nlohmann::json(*symbol.alias) : nlohmann::json(nullptr)},
-                             {"source", import.source},
-                             {"line", line_or_null(import.line)}});
+        for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
+            if (!candidate(any({symbol.name, symbol.kind, symbol.context}), [&] {
+                    return nlohmann::json{{"kind", "local-symbol"},
+                                          {"file", file.path},
+                                          {"name", symbol.name},
+                                          {"symbol_kind", symbol.kind},
+                                          {"line", line_or_null(symbol.line)},
+                                          {"context", symbol.context}};
+                })) {
+                return;
+            }
+        }
+        for (const snapshot::SymbolUsage& usage : file.symbol_usages) {
+            if (!candidate(any({usage.name, usage.context}), [&] {
+                    return nlohmann::json{{"kind", "symbol-usage"},
+                                          {"file", file.path},
+                                          {"name", usage.name},
+                                          {"line", usage.line},
+                                          {"context", usage.context}};
+                })) {
+                return;
+            }
+        }
+        for (const snapshot::ImportEntry& import : file.imports) {
+            const bool source_matches = any({import.source, import.source_raw}) ||
+                                        (import.resolved_path && matches(keyword_, *import.resolved_path));
+            if (!candidate(source_matches, [&] {
+                    return nlohmann::json{{"kind", "import-source"},
+                                          {"file", file.path},
+                                          {"source", import.source},
+                                          {"source_raw", import.source_raw},
+                                          {"line", line_or_null(import.line)}};
+                })) {
+                return;
+            }
+            for (const snapshot::ImportSymbol& symbol : import.symbols) {
+                const bool name_matches =
+                    matches(keyword_, symbol.name) || (symbol.alias && matches(keyword_, *symbol.alias));
+                if (!candidate(name_matches, [&] {
+                        return nlohmann::json{
+                            {"kind", "import-symbol"},
+                            {"file", file.path},
+                            {"name", symbol.name},
+                            {"alias", symbol.alias ? nlohmann::json(*symbol.alias) : nlohmann::json(nullptr)},
+                            {"source", import.source},
+                            {"line", line_or_null(import.line)}};
+                    })) {
+                    return;
+                }
+            }
+        }
+        for (const snapshot::StringLiteral& literal : file.string_literals) {
+            if (!candidate(matches(keyword_, literal.value), [&] {
+                    return nlohmann::json{
+                        {"kind", "string-literal"}, {"file", file.path}, {"value", literal.value}, {"line", literal.line}};
+                })) {
+                return;
+            }
         }
     }
-    for (const snapshot::StringLiteral& literal : file.string_literals) {
-        if (!matches(keyword, literal.value)) continue;
-        facts.push_back({{"kind", "string-literal"}, {"file", file.path}, {"value", literal.value}, {"line", literal.line}});
+
+private:
+    bool any(std::initializer_list<std::string_view> texts) const {
+        return std::any_of(texts.begin(), texts.end(), [&](std::string_view text) { return matches(keyword_, text); });
     }
-}
+
+    // Whether the walk goes on after this candidate.
+    template <class MakeFact>
+    bool candidate(bool matched, MakeFact make_fact) {
+        if (matched) facts_.push_back(make_fact());
+        ended_ = limit_ && facts_.size() >= *limit_;
+        return !ended_;
+    }
+
+    const Keyword& keyword_;
+    std::optional<std::uint64_t> limit_;
+    std::vector<nlohmann::json> facts_;
+    bool ended_ = false;
+};
 
 // How many of `count` items the limit leaves out.
 std::size_t omitted(std::size_t count, const std::optional<std::uint64_t>& limit) {
@@ -122,10 +171,13 @@ std::vector<const snapshot::FileAnalysis*> files_matching_keyword(const std::vec
 }
 
 std::vector<nlohmann::json> facts_matching_keyword(const std::vector<snapshot::FileAnalysis>& files,
-                                                   const Keyword& keyword) {
-    std::vector<nlohmann::json> facts;
-    for (const snapshot::FileAnalysis& file : files) add_file_facts(file, keyword, facts);
-    return facts;
+                                                   const Keyword& keyword, std::optional<std::uint64_t> limit) {
+    FactWalk walk(keyword, limit);
+    for (const snapshot::FileAnalysis& file : files) {
+        walk.file(file);
+        if (walk.ended()) break;
+    }
+    return walk.take();
 }
 
 std::string render_tagmap_text(const TagmapReport& report) {

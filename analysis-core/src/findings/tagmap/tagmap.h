@@ -27,9 +27,12 @@ std::vector<const snapshot::FileAnalysis*> files_matching_keyword(const std::vec
 // Per file in order: its matching exports, local symbols, symbol uses,
 // imports (an import's "import-source" fact, then the "import-symbol" facts
 // of its matching names) and string literals, each one JSON object with
-// `kind` and `file`.
+// `kind` and `file`. With a limit the walk ends after the candidate (matched
+// or not) that brings the facts to the limit: a limit of 0 keeps the first
+// candidate when it matches.
 std::vector<nlohmann::json> facts_matching_keyword(const std::vector<snapshot::FileAnalysis>& files,
-                                                   const Keyword& keyword);
+                                                   const Keyword& keyword,
+                                                   std::optional<std::uint64_t> limit = std::nullopt);
 
 struct TagmapReport {
     std::string keyword;  // as typed

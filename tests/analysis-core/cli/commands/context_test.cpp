@@ -168,6 +168,14 @@ TEST_F(CorvContextRepo, SlowToolNeverHangsTheCommand) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << mode;
         EXPECT_EQ(out.status, 0) << out.stderr_text;
         EXPECT_NE(out.stdout_text.find("\"entries\": []"), std::string::npos) << mode;
+        // A tool that hangs is said to, not to be missing.
+        EXPECT_EQ(out.stderr_text.find("not found on PATH"), std::string::npos) << out.stderr_text;
+        if (std::string_view(behaviour) == "sleep") {
+            EXPECT_NE(out.stderr_text.find("[corv][context] SORREL overlay engaged but `sorrel` CLI timed out after 2 s; "
+                                           "memory slice empty."),
+                      std::string::npos)
+                << out.stderr_text;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,11 +58,18 @@ public:
         return run_cli({.args = std::move(args), .env = env(), .cwd = repo_.path().string()});
     }
 
-    bool holds_diff_directory() const {
+    // Worktree folders: those in the cache (one per owner), and any in the
+    // temporary directory, where none belongs.
+    std::size_t diff_directories() const {
+        std::size_t count = 0;
         for (const auto& entry : fs::directory_iterator(temp_.path())) {
-            if (entry.path().filename().string().starts_with("corvane-diff-")) return true;
+            if (entry.path().filename().string().starts_with("corvane-diff-")) ++count;
         }
-        return false;
+        const fs::path area = cache_.path() / "diff-worktrees";
+        if (fs::exists(area)) {
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(area)) ++count;
+        }
+        return count;
     }
 
     std::size_t worktree_count() const {
@@ -76,7 +84,7 @@ public:
     // Nothing of a worktree left: no directory, no git record, no cache bucket
     // but the current tree's.
     void expect_no_worktree_left() const {
-        EXPECT_FALSE(holds_diff_directory());
+        EXPECT_EQ(diff_directories(), 0u);
         EXPECT_EQ(worktree_count(), 1u);
         EXPECT_FALSE(fs::exists(repo_.path() / ".git" / "worktrees"));
         std::size_t buckets = 0;
@@ -195,31 +203,65 @@ TEST(DiffAutoScanned, RevisionsThatDoNotResolve) {
     }
 }
 
-// The run is held inside (the current tree's snapshot waits for the project
-// lock the test holds) when SIGTERM comes: the worktree must go with it.
+// A `diff --auto-scan-base HEAD~1` in the background, held inside: the
+// current tree's snapshot waits for the project lock, which this holds.
+// `pid` is set once the run's worktree exists.
+struct HeldRun {
+    ScopedEnv cache;
+    Result<snapshot::ProjectCacheLock> lock;
+    std::optional<pid_t> pid;
+
+    explicit HeldRun(const DiffRepository& repo)
+        : cache("CORV_CACHE_DIR", repo.cache().string()),
+          lock(snapshot::lock_project_cache(fs::canonical(repo.path()))) {
+        if (!lock) return;
+        platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
+                                    .cwd = repo.path().string(),
+                                    .env_set = repo.env()};
+        auto started = platform::spawn_detached(spec);
+        if (!started) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (repo.worktree_count() != 2 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (repo.worktree_count() == 2) {
+            pid = *started;
+            return;
+        }
+        ::kill(-*started, SIGKILL);
+        (void)::waitpid(*started, nullptr, 0);
+    }
+};
+
+// SIGTERM while the run is held inside: the worktree must go with it.
 TEST(DiffAutoScanned, SigtermRemovesTheWorktree) {
     const DiffRepository repo;
-    const ScopedEnv cache("CORV_CACHE_DIR", repo.cache().string());
-    auto held = snapshot::lock_project_cache(fs::canonical(repo.path()));
-    ASSERT_TRUE(held);
-
-    platform::DetachedSpec spec{.argv = {program_path("corv"), "--quiet", "diff", "--auto-scan-base", "HEAD~1"},
-                                .cwd = repo.path().string(),
-                                .env_set = repo.env()};
-    auto pid = platform::spawn_detached(spec);
-    ASSERT_TRUE(pid);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool worktree_made = false;
-    while (!worktree_made && std::chrono::steady_clock::now() < deadline) {
-        worktree_made = repo.worktree_count() == 2;
-        if (!worktree_made) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(worktree_made);
-    ::kill(*pid, SIGTERM);
+    const HeldRun run(repo);
+    ASSERT_TRUE(run.pid);
+    ::kill(*run.pid, SIGTERM);
     int status = 0;
-    ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
+    ASSERT_EQ(::waitpid(*run.pid, &status, 0), *run.pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    repo.expect_no_worktree_left();
+}
+
+// A run killed outright cannot clean up: the next run removes what it left
+// (the worktree in the cache, git's record of it, its scan's bucket) before
+// it works, and then its own.
+TEST(DiffAutoScanned, TheNextRunRemovesTheWorktreeOfAKilledOne) {
+    const DiffRepository repo;
+    {
+        const HeldRun run(repo);
+        ASSERT_TRUE(run.pid);
+        ::kill(-*run.pid, SIGKILL);
+        ASSERT_EQ(::waitpid(*run.pid, nullptr, 0), *run.pid);
+    }
+    EXPECT_EQ(repo.diff_directories(), 1u);
+    EXPECT_EQ(repo.worktree_count(), 2u);
+
+    const CliOutput out = repo.run({"diff", "--auto-scan-base", "HEAD~1"});
+    EXPECT_EQ(out.status, 0) << out.stderr_text;
     repo.expect_no_worktree_left();
 }
 

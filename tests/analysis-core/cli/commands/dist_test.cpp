@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -183,6 +184,40 @@ TEST(DistCommand, RefreshedArtifactsCarryTheReport) {
                                              {"analysisLevel", report.at("analysisLevel")}};
     EXPECT_EQ(summary.at("dist"), expected);
     EXPECT_EQ(summary.at("dist").dump(), expected.dump());
+}
+
+// `--src` names a folder of the project: the state the run keeps in the
+// repository (the atlas) goes to the project's `.corvane/`, not the folder's.
+TEST(DistCommand, StateOfASourceFolderGoesUnderItsProject) {
+    const std::vector<FixtureFile> files = {
+        {"work/src/a.ts", kSource},
+        {"work/dist/a.js.map", R"({"version":3,"sources":["../src/a.ts"],"names":["used"],"mappings":"AAAAA"})"}};
+    for (const bool git : {false, true}) {
+        const Fixture fixture(git ? files : with_files(files, {{"work/package.json", "{\"name\":\"p\"}\n"}}));
+        if (git) git_init_and_commit(fixture.dir.path() / "work");
+        const CliOutput output = fixture.run({"--quiet", "dist", "--source-map", "dist/a.js.map", "--src", "src/"});
+        ASSERT_EQ(output.status, 0) << output.stderr_text;
+        EXPECT_NE(output.stdout_text.find("  Source maps:      1\n"), std::string::npos) << output.stdout_text;
+        EXPECT_TRUE(fs::exists(fixture.dir.path() / "work/.corvane/context-atlas/manifest.json")) << git;
+        EXPECT_FALSE(fs::exists(fixture.dir.path() / "work/src/.corvane")) << git;
+    }
+}
+
+// A map that cannot be read costs the run only itself when a directory walk
+// found it; named on its own, it still ends the run.
+TEST(DistCommand, AnUnreadableMapInADirectoryIsLeftOutWithAWarning) {
+    const Fixture fixture(under_work(with_files(kFixtureP, {{"dist/b.js.map", "not json"}})));
+    const CliOutput walked = fixture.run({"--quiet", "dist", "--source-map", "dist", "--src", "."});
+    ASSERT_EQ(walked.status, 0) << walked.stderr_text;
+    EXPECT_TRUE(walked.stderr_text.starts_with("[corv][warn] skipped source map dist/b.js.map: Failed to parse source "
+                                               "map JSON: expected ident at line 1 column 2\n"))
+        << walked.stderr_text;
+    EXPECT_NE(walked.stdout_text.find("  Source maps:      1\n"), std::string::npos) << walked.stdout_text;
+
+    const CliOutput named = fixture.run({"--quiet", "dist", "--source-map", "dist", "--source-map", "./dist/b.js.map",
+                                         "--src", "."});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.stderr_text, "[corv][error] Failed to parse source map JSON: expected ident at line 1 column 2\n");
 }
 
 TEST(DistCommand, HugeEmbeddedSourcesAreSkipped) {

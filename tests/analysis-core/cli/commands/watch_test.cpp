@@ -5,6 +5,7 @@
 // change, the lock (held, timed out, replaced, left by a killed watcher),
 // the detached watcher and its log, and the companions.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -341,6 +342,67 @@ TEST(Watch, BackgroundWatcherWritesItsLog) {
     EXPECT_NE(read_text(log).find("[watch] Press Ctrl+C to exit"), std::string::npos) << read_text(log);
     // The detached watcher holds the lock.
     EXPECT_EQ(fixture.run({"watch"}).status, 75);
+}
+
+TEST(Watch, ARemovedRootEndsTheWatcher) {
+    WatchFixture fixture(kRepo);
+    Watcher watcher(fixture, {"watch"});
+    ASSERT_TRUE(watcher.ready()) << watcher.output();
+    fs::remove_all(fixture.repo);
+    EXPECT_TRUE(watcher.wait_for("[watch] root removed; exiting\n", 20s)) << watcher.output();
+    EXPECT_EQ(watcher.ended_within(20s), 1) << watcher.output();
+}
+
+// The scan's fixed places for the newest snapshot (the bucket's copy and
+// `latest/`) follow every patch, as they follow a scan.
+TEST(Watch, APatchRefreshesTheLatestCopies) {
+    WatchFixture fixture(kRepo);
+    git_init_and_commit(fixture.repo);
+    Watcher watcher(fixture, {"watch"});
+    ASSERT_TRUE(watcher.ready()) << watcher.output();
+    const std::size_t seen = watcher.output().size();
+    write_fixture_files(fixture.repo, {{"src/c.ts", "export const c = 2;\nexport const patched = 3;\n"}});
+    ASSERT_TRUE(watcher.wait_for("[OK] Patched 1 updated", 20s, seen)) << watcher.output();
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::recursive_directory_iterator(fixture.cache)) {
+        const fs::path folder = entry.path().parent_path();
+        if (entry.path().filename() == "snapshot.json" &&
+            (folder.filename() == "latest" || folder.parent_path().filename() == "projects")) {
+            copies.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(copies.size(), 2U) << fixture.snapshot_text();
+    for (const fs::path& copy : copies) {
+        EXPECT_NE(read_text(copy).find("\"patched\""), std::string::npos) << copy;
+    }
+}
+
+TEST(Watch, AChangedHostileNameIsShownEscaped) {
+    WatchFixture fixture(kRepo);
+    Watcher watcher(fixture, {"watch"});
+    ASSERT_TRUE(watcher.ready()) << watcher.output();
+    const std::size_t seen = watcher.output().size();
+    write_fixture_files(fixture.repo, {{"src/e\x1b[2J\x07vil.ts", "export const e = 1;\n"}});
+    ASSERT_TRUE(watcher.wait_for("] Changed: " + (fixture.repo / "src/e").string() + "\\x1b[2J\\x07vil.ts\n", 20s, seen))
+        << watcher.output();
+    EXPECT_EQ(watcher.output().find('\x1b'), std::string::npos) << watcher.output();
+}
+
+// A FIFO at the log's place, read or not, neither holds `--bg` nor takes its output.
+TEST(Watch, BackgroundWatcherRefusesALogThatIsNoFile) {
+    for (const bool read : {false, true}) {
+        WatchFixture fixture(kRepo);
+        const fs::path log = fixture.repo / ".corvane/watch.log";
+        fs::create_directories(log.parent_path());
+        ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        platform::UniqueFd reader(read ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
+        const CliOutput refused = fixture.run({"watch", "--bg"});
+        EXPECT_EQ(refused.status, 1) << read;
+        EXPECT_FALSE(refused.timed_out);
+        EXPECT_TRUE(refused.stderr_text.starts_with("[watch] failed to open log " + log.string() + ": "))
+            << refused.stderr_text;
+        EXPECT_EQ(refused.stdout_text, "");
+    }
 }
 
 TEST(Watch, ACompanionThatCannotStartIsLeftOut) {

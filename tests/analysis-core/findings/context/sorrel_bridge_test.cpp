@@ -186,9 +186,11 @@ TEST(SorrelBridge, SettingsAndScopes) {
 
     ScopedEnv env("CORV_SORREL_BINARY", kFake);
     env.set("FAKE_SORREL_BEHAVIOUR", "answer");
-    EXPECT_TRUE(sorrel_cli_available());
+    EXPECT_EQ(probe_sorrel_cli(), SorrelCliProbe::Answers);
+    env.set("FAKE_SORREL_BEHAVIOUR", "sleep");
+    EXPECT_EQ(probe_sorrel_cli(), SorrelCliProbe::TimedOut);
     env.set("CORV_SORREL_BINARY", "/nonexistent/sorrel");
-    EXPECT_FALSE(sorrel_cli_available());
+    EXPECT_EQ(probe_sorrel_cli(), SorrelCliProbe::Unavailable);
 }
 
 }  // namespace

@@ -169,8 +169,9 @@ TEST(RefactorScript, MultiTargetScriptParsesAndNumbersPhasesAcrossPlans) {
                                        *build_refactor_plan(snapshot, "b", std::nullopt).plan};
     plans[1].target = "b\n$(x)";
     const std::string text = render_multi_target_refactor_script(plans);
-    EXPECT_NE(text.find("#   - b $(x)\n"), std::string::npos);
-    EXPECT_NE(text.find("phase_2 () {\n    printf '%b=== [%s] %s ===%b\\n' \"${GREEN}\" 'b\n$(x)' 'Phase 1: LOW Risk'"),
+    // A line break shows escaped: in the comment as text, in the command as bash's $'…'.
+    EXPECT_NE(text.find("#   - b\\n$(x)\n"), std::string::npos);
+    EXPECT_NE(text.find("phase_2 () {\n    printf '%b=== [%s] %s ===%b\\n' \"${GREEN}\" $'b\\n$(x)' 'Phase 1: LOW Risk'"),
               std::string::npos);
     testing::TempDir dir;
     const fs::path script = dir.path() / "multi.sh";

@@ -52,9 +52,9 @@ snapshot::FileAnalysis auth_file() {
     return file;
 }
 
-std::vector<std::string> kinds_for(const std::string& keyword) {
+std::vector<std::string> kinds_for(const std::string& keyword, std::optional<std::uint64_t> limit = std::nullopt) {
     std::vector<std::string> kinds;
-    for (const nlohmann::json& fact : facts_matching_keyword({auth_file()}, make_keyword(keyword))) {
+    for (const nlohmann::json& fact : facts_matching_keyword({auth_file()}, make_keyword(keyword), limit)) {
         kinds.push_back(fact["kind"].get<std::string>() + ":" +
                         fact.value("name", fact.value("source", fact.value("value", std::string()))));
     }
@@ -68,6 +68,15 @@ TEST(TagmapFacts, EachKindMatchesOnItsOwnTexts) {
                                         "import-source:./auth/store", "import-symbol:login", "string-literal:/login"}));
     EXPECT_EQ(kinds_for("store"), std::vector<std::string>{"import-source:./auth/store"});
     EXPECT_EQ(kinds_for("const"), std::vector<std::string>{"export:Other"});
+}
+
+// The walk ends after the candidate that reaches the limit, matched or
+// not: with 0, after the very first candidate.
+TEST(TagmapFacts, LimitEndsTheWalk) {
+    EXPECT_EQ(kinds_for("login", 2), (std::vector<std::string>{"export:loginUser", "local-symbol:helper"}));
+    EXPECT_EQ(kinds_for("login", 0), std::vector<std::string>{"export:loginUser"});
+    EXPECT_EQ(kinds_for("store", 0), std::vector<std::string>{});
+    EXPECT_EQ(kinds_for("login", 100).size(), 6u);
 }
 
 TagmapReport report_for(std::optional<std::uint64_t> limit) {

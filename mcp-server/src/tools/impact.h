@@ -1,0 +1,24 @@
+// The `impact` tool: what imports a file directly, what reaches it through a
+// chain of imports, a coarse risk level and whether deleting it breaks an
+// import, from the snapshot's import edges alone.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "mcp-server/src/catalogue/params.h"
+#include "snapshot/snapshot.h"
+
+namespace corv::mcp {
+
+class CorvaneServer;
+
+std::string run_impact(CorvaneServer& server, const ImpactParams& params);
+
+// The answer for `target` (a path as the snapshot stores it); `file` is
+// echoed as asked.
+nlohmann::json impact_document(const std::vector<snapshot::GraphEdge>& edges, const std::string& target,
+                               const std::string& file, const std::string& project);
+
+}  // namespace corv::mcp
