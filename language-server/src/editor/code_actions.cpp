@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
 #include <tree_sitter/api.h>
 
 #include "artifacts/context_atlas.h"
-#include "discover/ignore_rules.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "discover/ignore_rules.h"
 #include "language-server/src/diagnostics/file_diagnostics.h"
 #include "language-server/src/diagnostics/file_uri.h"
 #include "language-server/src/snapshot/cycle_hits.h"
