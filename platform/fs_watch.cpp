@@ -58,13 +58,17 @@ Result<void> FsWatch::add_tree(const fs::path& root) {
             // root's failure, not a directory to skip.
             if (failure == ENOSPC) return Error::from_errno(failure);
             if (failure == 0) pending.push_back(it->path());
+            else ++unwatched_;
         }
     }
     return success();
 }
 
 void FsWatch::adopt_tree(const fs::path& dir, FsEvents& events) {
-    if (watch_directory(dir) != 0) return;
+    if (watch_directory(dir) != 0) {
+        ++unwatched_;
+        return;
+    }
     std::error_code error;
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         if (is_plain_directory(*it)) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/error/result.h"
@@ -43,6 +44,9 @@ public:
     FsEvents read(int timeout_ms);
 
     std::size_t watch_count() const { return directories_.size(); }
+    // How many directories below the roots could not be watched since the
+    // last call (they are skipped, with their trees); resets the count.
+    std::size_t take_unwatched_count() { return std::exchange(unwatched_, 0); }
 
 private:
     FsWatch(UniqueFd fd, DirectoryFilter enters) : fd_(std::move(fd)), enters_(std::move(enters)) {}
@@ -56,6 +60,7 @@ private:
     DirectoryFilter enters_;
     std::vector<std::filesystem::path> roots_;
     std::unordered_map<int, std::filesystem::path> directories_;  // by watch descriptor
+    std::size_t unwatched_ = 0;
 };
 
 }  // namespace corv::platform

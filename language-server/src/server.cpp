@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -11,12 +12,16 @@
 #include "language-server/src/backend/execute_command.h"
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/backend/initialize.h"
+#include "language-server/src/backend/refresh.h"
+#include "language-server/src/backend/startup.h"
+#include "language-server/src/backend/workspaces.h"
 #include "language-server/src/documents/document_handlers.h"
 #include "language-server/src/editor/editor_requests.h"
 #include "language-server/src/health/health_request.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
 #include "language-server/src/rpc/connection.h"
+#include "language-server/src/watcher/file_watcher.h"
 
 namespace corv::lsp {
 
@@ -35,17 +40,18 @@ std::optional<nlohmann::json> standard_params(const jsonrpc::Request& request) {
 
 ResponseError missing_params() { return {jsonrpc::kInvalidParams, "Missing params field", std::nullopt}; }
 
-void register_lifecycle(rpc::Connection& connection, backend::Backend& backend) {
+void register_lifecycle(rpc::Connection& connection, backend::Backend& backend, const documents::Notify& notify) {
     connection.on_request("initialize", rpc::Lane::reader, [&backend](const jsonrpc::Request& request, const auto&) -> Reply {
         return backend::handle_initialize(backend, standard_params(request).value_or(nlohmann::json::object())).dump();
     });
-    connection.on_notification("initialized", rpc::Lane::blocking, [&connection](const jsonrpc::Notification&) {
-        logs::backend().info("corvane-lsp server initialized");
-        nlohmann::ordered_json message = {{"type", 3}, {"message", "corvane-lsp ready"}};
-        connection.notify("window/logMessage", message.dump());
+    connection.on_notification("initialized", rpc::Lane::blocking, [&connection, &backend, notify](const jsonrpc::Notification&) {
+        backend::run_startup(backend, notify, [&connection](std::function<void()> task) {
+            connection.run_blocking(std::move(task));
+        });
     });
     connection.on_request("shutdown", rpc::Lane::reader, [&backend](const jsonrpc::Request&, const auto&) -> Reply {
         logs::backend().info("corvane-lsp server shutting down");
+        watcher::stop_file_watcher(backend);
         documents::forget_live_state(backend.documents);
         return std::string("null");
     });
@@ -97,14 +103,16 @@ void register_editor(rpc::Connection& connection, backend::Backend& backend, doc
     }
 }
 
-void register_custom_methods(rpc::Connection& connection, const backend::Gateway& gateway) {
+void register_custom_methods(rpc::Connection& connection, backend::Backend& backend, const backend::Gateway& gateway,
+                             const documents::Notify& notify, documents::DocumentHandlers& handlers) {
     for (const protocol::CustomMethod& method : protocol::custom_methods()) {
         if (method.name == protocol::kRefreshMethod) {
-            connection.on_notification(std::string(method.name), rpc::Lane::blocking,
-                                       [](const jsonrpc::Notification& notification) {
-                                           if (!notification.params.absent && !notification.params.null) return;
-                                           logs::backend().warn("corvane/refresh is not available in this build");
-                                       });
+            connection.on_notification(
+                std::string(method.name), rpc::Lane::blocking,
+                [&backend, &handlers, notify](const jsonrpc::Notification& notification) {
+                    if (!notification.params.absent && !notification.params.null) return;
+                    backend::refresh_workspace(backend, notify, [&handlers] { handlers.republish_open_documents(); });
+                });
             continue;
         }
         connection.on_request(std::string(method.name), rpc::Lane::workers,
@@ -122,17 +130,23 @@ int run_language_server(std::optional<std::string> pinned_root) {
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
     health::plug_health(gateway);
+    gateway.plug("corvane/workspaces", [](const backend::RequestContext& context) {
+        return backend::list_workspaces(context.backend, context.cancel);
+    });
     rpc::Connection connection(writer);
+    const documents::Notify notify = [&connection](std::string_view method, std::string params) {
+        connection.notify(method, params);
+    };
     // After the connection: its diagnostics thread ends while the connection
     // still sends.
-    documents::DocumentHandlers document_handlers(
-        backend, [&connection](std::string_view method, std::string params) { connection.notify(method, params); });
-    register_lifecycle(connection, backend);
+    documents::DocumentHandlers document_handlers(backend, notify);
+    register_lifecycle(connection, backend, notify);
     register_editor(connection, backend, document_handlers);
-    register_custom_methods(connection, gateway);
+    register_custom_methods(connection, backend, gateway, notify, document_handlers);
 
     rpc::FrameReader reader(0);
     connection.serve(reader);
+    watcher::stop_file_watcher(backend);
     // A scan still running gets a short grace, then the process ends anyway.
     if (!connection.finish(kScanGrace)) std::_Exit(0);
     return 0;

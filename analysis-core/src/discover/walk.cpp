@@ -26,9 +26,13 @@ namespace {
 constexpr std::array<std::string_view, 6> kAlwaysExcluded = {".git", "venv", ".venv", "target", "__pycache__",
                                                              "node_modules"};
 
+}  // namespace
+
 bool is_always_excluded(std::string_view name) {
     return std::find(kAlwaysExcluded.begin(), kAlwaysExcluded.end(), name) != kAlwaysExcluded.end();
 }
+
+namespace {
 
 struct ListedEntry {
     std::string sort_key;  // the name as text, lower-cased

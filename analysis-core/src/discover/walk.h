@@ -83,5 +83,8 @@ bool passes_extension_filter(const std::filesystem::path& path, const std::optio
 bool passes_script_filter(const std::filesystem::path& path, const std::optional<ExtensionSet>& extensions);
 // Hidden names that are still walked (.env*, the ignore files, .github, ...).
 bool is_allowed_hidden_name(std::string_view name);
+// Directory names the walk never enters unless every file is scanned
+// (".git", "node_modules", ...).
+bool is_always_excluded(std::string_view name);
 
 }  // namespace corv::analyzer

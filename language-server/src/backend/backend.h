@@ -47,6 +47,10 @@ std::filesystem::path extras_key(const std::filesystem::path& path);
 
 using SharedBaselines = std::shared_ptr<concurrency::Guarded<snapshot_state::DiffBaselines>>;
 
+// The file watcher's running task, as startup stores it: raising the flag
+// stops it (a scan it is running ends first and its result is dropped).
+using WatcherHandle = std::shared_ptr<concurrency::CancelFlag>;
+
 struct WatcherConfig {
     std::vector<std::string> include_patterns;
     std::vector<std::string> exclude_patterns;
@@ -73,6 +77,8 @@ struct Backend {
     // Whether the client's workspace edits may create files
     // (`workspace.workspaceEdit.resourceOperations` lists "create").
     concurrency::Guarded<bool> client_creates_files{false};
+    // Checked and stored in one write access, so only one watcher ever runs.
+    concurrency::Guarded<WatcherHandle> watcher_task;
     documents::DocumentStores documents;
 };
 

@@ -1,38 +1,15 @@
 #include "language-server/src/backend/project_routing.h"
 
-#include <cstdio>
 #include <string>
 
+#include "common/error/result.h"
+#include "common/paths/paths.h"
 #include "language-server/src/process/logging.h"
 #include "support/fs_utils.h"
 
 namespace corv::lsp::backend {
 
 namespace {
-
-// The path in double quotes with backslash escapes, as the routing line
-// shows it.
-std::string quoted(const std::filesystem::path& path) {
-    std::string out = "\"";
-    for (const char c : path.native()) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                char escaped[12];
-                std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 // The candidate's registered slot, or null.
 std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> registered_slot(const Backend& backend,
@@ -79,7 +56,7 @@ std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> snapshot_for_project(cons
     auto slot = registered_slot(backend, *path, cancel);
     if (std::holds_alternative<Cancelled>(slot)) return Cancelled{};
     if (auto& found = std::get<0>(slot)) return std::move(found);
-    logs::backend().debug("corvane/route: project {} not in extras, falling back to root", quoted(*path));
+    logs::backend().debug("corvane/route: project {} not in extras, falling back to root", debug_quote(paths::from_native(*path)));
     return backend.snapshot;
 }
 

@@ -21,6 +21,14 @@ void DiagnosticsPublisher::request(const std::string& key, std::string uri) {
     pool_.try_submit([this, key] { publish(key); });
 }
 
+void DiagnosticsPublisher::request_again(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end() || entry->second.queued) return;
+    entry->second.queued = true;
+    pool_.try_submit([this, key] { publish(key); });
+}
+
 void DiagnosticsPublisher::publish(const std::string& key) {
     std::uint64_t token = 0;
     std::string uri;

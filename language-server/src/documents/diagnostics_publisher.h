@@ -30,6 +30,9 @@ public:
 
     // Computes and publishes the document's diagnostics soon.
     void request(const std::string& key, std::string uri);
+    // Publishes again for a document requested before, under the URI the
+    // client last sent; nothing for an unknown one.
+    void request_again(const std::string& key);
     // Forgets the document's last list and publishes an empty one now.
     void close(const std::string& key, const std::string& uri);
     // Waits until every requested publication went out.

@@ -171,6 +171,16 @@ void DocumentHandlers::announce(std::optional<ParseReport> report, const std::st
     publish_symbol_changes(key, uri, report->version);
 }
 
+void DocumentHandlers::republish_open_documents() {
+    std::vector<std::string> open;
+    {
+        auto texts = *backend_.documents.document_texts.read();
+        for (const auto& [key, text] : *texts) open.push_back(key);
+    }
+    for (const std::string& key : open) publisher_.request_again(key);
+    publisher_.drain();
+}
+
 void DocumentHandlers::publish_symbol_changes(const std::string& key, const std::string& uri, std::int32_t version) {
     DocumentStores& stores = backend_.documents;
     const std::shared_ptr<const OpenDocument> document = stores.live_ast.find(key);

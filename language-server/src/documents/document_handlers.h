@@ -29,6 +29,10 @@ public:
     void did_save(const nlohmann::json& params);
     void did_close(const nlohmann::json& params);
 
+    // Publishes the diagnostics of every open document again, one after
+    // another, and waits until they went out.
+    void republish_open_documents();
+
     // Waits until the requested diagnostics went out.
     void drain_publications() { publisher_.drain(); }
 

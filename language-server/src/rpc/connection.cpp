@@ -187,6 +187,10 @@ void Connection::route_notification(const jsonrpc::Notification& notification) {
     }
 }
 
+void Connection::run_blocking(std::function<void()> task) {
+    blocking_.try_submit([task = std::move(task)] { (void)process::run_guarded(task); });
+}
+
 void Connection::cancel(const jsonrpc::Notification& notification) {
     std::string key;
     try {

@@ -66,6 +66,10 @@ public:
     // Server to client; dropped until the `initialize` answer went out.
     void notify(std::string_view method, std::string_view params_json);
 
+    // Runs a long task of the server's own (the file watcher) on the
+    // blocking pool, inside the catch-all.
+    void run_blocking(std::function<void()> task);
+
     // Reads and routes messages until `exit` or the end of input.
     void serve(FrameReader& reader);
     // After `serve`: lets running requests end and gives blocking work up to

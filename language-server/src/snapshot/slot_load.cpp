@@ -16,9 +16,10 @@ SnapshotLoadError read_failure(const std::filesystem::path& root, const std::str
 
 }  // namespace
 
-Result<void, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot, const std::filesystem::path& root) {
+Result<SharedSnapshot, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot,
+                                                                   const std::filesystem::path& root) {
     const std::uint64_t sequence = ++slot.loads_started;
-    std::shared_ptr<const snapshot::Snapshot> loaded;
+    SharedSnapshot loaded;
     try {
         auto result = snapshot::load_snapshot(root);
         if (!result) {
@@ -35,10 +36,15 @@ Result<void, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& s
     }
     auto content = slot.content.write();
     // A load that started later has already put a newer file in.
-    if (sequence < slot.latest_swapped_load) return {};
+    if (sequence < slot.latest_swapped_load) return loaded;
     slot.latest_swapped_load = sequence;
-    **content = backend::LoadedSnapshot{std::move(loaded), root};
-    return {};
+    **content = backend::LoadedSnapshot{loaded, root};
+    return loaded;
+}
+
+SharedSnapshot current_snapshot(const backend::SnapshotSlot& slot) {
+    auto state = std::get<0>(backend::read_backend_state(slot, nullptr));
+    return state ? (**state)->snapshot : nullptr;
 }
 
 }  // namespace corv::lsp::snapshot_state

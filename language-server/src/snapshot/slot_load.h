@@ -9,6 +9,7 @@
 
 #include "common/error/result.h"
 #include "language-server/src/backend/backend.h"
+#include "language-server/src/snapshot/diff_baselines.h"
 
 namespace corv::lsp::snapshot_state {
 
@@ -20,8 +21,13 @@ struct SnapshotLoadError {
     std::string message;
 };
 
-// Loads the snapshot of `root` and stores it with `root` in the slot. Not
-// found names `<root>/.corvane`; every other failure is a read failure.
-Result<void, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot, const std::filesystem::path& root);
+// Loads the snapshot of `root` and stores it with `root` in the slot; gives
+// what it loaded. Not found names `<root>/.corvane`; every other failure is
+// a read failure.
+Result<SharedSnapshot, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot,
+                                                                   const std::filesystem::path& root);
+
+// What the slot holds now; null when it is empty.
+SharedSnapshot current_snapshot(const backend::SnapshotSlot& slot);
 
 }  // namespace corv::lsp::snapshot_state

@@ -179,6 +179,11 @@ TEST_F(StorageGit, CommitDiffersOnlyWhenNeitherIdIsAPrefix) {
 
     TempDir plain;
     EXPECT_FALSE(snapshot_commit_differs_from_head(metadata, plain.path()));
+
+    // A bare repository has no work tree to be behind.
+    TempDir bare;
+    ASSERT_EQ(run_fixture_git(bare.path(), {"clone", "-q", "--bare", repo.path().string(), "b.git"}).exit_code, 0);
+    EXPECT_FALSE(snapshot_commit_differs_from_head(metadata, bare.path() / "b.git"));
 }
 
 TEST_F(StorageGit, PathDirectory) {

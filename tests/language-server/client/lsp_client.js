@@ -94,9 +94,8 @@ async function session() {
         error = await failure(connection.sendRequest(method, params[method]));
         check(`${method} without snapshot`, error.code === -32001 && error.message === NO_SNAPSHOT, error);
     }
-    error = await failure(connection.sendRequest('corvane/workspaces', {}));
-    check('workspaces runs the gateway, then is not available',
-        error.code === -32603 && error.message === 'corvane/workspaces is not available in this build' && error.data === undefined, error);
+    const listed = await connection.sendRequest('corvane/workspaces', {});
+    check('workspaces without a root: empty list', JSON.stringify(listed) === '{"workspaces":[]}', listed);
 
     error = await failure(connection.sendRequest('corvane/health'));
     check('params absent: Missing params field', error.code === -32602 && error.message === 'Missing params field' &&
@@ -294,7 +293,7 @@ async function raw() {
         ['params null', frame('{"jsonrpc":"2.0","id":2,"method":"corvane/health","params":null}'),
             (m) => m.id === 2 && m.error.code === -32602 && m.error.message === 'Missing params field' && !('data' in m.error)],
         ['workspaces []', frame('{"jsonrpc":"2.0","id":3,"method":"corvane/workspaces","params":[]}'),
-            (m) => m.id === 3 && m.error.code === -32603],
+            (m) => m.id === 3 && JSON.stringify(m.result) === '{"workspaces":[]}'],
         ['duplicate field', frame('{"jsonrpc":"2.0","id":4,"method":"corvane/slice","params":{"target":"a","target":"b"}}'),
             (m) => m.id === 4 && m.error.code === -32602 && m.error.message === 'duplicate field `target`'],
         ['bad body', frame('{"jsonrpc":"2.0","id":5,'),
