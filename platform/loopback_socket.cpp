@@ -28,6 +28,19 @@ bool is_loopback_peer(const sockaddr_storage& peer) {
     return false;
 }
 
+// Waits until `connection` is ready for `events`; false once the deadline
+// has passed or polling failed (an interruption waits again).
+bool wait_until_ready(int connection, short events, Clock::time_point deadline) {
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd watched{connection, events, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0;
+    }
+}
+
 }  // namespace
 
 UniqueFd listen_on_loopback(std::uint16_t port, int backlog) {
@@ -70,12 +83,7 @@ bool read_until(int connection, std::string& bytes, std::size_t limit, std::chro
     char buffer[8192];
     while (!complete(bytes)) {
         if (bytes.size() >= limit) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd watched{connection, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (!wait_until_ready(connection, POLLIN, deadline)) return false;
         const std::size_t room = std::min(sizeof buffer, limit - bytes.size());
         const ssize_t got = ::recv(connection, buffer, room, 0);
         if (got < 0) {
@@ -88,11 +96,12 @@ bool read_until(int connection, std::string& bytes, std::size_t limit, std::chro
     return true;
 }
 
-bool send_all(int connection, std::string_view bytes) {
+bool send_all(int connection, std::string_view bytes, Clock::time_point deadline) {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (!wait_until_ready(connection, POLLOUT, deadline)) return false;
+        const ssize_t sent = ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(sent));

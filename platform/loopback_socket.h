@@ -34,7 +34,8 @@ UniqueFd accept_loopback_connection(int listener);
 bool read_until(int connection, std::string& bytes, std::size_t limit, std::chrono::milliseconds time,
                 const std::function<bool(std::string_view)>& complete);
 
-// Writes everything; false when the peer went away or writing failed.
-bool send_all(int connection, std::string_view bytes);
+// Writes everything by `deadline`; false when the peer went away, writing
+// failed or the deadline passed (a peer that stops reading holds no one).
+bool send_all(int connection, std::string_view bytes, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace corv::platform

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/unique_fd.h"
 
@@ -161,8 +162,11 @@ int milliseconds_until(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
+thread_local std::function<bool()> stop_check;
+constexpr int kStopPollMs = 20;
+
 // Moves data between us and the child until both output pipes are closed
-// or the deadline passes. Returns false on time-out.
+// or the deadline passes. Returns false on time-out or a stop.
 bool exchange_io(UniqueFd& stdin_pipe, std::string_view stdin_text, UniqueFd& stdout_pipe, UniqueFd& stderr_pipe,
                  ProcessResult& result, std::optional<Clock::time_point> deadline) {
     std::size_t stdin_offset = 0;
@@ -178,8 +182,8 @@ bool exchange_io(UniqueFd& stdin_pipe, std::string_view stdin_text, UniqueFd& st
         watch(stderr_pipe, POLLIN);
         watch(stdin_pipe, POLLOUT);
         int wait_ms = deadline ? milliseconds_until(*deadline) : -1;
-        if (deadline && wait_ms == 0) return false;
-        int ready = ::poll(fds, count, wait_ms);
+        if ((deadline && wait_ms == 0) || stop_requested()) return false;
+        int ready = ::poll(fds, count, stop_poll_ms(wait_ms));
         if (ready < 0) {
             if (errno == EINTR) continue;
             return true;  // cannot poll: treat the streams as finished
@@ -250,8 +254,8 @@ Result<ProcessResult> run_process(const ProcessSpec& spec) {
     // The streams may close before the child ends; keep the time-out.
     bool timed_out = !in_time;
     std::optional<WaitStatus> status;
-    if (!timed_out && deadline) {
-        while (!(status = wait_nonblocking(*pid)) && Clock::now() < *deadline) {
+    if (!timed_out && (deadline || stop_check)) {
+        while (!(status = wait_nonblocking(*pid)) && (!deadline || Clock::now() < *deadline) && !stop_requested()) {
             timespec pause{0, 5'000'000};
             nanosleep(&pause, nullptr);
         }
@@ -268,6 +272,17 @@ Result<ProcessResult> run_process(const ProcessSpec& spec) {
 }
 
 void kill_process_group(pid_t group) { ::kill(-group, SIGKILL); }
+
+StopWhen::StopWhen(std::function<bool()> check) : previous_(std::exchange(stop_check, std::move(check))) {}
+
+StopWhen::~StopWhen() { stop_check = std::move(previous_); }
+
+bool stop_requested() { return stop_check && stop_check(); }
+
+int stop_poll_ms(int wanted) {
+    if (!stop_check) return wanted;
+    return wanted < 0 ? kStopPollMs : std::min(wanted, kStopPollMs);
+}
 
 ssize_t write_without_sigpipe(int fd, std::string_view data) {
     sigset_t pipe_only;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,28 @@ struct ProcessResult {
     bool success() const { return exit_code == 0; }
 };
 
-// Runs the child to its end (or its time-out) and collects both output
-// streams. Failing to start it (a missing program gives NotFound, a bad
+// A stop check for the children this thread waits for, installed for one
+// scope (a server request that its client may cancel). While one is
+// installed, waits look at it every 20 ms; when it answers true, the child's
+// process group is killed and reaped as on a time-out.
+class StopWhen {
+public:
+    explicit StopWhen(std::function<bool()> check);
+    ~StopWhen();
+    StopWhen(const StopWhen&) = delete;
+    StopWhen& operator=(const StopWhen&) = delete;
+
+private:
+    std::function<bool()> previous_;
+};
+// Whether the check installed on this thread asks to stop; false without one.
+bool stop_requested();
+// The longest a wait of this thread may block before it looks again:
+// `wanted`, or 20 ms while a stop check is installed (-1 waits forever).
+int stop_poll_ms(int wanted);
+
+// Runs the child to its end (or its time-out, or a stop) and collects both
+// output streams. Failing to start it (a missing program gives NotFound, a bad
 // working directory its own error) is an Error; a child that fails is not.
 Result<ProcessResult> run_process(const ProcessSpec& spec);
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "language-server/src/ast_query/ast_query.h"
 #include "language-server/src/backend/backend.h"
 #include "language-server/src/backend/execute_command.h"
 #include "language-server/src/backend/gateway.h"
@@ -17,9 +18,11 @@
 #include "language-server/src/backend/workspaces.h"
 #include "language-server/src/documents/document_handlers.h"
 #include "language-server/src/editor/editor_requests.h"
+#include "language-server/src/findings_requests.h"
 #include "language-server/src/health/health_request.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
+#include "language-server/src/requests/agent_requests.h"
 #include "language-server/src/rpc/connection.h"
 #include "language-server/src/watcher/file_watcher.h"
 
@@ -130,6 +133,10 @@ int run_language_server(std::optional<std::string> pinned_root) {
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
     health::plug_health(gateway);
+    FindingsRequestState findings_state;
+    findings_state.query_library = ast_query::installed_query_library();
+    plug_findings_requests(gateway, findings_state);
+    requests::plug_agent_requests(gateway, backend);
     gateway.plug("corvane/workspaces", [](const backend::RequestContext& context) {
         return backend::list_workspaces(context.backend, context.cancel);
     });

@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 
 bool blank_line(std::string_view bytes) { return bytes.find("\n\n") != std::string_view::npos; }
 
+std::chrono::steady_clock::time_point soon() { return std::chrono::steady_clock::now() + 2s; }
+
 struct Pair {
     UniqueFd ours;
     UniqueFd theirs;
@@ -30,14 +32,14 @@ struct Pair {
 TEST(ReadUntil, StopsAtCompletionEndLimitOrTime) {
     {
         Pair pair;
-        ASSERT_TRUE(send_all(pair.theirs.get(), "GET / HTTP/1.1\nHost: x\n\nrest"));
+        ASSERT_TRUE(send_all(pair.theirs.get(), "GET / HTTP/1.1\nHost: x\n\nrest", soon()));
         std::string bytes;
         EXPECT_TRUE(read_until(pair.ours.get(), bytes, 1024, 2s, blank_line));
         EXPECT_TRUE(blank_line(bytes));
     }
     {
         Pair pair;
-        ASSERT_TRUE(send_all(pair.theirs.get(), "GET /"));
+        ASSERT_TRUE(send_all(pair.theirs.get(), "GET /", soon()));
         pair.theirs.reset();
         std::string bytes;
         EXPECT_TRUE(read_until(pair.ours.get(), bytes, 1024, 2s, blank_line));
@@ -45,7 +47,7 @@ TEST(ReadUntil, StopsAtCompletionEndLimitOrTime) {
     }
     {
         Pair pair;
-        ASSERT_TRUE(send_all(pair.theirs.get(), std::string(100, 'x')));
+        ASSERT_TRUE(send_all(pair.theirs.get(), std::string(100, 'x'), soon()));
         std::string bytes;
         EXPECT_FALSE(read_until(pair.ours.get(), bytes, 64, 2s, blank_line));
         EXPECT_EQ(bytes.size(), 64U);
@@ -60,7 +62,13 @@ TEST(ReadUntil, StopsAtCompletionEndLimitOrTime) {
 TEST(SendAll, FailsWithoutPeer) {
     Pair pair;
     pair.theirs.reset();
-    EXPECT_FALSE(send_all(pair.ours.get(), "x"));
+    EXPECT_FALSE(send_all(pair.ours.get(), "x", soon()));
+}
+
+// A peer that never reads holds the writer only until the deadline.
+TEST(SendAll, GivesUpAtTheDeadline) {
+    Pair pair;
+    EXPECT_FALSE(send_all(pair.ours.get(), std::string(64 << 20, 'x'), std::chrono::steady_clock::now() + 200ms));
 }
 
 TEST(LoopbackListener, BindsAndAccepts) {

@@ -100,6 +100,20 @@ TEST(RunProcess, TimeOutAlsoHoldsAfterTheChildClosesItsOutput) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
+TEST(RunProcess, AStopCheckEndsTheChildGroupWithoutATimeOut) {
+    const auto started = std::chrono::steady_clock::now();
+    ProcessResult result;
+    {
+        const StopWhen stop([started] { return std::chrono::steady_clock::now() - started > 200ms; });
+        result = run_ok({.argv = {"sh", "-c", "sleep 30 & sleep 30"}});
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_TRUE(result.timed_out);
+    EXPECT_EQ(result.term_signal, SIGKILL);
+    EXPECT_FALSE(stop_requested()) << "the check ends with its scope";
+    EXPECT_TRUE(run_ok({.argv = {"true"}}).success());
+}
+
 TEST(RunProcess, MissingProgramIsNotFound) {
     auto result = run_process({.argv = {"corv-no-such-program-xyz"}});
     ASSERT_FALSE(result.ok());

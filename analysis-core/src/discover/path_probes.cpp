@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "common/paths/paths.h"
-
 namespace corv::analyzer {
 
 namespace fs = std::filesystem;
@@ -56,20 +54,35 @@ std::optional<fs::path> PathProbes::canonical(const fs::path& path) {
 
 // Canonicalising reads every component of a path; the probed paths mostly
 // sit in directories canonicalised before, so a plain entry only costs one
-// lstat of its own on top of its (remembered) parent.
+// lstat of its own on top of its (remembered) parent. The resolvers' paths
+// often hold "." and ".." (`./util`, `../lib`): a folder's "." is the folder
+// and its ".." the parent of its canonical form (which holds no links), so
+// those cost no more. Other forms (relative, "//", a trailing "/") go whole.
 std::optional<fs::path> PathProbes::canonical_from_parent(const fs::path& path) {
     const std::string& text = path.native();
-    // A plain path's canonical form is its parent's plus its name, unless the
-    // name is a link.
-    if (!paths::is_plain_absolute(text)) return canonical_form(path);
+    const std::size_t slash = text.rfind('/');
+    if (text.empty() || text.front() != '/' || slash + 1 == text.size() || text.find("//") != std::string::npos) {
+        return canonical_form(path);
+    }
+    const std::string_view name = std::string_view(text).substr(slash + 1);
+    if (slash == 0) {
+        if (name == "." || name == "..") return canonical_form(path);
+    } else if (name == "." || name == "..") {
+        const std::string folder = text.substr(0, slash);
+        // Not a folder: the system's answer (no such entry, not a directory).
+        if (kind(folder) != EntryKind::directory) return canonical_form(path);
+        std::optional<fs::path> canonical_folder = canonical(fs::path(folder));
+        if (!canonical_folder) return canonical_form(path);
+        return name == "." ? *canonical_folder : canonical_folder->parent_path();
+    }
+    // A name's canonical form is its folder's plus the name, unless the name is a link.
     struct stat info {};
     if (::lstat(text.c_str(), &info) != 0) return std::nullopt;
     if (S_ISLNK(info.st_mode)) return canonical_form(path);
-    const std::size_t slash = text.rfind('/');
     if (slash == 0) return path;
     std::optional<fs::path> parent = canonical(fs::path(text.substr(0, slash)));
     if (!parent) return canonical_form(path);
-    return *parent / text.substr(slash + 1);
+    return *parent / name;
 }
 
 std::optional<std::string> PathProbes::found(const std::string& key,

@@ -11,7 +11,9 @@ namespace corv::open_server {
 
 namespace {
 
-constexpr std::chrono::seconds kReadTime{3};
+// The whole head must arrive within this, and the whole response leave.
+constexpr std::chrono::seconds kHeadTime{5};
+constexpr std::chrono::seconds kWriteTime{10};
 
 bool head_complete(std::string_view bytes) {
     return bytes.find("\r\n\r\n") != std::string_view::npos || bytes.find("\n\n") != std::string_view::npos;
@@ -41,28 +43,31 @@ std::optional<RequestHead> parse_request_head(std::string_view bytes) {
         if (trim_blanks(line).empty()) break;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        if (text::ascii_lower(line.substr(0, colon)) == "host")
-            head.host = std::string(trim_blanks(line.substr(colon + 1)));
+        if (text::ascii_lower(line.substr(0, colon)) != "host") continue;
+        head.repeated_host = head.repeated_host || head.host.has_value();
+        head.host = std::string(trim_blanks(line.substr(colon + 1)));
     }
     return head;
 }
 
 std::optional<RequestHead> read_request_head(int connection) {
     std::string bytes;
-    if (!platform::read_until(connection, bytes, kRequestHeadLimit, kReadTime, head_complete)) return std::nullopt;
+    if (!platform::read_until(connection, bytes, kRequestHeadLimit, kHeadTime, head_complete)) return std::nullopt;
     return parse_request_head(bytes);
 }
 
-void write_response(int connection, std::string_view status_line, std::string_view content_type, std::string_view body,
-                    bool include_body) {
-    std::string head(status_line);
+void write_response(int connection, const Answer& answer) {
+    const auto deadline = std::chrono::steady_clock::now() + kWriteTime;
+    std::string head(answer.status_line);
     head += "\r\nContent-Type: ";
-    head += content_type;
+    head += answer.content_type;
     head += "\r\nContent-Length: ";
-    head += std::to_string(body.size());
+    head += std::to_string(answer.body.size());
+    if (answer.location) head += "\r\nLocation: " + *answer.location;
+    head += "\r\nContent-Security-Policy: frame-ancestors 'none'\r\nX-Frame-Options: DENY";
     head += "\r\nConnection: close\r\n\r\n";
-    if (!platform::send_all(connection, head)) return;
-    if (include_body) platform::send_all(connection, body);
+    if (!platform::send_all(connection, head, deadline)) return;
+    if (answer.include_body) platform::send_all(connection, answer.body, deadline);
 }
 
 }  // namespace corv::open_server

@@ -1,8 +1,9 @@
 // One request and one response on a connection of the report's open server.
 // Only the request line and the Host header are used: the head is read
-// through one bounded buffer with a deadline, so a client that never ends its
-// head cannot hold the server. Responses carry exactly three headers and
-// always close the connection.
+// through one bounded buffer by a deadline, so a client that never ends its
+// head cannot hold the server, and the response is written by a deadline,
+// so neither can one that never reads. Responses forbid framing and always
+// close the connection.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@ struct RequestHead {
     std::string method;  // empty for an empty request line
     std::string target;  // "/" when the line has none
     std::optional<std::string> host;
+    bool repeated_host = false;  // more than one Host line
 };
 
 // Nothing when reading fails or times out, when the head does not end
@@ -27,9 +29,18 @@ std::optional<RequestHead> read_request_head(int connection);
 // The request line and header lines of a head already read.
 std::optional<RequestHead> parse_request_head(std::string_view bytes);
 
-// Status line, Content-Type, Content-Length, "Connection: close", then the
-// body unless `include_body` is false. Write errors are ignored.
-void write_response(int connection, std::string_view status_line, std::string_view content_type, std::string_view body,
-                    bool include_body);
+// One answer for one request head.
+struct Answer {
+    std::string_view status_line;
+    std::string_view content_type;
+    std::string body;
+    bool include_body = true;
+    std::optional<std::string> location{};  // a redirect's target
+};
+
+// Status line, Content-Type, Content-Length, the Location of a redirect,
+// the two framing refusals, "Connection: close", then the body unless the
+// answer leaves it out. Write errors are ignored.
+void write_response(int connection, const Answer& answer);
 
 }  // namespace corv::open_server

@@ -1,7 +1,11 @@
 #include "open_server/open_requests.h"
 
 #include <charconv>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
@@ -101,39 +105,68 @@ Answer open_route(const OpenServerConfig& config, std::string_view query) {
 }
 
 // The target without the "/<token>" segment that starts the base URL's
-// routes; nothing when it does not start with it.
+// routes; nothing when it does not start with it. The rest is empty or a
+// query for the bare base URL.
 std::optional<std::string_view> below_token(std::string_view target, std::string_view token) {
     if (!target.starts_with('/')) return std::nullopt;
     const std::string_view rest = target.substr(1);
     const std::size_t end = rest.find_first_of("/?");
     if (!same_secret(rest.substr(0, end), token)) return std::nullopt;
-    if (end == std::string_view::npos) return std::string_view("/");
-    return rest.substr(end);
+    return end == std::string_view::npos ? std::string_view() : rest.substr(end);
 }
 
 void handle_connection(const OpenServerConfig& config, int connection) {
     const std::optional<RequestHead> request = read_request_head(connection);
     if (!request) return;
-    const Answer answer = answer_request(config, *request);
-    write_response(connection, answer.status_line, answer.content_type, answer.body, answer.include_body);
+    write_response(connection, answer_request(config, *request));
 }
+
+constexpr std::size_t kMaxConnections = 32;
+
+// The number of connections being served, and the wait for a free place.
+class ConnectionSlots {
+public:
+    void take() {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return busy_ < kMaxConnections; });
+        ++busy_;
+    }
+    void give_back() {
+        {
+            std::lock_guard lock(mutex_);
+            --busy_;
+        }
+        freed_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::size_t busy_ = 0;
+};
 
 }  // namespace
 
 Answer answer_request(const OpenServerConfig& config, const RequestHead& request) {
+    if (request.repeated_host) return plain(kBadRequest, "more than one Host");
     const std::string method = text::ascii_lower(request.method);
     if (method != "get" && method != "head") return plain(kMethodNotAllowed, "method not allowed");
     const bool head_only = method == "head";
     Answer answer = [&] {
         if (!host_names_this_server(request.host, config.port)) return plain(kForbidden, "forbidden");
         const std::optional<std::string_view> routed = below_token(request.target, config.token);
-        const std::string_view target = routed.value_or(request.target);
-        if (target.starts_with("/open?")) {
-            if (!routed) return plain(kForbidden, "forbidden");
-            if (head_only) return plain(kMethodNotAllowed, "method not allowed");
-            return open_route(config, target.substr(6));
+        if (!routed) return plain(kNotFound, "not found");
+        // The page's relative script addresses need the base URL's slash.
+        if (!routed->starts_with('/')) {
+            Answer moved = plain(kPermanentRedirect, "moved");
+            moved.location = "/" + config.token + "/" + std::string(*routed);
+            return moved;
         }
-        FileAnswer file = serve_report_file(config.report_path, target.substr(0, target.find('?')));
+        if (routed->starts_with("/open?")) {
+            if (head_only) return plain(kMethodNotAllowed, "method not allowed");
+            return open_route(config, routed->substr(6));
+        }
+        FileAnswer file = serve_report_file(config.report_path, routed->substr(0, routed->find('?')));
         return Answer{file.status_line, file.content_type, std::move(file.body)};
     }();
     answer.include_body = !head_only;
@@ -141,9 +174,27 @@ Answer answer_request(const OpenServerConfig& config, const RequestHead& request
 }
 
 void serve_open_requests(OpenServerConfig config) {
+    struct Served {
+        OpenServerConfig config;
+        ConnectionSlots slots;
+    };
+    // Each strand holds the state as long as it runs.
+    const auto served = std::make_shared<Served>(std::move(config));
     while (true) {
-        const platform::UniqueFd connection = platform::accept_loopback_connection(config.listener);
-        if (connection.valid()) handle_connection(config, connection.get());
+        served->slots.take();
+        platform::UniqueFd connection = platform::accept_loopback_connection(served->config.listener);
+        if (!connection.valid()) {
+            served->slots.give_back();
+            continue;
+        }
+        try {
+            std::thread([served, connection = std::move(connection)] {
+                handle_connection(served->config, connection.get());
+                served->slots.give_back();
+            }).detach();
+        } catch (const std::system_error&) {
+            served->slots.give_back();  // no thread: the connection closes unanswered
+        }
     }
 }
 

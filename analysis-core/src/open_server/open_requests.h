@@ -1,9 +1,12 @@
-// The open server's request loop: one connection at a time from loopback
-// peers only, answered and closed. Files of the report go out as they are on
-// disk at each request; "<base>/open?f=<path>&l=<line>" opens a file of one
-// of the roots in the editor. The open route needs the run's token and a GET;
-// every request needs a Host naming this server, so no web page can reach
-// it through a rebound name.
+// The open server's request loop: connections from loopback peers only, each
+// answered on a thread of its own and closed, at most 32 at once, so a slow
+// or silent client holds nobody else. Every route lies below the run's token
+// ("<base>/..."), anything else is not found: the report page ("<base>/" or
+// "<base>/<page name>", as it is on disk at each request), the viewer scripts
+// (the program's own bytes) and "<base>/open?f=<path>&l=<line>", which opens
+// a file of one of the roots in the editor (GET only). Every request needs
+// one Host, naming this server, so no web page can reach it through a
+// rebound name.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +34,6 @@ struct OpenServerConfig {
 [[noreturn]] void serve_open_requests(OpenServerConfig config);
 
 // One answer for one request head; what the loop writes back.
-struct Answer {
-    std::string_view status_line;
-    std::string_view content_type;
-    std::string body;
-    bool include_body = true;
-};
 Answer answer_request(const OpenServerConfig& config, const RequestHead& request);
 
 }  // namespace corv::open_server

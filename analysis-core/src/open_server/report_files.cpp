@@ -27,13 +27,13 @@ fs::path served_directory(const fs::path& report_path) {
     return error ? dir : canonical;
 }
 
-// The report page itself and the viewer scripts.
-bool is_served_name(const fs::path& name, const fs::path& report_path) {
-    if (name == report_path.filename()) return true;
+// The viewer script of that name, in the program's own bytes: whatever lies
+// beside the page under its name is never served.
+const reports::ViewerScript* viewer_script_named(std::string_view name) {
     for (const reports::ViewerScript& script : reports::viewer_scripts()) {
-        if (name == fs::path(script.file_name)) return true;
+        if (name == script.file_name) return &script;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -49,6 +49,9 @@ std::string_view content_type_for(const fs::path& path) {
 FileAnswer serve_report_file(const std::optional<fs::path>& report_path, std::string_view request_path) {
     if (!report_path) return text_answer(kNotFound, "not found");
     while (request_path.starts_with('/')) request_path.remove_prefix(1);
+    if (const reports::ViewerScript* script = viewer_script_named(request_path)) {
+        return FileAnswer{kOk, content_type_for(script->file_name), std::string(script->text)};
+    }
     const fs::path dir = served_directory(*report_path);
     fs::path file;
     if (request_path.empty()) {
@@ -64,7 +67,7 @@ FileAnswer serve_report_file(const std::optional<fs::path>& report_path, std::st
         return text_answer(kForbidden, "forbidden");
     }
     if (!fs::is_regular_file(canonical, error) || canonical.parent_path() != dir ||
-        !is_served_name(canonical.filename(), *report_path)) {
+        canonical.filename() != report_path->filename()) {
         return text_answer(kNotFound, "not found");
     }
     std::ifstream in(canonical, std::ios::binary);

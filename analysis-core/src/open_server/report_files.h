@@ -1,8 +1,9 @@
 // The files the open server serves: the report page and the graph-viewer
-// scripts written beside it, nothing else of the report's directory (the
-// snapshot, findings and fence files live there too). A request path is
-// settled on the file system (links, "..", encoded "/") before it is checked
-// against the directory, component by component.
+// scripts, nothing else of the report's directory (the snapshot, findings
+// and fence files live there too). The scripts are the program's own bytes,
+// whatever lies beside the page. The page's request path is settled on the
+// file system (links, "..", encoded "/") before it is checked against the
+// directory, component by component.
 #pragma once
 
 #include <filesystem>

@@ -7,6 +7,7 @@
 namespace corv::open_server {
 
 inline constexpr std::string_view kOk = "HTTP/1.1 200 OK";
+inline constexpr std::string_view kPermanentRedirect = "HTTP/1.1 308 Permanent Redirect";
 inline constexpr std::string_view kBadRequest = "HTTP/1.1 400 Bad Request";
 inline constexpr std::string_view kForbidden = "HTTP/1.1 403 Forbidden";
 inline constexpr std::string_view kNotFound = "HTTP/1.1 404 Not Found";

@@ -64,27 +64,43 @@ std::size_t next_token_at(std::string_view filter, std::size_t at) {
     return at;
 }
 
-std::optional<std::string> sole_top_level_member(std::string_view filter) {
+std::optional<InputScope> input_scope(std::string_view filter) {
     Cursor cursor(filter);
     cursor.skip_blanks();
+    const bool collected = cursor.peek() == '[';
+    if (collected) {
+        cursor.advance();
+        cursor.skip_blanks();
+    }
     const std::optional<std::string_view> member = cursor.field();
     if (!member) return std::nullopt;
-    // The rest of the path: more fields, plain indexes, `?`.
+    InputScope scope{std::string(*member), std::nullopt};
+    // The rest of the path: more fields, plain indexes, `?`. A field right
+    // after an index right after the member (`?` aside) is the elements' member.
+    enum class Step { member, index, other } last = Step::member;
     while (true) {
         cursor.skip_blanks();
         if (cursor.peek() == '.' && ident_start(cursor.peek(1))) {
-            cursor.field();
+            const std::optional<std::string_view> field = cursor.field();
+            if (last == Step::index && !scope.element_member) scope.element_member = std::string(*field);
+            last = Step::other;
         } else if (cursor.peek() == '[' && cursor.plain_index()) {
+            last = last == Step::member ? Step::index : Step::other;
         } else if (cursor.peek() == '?' && cursor.peek(1) != '/') {
             cursor.advance();
         } else {
             break;
         }
     }
+    if (collected) {
+        if (cursor.peek() != ']') return std::nullopt;
+        cursor.advance();
+        cursor.skip_blanks();
+    }
     // `|` binds loosest, so whatever follows it reads the member's value; `|=` updates the document.
     const bool ends = cursor.done() || (cursor.peek() == '|' && cursor.peek(1) != '=');
     if (!ends) return std::nullopt;
-    return std::string(*member);
+    return scope;
 }
 
 }  // namespace corv::analyzer

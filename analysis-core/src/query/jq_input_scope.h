@@ -1,8 +1,11 @@
-// Which top-level member of the snapshot a jq filter can read. A filter that
-// starts with one member's path (`.metadata`, `.files[0].path?`) and either
-// ends there or pipes it on never sees the rest of the document, so only
-// that member needs building into engine values. Any other form (`,`, `as`,
-// `|=`, `//`, a leading `def`, `..`) may read the whole document.
+// Which part of the snapshot a jq filter can read. A filter that starts with
+// one member's path (`.metadata`, `.files[0].path?`), alone or collected
+// (`[.files[].path]`), and either ends there or pipes it on never sees the
+// rest of the document, so only that member needs building into engine
+// values; when the path goes on from the member's elements to one member of
+// theirs (`.files[].path`), only that member of each element does. Any other
+// form (`,`, `as`, `|=`, `//`, a leading `def`, `..`) may read the whole
+// document.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +15,16 @@
 
 namespace corv::analyzer {
 
-// The member's name, or nothing when the filter may read more than it.
-std::optional<std::string> sole_top_level_member(std::string_view filter);
+struct InputScope {
+    std::string member;
+    // The one member of every element of `member` that the filter reads.
+    std::optional<std::string> element_member;
+
+    bool operator==(const InputScope&) const = default;
+};
+
+// The part the filter reads, or nothing when it may read the whole document.
+std::optional<InputScope> input_scope(std::string_view filter);
 
 // Where the filter's next token starts at or after `at`: blanks and
 // `#` comments skipped.

@@ -289,8 +289,7 @@ JqInput& JqInput::operator=(JqInput&&) noexcept = default;
 JqInput::~JqInput() = default;
 
 Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view filter) {
-    const std::optional<std::string> member = sole_top_level_member(filter);
-    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot), member);
+    Result<JqInput::Held> held = snapshot_to_jv(std::move(snapshot), input_scope(filter));
     if (!held) return held.take_error();
     return JqInput(std::make_unique<JqInput::Held>(std::move(*held)));
 }

@@ -1,5 +1,6 @@
 #include "query/jq_values.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +25,9 @@ int engine_size(std::size_t size) { return static_cast<int>(std::min<std::size_t
 // Builds engine values. Objects get their members in ascending key order, so
 // that the engine lists them in that order too (its objects keep insertion
 // order). Member names recur in every record: each is made once and shared.
+// So are the empty list and the empty object, which most records hold many
+// of: the engine copies a shared value before changing it, so sharing never
+// shows.
 class JvSink {
 public:
     using Value = JvValue;
@@ -52,10 +56,14 @@ public:
 
     // Sized to the element count: libjq's default array reserves 16 slots,
     // which most snapshot lists (often empty) never use.
-    Value array(std::size_t size) { return Value(jv_array_sized(engine_size(size))); }
+    Value array(std::size_t size) {
+        if (size == 0) return Value(jv_copy(empty_array_.get()));
+        return Value(jv_array_sized(engine_size(size)));
+    }
     void append(Value& array, Value element) { array = Value(jv_array_append(array.release(), element.release())); }
 
     Value object(std::span<Member> members) {
+        if (members.empty()) return Value(jv_copy(empty_object_.get()));
         jv object = jv_object();
         for (Member& member : members) {
             if (!member.named && member.key.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -89,6 +97,8 @@ private:
         jv value;
     };
     std::unordered_map<const char*, Name> names_;
+    JvValue empty_array_{jv_array_sized(0)};
+    JvValue empty_object_{jv_object()};
     std::optional<Error> failure_;
 };
 
@@ -186,74 +196,100 @@ Result<nlohmann::json> jv_to_json(jv borrowed, int depth) {
     return query_error("Filter execution error: invalid value");
 }
 
-// The file records, most of a snapshot, are built on every core, a run of
-// records per task with a sink of its own (engine values are not shared
-// between tasks until every task is done).
-Result<JvValue> file_records_to_jv(std::vector<snapshot::FileAnalysis>& files, std::optional<Error>& note) {
-    constexpr std::size_t kRecordsPerTask = 256;
-    const std::size_t count = files.size();
-    const std::size_t tasks = concurrency::block_count(count, kRecordsPerTask);
-    std::vector<JvValue> records(count);
-    std::vector<std::optional<Error>> failures(tasks);
-    std::vector<std::optional<Error>> notes(tasks);
-    concurrency::run_indexed_tasks(tasks, 0, [&](std::size_t task) {
-        JvSink sink;
-        snapshot::ValueBuilder<JvSink> builder(sink);
-        const std::size_t end = std::min(count, (task + 1) * kRecordsPerTask);
-        for (std::size_t i = task * kRecordsPerTask; i < end; ++i) {
-            Result<JvValue> record = builder.build(files[i]);
-            if (!record) {
-                failures[task] = record.take_error();
-                return false;
-            }
-            records[i] = std::move(*record);
-            files[i] = snapshot::FileAnalysis{};  // its engine value holds all it said
-        }
-        notes[task] = std::move(sink.failure());
-        return true;
-    });
-    for (std::optional<Error>& failure : failures) {
-        if (failure) return std::move(*failure);
-    }
-    files = {};
-    for (std::optional<Error>& task_note : notes) {
-        if (!note && task_note) note = std::move(task_note);
-    }
-    JvSink sink;
-    JvValue list = sink.array(count);
-    for (JvValue& record : records) sink.append(list, std::move(record));
-    return list;
-}
+// What one task of the conversion built: a run of file records, or the
+// object of one other top-level member (empty when the member is left out).
+struct BuiltPart {
+    std::optional<Error> failure;
+    std::optional<Error> note;
+    JvValue object;
+};
 
 }  // namespace
 
 Error query_error(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
 
-// The rest of the document is built around an empty file list whose place
-// then takes the built one, so members keep their order. A view of one other
-// member leaves the file records alone, to the exit with the rest.
-Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, std::optional<std::string_view> only_member) {
-    std::optional<Error> files_note;
-    const bool with_files = !only_member || *only_member == "files";
-    std::optional<JvValue> files;
-    if (with_files) {
-        Result<JvValue> built = file_records_to_jv(snapshot.files, files_note);
-        if (!built) return built.take_error();
-        files.emplace(std::move(*built));
+// Every part is built on its own core with a sink of its own (engine values
+// are not shared between tasks until every task is done): each top-level
+// member the scope reaches (first: one of them may be a long task alone),
+// then the file records, most of a snapshot, a run of records per task. The document then takes its
+// members in ascending key order, as a record's object does. A whole file
+// record is dropped once built (its engine value holds all it said); the
+// rest of the snapshot is left to the exit.
+Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::optional<InputScope>& scope) {
+    using Builder = snapshot::ValueBuilder<JvSink>;
+    constexpr std::string_view kFiles = "files";
+    constexpr std::size_t kRecordsPerTask = 32;
+
+    std::vector<std::string_view> members;
+    for (const std::string_view key : Builder::member_keys<snapshot::Snapshot>()) {
+        if (!scope || scope->member == key) members.push_back(key);
+    }
+    std::sort(members.begin(), members.end());
+    const auto files_at = std::find(members.begin(), members.end(), kFiles);
+    const bool with_files = files_at != members.end();
+    if (with_files) members.erase(files_at);
+    const std::optional<std::string_view> element_member =
+        scope && scope->member == kFiles && scope->element_member ? std::optional<std::string_view>(*scope->element_member)
+                                                                  : std::nullopt;
+
+    std::vector<snapshot::FileAnalysis>& files = snapshot.files;
+    const std::size_t count = with_files ? files.size() : 0;
+    std::vector<JvValue> records(count);
+    std::vector<BuiltPart> parts(members.size() + concurrency::block_count(count, kRecordsPerTask));
+    concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t task) {
+        JvSink sink;
+        Builder builder(sink);
+        BuiltPart& part = parts[task];
+        if (task < members.size()) {
+            Result<JvValue> built = builder.build_member(snapshot, members[task]);
+            if (!built) part.failure = built.take_error();
+            else part.object = std::move(*built);
+        } else {
+            const std::size_t begin = (task - members.size()) * kRecordsPerTask;
+            for (std::size_t i = begin; i < std::min(count, begin + kRecordsPerTask); ++i) {
+                Result<JvValue> record = element_member ? builder.build_member(files[i], *element_member)
+                                                        : builder.build(files[i]);
+                if (!record) {
+                    part.failure = record.take_error();
+                    return false;
+                }
+                records[i] = std::move(*record);
+                if (!element_member) files[i] = snapshot::FileAnalysis{};
+            }
+        }
+        part.note = std::move(sink.failure());
+        return !part.failure;
+    });
+    std::optional<Error> note;
+    for (BuiltPart& part : parts) {
+        if (part.failure) return std::move(*part.failure);
+        if (!note && part.note) note = std::move(part.note);
     }
 
     JvSink sink;
-    snapshot::ValueBuilder<JvSink> builder(sink);
-    Result<JvValue> value = only_member ? builder.build_member(snapshot, *only_member) : builder.build(snapshot);
-    if (!value) return value.take_error();
-    JvValue document = std::move(*value);
-    if (files) document = JvValue(jv_object_set(document.release(), jv_string("files"), files->release()));
+    JvValue document = sink.object({});
+    const auto add = [&](std::string_view key, jv value) {
+        document = JvValue(jv_object_set(document.release(), jv_string_sized(key.data(), engine_size(key.size())), value));
+    };
+    auto member = members.begin();
+    const auto add_members_before = [&](std::optional<std::string_view> key) {
+        for (; member != members.end() && (!key || *member < *key); ++member) {
+            const JvValue& object = parts[static_cast<std::size_t>(member - members.begin())].object;
+            JvValue value(jv_object_get(object.copy(), jv_string_sized(member->data(), engine_size(member->size()))));
+            if (jv_is_valid(value.get())) add(*member, value.release());
+        }
+    };
+    if (with_files) {
+        add_members_before(kFiles);
+        JvValue list = sink.array(count);
+        for (JvValue& record : records) sink.append(list, std::move(record));
+        add(kFiles, list.release());
+    }
+    add_members_before(std::nullopt);
     memory::leave_to_exit(std::move(snapshot));
-
-    std::optional<Error> note = std::move(sink.failure());
-    if (!note) note = std::move(files_note);
     return JqInput::Held{std::move(document), std::move(note)};
 }
+
 
 Result<JvValue> json_to_jv(const nlohmann::json& value) {
     JvSink sink;

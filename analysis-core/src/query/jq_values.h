@@ -16,6 +16,7 @@ extern "C" {
 #include <utility>
 
 #include "common/error/result.h"
+#include "query/jq_input_scope.h"
 #include "query/jq_query.h"
 #include "snapshot/snapshot.h"
 
@@ -70,10 +71,10 @@ struct JqInput::Held {
 Error query_error(std::string message);
 
 // The snapshot view (same rules as snapshot_to_value) as an engine value, or
-// with `only_member` the view's object less every other member. Fails only as
-// snapshot_to_value does on what it builds. Takes the snapshot, whose records
-// it releases as it goes.
-Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, std::optional<std::string_view> only_member);
+// with a `scope` the view's object less every other member, its elements
+// less every other member when the scope names one. Fails only as
+// snapshot_to_value does on what it builds.
+Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::optional<InputScope>& scope);
 
 // A generic JSON value as an engine value; too deep a value or a text too long
 // for the engine is a run error.

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "findings/event_bridges/template_listens.h"
+#include "findings/pipelines/event_names.h"
 #include "snapshot/event_aliases.h"
 
 namespace corv::analyzer {
@@ -48,32 +50,60 @@ std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap&
     return bridges;
 }
 
+namespace {
+
+struct EventSites {
+    std::vector<snapshot::EmitSite> emits;
+    std::vector<snapshot::LocationPair> listens;
+    std::set<std::string> emitting_files;
+    std::set<std::string> listening_files;
+    bool frontend_only = true;
+};
+
+// Each event a template listener hears takes the template's listens (after
+// its own); the template's own bridge goes.
+void fold_template_listens(std::map<std::string, EventSites>& by_event) {
+    std::vector<findings::FoldedEventName> names;
+    names.reserve(by_event.size());
+    for (const auto& [name, sites] : by_event) {
+        names.push_back({name, findings::normalize_event_name(name), !sites.emits.empty(), !sites.listens.empty()});
+    }
+    std::vector<std::string> folded;
+    for (const findings::TemplateHearing& hearing : findings::match_template_listens(names)) {
+        folded.emplace_back(hearing.template_name);
+        const EventSites& template_sites = by_event.at(folded.back());
+        for (std::string_view heard : hearing.heard) {
+            EventSites& sites = by_event.at(std::string(heard));
+            sites.listens.insert(sites.listens.end(), template_sites.listens.begin(), template_sites.listens.end());
+            sites.listening_files.insert(template_sites.listening_files.begin(), template_sites.listening_files.end());
+            sites.frontend_only &= template_sites.frontend_only;
+        }
+    }
+    for (const std::string& name : folded) by_event.erase(name);
+}
+
+}  // namespace
+
 std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapshot::FileAnalysis>& files) {
-    struct Sites {
-        std::vector<snapshot::EmitSite> emits;
-        std::vector<snapshot::LocationPair> listens;
-        std::set<std::string> emitting_files;
-        std::set<std::string> listening_files;
-        bool frontend_only = true;
-    };
-    std::map<std::string, Sites> by_event;
+    std::map<std::string, EventSites> by_event;
     for (const snapshot::FileAnalysis& file : files) {
         const bool frontend = file.language == "ts" || file.language == "js";
         for (const snapshot::EventRef& emit : file.event_emits) {
             if (snapshot::is_nameless_event(emit.name)) continue;
-            Sites& sites = by_event[emit.name];
+            EventSites& sites = by_event[emit.name];
             sites.emits.emplace_back(file.path, emit.line, emit.kind);
             sites.emitting_files.insert(file.path);
             sites.frontend_only &= frontend;
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
             if (snapshot::is_nameless_event(listen.name)) continue;
-            Sites& sites = by_event[listen.name];
+            EventSites& sites = by_event[listen.name];
             sites.listens.emplace_back(file.path, listen.line);
             sites.listening_files.insert(file.path);
             sites.frontend_only &= frontend;
         }
     }
+    fold_template_listens(by_event);
     std::vector<snapshot::EventBridge> bridges;
     bridges.reserve(by_event.size());
     for (auto& [name, sites] : by_event) {

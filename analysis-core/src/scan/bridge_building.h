@@ -23,7 +23,9 @@ using snapshot::normalize_symbol_name;
 std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers,
                                                            const std::unordered_set<std::string>& registered);
 
-// One bridge per event name, in name order; sites in file order.
+// One bridge per event name, in name order; sites in file order. A template
+// listener's listens join the events it hears (findings/event_bridges/
+// template_listens.h), after their own.
 std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapshot::FileAnalysis>& files);
 
 }  // namespace corv::analyzer

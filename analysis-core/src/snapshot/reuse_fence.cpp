@@ -158,10 +158,12 @@ struct FileFingerprint {
 };
 
 // Hashed piece by piece: a file of any size costs no more memory than a small one.
-Result<FileFingerprint> fingerprint_file(const fs::path& root, std::string_view stored_path) {
+// `confinement` holds `root`, canonicalised once for all the files of a run.
+Result<FileFingerprint> fingerprint_file(const analyzer::RootConfinement& confinement, const fs::path& root,
+                                         std::string_view stored_path) {
     hash::Sha256Hasher hasher;
     Result<std::uint64_t> size = [&]() -> Result<std::uint64_t> {
-        Result<platform::UniqueFd> fd = fs_utils::open_file_within_root(root, stored_file_path(root, stored_path));
+        Result<platform::UniqueFd> fd = confinement.open(stored_file_path(root, stored_path));
         if (!fd) return fd.take_error();
         return platform::read_regular_file_in_pieces(fd->get(), [&](std::string_view piece) { hasher.update(piece); });
     }();
@@ -248,6 +250,7 @@ Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_fi
     files.reserve(input.files.size());
     for (const FenceFile& file : input.files) files.emplace_back(&file, FileFingerprint{});
     std::vector<std::optional<Error>> errors(files.size());
+    const analyzer::RootConfinement confinement(root);
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         if (prior) {
             if (auto unchanged = unchanged_fingerprint(root, *files[i].first, *prior)) {
@@ -255,7 +258,7 @@ Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_fi
                 return true;
             }
         }
-        auto fingerprint = fingerprint_file(root, files[i].first->path);
+        auto fingerprint = fingerprint_file(confinement, root, files[i].first->path);
         if (!fingerprint) {
             errors[i] = fingerprint.take_error();
             return false;
@@ -298,7 +301,7 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 }
 
 Result<std::string> hash_fence_file(const fs::path& root, std::string_view stored_path) {
-    auto fingerprint = fingerprint_file(root, stored_path);
+    auto fingerprint = fingerprint_file(analyzer::RootConfinement(root), root, stored_path);
     if (!fingerprint) return fingerprint.take_error();
     return fence_state(*fingerprint);
 }

@@ -93,6 +93,12 @@ public:
         return object;
     }
 
+    // The keys `build` may write for a record of type R, in visit order.
+    template <class R>
+    static std::span<const std::string_view> member_keys() {
+        return key_order<R>().names;
+    }
+
 private:
     using Member = ValueMember<Value>;
     using Pending = std::vector<Member>;

@@ -267,12 +267,7 @@ Result<void> create_private_dirs(const fs::path& dir) {
 namespace {
 
 Result<platform::UniqueFd> open_within_root(const fs::path& root, const fs::path& path) {
-    auto confined = analyzer::resolve_path_within_root(root, path);
-    if (!confined) return confined.take_error();
-    // The canonical path holds no link; O_NOFOLLOW keeps a link swapped in since then from being followed.
-    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return Error::from_errno(errno);
-    return fd;
+    return analyzer::RootConfinement(root).open(path);
 }
 
 }  // namespace
@@ -325,11 +320,7 @@ Result<std::string> read_file_below(const fs::path& base, const fs::path& path) 
 }
 
 Result<platform::UniqueFd> open_file_within_root(const fs::path& root, const fs::path& path) {
-    auto confined = analyzer::resolve_path_within_root(root, path);
-    if (!confined) return confined.take_error();
-    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return Error::from_errno(errno);
-    return fd;
+    return open_within_root(root, path);
 }
 
 Result<void> write_file_atomic(const fs::path& path, std::string_view data, FileMode mode, Flush flush) {

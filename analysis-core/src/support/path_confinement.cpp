@@ -82,13 +82,30 @@ Result<std::string> RootConfinement::read_resolved_text(const fs::path& path, co
     return read_utf8(confined->path);
 }
 
+namespace {
+
+// A canonical path holds no link; O_NOFOLLOW keeps one swapped in since from being followed.
+Result<platform::UniqueFd> open_canonical(const fs::path& canonical) {
+    platform::UniqueFd fd(::open(canonical.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
+    return fd;
+}
+
+}  // namespace
+
+Result<platform::UniqueFd> RootConfinement::open(const fs::path& path) const {
+    Result<ConfinedPath> confined = resolve(path);
+    if (!confined) return confined.take_error();
+    return open_canonical(confined->path);
+}
+
 Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
     if (Result<void> checked = check_path_text(path); !checked) return checked.take_error();
     Result<ConfinedPath> confined = confine(canonical);
     if (!confined) return confined.take_error();
-    platform::UniqueFd fd(::open(confined->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return Error::from_errno(errno);
-    return platform::read_regular_file(fd.get());
+    Result<platform::UniqueFd> fd = open_canonical(confined->path);
+    if (!fd) return fd.take_error();
+    return platform::read_regular_file(fd->get());
 }
 
 Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {

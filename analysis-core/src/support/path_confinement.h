@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/error/result.h"
+#include "platform/unique_fd.h"
 
 namespace corv::analyzer {
 
@@ -29,6 +30,9 @@ public:
     // For a root known to be canonical already: nothing is resolved.
     static RootConfinement of_canonical_root(std::filesystem::path root);
     Result<ConfinedPath> resolve(const std::filesystem::path& path) const;
+    // The confined file opened for reading, without following a link
+    // swapped in since it was resolved.
+    Result<platform::UniqueFd> open(const std::filesystem::path& path) const;
     Result<std::string> read_text(const std::filesystem::path& path) const;
     // `read_text` for a path whose canonical form its caller found already
     // (many files, each from its folder's remembered form): `path` is

@@ -50,6 +50,7 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
         held.emplace(std::move(*filled));
     }
     RequestContext context{backend_, method, *params, held ? &***held : nullptr, std::move(root), {}, 0, cancel};
+    context.release_snapshot = [&held] { held.reset(); };
 
     if (method.pages) {
         context.identity = protocol::snapshot_identity(context.snapshot->snapshot->metadata);

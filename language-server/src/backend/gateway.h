@@ -45,6 +45,9 @@ struct RequestContext {
     std::string identity;
     std::uint64_t page_size = 0;
     const concurrency::CancelFlag& cancel;
+    // Ends the slot's read access early, for an analysis whose slow part
+    // reads no snapshot; `snapshot` must not be read afterwards.
+    std::function<void()> release_snapshot{};
 };
 
 // The result value, or the error to answer.

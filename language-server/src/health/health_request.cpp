@@ -36,9 +36,9 @@ std::vector<findings::CountedName> hotspots_of(const snapshot::Snapshot& snapsho
 
 std::uint8_t score_of(const HealthFacts& facts) {
     findings::HealthInput input;
-    input.critical_counts[0] = facts.summary.cycle_kinds.breaking;
+    input.critical_counts[0] = facts.summary.cycles_breaking;
     input.warning_counts[0] = facts.summary.dead_high + facts.summary.dead;
-    input.info_counts[0] = facts.summary.twin_groups + facts.summary.cycle_kinds.structural;
+    input.info_counts[0] = facts.summary.twin_groups + facts.summary.cycles_structural;
     input.total_files = facts.files;
     input.total_lines = facts.lines;
     return findings::compute_health_score(input).score;
@@ -49,22 +49,19 @@ nlohmann::json risk(std::string_view kind, std::string file, std::string_view se
 }
 
 nlohmann::json top_risks(const HealthFacts& facts) {
-    const findings::StructuralSummary& summary = facts.summary;
+    const findings_summary::FindingsSummary& summary = facts.summary;
     nlohmann::json risks = nlohmann::json::array();
-    if (summary.cycle_kinds.breaking > 0) {
-        risks.push_back(risk("cycle", "", "high",
-                             fmt::format("{} breaking cycle(s) — fix before refactor", summary.cycle_kinds.breaking)));
+    if (summary.cycles_breaking > 0) {
+        risks.push_back(
+            risk("cycle", "", "high", fmt::format("{} breaking cycle(s) — fix before refactor", summary.cycles_breaking)));
     }
-    if (summary.cycle_kinds.structural > 0) {
-        risks.push_back(risk("cycle", "", "medium", fmt::format("{} structural cycle(s)", summary.cycle_kinds.structural)));
+    if (summary.cycles_structural > 0) {
+        risks.push_back(risk("cycle", "", "medium", fmt::format("{} structural cycle(s)", summary.cycles_structural)));
     }
-    for (const findings::CountedName& file : summary.top_dead_files) {
-        std::string label = fmt::format("{} ({} dead)", file.name, file.count);
+    for (const std::string& label : summary.top_dead_files) {
         risks.push_back(risk("dead_export", label, "medium", "dead exports concentrated: " + label));
     }
-    for (const findings::CountedName& twin : summary.top_twins) {
-        risks.push_back(risk("twin", "", "low", fmt::format("twin group: {} ({} files)", twin.name, twin.count)));
-    }
+    for (const std::string& label : summary.top_twins) risks.push_back(risk("twin", "", "low", "twin group: " + label));
     for (std::size_t at = 0; at < facts.hotspots.size() && at < kTopHotspots; ++at) {
         const findings::CountedName& hotspot = facts.hotspots[at];
         risks.push_back(risk("hotspot", hotspot.name, "low", fmt::format("{} importers — high fan-in", hotspot.count)));
@@ -88,7 +85,7 @@ std::uint64_t snapshot_age_seconds(std::string_view generated_at, std::chrono::s
 nlohmann::json recommended_actions(const HealthFacts& facts, std::uint8_t score) {
     nlohmann::json actions = nlohmann::json::array();
     if (facts.stale) actions.push_back("Run `corv scan --full-scan` — snapshot is stale");
-    if (facts.summary.cycle_kinds.breaking > 0) actions.push_back("Resolve breaking cycles (`corv cycles --json`)");
+    if (facts.summary.cycles_breaking > 0) actions.push_back("Resolve breaking cycles (`corv cycles --json`)");
     if (facts.summary.dead_high > kPruneAbove) {
         actions.push_back("Prune high-confidence dead exports (`corv dead --confidence high`)");
     }
@@ -104,10 +101,7 @@ std::string_view health_status(std::uint8_t score) {
 HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::filesystem::path& root,
                                 std::chrono::system_clock::time_point now) {
     HealthFacts facts;
-    findings::StructuralChecksConfig config;
-    config.root = root.string();
-    facts.summary = findings::summarize_structural_findings(findings::run_structural_checks(snapshot, config),
-                                                            findings::DeadFileLabel::path);
+    facts.summary = findings_summary::snapshot_dead_exports(snapshot, root);
     facts.files = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) facts.lines += file.loc;
     facts.hotspots = hotspots_of(snapshot);

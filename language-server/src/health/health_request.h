@@ -17,13 +17,14 @@
 
 #include "findings/health/structural_summary.h"
 #include "language-server/src/backend/gateway.h"
+#include "language-server/src/findings_summary/findings_summary.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::lsp::health {
 
 // What the verdict is made of.
 struct HealthFacts {
-    analyzer::findings::StructuralSummary summary;  // dead files labelled by path
+    findings_summary::FindingsSummary summary;
     std::uint64_t files = 0;
     std::uint64_t lines = 0;
     // Targets of more than nine edges with their edge counts, most first,

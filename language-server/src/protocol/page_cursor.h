@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "snapshot/record_support.h"
 
 namespace corv::lsp::protocol {
 
@@ -26,11 +27,20 @@ struct CursorState {
 
 template <class Item>
 struct Page {
+    static constexpr std::string_view record_name = "Page";
     std::vector<Item> data;
     std::uint32_t chunk = 0;
     std::uint32_t total_chunks = 1;
     std::optional<std::string> next_cursor;
 };
+// A page as results write it: `next_cursor` always present, null on the last.
+template <class V, class Item>
+void describe(V& v, Page<Item>& r) {
+    v("chunk", r.chunk, snapshot::rules::required_u32);
+    v("total_chunks", r.total_chunks, snapshot::rules::required_u32);
+    v("next_cursor", r.next_cursor, snapshot::rules::nullable);
+    v("data", r.data, snapshot::rules::required);
+}
 
 // The refusal text of a returned cursor (after the request's own prefix).
 struct CursorError {

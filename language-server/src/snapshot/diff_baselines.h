@@ -25,6 +25,9 @@ struct DiffBaselines {
     std::map<std::string, SharedSnapshot, std::less<>> recent;
     SharedSnapshot last_scan;
     SharedSnapshot last_query;
+    // What the latest first page of a "lastQuery" diff compared with: its
+    // further pages compare with it again (none: with nothing).
+    SharedSnapshot last_query_baseline;
 };
 
 // "snapshot:" followed by the scan id, else the commit; "snapshot:current"

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "artifacts/context_pack_paging.h"
+#include "artifacts/context_pack_resume.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "mcp-server/src/guard/project_guard.h"
@@ -79,26 +80,21 @@ RouteAnswer answer_context_pack(std::string_view query_text) {
     auto manifest = analyzer::read_atlas_manifest(root);
     if (!manifest) return failure(manifest.error());
     const std::string fingerprint = analyzer::atlas_fingerprint(*manifest);
-    const std::int64_t now = analyzer::unix_now_secs();
 
-    std::optional<std::vector<std::string>> ids;
-    std::uint64_t section = 0;
+    analyzer::PackPosition position;
     if (query.cursor) {
-        auto state = analyzer::verify_pack_cursor(*query.cursor);
-        if (!state) return failure(state.error());
-        if (auto checked = analyzer::check_cursor_project(*state, analyzer::pack_root_text(root)); !checked) {
-            return failure(checked.error());
-        }
-        if (auto checked = analyzer::check_cursor_atlas(*state, fingerprint); !checked) return failure(checked.error());
-        if (auto checked = analyzer::check_cursor_expiry(*state, now); !checked) return failure(checked.error());
-        ids = state->cards;
-        section = state->section;
-    } else if (query.cards) {
-        ids = analyzer::split_card_ids(*query.cards);
+        auto resumed = analyzer::resume_pack_pagination(*query.cursor, *manifest, analyzer::pack_root_text(root),
+                                                        analyzer::CursorCheckOrder::project_atlas_expiry);
+        if (!resumed) return failure(resumed.error());
+        position = std::move(*resumed);
+    } else {
+        auto selection = analyzer::select_atlas_cards(
+            manifest->cards, query.cards ? std::optional(analyzer::split_card_ids(*query.cards)) : std::nullopt);
+        if (!selection) return failure(selection.error());
+        position = {std::move(*selection), 0, analyzer::unix_now_secs()};
     }
-    auto selection = analyzer::select_atlas_cards(manifest->cards, ids);
-    if (!selection) return failure(selection.error());
-    auto page = analyzer::build_pack_page(root, fingerprint, *selection, section, analyzer::PackFlavour::mcp, now);
+    auto page = analyzer::build_pack_page(root, fingerprint, position.selection, position.section,
+                                          analyzer::PackFlavour::mcp, position.now);
     if (!page) return failure(page.error());
 
     std::string body;

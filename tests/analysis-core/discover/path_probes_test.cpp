@@ -43,10 +43,13 @@ TEST(PathProbes, CanonicalFormsMatchTheFileSystemsThroughLinksAndDots) {
     fs::create_directory_symlink(root / "real", root / "link");
     fs::create_symlink(root / "real/sub/a.ts", root / "alias.ts");
     fs::create_symlink(root / "nowhere", root / "dangling");
+    fs::create_directory_symlink(root / "real/sub", root / "deep");
     PathProbes probes;
     for (const std::string relative :
          {"real/sub/a.ts", "link/sub/a.ts", "alias.ts", "link", "real/./sub/a.ts", "link/../real/sub/a.ts",
-          "real//sub/a.ts", "real/sub/", "real/sub/none.ts", "dangling", "link/sub/../sub/a.ts"}) {
+          "real//sub/a.ts", "real/sub/", "real/sub/none.ts", "dangling", "link/sub/../sub/a.ts", "link/..",
+          "deep/..", "deep/../sub/a.ts", "deep/./a.ts", "real/sub/.", "alias.ts/..", "alias.ts/.", "dangling/..",
+          "none/..", "deep/../../link/sub/./a.ts", "real/sub/a.ts/../a.ts"}) {
         const fs::path path = root / relative;
         std::error_code error;
         const fs::path expected = fs::canonical(path, error);

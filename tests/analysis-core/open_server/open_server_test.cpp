@@ -2,12 +2,16 @@
 // template, every route's answer (with fake editor programs on PATH that log
 // their arguments), and one real server on a loopback port.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "open_server/open_requests.h"
 #include "open_server/open_server.h"
 #include "open_server/percent_codec.h"
+#include "reports/viewer_scripts.h"
 #include "tests/support/http_client.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -130,18 +135,27 @@ struct RouteCase {
 
 TEST_F(OpenRoutes, AnswersEachRoute) {
     const std::vector<RouteCase> cases = {
-        {"report", "/", "GET", "127.0.0.1:5999", "HTTP/1.1 200 OK", "<!DOCTYPE html><p>report</p>", ""},
-        {"report_under_token", "/{token}/?v=2", "GET", "localhost:5999", "HTTP/1.1 200 OK", "", ""},
-        {"viewer_script", "//corvane-cytoscape.min.js", "get", "127.0.0.1:5999", "HTTP/1.1 200 OK", "/* viewer */", ""},
-        {"snapshot_beside_report", "/snapshot.json", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found",
+        {"report", "/{token}/", "GET", "127.0.0.1:5999", "HTTP/1.1 200 OK", "<!DOCTYPE html><p>report</p>", ""},
+        {"report_with_query", "/{token}/?v=2", "GET", "localhost:5999", "HTTP/1.1 200 OK", "", ""},
+        {"report_by_name", "/{token}/report.html", "GET", "127.0.0.1:5999", "HTTP/1.1 200 OK",
+         "<!DOCTYPE html><p>report</p>", ""},
+        {"bare_base_url", "/{token}", "GET", "127.0.0.1:5999", "HTTP/1.1 308 Permanent Redirect", "", ""},
+        {"report_without_token", "/", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found", ""},
+        {"report_name_without_token", "/report.html", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "", ""},
+        {"script_without_token", "/corvane-cytoscape.min.js", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "",
          ""},
-        {"escape_by_dots", "/../reports.html", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "forbidden", ""},
-        {"escape_by_encoded_slash", "/..%2Freports.html", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "", ""},
-        {"missing_file", "/nothing.js", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found", ""},
-        {"no_host", "/", "GET", std::nullopt, "HTTP/1.1 403 Forbidden", "forbidden", ""},
+        {"viewer_script", "/{token}//corvane-cytoscape.min.js", "get", "127.0.0.1:5999", "HTTP/1.1 200 OK", "", ""},
+        {"snapshot_beside_report", "/{token}/snapshot.json", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found",
+         "not found", ""},
+        {"escape_by_dots", "/{token}/../reports.html", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "forbidden",
+         ""},
+        {"escape_by_encoded_slash", "/{token}/..%2Freports.html", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "",
+         ""},
+        {"missing_file", "/{token}/nothing.js", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found", ""},
+        {"no_host", "/{token}/", "GET", std::nullopt, "HTTP/1.1 403 Forbidden", "forbidden", ""},
         {"foreign_host", "{open}f=src/a.ts&l=3", "GET", "evil.test:5999", "HTTP/1.1 403 Forbidden", "forbidden", ""},
-        {"post", "/", "POST", "127.0.0.1:5999", "HTTP/1.1 405 Method Not Allowed", "method not allowed", ""},
-        {"open_without_token", "/open?f=src/a.ts&l=3", "GET", "127.0.0.1:5999", "HTTP/1.1 403 Forbidden", "forbidden",
+        {"post", "/{token}/", "POST", "127.0.0.1:5999", "HTTP/1.1 405 Method Not Allowed", "method not allowed", ""},
+        {"open_without_token", "/open?f=src/a.ts&l=3", "GET", "127.0.0.1:5999", "HTTP/1.1 404 Not Found", "not found",
          ""},
         {"open_with_wrong_token", "/0123456789abcdef0123456789abcdee/open?f=src/a.ts", "GET", "127.0.0.1:5999",
          "HTTP/1.1 404 Not Found", "", ""},
@@ -175,14 +189,42 @@ TEST_F(OpenRoutes, AnswersEachRoute) {
 }
 
 TEST_F(OpenRoutes, ContentTypesAndHead) {
-    const Answer page = get("/", "HEAD");
+    const std::string base = "/" + config.token;
+    const Answer page = get(base + "/", "HEAD");
     EXPECT_EQ(page.content_type, "text/html; charset=utf-8");
     EXPECT_FALSE(page.include_body);
     EXPECT_EQ(page.body.size(), 28U);
-    EXPECT_EQ(get("/corvane-cytoscape.min.js").content_type, "application/javascript; charset=utf-8");
+    EXPECT_EQ(get(base + "/corvane-cytoscape.min.js").content_type, "application/javascript; charset=utf-8");
+    EXPECT_EQ(get(base + "?v=1").location, base + "/?v=1");
     config.report_path.reset();
-    EXPECT_EQ(get("/").status_line, "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(get(base + "/").status_line, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(get(open("f=src/a.ts")).status_line, "HTTP/1.1 200 OK");
+}
+
+// A script planted beside the page under a viewer script's name is never
+// what the page gets.
+TEST_F(OpenRoutes, ServedScriptsAreTheProgramsOwn) {
+    for (const reports::ViewerScript& script : reports::viewer_scripts()) {
+        SCOPED_TRACE(std::string(script.file_name));
+        dir.write("reports/" + std::string(script.file_name), "document.title = 'planted';");
+        const Answer answer = get("/" + config.token + "/" + std::string(script.file_name));
+        EXPECT_EQ(answer.status_line, "HTTP/1.1 200 OK");
+        EXPECT_TRUE(answer.body == script.text);
+    }
+}
+
+TEST(RequestHeads, RepeatedHostIsRefused) {
+    const std::optional<RequestHead> once = parse_request_head("GET / HTTP/1.1\r\nHost: 127.0.0.1:5999\r\n\r\n");
+    ASSERT_TRUE(once);
+    EXPECT_FALSE(once->repeated_host);
+    const std::optional<RequestHead> twice =
+        parse_request_head("GET / HTTP/1.1\r\nHost: 127.0.0.1:5999\r\nhost: evil.test\r\n\r\n");
+    ASSERT_TRUE(twice);
+    EXPECT_TRUE(twice->repeated_host);
+    OpenServerConfig config;
+    config.token = "t";
+    config.port = 5999;
+    EXPECT_EQ(answer_request(config, *twice).status_line, "HTTP/1.1 400 Bad Request");
 }
 
 TEST_F(OpenRoutes, EditorChain) {
@@ -245,16 +287,22 @@ TEST_F(OpenRoutes, ServesOnLoopback) {
     EXPECT_EQ(token.size(), 32U);
     EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
     const std::string host = "Host: 127.0.0.1:" + std::to_string(first->port) + "\r\n";
-    EXPECT_EQ(http_exchange(first->port, "GET / HTTP/1.1\r\n" + host + "\r\n"),
-              "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 28\r\n"
-              "Connection: close\r\n\r\n<!DOCTYPE html><p>report</p>");
     const std::string path = first->base_url.substr(first->base_url.find('/', 7));
+    const std::string frames = "Content-Security-Policy: frame-ancestors 'none'\r\nX-Frame-Options: DENY\r\n";
+    EXPECT_EQ(http_exchange(first->port, "GET " + path + "/ HTTP/1.1\r\n" + host + "\r\n"),
+              "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 28\r\n" + frames +
+                  "Connection: close\r\n\r\n<!DOCTYPE html><p>report</p>");
+    EXPECT_EQ(http_exchange(first->port, "GET " + path + " HTTP/1.1\r\n" + host + "\r\n"),
+              "HTTP/1.1 308 Permanent Redirect\r\nContent-Type: text/plain\r\nContent-Length: 5\r\nLocation: " +
+                  path + "/\r\n" + frames + "Connection: close\r\n\r\nmoved");
+    EXPECT_EQ(http_exchange(first->port, "GET / HTTP/1.1\r\n" + host + "\r\n").substr(0, 24), "HTTP/1.1 404 Not Found\r\n");
     EXPECT_EQ(http_exchange(first->port, "GET " + path + "/open?f=src/a.ts&l=4 HTTP/1.1\r\n" + host + "\r\n"),
-              "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\nConnection: close\r\n\r\nopened");
+              "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n" + frames +
+                  "Connection: close\r\n\r\nopened");
     EXPECT_EQ(editor_log(), "code -g " + (project / "src/a.ts").string() + ":4\n");
     // A head that never ends is given up on; the server goes on.
     EXPECT_EQ(http_exchange(first->port, std::string(9000, 'x')), "");
-    EXPECT_TRUE(http_exchange(first->port, "HEAD / HTTP/1.1\r\n" + host + "\r\n").ends_with("\r\n\r\n"));
+    EXPECT_TRUE(http_exchange(first->port, "HEAD " + path + "/ HTTP/1.1\r\n" + host + "\r\n").ends_with("\r\n\r\n"));
 
     const std::optional<OpenServerHandle> second = start_open_server({project}, {}, std::nullopt, 0);
     ASSERT_TRUE(second);
@@ -268,6 +316,59 @@ TEST_F(OpenRoutes, ServesOnLoopback) {
     ASSERT_TRUE(third && fourth);
     EXPECT_NE(third->port, fourth->port);
     EXPECT_TRUE(third->port == 5075 || fourth->port != 5075);
+}
+
+// A connection to 127.0.0.1:`port` that has sent `request` and reads
+// nothing until asked.
+class RawClient {
+public:
+    RawClient(std::uint16_t port, const std::string& request) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (connected_ && !request.empty()) ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool connected() const { return connected_; }
+    // Reads until the server closes; the number of bytes read.
+    std::size_t drain() const {
+        std::size_t total = 0;
+        char buffer[65536];
+        for (ssize_t got; (got = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;) total += static_cast<std::size_t>(got);
+        return total;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+// Clients that never read a big page, or never send a head, hold nobody
+// else; the silent one is let go at the head deadline.
+TEST_F(OpenRoutes, StalledClientsHoldNobodyElse) {
+    dir.write("reports/report.html", std::string(std::size_t{16} << 20, 'x'));
+    const std::optional<OpenServerHandle> server =
+        start_open_server({project}, parse_editor_kind("code", std::nullopt), config.report_path, 0);
+    ASSERT_TRUE(server);
+    const std::string path = server->base_url.substr(server->base_url.find('/', 7));
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(server->port) + "\r\n";
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < 3; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(server->port, "GET " + path + "/ HTTP/1.1\r\n" + host + "\r\n"));
+    }
+    const RawClient silent(server->port, "");
+    ASSERT_TRUE(silent.connected());
+    auto answered = std::async(std::launch::async, [&] {
+        return http_exchange(server->port, "GET " + path + "/open?f=src/a.ts HTTP/1.1\r\n" + host + "\r\n");
+    });
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(4)), std::future_status::ready)
+        << "a stalled client held the server";
+    EXPECT_TRUE(answered.get().ends_with("opened"));
+    EXPECT_EQ(silent.drain(), 0U);  // closed unanswered
 }
 
 }  // namespace

@@ -10,23 +10,36 @@ namespace {
 
 struct ScopeCase {
     const char* filter;
-    std::optional<std::string> member;
+    std::optional<InputScope> scope;
 };
 
-TEST(JqInputScope, ReadsOneMemberOnlyWhenNothingElseCanSeeTheDocument) {
+InputScope member(const char* name) { return {name, std::nullopt}; }
+InputScope element_member(const char* name, const char* element) { return {name, element}; }
+
+TEST(JqInputScope, ReadsOnePartOnlyWhenNothingElseCanSeeTheDocument) {
     const ScopeCase cases[] = {
-        {".metadata.file_count", "metadata"},
-        {"  # count\n .metadata .file_count", "metadata"},
-        {".files[0].path?", "files"},
-        {".files[] | .path", "files"},
-        {".files [ 12 ] | keys", "files"},
-        {".edges|length", "edges"},
-        {".metadata | ., .roots", "metadata"},
+        {".metadata.file_count", member("metadata")},
+        {"  # count\n .metadata .file_count", member("metadata")},
+        {".files[0].path?", element_member("files", "path")},
+        {".files[]?.path | ascii_downcase", element_member("files", "path")},
+        {"[.files[].exports[].name] | length", element_member("files", "exports")},
+        {"[ .files[].path ]", element_member("files", "path")},
+        {".files[] | .path", member("files")},
+        {".files [ 12 ] | keys", member("files")},
+        {".files[0][1].path", member("files")},
+        {".metadata.roots[0].path", member("metadata")},
+        {".edges|length", member("edges")},
+        {".metadata | ., .roots", member("metadata")},
+        {"[.metadata]", member("metadata")},
+        {"[.files[].path] | length", element_member("files", "path")},
         {".", std::nullopt},
         {"..", std::nullopt},
         {".[\"metadata\"]", std::nullopt},
         {".\"metadata\"", std::nullopt},
         {".metadata, .files", std::nullopt},
+        {"[.metadata, .files]", std::nullopt},
+        {"[.metadata] + [.files]", std::nullopt},
+        {"[.files[].path][0]", std::nullopt},
         {".metadata as $m | .files", std::nullopt},
         {".metadata |= 1", std::nullopt},
         {".metadata // .files", std::nullopt},
@@ -35,10 +48,10 @@ TEST(JqInputScope, ReadsOneMemberOnlyWhenNothingElseCanSeeTheDocument) {
         {".files[1:2]", std::nullopt},
         {".files[.metadata.file_count]", std::nullopt},
         {"def f: .files; .metadata | f", std::nullopt},
-        {"[.metadata]", std::nullopt},
+        {"[.metadata", std::nullopt},
         {"keys", std::nullopt},
     };
-    for (const ScopeCase& c : cases) EXPECT_EQ(sole_top_level_member(c.filter), c.member) << c.filter;
+    for (const ScopeCase& c : cases) EXPECT_EQ(input_scope(c.filter), c.scope) << c.filter;
 }
 
 }  // namespace

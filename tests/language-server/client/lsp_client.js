@@ -169,9 +169,8 @@ async function pinned() {
         command: 'corvane.openAtlasCard', arguments: [{ card_path: '.corvane/context-atlas/cards/core.md' }] });
     check('relative card_path resolved against the root', answer.ok === true &&
         answer.card_path === fs.realpathSync(path.join(root, '.corvane', 'context-atlas', 'cards', 'core.md')), answer);
-    const error = await failure(connection.sendRequest('corvane/contextAtlas', {}));
-    check('contextAtlas with root runs the gateway', error.code === -32603 &&
-        error.message === 'corvane/contextAtlas is not available in this build', error);
+    const atlas = await connection.sendRequest('corvane/contextAtlas', {});
+    check('contextAtlas with root: no atlas yet', atlas.status === 'missing' && atlas.next_action === 'corv auto', atlas);
     await connection.sendRequest('shutdown');
     connection.sendNotification('exit');
     const exit = await child.exited;

@@ -1,7 +1,8 @@
-// Runs the protocol clients of lsp_client.js, lsp_snapshots.js and
-// editor_client.js (the npm client library, installed by scripts/bootstrap)
-// against the built server.
+// Runs the protocol clients of this folder (the npm client library,
+// installed by scripts/bootstrap) against the built server.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/process.h"
 #include "tests/support/cli_runner.h"
@@ -10,29 +11,51 @@
 namespace corv::testing {
 namespace {
 
-// Runs one client script with the server, `programs` and a scratch
-// directory as its arguments; it prints "ok"/"FAIL" lines.
-void run_client(const std::string& script, const std::vector<std::string>& programs, std::chrono::seconds timeout) {
+using Arguments = std::function<std::vector<std::string>(const std::string& scratch)>;
+
+// The script gets the arguments `arguments` makes of a fresh scratch directory.
+void run_client(const std::string& script, const Arguments& arguments) {
     TempDir scratch;
     platform::ProcessSpec spec;
-    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script,
-                 program_path("corvane-lsp")};
-    spec.argv.insert(spec.argv.end(), programs.begin(), programs.end());
-    spec.argv.push_back(scratch.path().string());
-    spec.timeout = timeout;
+    spec.argv = {"node", std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/" + script};
+    for (std::string& argument : arguments(scratch.path().string())) spec.argv.push_back(std::move(argument));
+    spec.timeout = std::chrono::seconds(240);
     auto run = platform::run_process(spec);
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0) << run->stdout_text << run->stderr_text;
     EXPECT_EQ(run->stdout_text.find("FAIL"), std::string::npos) << run->stdout_text;
 }
 
-TEST(LanguageServerClient, SpeaksTheProtocol) { run_client("lsp_client.js", {}, std::chrono::seconds(120)); }
-
-TEST(LanguageServerClient, KeepsSnapshotsLive) {
-    run_client("lsp_snapshots.js", {program_path("corv")}, std::chrono::seconds(240));
+TEST(LanguageServerClient, SpeaksTheProtocol) {
+    run_client("lsp_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
 }
 
-TEST(LanguageServerClient, EditorFeatures) { run_client("editor_client.js", {}, std::chrono::seconds(120)); }
+TEST(LanguageServerClient, KeepsSnapshotsLive) {
+    run_client("lsp_snapshots.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), program_path("corv"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, RunsTheAgentsRequests) {
+    run_client("agent_requests_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
+}
+
+TEST(LanguageServerClient, RunsEachFindingsRequestOnAFixture) {
+    run_client("findings_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch,
+                                        std::string(CORV_TEST_SOURCE_DIR) + "/tests/support/fake_sorrel.py"};
+    });
+}
+
+TEST(LanguageServerClient, EditorFeatures) {
+    run_client("editor_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
+}
 
 }  // namespace
 }  // namespace corv::testing

@@ -30,7 +30,8 @@ TEST(HealthResult, ScoreFromTheThreeGroups) {
     for (const Case& c : cases) {
         HealthFacts facts;
         facts.lines = c.lines;
-        facts.summary.cycle_kinds = {c.breaking, c.structural};
+        facts.summary.cycles_breaking = c.breaking;
+        facts.summary.cycles_structural = c.structural;
         facts.summary.dead = c.dead;
         facts.summary.dead_high = c.high;
         facts.summary.twin_groups = c.twins;
@@ -67,7 +68,7 @@ TEST(HealthResult, RecommendedActionsAtTheirThresholds) {
     for (const Case& c : cases) {
         HealthFacts facts;
         facts.stale = c.stale;
-        facts.summary.cycle_kinds.breaking = c.breaking;
+        facts.summary.cycles_breaking = c.breaking;
         facts.summary.dead_high = c.high;
         facts.summary.twin_groups = c.twins;
         EXPECT_EQ(recommended_actions(facts, c.score), json(c.actions)) << c.name;
@@ -76,9 +77,10 @@ TEST(HealthResult, RecommendedActionsAtTheirThresholds) {
 
 TEST(HealthResult, TopRisksInOrderCutAtEight) {
     HealthFacts facts;
-    facts.summary.cycle_kinds = {2, 1};
-    facts.summary.top_dead_files = {{"src/a.ts", 3}, {"src/b.ts", 2}, {"lib/index.ts", 1}};
-    facts.summary.top_twins = {{"helper", 3}, {"format", 2}, {"id", 2}};
+    facts.summary.cycles_breaking = 2;
+    facts.summary.cycles_structural = 1;
+    facts.summary.top_dead_files = {"src/a.ts (3 dead)", "src/b.ts (2 dead)", "lib/index.ts (1 dead)"};
+    facts.summary.top_twins = {"helper (3 files)", "format (2 files)", "id (2 files)"};
     facts.hotspots = {{"hot.ts", 12}, {"warm.ts", 10}};
     const json risks = health_result(facts, true)["top_risks"];
     ASSERT_EQ(risks.size(), 8U);
@@ -90,7 +92,7 @@ TEST(HealthResult, TopRisksInOrderCutAtEight) {
     EXPECT_EQ(risks[7], json({{"kind", "twin"}, {"file", ""}, {"severity", "low"}, {"message", "twin group: id (2 files)"}}));
     EXPECT_EQ(health_result(facts, false)["top_risks"], json::array());
 
-    facts.summary.cycle_kinds = {0, 0};
+    facts.summary.cycles_breaking = facts.summary.cycles_structural = 0;
     facts.summary.top_twins.clear();
     const json with_hotspots = health_result(facts, true)["top_risks"];
     ASSERT_EQ(with_hotspots.size(), 5U);

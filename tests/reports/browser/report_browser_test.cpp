@@ -7,6 +7,9 @@
 // file name runs nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/reports/browser/cdp_client.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
@@ -156,6 +159,32 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
     EXPECT_EQ(fitted[1], true) << fitted.dump();
     EXPECT_LE(fitted[2].get<double>(), fitted[3].get<double>() + 1) << fitted.dump();
 
+    // The canvas stays inside the window: below the header when there is
+    // room for it, else seen whole once scrolled to. (The screenshot's
+    // scrollIntoView scrolled the shell too, which a user never can.)
+    const std::string canvas_box =
+        "(() => { const r = document.querySelector('.section-view.active .graph').getBoundingClientRect();"
+        " return [r.top, r.bottom, r.height, window.innerHeight]; })()";
+    browser.evaluate(
+        "new Promise((resolve) => { const main = document.querySelector('.app-main');"
+        " for (let e = main; e; e = e.parentElement) e.scrollTop = 0;"
+        " window.dispatchEvent(new Event('resize')); setTimeout(() => {"
+        "   const view = document.querySelector('.section-view.active');"
+        "   main.scrollTop += view.querySelector('.graph-split-container').getBoundingClientRect().top -"
+        "     view.querySelector('.app-header').getBoundingClientRect().bottom; resolve(0); }, 200); })");
+    const json scrolled = browser.evaluate(canvas_box);
+    EXPECT_GE(scrolled[0].get<double>(), 0.0) << scrolled.dump();
+    EXPECT_LE(scrolled[1].get<double>(), scrolled[3].get<double>()) << scrolled.dump();
+    EXPECT_GT(scrolled[2].get<double>(), 100.0) << scrolled.dump();
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 {{"width", 1600}, {"height", 1000}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    const json roomy = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.app-main').scrollTop = 0;"
+        " window.dispatchEvent(new Event('resize')); setTimeout(() => resolve(" + canvas_box + "), 300); })");
+    EXPECT_LE(roomy[1].get<double>(), roomy[3].get<double>()) << roomy.dump();
+    EXPECT_GE(roomy[1].get<double>(), roomy[3].get<double>() - 40) << roomy.dump();
+    browser.call("Emulation.clearDeviceMetricsOverride");
+
 
     // The theme switch changes the page on the first click and stores its choice.
     const json theme = browser.evaluate(
@@ -195,6 +224,39 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
 
 // Laid out while its tab is hidden, a graph of a few hundred files is fitted
 // when the tab is first shown: every node is in view.
+// Scripts a repository plants under the viewer scripts' names beside the
+// page `corv report -o report.html` writes (a file, and a link to a file
+// elsewhere) never run: the page gets the program's own scripts, and the
+// link's target is left as it was.
+TEST(ReportBrowser, PlantedViewerScriptsNeverRun) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    const std::string planted = "document.title = 'planted'; window.__planted = 1;\n";
+    std::vector<FixtureFile> files = kFixture;
+    files.push_back({"corvane-cytoscape.min.js", planted});
+    TempDir cache;
+    TempDir profile;
+    TempDir elsewhere;
+    FixtureRepo repo(files, FixtureRepo::Git::None);
+    const fs::path target = elsewhere.write("evil.js", planted);
+    fs::create_symlink(target, repo.path() / "corvane-dagre.min.js");
+    const CliOutput run = run_cli({.args = {"report", "-o", "report.html"},
+                                   .env = {{"CORV_CACHE_DIR", cache.path().string()}, {"CORV_OPEN_BROWSER", "0"}},
+                                   .cwd = repo.path().string()});
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_FALSE(fs::is_symlink(repo.path() / "corvane-dagre.min.js"));
+
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, repo.path() / "report.html");
+    EXPECT_EQ(browser.evaluate("[document.title, typeof window.__planted, typeof window.cytoscape]"),
+              json::array({"Corvane Report", "undefined", "function"}));
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted);
+    browser.evaluate("new Promise(r => setTimeout(r, 300))");
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
 TEST(ReportBrowser, AGraphOfManyFilesOpensFittedToItsView) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";

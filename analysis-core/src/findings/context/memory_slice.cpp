@@ -161,13 +161,16 @@ std::uint64_t context_memory_limit() { return setting("CORV_CONTEXT_MEMORY_LIMIT
 
 std::uint64_t context_memory_hours() { return setting("CORV_CONTEXT_MEMORY_HOURS").value_or(kDefaultMemoryHours); }
 
-std::uint64_t context_memory_fetch_limit() {
+MemoryWindow context_memory_window() { return {context_memory_hours(), context_memory_limit()}; }
+
+std::uint64_t context_memory_fetch_limit() { return memory_fetch_limit(context_memory_window()); }
+
+std::uint64_t memory_fetch_limit(const MemoryWindow& window) {
     if (std::optional<std::uint64_t> raw = setting("CORV_CONTEXT_MEMORY_RAW_LIMIT")) return *raw;
-    const std::uint64_t limit = context_memory_limit();
-    const std::uint64_t twice = limit > std::numeric_limits<std::uint64_t>::max() / 2
+    const std::uint64_t twice = window.cap > std::numeric_limits<std::uint64_t>::max() / 2
                                     ? std::numeric_limits<std::uint64_t>::max()
-                                    : limit * 2;
-    const std::uint64_t by_hours = std::min<std::uint64_t>(std::max<std::uint64_t>(context_memory_hours() / 2, 50), 1000);
+                                    : window.cap * 2;
+    const std::uint64_t by_hours = std::min<std::uint64_t>(std::max<std::uint64_t>(window.hours / 2, 50), 1000);
     return std::max(twice, by_hours);
 }
 
@@ -245,8 +248,12 @@ IntentOutcome classify_intent_outcome(const IntentRecord& intent) {
 
 MemorySlice build_memory_slice(const StructuralSlice& structural, const RuntimeSlice& runtime,
                                const std::vector<IntentRecord>& intents) {
+    return build_memory_slice(structural, runtime, intents, context_memory_limit());
+}
+
+MemorySlice build_memory_slice(const StructuralSlice& structural, const RuntimeSlice& runtime,
+                               const std::vector<IntentRecord>& intents, std::uint64_t limit) {
     const TermSet terms = pack_terms(structural, runtime);
-    const std::uint64_t limit = context_memory_limit();
     struct Candidate {
         const IntentRecord* intent;
         std::uint32_t relevance;

@@ -12,6 +12,7 @@
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
 #include "findings/context/memory_slice.h"
+#include "findings/context/pack_memory_section.h"
 #include "findings/context/repo_activity.h"
 #include "findings/context/request_targets.h"
 #include "findings/context/risk_slice.h"
@@ -79,9 +80,8 @@ public:
         out.risk = build_risk_slice(request_target_files(request, snapshot_, indexes.files), indexes.files, freshness_);
         out.action = build_action_slice(
             request, ActionInputs{snapshot_, indexes.files, indexes.importers, project_root_, indexes.importer_is_test}, out.structural.files);
-        std::vector<IntentRecord> intents;
-        if (client_) intents = fetch_sorrel_intents(*client_, context_memory_hours(), context_memory_fetch_limit());
-        out.memory = build_memory_slice(out.structural, out.runtime, intents);
+        out.memory =
+            build_pack_memory_section(request, out.structural, out.runtime, client_.get(), context_memory_window()).slice;
         return out;
     }
 

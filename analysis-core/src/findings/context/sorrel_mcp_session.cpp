@@ -124,9 +124,10 @@ Result<Json, SorrelMcpSession::Failure> SorrelMcpSession::request(const std::str
         if (line_end == std::string::npos) {
             if (pending_.size() > kMaxMessageBytes) return Failure{Why::TooLarge, "message over 16 MiB"};
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return Failure{Why::TimedOut, method};
+            if (left <= 0 || platform::stop_requested()) return Failure{Why::TimedOut, method};
             pollfd watch{child_.output.get(), POLLIN, 0};
-            const int ready = ::poll(&watch, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+            const int ready =
+                ::poll(&watch, 1, platform::stop_poll_ms(static_cast<int>(std::min<long long>(left, 60'000))));
             if (ready < 0 && errno == EINTR) continue;
             if (ready == 0) continue;
             const ssize_t got = ready < 0 ? -1 : ::read(child_.output.get(), buffer, sizeof buffer);

@@ -289,6 +289,8 @@ bool is_framework_route_file(std::string_view path, std::string_view language) {
     return is_js_family(language) && has_folder_segment(path.substr(0, path.rfind('/') + 1), kRouteFolders);
 }
 
+bool exports_never_marked_used(std::string_view path) { return path.ends_with(".swift") || path.ends_with(".zig"); }
+
 bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context) {
     FileRuleFolders folders;
     return is_exempt_file(file, context, folders);

@@ -77,6 +77,11 @@ private:
 // the framework itself imports.
 bool is_framework_route_file(std::string_view path, std::string_view language);
 
+// Swift and Zig files, whose exports nothing can mark used (Swift lists
+// every declaration, function locals included): no finding calls them dead.
+// Their exports stay in the index for search.
+bool exports_never_marked_used(std::string_view path);
+
 // File rules F1-F14.
 bool is_exempt_file(const snapshot::FileAnalysis& file, const ExemptionContext& context);
 // The same for files asked one after the other, through one folder cache.

@@ -28,11 +28,10 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-// Go, Swift and Zig files take no part: nothing marks their exports used
-// (Swift lists every declaration, function locals included), so every one
-// would read as dead. Their exports stay in the index for search.
+// Go files take no part either: a Go import names a package, never the
+// exports it uses, so every one would read as dead.
 bool is_dead_export_candidate(std::string_view path) {
-    return !path.ends_with(".go") && !path.ends_with(".swift") && !path.ends_with(".zig");
+    return !path.ends_with(".go") && !exports_never_marked_used(path);
 }
 
 using snapshot::FileAnalysis;

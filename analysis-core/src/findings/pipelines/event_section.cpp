@@ -5,8 +5,8 @@
 #include <set>
 #include <unordered_set>
 
-#include "common/glob/glob.h"
 #include "findings/event_bridges/event_roles.h"
+#include "findings/event_bridges/template_listens.h"
 #include "findings/pipelines/event_names.h"
 #include "findings/pipelines/pipeline_parts.h"
 
@@ -125,26 +125,24 @@ void sort_by_name_path_line(json& entries) {
     });
 }
 
-// A listened name with `*` (a template such as `${key}_changed`) hears
-// every concrete emitted name it matches: each such pipeline takes the
-// template's listens and written names, and the template's own pipeline goes
-// when it matched one. Normalised names hold only letters, digits, "_" and
-// "*", so the name is a glob as it stands.
+// Each concrete pipeline a template listener hears takes the template's
+// listens and written names; the template's own pipeline goes.
 void fold_template_listens(std::map<std::string, EventPipeline>& pipelines) {
+    std::vector<FoldedEventName> names;
+    names.reserve(pipelines.size());
+    for (const auto& [name, pipeline] : pipelines) {
+        names.push_back({name, name, !pipeline.emits.empty(), !pipeline.listens.empty()});
+    }
     std::vector<std::string> folded;
-    for (const auto& [name, pattern_pipeline] : pipelines) {
-        if (name.find('*') == std::string::npos || pattern_pipeline.listens.empty()) continue;
-        Result<glob::Glob> pattern = glob::compile_glob(name);
-        if (!pattern) continue;
-        bool matched = false;
-        for (auto& [concrete, pipeline] : pipelines) {
-            if (concrete.find('*') != std::string::npos || pipeline.emits.empty() || !pattern->matches(concrete)) continue;
+    for (const TemplateHearing& hearing : match_template_listens(names)) {
+        folded.emplace_back(hearing.template_name);
+        const EventPipeline& pattern_pipeline = pipelines.at(folded.back());
+        for (std::string_view heard : hearing.heard) {
+            EventPipeline& pipeline = pipelines.at(std::string(heard));
             pipeline.listens.insert(pipeline.listens.end(), pattern_pipeline.listens.begin(),
                                     pattern_pipeline.listens.end());
             pipeline.written_names.insert(pattern_pipeline.written_names.begin(), pattern_pipeline.written_names.end());
-            matched = true;
         }
-        if (matched) folded.push_back(name);
     }
     for (const std::string& name : folded) pipelines.erase(name);
 }

@@ -221,7 +221,8 @@ void judge_run(const std::vector<ExportIndexEntry>& index, std::size_t run, cons
         if (judged_path != entry.file_path) {
             judged_path = entry.file_path;
             file_key = module_key(entry.file_path);
-            file_exempt = is_entry_file(entry.file_path) || evidence.route_files.contains(std::string(entry.file_path)) ||
+            file_exempt = is_entry_file(entry.file_path) || exports_never_marked_used(entry.file_path) ||
+                          evidence.route_files.contains(std::string(entry.file_path)) ||
                           evidence.dynamic_targets.contains(file_key) ||
                           evidence.reexported.contains(reexport_key(file_key, "*"));
         }

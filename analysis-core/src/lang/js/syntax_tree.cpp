@@ -199,14 +199,59 @@ std::vector<Node> Node::children() const {
     return result;
 }
 
-std::vector<Node> Node::named_children() const {
-    std::vector<Node> result;
-    if (is_null()) return result;
-    for (ChildCursor cursor(raw_); cursor.valid(); cursor.next()) {
-        const TSNode child = cursor.node();
-        if (ts_node_is_named(child)) result.emplace_back(child, grammar_);
+NamedChildren Node::named_children() const { return {raw_, grammar_}; }
+
+namespace {
+
+// This thread's cursors for nested walks: the innermost walk takes the last.
+std::vector<TSTreeCursor*>& spare_cursors() {
+    struct Pool {
+        std::vector<TSTreeCursor*> spare;
+        ~Pool() {
+            for (TSTreeCursor* cursor : spare) {
+                ts_tree_cursor_delete(cursor);
+                delete cursor;
+            }
+        }
+    };
+    thread_local Pool pool;
+    return pool.spare;
+}
+
+}  // namespace
+
+NamedChildren::NamedChildren(TSNode parent, const Grammar* grammar) : parent_(parent), grammar_(grammar) {
+    std::vector<TSTreeCursor*>& spare = spare_cursors();
+    if (spare.empty()) {
+        cursor_ = new TSTreeCursor(ts_tree_cursor_new(parent));
+    } else {
+        cursor_ = spare.back();
+        spare.pop_back();
     }
-    return result;
+}
+
+NamedChildren::~NamedChildren() { spare_cursors().push_back(cursor_); }
+
+NamedChildren::Iterator NamedChildren::begin() {
+    valid_ = false;
+    if (!ts_node_is_null(parent_)) {
+        ts_tree_cursor_reset(cursor_, parent_);
+        advance(ts_tree_cursor_goto_first_child(cursor_));
+    }
+    return Iterator(this);
+}
+
+void NamedChildren::advance(bool moved) {
+    while (moved && !ts_node_is_named(ts_tree_cursor_current_node(cursor_))) {
+        moved = ts_tree_cursor_goto_next_sibling(cursor_);
+    }
+    valid_ = moved;
+}
+
+NamedChildren::operator std::vector<Node>() {
+    std::vector<Node> nodes;
+    for (Node node : *this) nodes.push_back(node);
+    return nodes;
 }
 
 Program::Program(std::string_view text, ParseMode mode, TSTree* tree, const Grammar* grammar)

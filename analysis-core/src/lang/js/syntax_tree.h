@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ public:
     Node child_of_kind(NodeKind k) const;
 
     // Direct children in order; named ones only, or all.
-    std::vector<Node> named_children() const;
+    class NamedChildren named_children() const;
     std::vector<Node> children() const;
     // Direct children with the field each is attached to (Field::count: none).
     std::vector<struct FieldedChild> children_with_fields() const;
@@ -66,6 +67,47 @@ private:
 struct FieldedChild {
     Node node;
     Field field = Field::count;
+};
+
+// A node's named children, walked with a tree cursor of this thread's own
+// (one per nesting depth, kept for the next walk): a walk allocates nothing,
+// and walks may nest. Read it in a range-for, or turn it into a list where
+// the children are indexed or kept.
+class NamedChildren {
+public:
+    NamedChildren(TSNode parent, const Grammar* grammar);
+    ~NamedChildren();
+    NamedChildren(const NamedChildren&) = delete;
+    NamedChildren& operator=(const NamedChildren&) = delete;
+
+    class Iterator {
+    public:
+        Node operator*() const { return {ts_tree_cursor_current_node(walk_->cursor_), walk_->grammar_}; }
+        Iterator& operator++() {
+            walk_->advance(ts_tree_cursor_goto_next_sibling(walk_->cursor_));
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return !walk_->valid_; }
+
+    private:
+        friend class NamedChildren;
+        explicit Iterator(NamedChildren* walk) : walk_(walk) {}
+        NamedChildren* walk_;
+    };
+
+    // Starts the walk (once).
+    Iterator begin();
+    std::default_sentinel_t end() const { return {}; }
+    operator std::vector<Node>();
+
+private:
+    // Moves on from `moved` (whether the cursor reached a sibling) to the next named one.
+    void advance(bool moved);
+
+    TSNode parent_;
+    const Grammar* grammar_;
+    TSTreeCursor* cursor_;
+    bool valid_ = false;
 };
 
 // A labelled span of a diagnostic: byte offsets into the parsed text.

@@ -5,6 +5,10 @@
   var instances = [];
   var darkBoxes = [];
   var DETACHED = "#d1830f";
+  // The split view ends this far above the window's bottom edge; below this
+  // height it rather takes the window below the header, seen once scrolled to.
+  var WINDOW_MARGIN = 16;
+  var MIN_SPLIT_HEIGHT = 240;
 
   function arr(value) { return Array.isArray(value) ? value : []; }
   function el(tag, attrs, text) {
@@ -257,7 +261,7 @@
     var cy = window.cytoscape({ container: container, elements: baseNodes.concat(baseEdges), style: style,
       layout: { name: "preset", animate: false, fit: true }, hideEdgesOnViewport: baseNodes.length > 800,
       textureOnViewport: baseNodes.length > 800 });
-    var instance = { cy: cy, container: container };
+    var instance = { cy: cy, container: container, split: split };
     instances.push(instance);
     darkBoxes.push(ui.darkBox);
 
@@ -526,7 +530,33 @@
     setTimeout(function () { applyFilters(true); }, 0);
   }
 
+  // The page's top edge to the node's, scrolled parts included.
+  function pageTop(node) {
+    var top = node.getBoundingClientRect().top;
+    for (var up = node.parentElement; up; up = up.parentElement) top += up.scrollTop;
+    return top;
+  }
+
+  // The page's header, which stays at the window's top as the page scrolls.
+  function headerHeight(node) {
+    var view = node.closest(".section-view");
+    var header = view && view.querySelector(".app-header");
+    return header ? header.getBoundingClientRect().height : 0;
+  }
+
+  // The split view takes the window's height below whatever stands above it
+  // (header, heading, toolbars), so the canvas ends inside the window; when
+  // too little is left there, the height below the header, so that scrolled
+  // to it is seen whole. A hidden tab has no place to measure.
+  function keepInsideWindow(inst) {
+    if (inst.split.getBoundingClientRect().width <= 0) return;
+    var room = window.innerHeight - pageTop(inst.split) - WINDOW_MARGIN;
+    var height = room >= MIN_SPLIT_HEIGHT ? room : window.innerHeight - headerHeight(inst.split) - WINDOW_MARGIN;
+    inst.split.style.height = Math.max(0, Math.floor(height)) + "px";
+  }
+
   function fitWhenShown(inst) {
+    keepInsideWindow(inst);
     if (inst.fitted) return;
     var box = inst.container.getBoundingClientRect();
     if (box.width <= 0 || box.height <= 0) return;
@@ -537,6 +567,6 @@
 
   entries.forEach(enhance);
   window.addEventListener("resize", function () {
-    instances.forEach(function (inst) { inst.cy.resize(); fitWhenShown(inst); });
+    instances.forEach(function (inst) { keepInsideWindow(inst); inst.cy.resize(); fitWhenShown(inst); });
   });
 })();

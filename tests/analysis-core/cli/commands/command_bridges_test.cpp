@@ -84,6 +84,24 @@ const std::vector<FixtureFile> kTauriLookalikes = {
      "}\n"},
 };
 
+// One event of each kind: emitted only, listened only, emitted from two
+// files; and one that only a template listener hears.
+const std::vector<FixtureFile> kEventKinds = {
+    {"src-tauri/tauri.conf.json", "{}\n"},
+    {"src/a.ts",
+     "import { listen, emit } from '@tauri-apps/api/event';\n"
+     "export async function a(key: string) {\n"
+     "  await emit('ghost-only');\n"
+     "  await listen('orphan-only', () => {});\n"
+     "  await emit('shared');\n"
+     "  await listen('shared', () => {});\n"
+     "  await listen(`${key}_changed`, () => {});\n"
+     "}\n"},
+    {"src/b.ts",
+     "import { emit } from '@tauri-apps/api/event';\n"
+     "export async function b() {\n  await emit('shared');\n  await emit('theme_changed');\n}\n"},
+};
+
 // A web app with no Tauri at all, whose search box sets a "command" text.
 const std::vector<FixtureFile> kWebAppWithCommandSearch = {
     {"package.json", "{\"name\": \"web\"}\n"},
@@ -232,19 +250,36 @@ const std::vector<CliCase> kCases = {
      .args = {"events"},
      .expect_stdout = Matches("(?s)  Event: tauri://blur\n    Listen locations \\(1\\):\n      src/api.ts:13\n\n"),
      .files = kTauriLookalikes},
+    // The template listener hears the Rust emit: neither is left alone.
+    {.name = "events_template_listener_hears_the_emit",
+     .args = {"events"},
+     .expect_stdout = Matches("(?s)  Event: translate_auto_copy_changed\n    Emit locations \\(1\\):\n"
+                              "      src-tauri/src/main.rs:19 \\[emit_literal\\]\n"
+                              "    Listen locations \\(1\\):\n      src/api.ts:12\n"),
+     .files = kTauriLookalikes},
+    {.name = "events_ghosts_none_left",
+     .args = {"events", "--ghosts"},
+     .expect_stdout = Exactly("No event bridges found\n"),
+     .files = kTauriLookalikes},
     {.name = "events_ghosts",
      .args = {"events", "--ghosts"},
-     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n"
-                              "  Event: translate_auto_copy_changed\n"),
-     .files = kTauriLookalikes},
+     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n  Event: ghost-only\n"),
+     .files = kEventKinds},
     {.name = "events_orphans",
      .args = {"events", "--orphans"},
-     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n  Event: \\*_changed\n"),
-     .files = kTauriLookalikes},
+     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n  Event: orphan-only\n"),
+     .files = kEventKinds},
     {.name = "events_races",
      .args = {"events", "--races"},
-     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFound 1 event bridge\\(s\\):\n\n  Event: app-ready\n"),
-     .files = kTauriLookalikes},
+     .expect_stdout = Matches("^Event Bridges Analysis:\n\nFE\u2194FE Sync Events \\(1\\):\n.*\n\n"
+                              "  shared \\(same file\\)\n    Emit: src/a.ts:5, src/b.ts:3\n"),
+     .files = kEventKinds},
+    {.name = "lint_fail_orphans_after_the_fold",
+     .args = {"lint", "--fail"},
+     .expect_stderr = Contains("[corv][lint] 2 orphan events:\n  - ghost-only (no listeners)\n"
+                               "  - orphan-only (no emitters)\n[!] Found 2 issue(s)"),
+     .expect_status = 1,
+     .files = kEventKinds},
     {.name = "pipelines_template_listener_hears_the_emit",
      .args = {"--json", "pipelines"},
      .expect_stdout = Matches("(?s)\"name\": \"get_version\",\n        \"status\": \"ok\".*"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/temp_dir.h"
@@ -156,6 +158,30 @@ TEST_F(CorvContextRepo, WrongToolsLeaveMemoryEmpty) {
               std::string::npos)
         << out.stderr_text;
     EXPECT_NE(out.stdout_text.find("\"entries\": []"), std::string::npos);
+}
+
+// A pack over two targets: "alpha gamma beta" is heard by both (twice by
+// alpha.ts, once by beta.ts) and "beta delta" by beta.ts only, so after the
+// sort the other intent lies between the first one's copies.
+TEST_F(CorvContextRepo, MultiTargetPackListsEachIntentOnce) {
+    write_fixture_files(project(), {{"lib/alpha.ts", "export const gamma = 1;\n"},
+                                    {"lib/beta.ts", "export const delta = 2;\n"}});
+    run_fixture_git(project(), {"add", "lib"});
+    run_fixture_git(project(), {"commit", "-qm", "lib"});
+    auto env = fake_env("cli", "answer");
+    env.emplace_back("FAKE_SORREL_ANSWER",
+                     R"([{"project": "proj", "agent": "op", "kind": "decision", "summary": "alpha gamma beta",)"
+                     R"( "timestamp": null, "date": "2025-01-02", "session_id": "s1", "source_chunk": "c1"},)"
+                     R"( {"project": "proj", "agent": "op", "kind": "decision", "summary": "beta delta",)"
+                     R"( "timestamp": null, "date": "2025-01-02", "session_id": "s2", "source_chunk": "c2"}])");
+    const CliOutput out = corv({"context", "--json", "--scope", "path:lib/"}, env);
+    ASSERT_EQ(out.status, 0) << out.stderr_text;
+    const nlohmann::json pack = nlohmann::json::parse(out.stdout_text);
+    std::vector<std::pair<std::string, std::uint64_t>> entries;
+    for (const nlohmann::json& entry : pack.at("memory").at("entries")) {
+        entries.emplace_back(entry.at("session_id").get<std::string>(), entry.at("relevance").get<std::uint64_t>());
+    }
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::uint64_t>>{{"s1", 2}, {"s2", 2}}));
 }
 
 TEST_F(CorvContextRepo, SlowToolNeverHangsTheCommand) {

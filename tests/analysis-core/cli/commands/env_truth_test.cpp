@@ -90,6 +90,48 @@ const std::vector<CliCase> kCases = {
 
 CORV_CLI_CASES(EnvTruthCli, kCases);
 
+// The orphan-declaration gate after a scan that found the code's reads: a
+// workflow's secret is read where the workflow uses it, so only a dotenv
+// name nothing reads fails the gate.
+struct OrphanGateCase {
+    const char* name;
+    std::vector<FixtureFile> extra_files;
+    int expect_status;
+    const char* expect_stderr;
+};
+
+void PrintTo(const OrphanGateCase& gate_case, std::ostream* out) { *out << gate_case.name; }
+
+class EnvTruthOrphanGate : public ::testing::TestWithParam<OrphanGateCase> {};
+
+TEST_P(EnvTruthOrphanGate, AfterScan) {
+    std::vector<FixtureFile> files = {
+        {"app.py", "import os\nPORT = os.getenv(\"PORT\")\n"},
+        {".github/workflows/release.yml",
+         "on: push\njobs:\n  release:\n    runs-on: ubuntu-latest\n    steps:\n    - run: gh release create v1\n"
+         "      env:\n        GH_TOKEN: ${{ secrets.GH_TOKEN }}\n"},
+    };
+    files.insert(files.end(), GetParam().extra_files.begin(), GetParam().extra_files.end());
+    TempDir dir;
+    TempDir cache;
+    write_fixture_files(dir.path(), files);
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", cache.path().string()}};
+    ASSERT_EQ(run_cli({.args = {"--quiet", "scan"}, .env = env, .cwd = dir.path().string()}).status, 0);
+    const CliOutput output = run_cli(
+        {.args = {"env-truth", "--fail-on", "orphan-declaration"}, .env = env, .cwd = dir.path().string()});
+    EXPECT_EQ(output.status, GetParam().expect_status) << output.stderr_text;
+    EXPECT_EQ(output.stderr_text, GetParam().expect_stderr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnvTruthOrphanGate,
+    ::testing::Values(OrphanGateCase{"workflow_secret_is_read", {}, 0, ""},
+                      OrphanGateCase{"unread_dotenv_name_fails",
+                                     {{".env", "UNUSED=1\n"}},
+                                     2,
+                                     "[corv][env-truth] --fail-on OrphanDeclaration matched on 'UNUSED' — exiting 2\n"}),
+    [](const ::testing::TestParamInfo<OrphanGateCase>& info) { return std::string(info.param.name); });
+
 // The secret in every form the audit reads; neither output may hold it.
 TEST(EnvTruthSecrets, NeverPrinted) {
     const std::string secret = "s3cr3t-P4ss";

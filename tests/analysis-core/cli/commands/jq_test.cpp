@@ -115,12 +115,14 @@ TEST(JqEngine, SnapshotInputIsTheValueView) {
     const auto view = snapshot::snapshot_to_value(*snapshot);
     ASSERT_TRUE(view.ok());
 
-    // The filters of one member get only that member built: their outputs are the same.
+    // The filters of one member (or one member of every file) get only that built: their outputs are the same.
     for (const char* filter : {".|.", "tojson", "[paths]", "[.. | objects | keys_unsorted]", "[.files[].mtime]",
                                ".metadata.file_count", ".metadata | keys_unsorted", ".files[0].path?", ".files | length",
                                ".edges | [.[].to]", ".export_index | to_entries", ".semantic_facts", ".nothere | type",
                                ".metadata | tojson", ".metadata as $m | [keys[0], $m.file_count]", ".metadata, .edges",
-                               ".metadata |= 1 | keys"}) {
+                               ".metadata |= 1 | keys", "[.files[].path]", ".files[].imports | length",
+                               "[.files[0].exports[]?.name]", "[.files[].nothere]", "[.metadata] | length",
+                               ".files[1]?.path | tojson"}) {
         EXPECT_EQ(run_on_snapshot(filter, *snapshot), run(filter, *view)) << filter;
     }
     EXPECT_EQ(run_on_snapshot("[.. | objects | keys_unsorted == keys] | all", *snapshot),

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/process.h"
 #include "tests/support/cli_runner.h"
@@ -98,6 +101,88 @@ TEST(CorvPlanFiles, AllWritesThreeFilesAndTheScriptParses) {
     auto checked = platform::run_process({.argv = {"bash", "-n"}, .stdin_text = script.stdout_text});
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->exit_code, 0) << checked->stderr_text;
+}
+
+// A module used by four files of a Python package and of a Rust crate: the
+// plan shims it.
+const std::vector<FixtureFile> kPythonPackage = [] {
+    std::vector<FixtureFile> files = {
+        {"pyproject.toml", "[project]\nname = \"pkg\"\n"},
+        {"pkg/__init__.py", ""},
+        {"pkg/utils/__init__.py", ""},
+        {"pkg/utils/strings.py", "def shout(text):\n    return text.upper()\n\n\ndef whisper(text):\n    return text.lower()\n"},
+    };
+    for (const std::string name : {"a", "b", "c", "d"}) {
+        files.push_back({"pkg/" + name + ".py",
+                         "from pkg.utils.strings import shout\n\n\ndef run():\n    return shout(\"" + name + "\")\n"});
+    }
+    return files;
+}();
+
+const std::vector<FixtureFile> kRustCrate = [] {
+    std::vector<FixtureFile> files = {
+        {"Cargo.toml", "[package]\nname = \"shop\"\nversion = \"0.1.0\"\nedition = \"2021\"\n"},
+        {"src/lib.rs", "pub mod models;\npub mod a;\npub mod b;\npub mod c;\npub mod d;\n"},
+        {"src/models/mod.rs", "pub mod user;\n"},
+        {"src/models/user.rs",
+         "pub struct User {\n    pub name: String,\n}\n\npub fn make(name: &str) -> User {\n"
+         "    User { name: name.to_string() }\n}\n"},
+    };
+    for (const std::string name : {"a", "b", "c", "d"}) {
+        files.push_back({"src/" + name + ".rs", "use crate::models::user::{make, User};\n\npub fn run() -> User {\n"
+                                                "    make(\"" + name + "\")\n}\n"});
+    }
+    return files;
+}();
+
+// Runs `corv plan <target> --json` and does what its shims ask: each shimmed
+// file moves to its new path and the shim takes its old place. Returns the
+// new paths.
+std::vector<std::string> apply_shims(const FixtureRepo& repo, const std::string& target) {
+    const CliOutput plan = run_cli({.args = {"--quiet", "plan", target, "--json"}, .cwd = repo.path().string()});
+    EXPECT_EQ(plan.status, 0) << plan.stderr_text;
+    const nlohmann::json parsed = nlohmann::json::parse(plan.stdout_text);
+    std::vector<std::string> moved;
+    for (const nlohmann::json& shim : parsed.at("shims")) {
+        const fs::path old_path = repo.path() / shim.at("old_path").get<std::string>();
+        const fs::path new_path = repo.path() / shim.at("new_path").get<std::string>();
+        fs::create_directories(new_path.parent_path());
+        fs::rename(old_path, new_path);
+        std::ofstream(old_path) << shim.at("code").get<std::string>() << "\n";
+        moved.push_back(shim.at("new_path").get<std::string>());
+    }
+    return moved;
+}
+
+std::string process_failure(const Result<platform::ProcessResult>& ran) {
+    return ran ? ran->stdout_text + ran->stderr_text : ran.error().message;
+}
+
+TEST(CorvPlanShims, PythonImportersStillImport) {
+    FixtureRepo repo(kPythonPackage, FixtureRepo::Git::Commit);
+    ASSERT_EQ(apply_shims(repo, "pkg"), std::vector<std::string>{"pkg/infra/utils/strings.py"});
+    const auto ran = platform::run_process(
+        {.argv = {"python3", "-c", "from pkg.a import run\nfrom pkg.utils.strings import whisper\n"
+                                   "assert run() == 'A' and whisper('B') == 'b'"},
+         .cwd = repo.path().string()});
+    ASSERT_TRUE(ran) << ran.error().message;
+    EXPECT_EQ(ran->exit_code, 0) << process_failure(ran);
+}
+
+TEST(CorvPlanShims, RustImportersStillCompile) {
+    const auto rustc = platform::run_process({.argv = {"rustc", "--version"}});
+    if (!rustc || !rustc->success()) GTEST_SKIP() << "rustc is not on PATH: the Rust shim is not compiled";
+    FixtureRepo repo(kRustCrate, FixtureRepo::Git::Commit);
+    ASSERT_EQ(apply_shims(repo, "src"), std::vector<std::string>{"src/kernel/models/user.rs"});
+    // The modules of the new place, as whoever moves the file declares them.
+    std::ofstream(repo.path() / "src/lib.rs", std::ios::app) << "pub mod kernel;\n";
+    repo.write("src/kernel/mod.rs", "pub mod models;\n");
+    repo.write("src/kernel/models/mod.rs", "pub mod user;\n");
+    const auto built = platform::run_process({.argv = {"rustc", "--edition", "2021", "--crate-type", "lib",
+                                                       "--crate-name", "shop", "--out-dir", "target", "src/lib.rs"},
+                                              .cwd = repo.path().string()});
+    ASSERT_TRUE(built) << built.error().message;
+    EXPECT_EQ(built->exit_code, 0) << process_failure(built);
 }
 
 }  // namespace

@@ -395,9 +395,10 @@ TEST(ClassicAnalysisFiles, AutoLeavesACleanTreeClean) {
 }
 
 // `corv report --serve` as a user runs it: the printed base holds the token,
-// its open link starts the editor, and requests without the token, with a
-// foreign Host, HEAD on the open route, or for a file beside the report that
-// is not the page start nothing. Enter ends the run.
+// the page lies below it, its open link starts the editor, and requests
+// without the token (the page's among them), with a foreign Host, HEAD on
+// the open route, or for a file beside the report that is not the page start
+// nothing. Enter ends the run.
 TEST(ClassicAnalysisServe, ReportServer) {
     std::vector<FixtureFile> files = kOneDead;
     files.push_back({"bin/code", "#!/bin/sh\nprintf 'code %s\\n' \"$*\" >> \"$EDITOR_LOG\"\n"});
@@ -461,12 +462,14 @@ TEST(ClassicAnalysisServe, ReportServer) {
     const std::string host = "Host: 127.0.0.1:" + port_text + "\r\n\r\n";
     const std::string open = "/open?f=src/a.ts&l=3 HTTP/1.1\r\n";
 
-    EXPECT_TRUE(http_exchange(port, "GET " + open + host).starts_with("HTTP/1.1 403 Forbidden\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET " + open + host).starts_with("HTTP/1.1 404 Not Found\r\n"));
     EXPECT_TRUE(http_exchange(port, "GET /" + token + open + "Host: evil.test:" + port_text + "\r\n\r\n")
                     .starts_with("HTTP/1.1 403 Forbidden\r\n"));
     EXPECT_TRUE(http_exchange(port, "HEAD /" + token + open + host).starts_with("HTTP/1.1 405 Method Not Allowed\r\n"));
-    EXPECT_TRUE(http_exchange(port, "GET /dead.json HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 404 Not Found\r\n"));
-    EXPECT_TRUE(http_exchange(port, "GET / HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 200 OK\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET /" + token + "/dead.json HTTP/1.1\r\n" + host)
+                    .starts_with("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET / HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_TRUE(http_exchange(port, "GET /" + token + "/ HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_TRUE(http_exchange(port, "GET /" + token + open + host).ends_with("\r\n\r\nopened"));
     EXPECT_EQ(read_file(log), "code -g " + std::filesystem::canonical(repo.path()).string() + "/src/a.ts:3\n");

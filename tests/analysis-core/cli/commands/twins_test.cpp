@@ -61,12 +61,10 @@ const std::vector<FixtureFile> kReexportedApi = {
     {"src/App.swift", "import Foundation\nfunc greet() {\n    let local = 1\n    print(local)\n}\n"},
 };
 
-// The names of a JSON list's records, those of files ending in
-// `skipped_suffix` aside.
-std::string names_in(const nlohmann::json& list, const char* name_key, std::string_view skipped_suffix = {}) {
+// The names of a JSON list's records.
+std::string names_in(const nlohmann::json& list, const char* name_key) {
     std::string names;
     for (const nlohmann::json& entry : list) {
-        if (!skipped_suffix.empty() && entry.at("file").get<std::string>().ends_with(skipped_suffix)) continue;
         names += entry.at(name_key).get<std::string>() + ";";
     }
     return names;
@@ -131,10 +129,8 @@ TEST(CorvTwinsDeadParrots, AgreeWithDeadOnReexportedApi) {
         EXPECT_EQ(output.status, 0) << output.stderr_text;
         return output.stdout_text;
     };
-    // Swift declarations stay parrots of the export index; the comparison is
-    // about the re-exported TypeScript API.
     const nlohmann::json parrots = nlohmann::json::parse(run({"--json", "twins", "--dead-only"}));
-    EXPECT_EQ(names_in(parrots.at("dead_parrots"), "name", ".swift"), "unusedThing;");
+    EXPECT_EQ(names_in(parrots.at("dead_parrots"), "name"), "unusedThing;");
     EXPECT_EQ(names_in(nlohmann::json::parse(run({"--json", "dead"})), "symbol"), "unusedThing;");
 }
 
