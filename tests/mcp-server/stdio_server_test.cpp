@@ -136,7 +136,7 @@ TEST(McpDispatch, ProtocolErrorsAndIdentity) {
         tool_call_line(7, "find", R"({"name":"x","limit":"five"})") + tool_call_line(8, "context", R"({"format":"yaml"})") +
         request_line(9, "resources/read", R"({"uri":"x"})") + request_line(10, "tools/list", R"({"cursor":"abc"})") +
         request_line(11, "initialize", R"({"protocolVersion":"2024-11-05","capabilities":{},"clientInfo":{"name":"other","version":"2"}})") +
-        tool_call_line(12, "repo-view", R"({"verbose":true})") + tool_call_line(13, "tree", R"({"project":"../x"})");
+        tool_call_line(12, "repo-view", R"({"verbose":true,"project":"../y"})") + tool_call_line(13, "tree", R"({"project":"../x"})");
     const auto output = run_mcp({}, script);
     EXPECT_EQ(output.status, 0) << output.stderr_text;
     const auto answers = answers_of(output.stdout_text);
@@ -160,7 +160,7 @@ TEST(McpDispatch, ProtocolErrorsAndIdentity) {
     EXPECT_EQ(names, (std::vector<std::string>{"context", "find", "focus", "follow", "impact", "prism", "repo-view",
                                                "slice", "suppressions", "tree"}));
     EXPECT_EQ(answer_with_id(answers, 11)["result"], answer_with_id(answers, 1)["result"]);
-    EXPECT_EQ(tool_text(answer_with_id(answers, 12)), "Error: the repo-view tool is not available in this build");
+    EXPECT_EQ(tool_text(answer_with_id(answers, 12)), "Error: Invalid project path: ../y");
     EXPECT_EQ(tool_text(answer_with_id(answers, 13)), "Error: Invalid project path: ../x");
 }
 

@@ -33,4 +33,9 @@ struct PrismFramingFailure {
 std::variant<analyzer::findings::PrismReport, PrismFramingFailure> run_prism_framings(const PrismRequest& request,
                                                                                      const Rescan& rescan);
 
+// The same with the snapshot found or built once, before the first framing,
+// and shared by every framing (a failure to get it is the first framing's).
+std::variant<analyzer::findings::PrismReport, PrismFramingFailure> run_prism_framings_on_one_snapshot(
+    const PrismRequest& request, const Rescan& rescan);
+
 }  // namespace corv::session

@@ -20,6 +20,15 @@ std::variant<findings::ContextPack, TaskPackError> build_task_context_pack(findi
                                                                           const ContextSnapshotFlags& flags,
                                                                           const Rescan& rescan) {
     if (!request.project) request.project = project_path.string();
+    PackSnapshot<snapshot::Snapshot> snapshot = obtain_context_snapshot(
+        findings::context_project_root(request), {fs::path(*request.project)}, flags, rescan);
+    if (auto* error = std::get_if<TaskPackError>(&snapshot)) return std::move(*error);
+    return build_task_context_pack_on(std::move(request), project_path, std::get<snapshot::Snapshot>(snapshot));
+}
+
+findings::ContextPack build_task_context_pack_on(findings::ContextOptions request, const fs::path& project_path,
+                                                 const snapshot::Snapshot& loaded) {
+    if (!request.project) request.project = project_path.string();
     const bool wants_memory = request.with_sorrel && !request.no_sorrel;
     std::unique_ptr<findings::SorrelClient> client;
     if (wants_memory) {
@@ -28,9 +37,6 @@ std::variant<findings::ContextPack, TaskPackError> build_task_context_pack(findi
     }
     findings::ContextPack pack = findings::new_context_pack(findings::context_project_identity(request));
     const fs::path root = findings::context_project_root(request);
-    PackSnapshot<snapshot::Snapshot> snapshot = obtain_context_snapshot(root, {fs::path(*request.project)}, flags, rescan);
-    if (auto* error = std::get_if<TaskPackError>(&snapshot)) return std::move(*error);
-    const snapshot::Snapshot& loaded = std::get<snapshot::Snapshot>(snapshot);
 
     // The tool is asked only when the task points at some file.
     std::vector<findings::IntentRecord> intents;
@@ -39,18 +45,21 @@ std::variant<findings::ContextPack, TaskPackError> build_task_context_pack(findi
                                                  findings::context_memory_fetch_limit());
     }
     findings::fill_task_pack(pack, request, loaded, root, intents);
-    if (wants_memory && pack.memory.entries.empty()) {
-        const findings::SorrelCliProbe probe = findings::probe_sorrel_cli();
-        if (probe == findings::SorrelCliProbe::TimedOut) {
-            platform::write_stderr("[corv][context] --with-sorrel requested but `sorrel` timed out after " +
-                                   std::to_string(findings::kSorrelProbeSecs) + " s; memory slice empty\n");
-        } else if (probe == findings::SorrelCliProbe::Unavailable) {
-            platform::write_stderr(
-                "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "
-                "cargo install sorrel, or set CORV_SORREL_BINARY)\n");
-        }
-    }
+    note_unavailable_memory(request, pack);
     return pack;
+}
+
+void note_unavailable_memory(const findings::ContextOptions& request, const findings::ContextPack& pack) {
+    if (!request.with_sorrel || request.no_sorrel || !pack.memory.entries.empty()) return;
+    const findings::SorrelCliProbe probe = findings::probe_sorrel_cli();
+    if (probe == findings::SorrelCliProbe::TimedOut) {
+        platform::write_stderr("[corv][context] --with-sorrel requested but `sorrel` timed out after " +
+                               std::to_string(findings::kSorrelProbeSecs) + " s; memory slice empty\n");
+    } else if (probe == findings::SorrelCliProbe::Unavailable) {
+        platform::write_stderr(
+            "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "
+            "cargo install sorrel, or set CORV_SORREL_BINARY)\n");
+    }
 }
 
 }  // namespace corv::session

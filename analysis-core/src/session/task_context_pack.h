@@ -18,4 +18,15 @@ std::variant<analyzer::findings::ContextPack, TaskPackError> build_task_context_
     analyzer::findings::ContextOptions request, const std::filesystem::path& project_path,
     const ContextSnapshotFlags& flags, const Rescan& rescan);
 
+// The notice on stderr that the memory section stays empty because the
+// outside tool is not installed, when `request` asked for memory and `pack`
+// holds none.
+void note_unavailable_memory(const analyzer::findings::ContextOptions& request,
+                             const analyzer::findings::ContextPack& pack);
+
+// The same on a snapshot its caller obtained for the request's project root.
+analyzer::findings::ContextPack build_task_context_pack_on(analyzer::findings::ContextOptions request,
+                                                           const std::filesystem::path& project_path,
+                                                           const snapshot::Snapshot& loaded);
+
 }  // namespace corv::session

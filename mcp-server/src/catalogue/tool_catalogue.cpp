@@ -7,12 +7,16 @@
 #include "mcp-server/src/catalogue/input_schema.h"
 #include "mcp-server/src/catalogue/param_decoder.h"
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/context.h"
 #include "mcp-server/src/tools/find.h"
 #include "mcp-server/src/tools/focus.h"
+#include "mcp-server/src/tools/follow.h"
 #include "mcp-server/src/tools/impact.h"
+#include "mcp-server/src/tools/prism.h"
+#include "mcp-server/src/tools/repo_view.h"
 #include "mcp-server/src/tools/slice.h"
+#include "mcp-server/src/tools/suppressions.h"
 #include "mcp-server/src/tools/tree.h"
-#include "mcp-server/src/tools/unavailable.h"
 
 namespace corv::mcp {
 namespace {
@@ -31,14 +35,6 @@ Tool make_tool(std::string_view name, std::string_view description, Body body) {
     };
 }
 
-// A tool whose body is not in this build: its arguments are still decoded,
-// then it says so.
-template <class R>
-Tool unavailable_tool(std::string_view name, std::string_view description) {
-    return make_tool<R>(name, description,
-                        [](CorvaneServer&, const R&, std::string_view tool) { return unavailable_tool_text(tool); });
-}
-
 // A tool whose body is `run`.
 template <class R, std::string (*run)(CorvaneServer&, const R&)>
 Tool tool_running(std::string_view name, std::string_view description) {
@@ -48,11 +44,11 @@ Tool tool_running(std::string_view name, std::string_view description) {
 
 const std::array<Tool, 10>& tools() {
     static const std::array<Tool, 10> table{
-        unavailable_tool<ContextParams>(
+        tool_running<ContextParams, run_context>(
             "context",
             "Get a complete Agent Context Pack with structural, runtime, risk, action, authority, and optional SORREL "
             "memory context. Start here for onboarding."),
-        unavailable_tool<ForAiParams>("repo-view",
+        tool_running<ForAiParams, run_repo_view>("repo-view",
                                       "Get a compact repository overview: file count, LOC, languages, health summary, "
                                       "top hubs, and quick wins."),
         tool_running<SliceParams, run_slice>(
@@ -86,7 +82,7 @@ const std::array<Tool, 10>& tools() {
         tool_running<FocusParams, run_focus>("focus",
                                       "Focus on a specific directory: list files, their LOC, exports, and dependencies "
                                       "within that directory. Great for understanding a module or subsystem."),
-        unavailable_tool<FollowParams>(
+        tool_running<FollowParams, run_follow>(
             "follow",
             "Pursue structural signals at field level. Scopes: 'dead' \xE2\x80\x94 unused exports with nearest "
             "consumers. 'cycles' \xE2\x80\x94 circular imports with weakest link. 'twins' \xE2\x80\x94 duplicate "
@@ -95,7 +91,7 @@ const std::array<Tool, 10>& tools() {
             "\xE2\x80\x94 Tauri FE<->BE handler coverage. 'events' \xE2\x80\x94 event emit/listen flow analysis. "
             "'pipelines' \xE2\x80\x94 pipeline summary (events + commands + risks). 'all' \xE2\x80\x94 dead + cycles "
             "+ twins (incl. route_twins) + hotspots."),
-        unavailable_tool<SuppressionsParams>(
+        tool_running<SuppressionsParams, run_suppressions>(
             "suppressions",
             "Source-side silencer inventory. LITERAL-ONLY detection"
             ": surfaces every Rust #[allow(...)], Rust #[ignore], Rust unsafe { ... } (with Rust 2024 env-var "
@@ -107,7 +103,7 @@ const std::array<Tool, 10>& tools() {
             "(suspicious/stale/similar-to-fixed) is"
             " explicitly out of scope here. Distinct from .corvane/suppressions.toml (that's corvane's OWN "
             "finding-suppression file; different concept, similar name)."),
-        unavailable_tool<PrismParams>(
+        tool_running<PrismParams, run_prism>(
             "prism",
             "Score conceptual smear across two or more task framings. Composes one ContextPack per task, computes "
             "file overlap and Jaccard distance, and emits the canonical corvane.prism.v1 JSON schema (axes, band, "

@@ -13,6 +13,7 @@ assert.ok(server, 'CORVANE_MCP names the server program');
 export const base = realpathSync(mkdtempSync(join(tmpdir(), 'corv-mcp-client-')));
 process.on('exit', () => rmSync(base, { recursive: true, force: true }));
 
+// Fixed names and dates: a fixture's commit id is the same on every run.
 const gitEnv = {
   ...process.env,
   GIT_CONFIG_NOSYSTEM: '1',
@@ -22,6 +23,8 @@ const gitEnv = {
   GIT_AUTHOR_EMAIL: 'fixture@example.invalid',
   GIT_COMMITTER_NAME: 'fixture',
   GIT_COMMITTER_EMAIL: 'fixture@example.invalid',
+  GIT_AUTHOR_DATE: '2026-01-01T00:00:00Z',
+  GIT_COMMITTER_DATE: '2026-01-01T00:00:00Z',
 };
 
 // `files` maps relative paths to texts; everything is committed.

@@ -1,11 +1,9 @@
 #include "cli/commands/pipelines.h"
 
-#include <optional>
 #include <string>
 
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
-#include "findings/duplicate_exports/command_maps.h"
 #include "findings/pipelines/event_pipelines.h"
 #include "findings/pipelines/pipeline_summary_text.h"
 #include "platform/stdio.h"
@@ -21,10 +19,7 @@ Exit run_pipelines_command(const PipelinesCommand& command, const GlobalFlags& f
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
     }
-    const findings::CommandMaps maps = findings::collect_command_maps(snapshot->files);
-    const findings::PipelineSummary summary =
-        findings::analyze_event_pipelines(snapshot->files, std::nullopt, std::nullopt, maps.frontend_commands,
-                                          maps.backend_commands, maps.frontend_payloads, maps.backend_payloads);
+    const findings::PipelineSummary summary = findings::analyze_file_pipelines(snapshot->files);
     finish_handler_progress(progress, "Pipeline summary ready");
     if (!summary.cut_chains.empty()) platform::write_stderr(findings::cut_chain_warnings(summary.cut_chains));
     platform::write_stdout(flags.json ? json::value_to_text(summary.document) + "\n"

@@ -27,34 +27,6 @@ namespace corv::cli {
 namespace fs = std::filesystem;
 namespace findings = analyzer::findings;
 
-namespace {
-
-void add_framework(std::vector<findings::FrontendFramework>& found, const fs::path& directory) {
-    const auto framework = findings::detect_frontend_framework(directory);
-    if (framework && std::find(found.begin(), found.end(), *framework) == found.end()) found.push_back(*framework);
-}
-
-// The root's framework, then those of the workspace folders' entries
-// (apps/*, packages/*, each folder's entries by name); folders or entries
-// that cannot be read are passed over.
-std::vector<findings::FrontendFramework> detect_frameworks(const fs::path& root) {
-    std::vector<findings::FrontendFramework> found;
-    add_framework(found, root);
-    for (const char* workspace : {"apps", "packages"}) {
-        std::error_code error;
-        std::vector<fs::path> entries;
-        for (fs::directory_iterator it(root / workspace, error), end; !error && it != end; it.increment(error)) {
-            std::error_code kind;
-            if (it->is_directory(kind)) entries.push_back(it->path());
-        }
-        std::sort(entries.begin(), entries.end());
-        for (const fs::path& entry : entries) add_framework(found, entry);
-    }
-    return found;
-}
-
-}  // namespace
-
 Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
     HandlerProgress progress = start_handler_progress(flags, "Analyzing semantic duplicates...");
     const std::string root = command.path.value_or(".");
@@ -66,7 +38,7 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
 
     std::vector<findings::FrontendFramework> frameworks;
     if (!command.ignore_conventions) {
-        frameworks = detect_frameworks(root);
+        frameworks = findings::detect_project_frameworks(root);
         if (flags.verbose && !frameworks.empty()) {
             std::string names;
             for (findings::FrontendFramework framework : frameworks) {

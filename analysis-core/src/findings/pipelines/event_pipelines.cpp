@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "findings/duplicate_exports/command_maps.h"
 #include "findings/pipelines/pipeline_parts.h"
 
 namespace corv::analyzer::findings {
@@ -33,6 +34,12 @@ std::string cut_chain_warnings(const std::vector<CutHandlerEmits>& cut_chains) {
                             handler_emit_limit, cut.total);
     }
     return text;
+}
+
+PipelineSummary analyze_file_pipelines(const std::vector<snapshot::FileAnalysis>& files) {
+    const CommandMaps maps = collect_command_maps(files);
+    return analyze_event_pipelines(files, std::nullopt, std::nullopt, maps.frontend_commands, maps.backend_commands,
+                                   maps.frontend_payloads, maps.backend_payloads);
 }
 
 }  // namespace corv::analyzer::findings

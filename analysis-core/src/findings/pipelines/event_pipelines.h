@@ -41,6 +41,10 @@ PipelineSummary analyze_event_pipelines(const std::vector<snapshot::FileAnalysis
                                         const snapshot::PayloadSiteMap& call_payloads,
                                         const snapshot::PayloadSiteMap& handler_payloads);
 
+// The summary of every file with the command maps collected from them (what
+// `corv pipelines` prints).
+PipelineSummary analyze_file_pipelines(const std::vector<snapshot::FileAnalysis>& files);
+
 // "[corv][warn] pipeline summary: handler emits of '<name>' cut to 1000 of
 // <n>" lines, one per cut chain.
 std::string cut_chain_warnings(const std::vector<CutHandlerEmits>& cut_chains);

@@ -13,6 +13,7 @@
 #include "common/text/utf8.h"
 #include "platform/fd_io.h"
 #include "support/fs_utils.h"
+#include "support/path_confinement.h"
 
 namespace corv::analyzer::findings {
 
@@ -73,7 +74,8 @@ std::string plural_files(std::size_t count) { return count == 1 ? "file" : "file
 }  // namespace
 
 std::vector<std::string> load_semgrepignore(const fs::path& root) {
-    Result<std::string> text = platform::read_file(root / ".semgrepignore");
+    // Read only when it lies within the root (a link out of it is refused).
+    Result<std::string> text = check_file_within_root(root, root / ".semgrepignore");
     if (!text) return {};
     std::vector<std::string> patterns;
     std::string_view rest = *text;

@@ -24,7 +24,8 @@ struct SilencerInventory {
 };
 
 // The exclusion patterns of `<root>/.semgrepignore`: a directory entry (or a
-// name without ".") becomes "<name>/**". No or an unreadable file: none.
+// name without ".") becomes "<name>/**". No or an unreadable file, or one
+// reached through a link out of the root: none.
 std::vector<std::string> load_semgrepignore(const std::filesystem::path& root);
 
 SilencerInventory collect_silencers(const std::filesystem::path& root, const SilencerFilter& filter,

@@ -1,5 +1,6 @@
 #include "findings/twins/frontend_framework.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <utility>
@@ -21,6 +22,32 @@ std::optional<FrontendFramework> detect_frontend_framework(const std::filesystem
         if (std::filesystem::exists(root / marker, error)) return framework;
     }
     return std::nullopt;
+}
+
+namespace {
+
+void add_framework(std::vector<FrontendFramework>& found, const std::filesystem::path& directory) {
+    const auto framework = detect_frontend_framework(directory);
+    if (framework && std::find(found.begin(), found.end(), *framework) == found.end()) found.push_back(*framework);
+}
+
+}  // namespace
+
+std::vector<FrontendFramework> detect_project_frameworks(const std::filesystem::path& root) {
+    std::vector<FrontendFramework> found;
+    add_framework(found, root);
+    for (const char* workspace : {"apps", "packages"}) {
+        std::error_code error;
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(root / workspace, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code kind;
+            if (it->is_directory(kind)) entries.push_back(it->path());
+        }
+        std::sort(entries.begin(), entries.end());
+        for (const auto& entry : entries) add_framework(found, entry);
+    }
+    return found;
 }
 
 }  // namespace corv::analyzer::findings

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "findings/twins/exact_twins.h"
 
@@ -20,5 +21,10 @@ inline std::string_view name_of(FrontendFramework framework) {
 // The first marker that exists in `root` decides: svelte.config.*, then
 // next.config.*, nuxt.config.*, remix.config.*, astro.config.*.
 std::optional<FrontendFramework> detect_frontend_framework(const std::filesystem::path& root);
+
+// The frameworks of a project: its root's, then those of the workspace
+// folders' entries (apps/*, packages/*, each folder's entries by name), each
+// once; folders or entries that cannot be read are passed over.
+std::vector<FrontendFramework> detect_project_frameworks(const std::filesystem::path& root);
 
 }  // namespace corv::analyzer::findings
