@@ -50,15 +50,6 @@ double pipelined_per_second(const std::string& program, int requests, int in_fli
     return requests / seconds;
 }
 
-double wall_milliseconds(const std::vector<std::string>& argv) {
-    const auto begin = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) exec_child(argv, true);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -51,6 +51,16 @@ inline Peer start(const std::vector<std::string>& argv) {
     return {pid, in[1], out[0], {}};
 }
 
+// The wall time of one run of a program, its output to /dev/null.
+inline double wall_milliseconds(const std::vector<std::string>& argv) {
+    const auto begin = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) exec_child(argv, true);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
 inline void send(Peer& peer, const std::string& body) {
     const std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     if (::write(peer.to, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) {

@@ -17,7 +17,9 @@
 #include "language-server/src/backend/startup.h"
 #include "language-server/src/backend/workspaces.h"
 #include "language-server/src/documents/document_handlers.h"
+#include "language-server/src/editor/editor_requests.h"
 #include "language-server/src/findings_requests.h"
+#include "language-server/src/health/health_request.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/protocol/custom_methods.h"
 #include "language-server/src/requests/agent_requests.h"
@@ -73,9 +75,18 @@ void register_editor(rpc::Connection& connection, backend::Backend& backend, doc
                               if (!answer) return answer.take_error();
                               return answer->dump();
                           });
-    for (const char* method : {"textDocument/codeAction", "textDocument/codeLens"}) {
+    using EditorRequest = Result<nlohmann::json, ResponseError> (*)(const backend::Backend&, const nlohmann::json&);
+    for (const auto& [method, handle] : std::initializer_list<std::pair<const char*, EditorRequest>>{
+             {"textDocument/codeAction", &editor::handle_code_action},
+             {"textDocument/codeLens", &editor::handle_code_lens}}) {
         connection.on_request(method, rpc::Lane::workers,
-                              [](const jsonrpc::Request&, const auto&) -> Reply { return std::string("null"); });
+                              [&backend, handle](const jsonrpc::Request& request, const auto&) -> Reply {
+                                  const auto params = standard_params(request);
+                                  if (!params) return missing_params();
+                                  auto answer = handle(backend, *params);
+                                  if (!answer) return answer.take_error();
+                                  return answer->dump();
+                              });
     }
     // Document state changes run in arrival order.
     using Handler = void (documents::DocumentHandlers::*)(const nlohmann::json&);
@@ -121,6 +132,7 @@ int run_language_server(std::optional<std::string> pinned_root) {
     rpc::FrameWriter writer(rpc::take_protocol_output());
     backend::Backend backend(pinned_root ? std::optional<std::filesystem::path>(*pinned_root) : std::nullopt);
     backend::Gateway gateway(backend);
+    health::plug_health(gateway);
     FindingsRequestState findings_state;
     findings_state.query_library = ast_query::installed_query_library();
     plug_findings_requests(gateway, findings_state);

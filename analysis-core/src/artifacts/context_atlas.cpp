@@ -191,6 +191,13 @@ Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
 
 }  // namespace
 
+std::string_view atlas_card_file(std::string_view id) {
+    for (const CardSpec& card : kCards) {
+        if (card.id == id) return card.file;
+    }
+    return {};
+}
+
 std::string atlas_generated_at() {
     const std::string stamp = rfc3339_stamp(std::chrono::system_clock::now());
     return stamp.empty() ? std::string("1970-01-01T00:00:00Z") : stamp;

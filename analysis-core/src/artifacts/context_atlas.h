@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error/result.h"
@@ -78,6 +79,10 @@ void describe(V& v, ContextAtlasManifest& r) {
 // must be real directories (a link is refused). A missing .corvane/.gitignore
 // is created listing only the generated files.
 Result<ContextAtlasManifest> write_context_atlas(const std::filesystem::path& root, const findings::ContextPack& pack);
+
+// The file name of the card with the id ("core", "structural", "runtime",
+// ...); empty for an unknown id.
+std::string_view atlas_card_file(std::string_view id);
 
 // The current UTC time as RFC 3339; "1970-01-01T00:00:00Z" when it cannot
 // be written.

@@ -74,6 +74,9 @@ struct Backend {
     concurrency::Guarded<WatcherConfig> watcher_config;
     concurrency::Guarded<std::uint64_t> max_depth{kDefaultMaxDepth};
     concurrency::Guarded<std::uint64_t> default_chunk_size{kDefaultChunkSize};
+    // Whether the client's workspace edits may create files
+    // (`workspace.workspaceEdit.resourceOperations` lists "create").
+    concurrency::Guarded<bool> client_creates_files{false};
     // Checked and stored in one write access, so only one watcher ever runs.
     concurrency::Guarded<WatcherHandle> watcher_task;
     documents::DocumentStores documents;

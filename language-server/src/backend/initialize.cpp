@@ -1,5 +1,7 @@
 #include "language-server/src/backend/initialize.h"
 
+#include <algorithm>
+
 #include "common/text/percent_encoding.h"
 #include "language-server/src/backend/initialization_options.h"
 #include "language-server/src/process/logging.h"
@@ -24,6 +26,13 @@ void adopt_root(Backend& backend, const nlohmann::json& params) {
     logs::backend().info("Workspace root: {}", path);
 }
 
+bool lists_file_creation(const nlohmann::json& params) {
+    const nlohmann::json::json_pointer at("/capabilities/workspace/workspaceEdit/resourceOperations");
+    if (!params.contains(at)) return false;
+    const nlohmann::json& operations = params.at(at);
+    return operations.is_array() && std::find(operations.begin(), operations.end(), "create") != operations.end();
+}
+
 }  // namespace
 
 std::string root_from_uri(std::string_view uri) {
@@ -41,6 +50,7 @@ std::string root_from_uri(std::string_view uri) {
 
 nlohmann::ordered_json handle_initialize(Backend& backend, const nlohmann::json& params) {
     if (params.is_object()) adopt_root(backend, params);
+    **backend.client_creates_files.write() = params.is_object() && lists_file_creation(params);
 
     const nlohmann::json options =
         params.is_object() ? params.value("initializationOptions", nlohmann::json()) : nlohmann::json();

@@ -1,7 +1,6 @@
-// The diagnostics of one file, computed from the loaded snapshot.
-//
-// Not built yet: the dead-export, twin-export and circular-import rules come
-// with the editor features. Until then every file has none.
+// The diagnostics of one open document, from the loaded snapshot: its dead
+// exports, then the import cycles through it, then its twin exports. Reads
+// the snapshot and the root's ignore file, never the document's text.
 #pragma once
 
 #include <string_view>
@@ -9,11 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include "language-server/src/backend/backend.h"
+#include "language-server/src/snapshot/editor_passes.h"
 
 namespace corv::lsp::diagnostics {
 
-// Waits for the slot's read access; the protocol diagnostics of the file at
-// the (percent-decoded) `path`, an array, empty while the slot is empty.
+inline constexpr std::string_view kSource = "corvane";
+inline constexpr std::string_view kDeadExportCode = "dead-export";
+inline constexpr std::string_view kCycleCode = "circular-import";
+inline constexpr std::string_view kTwinCode = "twin-export";
+
+// The protocol diagnostics of the document at the decoded `path`.
+nlohmann::json file_diagnostics(const snapshot_state::EditorSnapshot& loaded, std::string_view path);
+
+// The same over the slot's snapshot, an array, empty while the slot is
+// empty. Takes the slot's read access once, to copy the snapshot out.
 nlohmann::json compute_file_diagnostics(const backend::SnapshotSlot& slot, std::string_view path);
 
 }  // namespace corv::lsp::diagnostics

@@ -124,9 +124,11 @@ async function session() {
     error = await failure(connection.sendRequest('workspace/executeCommand', { command: 'corvane.openAtlasCard', arguments: [] }));
     check('openAtlasCard without root', error.message === 'corvane.openAtlasCard requires a known workspace root' &&
         JSON.stringify(error.data) === '{"command":"corvane.openAtlasCard"}', error);
-    check('codeAction answers null', (await connection.sendRequest('textDocument/codeAction', {
+    const actions = await connection.sendRequest('textDocument/codeAction', {
         textDocument: { uri: 'file:///x.ts' }, range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } },
-        context: { diagnostics: [] } })) === null);
+        context: { diagnostics: [] } });
+    check('codeAction without a snapshot: the file actions', JSON.stringify(actions.map((a) => a.title)) ===
+        '["Analyze change impact (0 direct consumers)","Show file in dependency graph"]', actions);
 
     // Cancellation from the client: whether the request still waited in the
     // queue (-32800) or had already been answered depends on the machine;
@@ -318,12 +320,16 @@ async function raw() {
         child.stderrText.includes('[corvane-lsp] Editor disconnected (broken pipe), shutting down'), child.stderrText);
 }
 
-(async () => {
-    await session();
-    await pinned();
-    await documents();
-    await raw();
-})().catch((error) => {
-    console.log(`FAIL ${error.stack || error}`);
-    process.exit(1);
-});
+module.exports = { check, start, connect, failure, initializeParams, sleep };
+
+if (require.main === module) {
+    (async () => {
+        await session();
+        await pinned();
+        await documents();
+        await raw();
+    })().catch((error) => {
+        console.log(`FAIL ${error.stack || error}`);
+        process.exit(1);
+    });
+}

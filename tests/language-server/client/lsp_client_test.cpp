@@ -51,5 +51,11 @@ TEST(LanguageServerClient, RunsEachFindingsRequestOnAFixture) {
     });
 }
 
+TEST(LanguageServerClient, EditorFeatures) {
+    run_client("editor_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch};
+    });
+}
+
 }  // namespace
 }  // namespace corv::testing
