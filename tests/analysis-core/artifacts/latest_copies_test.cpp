@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "artifacts/latest_copies.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -17,14 +17,9 @@
 namespace corv::analyzer {
 namespace {
 
-namespace fs = std::filesystem;
+using corv::testing::read_text;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 void write_text(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());

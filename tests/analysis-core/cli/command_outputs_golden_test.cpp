@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/regex/regex.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/file_text.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -134,13 +133,6 @@ std::string placeholders(std::string text, const fs::path& work, const fs::path&
     text = replace_pattern(text, "\"(generated_at|timestamp|created_at|scanned_at|duration_ms)\": \\d+",
                            "\"$1\": {number}");
     return text;
-}
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string run_step(const Step& step, const FixtureRepo& repo, const fs::path& cache) {

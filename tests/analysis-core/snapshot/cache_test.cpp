@@ -13,7 +13,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,6 +25,7 @@
 #include "snapshot/rendered_records.h"
 #include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -33,18 +33,13 @@
 namespace corv::snapshot {
 namespace {
 
+using corv::testing::read_text;
+
 namespace fs = std::filesystem;
 using corv::testing::FixtureRepo;
 using corv::testing::TempDir;
 
 using corv::testing::ScopedEnv;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string snapshot_json(std::string_view schema_version) {
     Snapshot snapshot;

@@ -10,30 +10,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::fs_utils {
 namespace {
 
+using corv::testing::read_text;
+
 namespace fs = std::filesystem;
 using corv::testing::TempDir;
 
 using corv::testing::ScopedEnv;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 unsigned mode_of(const fs::path& path) {
     struct stat info {};

@@ -10,16 +10,17 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "support/fs_utils.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::fs_utils {
 namespace {
+
+using corv::testing::read_text;
 
 namespace fs = std::filesystem;
 using corv::testing::TempDir;
@@ -39,13 +40,6 @@ bool descriptors_settle_at(std::size_t expected) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(ReplacedFile, NoDescriptorOutlivesTheReplacement) {

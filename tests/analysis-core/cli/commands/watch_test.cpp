@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/unique_fd.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,13 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The state letter and process group of a /proc stat line, if it reads.
 std::optional<std::pair<char, pid_t>> state_and_group(const fs::path& stat_file) {
