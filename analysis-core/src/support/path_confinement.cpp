@@ -75,9 +75,13 @@ Result<std::string> RootConfinement::read_text(const fs::path& path) const {
     return read_utf8(confined->path);
 }
 
-Result<std::string> RootConfinement::read_resolved_text(const fs::path& path, const fs::path& canonical) const {
+Result<ConfinedPath> RootConfinement::confine_resolved(const fs::path& path, const fs::path& canonical) const {
     if (Result<void> checked = check_path_text(path); !checked) return checked.take_error();
-    Result<ConfinedPath> confined = confine(canonical);
+    return confine(canonical);
+}
+
+Result<std::string> RootConfinement::read_resolved_text(const fs::path& path, const fs::path& canonical) const {
+    Result<ConfinedPath> confined = confine_resolved(path, canonical);
     if (!confined) return confined.take_error();
     return read_utf8(confined->path);
 }
@@ -100,8 +104,7 @@ Result<platform::UniqueFd> RootConfinement::open(const fs::path& path) const {
 }
 
 Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
-    if (Result<void> checked = check_path_text(path); !checked) return checked.take_error();
-    Result<ConfinedPath> confined = confine(canonical);
+    Result<ConfinedPath> confined = confine_resolved(path, canonical);
     if (!confined) return confined.take_error();
     Result<platform::UniqueFd> fd = open_canonical(confined->path);
     if (!fd) return fd.take_error();

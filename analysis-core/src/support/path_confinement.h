@@ -49,6 +49,9 @@ public:
 private:
     RootConfinement() = default;
     Result<ConfinedPath> confine(std::filesystem::path canonical) const;
+    // `path` checked, then `canonical` (its form found by the caller) confined.
+    Result<ConfinedPath> confine_resolved(const std::filesystem::path& path,
+                                          const std::filesystem::path& canonical) const;
     std::filesystem::path canonical_root_;
 };
 
