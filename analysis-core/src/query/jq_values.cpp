@@ -259,11 +259,11 @@ Error query_error(std::string message) { return Error::custom(ErrorKind::Invalid
 // task is done): each top-level member the scope reaches (first: one of
 // them may be a long task alone), then the file records, most of a
 // snapshot, a run of records per task. The document then takes its members
-// in ascending key order, as a record's object does. A whole file record is
-// dropped once built (its engine value holds all it said); the rest of the
-// snapshot is left to the exit. Where only a length is read, the counted
-// values are nulls: the file list holds one per record, the document one
-// per member it has.
+// in ascending key order, as a record's object does. The records are left
+// to the exit: freeing them one by one on the cores costs CPU and lowers no
+// peak (their memory goes back to the arenas of the threads that read them).
+// Where only a length is read, the counted values are nulls: the file list
+// holds one per record, the document one per member it has.
 Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::optional<InputScope>& scope) {
     using Builder = snapshot::ValueBuilder<JvSink>;
     constexpr std::string_view kFiles = "files";
@@ -284,7 +284,7 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
         scope && scope->member == kFiles && scope->element_member ? std::optional<std::string_view>(*scope->element_member)
                                                                   : std::nullopt;
 
-    std::vector<snapshot::FileAnalysis>& files = snapshot.files;
+    const std::vector<snapshot::FileAnalysis>& files = snapshot.files;
     const std::size_t count = with_files ? files.size() : 0;
     std::vector<JvValue> records(count);
     std::vector<BuiltPart> parts(members.size() + (files_counted ? 0 : concurrency::block_count(count, kRecordsPerTask)));
@@ -312,7 +312,6 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
                     break;
                 }
                 records[i] = std::move(*record);
-                if (!element_member) files[i] = snapshot::FileAnalysis{};
             }
         }
         part.note = sink.take_failure();
