@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/text/unicode.h"
+#include "support/sorted_ranges.h"
 
 namespace corv::analyzer::findings {
 
@@ -105,22 +106,6 @@ std::size_t prefix_length(std::size_t size) {
 // holds only for c > 29 (a + b) / 129.
 std::size_t least_common_count(std::size_t a, std::size_t b) { return 29 * (a + b) / 129 + 1; }
 
-std::size_t common_count(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    std::size_t common = 0;
-    for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
-        if (*i < *j) {
-            ++i;
-        } else if (*j < *i) {
-            ++j;
-        } else {
-            ++common;
-            ++i;
-            ++j;
-        }
-    }
-    return common;
-}
-
 // Pairs above the listing threshold, most similar first, then in (i, j)
 // order. A pair sharing no source has similarity 0, so candidates come from
 // an inverted index of sources; only each set's rarest sources are indexed
@@ -182,7 +167,7 @@ std::vector<Pair> similar_pairs(const SourceSets& source_sets) {
         }
         std::sort(candidates.begin(), candidates.end());
         for (std::uint32_t j : candidates) {
-            const std::size_t common = common_count(sets[i], sets[j]);
+            const std::size_t common = sorted_ranges::common_count(sets[i], sets[j]);
             const std::size_t all = sets[i].size() + sets[j].size() - common;
             const float similarity = static_cast<float>(common) / static_cast<float>(all);
             if (similarity > kListedSimilarity) pairs.push_back({i, j, similarity});
