@@ -214,7 +214,7 @@ TEST(ReportFileWriter, TheViewsReadTheCrowdsWhereTheSectionsHoldThem) {
 
     const fs::path output = dir.path() / "report.html";
     ASSERT_TRUE(write_report_html(output, sections, dir.path()));
-    const std::string page = read_file(output);
+    const std::string page = read_text(output);
     EXPECT_NE(page.find("<code class=\"file-path\">src/CardBox.tsx</code>"), std::string::npos);
     EXPECT_NE(page.find("Review 1 high-severity naming crowds"), std::string::npos);
     EXPECT_NE(page.find("[\"src/Card.tsx\",0.5]"), std::string::npos);
