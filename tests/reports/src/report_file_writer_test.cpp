@@ -192,6 +192,35 @@ TEST(ReportFileWriter, AFailedReadBackLeavesThePreviousReport) {
     EXPECT_EQ(read_text(output), "previous");
 }
 
+// The views' copy leaves the crowds out; the page reads them where the
+// caller holds them, as the reader would give them (no context type).
+TEST(ReportFileWriter, TheViewsReadTheCrowdsWhereTheSectionsHoldThem) {
+    TempDir dir;
+    std::vector<ReportSection> sections{section("r")};
+    sections[0].crowds = {findings::Crowd{
+        "card",
+        {findings::CrowdMember{"src/Card.tsx", findings::match_reason::NameMatch{"card"}, 2, {{"src/CardBox.tsx", 0.5F}},
+                               false},
+         findings::CrowdMember{"src/CardBox.tsx", findings::match_reason::NameMatch{"card"}, 0, {{"src/Card.tsx", 0.5F}},
+                               false}},
+        7.5F,
+        {},
+        findings::CrowdContextType::Panel}};
+    const Recorded recorded = write_recorded(dir.path() / "recorded.html", sections, dir.path());
+    ASSERT_TRUE(recorded.result) << recorded.result.error().message;
+    ASSERT_TRUE(recorded.input.has_value());
+    EXPECT_TRUE(recorded.input->sections.at(0).crowds.empty());
+    EXPECT_EQ(recorded.input->crowds_in_place, std::vector<const std::vector<findings::Crowd>*>{&sections[0].crowds});
+
+    const fs::path output = dir.path() / "report.html";
+    ASSERT_TRUE(write_report_html(output, sections, dir.path()));
+    const std::string page = read_text(output);
+    EXPECT_NE(page.find("<code class=\"file-path\">src/CardBox.tsx</code>"), std::string::npos);
+    EXPECT_NE(page.find("Review 1 high-severity naming crowds"), std::string::npos);
+    EXPECT_NE(page.find("[\"src/Card.tsx\",0.5]"), std::string::npos);
+    EXPECT_EQ(page.find("context_type"), std::string::npos);
+}
+
 TEST(ReportFileWriter, TellsThePageWhetherAnySectionHasTauriCommands) {
     const auto with = [](auto change) {
         ReportSection s = section("r");
