@@ -293,9 +293,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     // What the run said while the load went on is out before anything later.
     (void)context.previous.get();
     if (!scanned) return scanned.take_error();
-    // The file-system answers serve the files' analysis alone: the save and
-    // the artifacts reuse their memory.
-    memory::drop_beside(std::exchange(context.probes, {}));
+    // The file-system answers serve the files' analysis alone: the
+    // artifacts reuse their memory.
+    if (context.config.write_artifacts) memory::drop_beside(std::exchange(context.probes, {}));
     ScanResults& scan = *scanned;
     const std::string passed_over = walk_warnings(scan, context.config);
 
