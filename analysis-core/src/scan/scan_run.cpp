@@ -12,12 +12,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "artifacts/analysis_artifacts.h"
 #include "common/concurrency/indexed_tasks.h"
 #include "common/concurrency/parked_threads.h"
-#include "common/memory/drop_beside.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "output/status_line.h"
@@ -293,9 +291,6 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     // What the run said while the load went on is out before anything later.
     (void)context.previous.get();
     if (!scanned) return scanned.take_error();
-    // The file-system answers serve the files' analysis alone: the
-    // artifacts reuse their memory.
-    if (context.config.write_artifacts) memory::drop_beside(std::exchange(context.probes, {}));
     ScanResults& scan = *scanned;
     const std::string passed_over = walk_warnings(scan, context.config);
 
