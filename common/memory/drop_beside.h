@@ -24,11 +24,7 @@ void free_beside(std::shared_ptr<void> value);
 template <class T>
     requires(!std::is_lvalue_reference_v<T>)
 void drop_beside(T&& value) {
-    if (!detail::leave_to_exit_enabled()) {
-        [[maybe_unused]] std::remove_cvref_t<T> dropped = std::forward<T>(value);
-        return;
-    }
-    detail::free_beside(std::make_shared<std::remove_cvref_t<T>>(std::forward<T>(value)));
+    detail::drop_into(std::forward<T>(value), &detail::free_beside);
 }
 
 }  // namespace corv::memory
