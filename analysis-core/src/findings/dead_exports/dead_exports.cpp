@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/memory/drop_beside.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/text/percent_encoding.h"
 #include "common/text/text_hash.h"
@@ -222,9 +223,9 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
         joins[join]();
         return true;
     });
-    memory::leave_to_exit(std::move(shards));
-    memory::leave_to_exit(std::move(pair_uses));
-    memory::leave_to_exit(std::move(name_uses));
+    memory::drop_beside(std::move(shards));
+    memory::drop_beside(std::move(pair_uses));
+    memory::drop_beside(std::move(name_uses));
     return index;
 }
 
@@ -634,7 +635,7 @@ DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : recor
     records.index.shell_targets = std::make_unique<SameModuleIndex>(targets);
     ModuleKeys keys;
     records.reachable = dynamically_reachable(records.candidates, records.index.any_dynamic, keys);
-    memory::leave_to_exit(std::move(keys));
+    memory::drop_beside(std::move(keys));
 }
 
 DeadExportUsage::DeadExportUsage(DeadExportUsage&&) noexcept = default;
@@ -691,8 +692,8 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
         return true;
     });
     std::vector<DeadExport> result = first_of_each_identity(found, identities, dead_ok);
-    memory::leave_to_exit(std::move(identities));
-    memory::leave_to_exit(std::move(found));
+    memory::drop_beside(std::move(identities));
+    memory::drop_beside(std::move(found));
     return result;
 }
 
