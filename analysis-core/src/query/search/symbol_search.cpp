@@ -85,11 +85,11 @@ DeadStatus dead_status_of(std::string_view pattern, const std::vector<snapshot::
                           const SearchSources& sources) {
     const std::string lowered = text::to_lower(pattern);
     DeadStatus status;
+    // Only the exports the query names are judged.
     const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
-        files, false, std::nullopt, analyzer::findings::DeadFilterConfig{}, sources.recorded_roots);
-    for (const analyzer::findings::DeadExport& entry : dead) {
-        if (lower_contains(entry.symbol, lowered)) status.dead_in_files.push_back(entry.file);
-    }
+        files, false, std::nullopt, analyzer::findings::DeadFilterConfig{}, sources.recorded_roots,
+        [&lowered](std::string_view name) { return lower_contains(name, lowered); });
+    for (const analyzer::findings::DeadExport& entry : dead) status.dead_in_files.push_back(entry.file);
     status.is_dead = !status.dead_in_files.empty();
     // Only an export name decides: a symbol hit may be the definition of an
     // unexported function, or a mere use.
