@@ -209,9 +209,11 @@ CliEnd run_find_command(const CliOptions& options) {
         leave_records_to_exit(std::move(*snapshot), std::move(texts));
         return Result<void>();
     }
+    search::DeadExportIndex dead_index(snapshot->files);
+    const search::SearchSources term_sources{.texts = texts, .recorded_roots = recorded, .dead_index = &dead_index};
     std::vector<TermResult> entries;
     for (const std::string& term : options.find_queries) {
-        TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, sources), .files = {}};
+        TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, term_sources), .files = {}};
         entry.files = collect_result_files(entry.result, filters);
         entries.push_back(std::move(entry));
     }
