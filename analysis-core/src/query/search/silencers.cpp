@@ -1,6 +1,5 @@
 #include "query/search/silencers.h"
 
-#include <iterator>
 #include <optional>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -88,20 +87,15 @@ std::vector<SuppressionMatch> search_silencers(std::string_view pattern,
     const std::vector<std::string_view> markers = markers_of(query);
     // Runs of texts are searched on every core and joined in text order.
     constexpr std::size_t kTextsPerRun = 64;
-    std::vector<std::vector<SuppressionMatch>> runs(concurrency::block_count(texts.size(), kTextsPerRun));
-    concurrency::run_in_blocks(texts.size(), kTextsPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
-        for (std::size_t at = begin; at < end; ++at) {
-            const auto& [file, bytes] = texts[at];
-            if (!text::contains_any(bytes, markers) || !text::is_valid_utf8(bytes)) continue;
-            std::uint64_t number = 0;
-            for (const std::string_view line : text::split_lines(bytes)) {
-                scan_line(re, query, line, file, ++number, runs[run]);
+    return concurrency::gather_in_blocks<SuppressionMatch>(
+        texts.size(), kTextsPerRun, [&](std::size_t begin, std::size_t end, std::vector<SuppressionMatch>& out) {
+            for (std::size_t at = begin; at < end; ++at) {
+                const auto& [file, bytes] = texts[at];
+                if (!text::contains_any(bytes, markers) || !text::is_valid_utf8(bytes)) continue;
+                std::uint64_t number = 0;
+                for (const std::string_view line : text::split_lines(bytes)) scan_line(re, query, line, file, ++number, out);
             }
-        }
-    });
-    std::vector<SuppressionMatch> out;
-    for (std::vector<SuppressionMatch>& run : runs) std::move(run.begin(), run.end(), std::back_inserter(out));
-    return out;
+        });
 }
 
 }  // namespace corv::query::search

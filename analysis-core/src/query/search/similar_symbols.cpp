@@ -1,7 +1,6 @@
 #include "query/search/similar_symbols.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -71,12 +70,10 @@ std::vector<SemanticMatch> find_similar_symbols(std::string_view query, const st
     const SimilarityTest similarity(query);
     // Runs of files are scored on every core and joined in file order.
     constexpr std::size_t kFilesPerRun = 256;
-    std::vector<std::vector<SemanticMatch>> runs(concurrency::block_count(files.size(), kFilesPerRun));
-    concurrency::run_in_blocks(files.size(), kFilesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
-        for (std::size_t at = begin; at < end; ++at) collect_candidates(similarity, files[at], runs[run]);
-    });
-    std::vector<SemanticMatch> candidates;
-    for (std::vector<SemanticMatch>& run : runs) std::move(run.begin(), run.end(), std::back_inserter(candidates));
+    std::vector<SemanticMatch> candidates = concurrency::gather_in_blocks<SemanticMatch>(
+        files.size(), kFilesPerRun, [&](std::size_t begin, std::size_t end, std::vector<SemanticMatch>& found) {
+            for (std::size_t at = begin; at < end; ++at) collect_candidates(similarity, files[at], found);
+        });
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const SemanticMatch& a, const SemanticMatch& b) { return a.score > b.score; });
     const auto last = std::unique(candidates.begin(), candidates.end(), [](const SemanticMatch& a, const SemanticMatch& b) {

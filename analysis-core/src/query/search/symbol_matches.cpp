@@ -85,21 +85,16 @@ SymbolMatches collect_symbol_matches(std::string_view pattern, const std::vector
     // own (threads sharing one expression contend for its cache lock), and
     // joined in file order.
     constexpr std::size_t kFilesPerRun = 128;
-    std::vector<std::vector<FileSymbolMatches>> runs(concurrency::block_count(files.size(), kFilesPerRun));
-    concurrency::run_in_blocks(files.size(), kFilesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
-        const NameMatcher matcher(pattern);
-        for (std::size_t at = begin; at < end; ++at) {
-            std::vector<SymbolHit> hits = file_hits(matcher, files[at]);
-            if (!hits.empty()) runs[run].push_back(FileSymbolMatches{.file = files[at].path, .matches = std::move(hits)});
-        }
-    });
     SymbolMatches result;
-    for (std::vector<FileSymbolMatches>& run : runs) {
-        for (FileSymbolMatches& file : run) {
-            result.total_matches += file.matches.size();
-            result.files.push_back(std::move(file));
-        }
-    }
+    result.files = concurrency::gather_in_blocks<FileSymbolMatches>(
+        files.size(), kFilesPerRun, [&](std::size_t begin, std::size_t end, std::vector<FileSymbolMatches>& found) {
+            const NameMatcher matcher(pattern);
+            for (std::size_t at = begin; at < end; ++at) {
+                std::vector<SymbolHit> hits = file_hits(matcher, files[at]);
+                if (!hits.empty()) found.push_back(FileSymbolMatches{.file = files[at].path, .matches = std::move(hits)});
+            }
+        });
+    for (const FileSymbolMatches& file : result.files) result.total_matches += file.matches.size();
     result.found = !result.files.empty();
     return result;
 }

@@ -1,7 +1,6 @@
 #include "query/search/symbol_search.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -82,13 +81,10 @@ void file_param_matches(const std::vector<std::string>& terms, const snapshot::F
 std::vector<ParamMatch> find_param_matches(const std::vector<std::string>& terms,
                                            const std::vector<snapshot::FileAnalysis>& files) {
     constexpr std::size_t kFilesPerRun = 256;
-    std::vector<std::vector<ParamMatch>> runs(concurrency::block_count(files.size(), kFilesPerRun));
-    concurrency::run_in_blocks(files.size(), kFilesPerRun, [&](std::size_t run, std::size_t begin, std::size_t end) {
-        for (std::size_t at = begin; at < end; ++at) file_param_matches(terms, files[at], runs[run]);
-    });
-    std::vector<ParamMatch> matches;
-    for (std::vector<ParamMatch>& run : runs) std::move(run.begin(), run.end(), std::back_inserter(matches));
-    return matches;
+    return concurrency::gather_in_blocks<ParamMatch>(
+        files.size(), kFilesPerRun, [&](std::size_t begin, std::size_t end, std::vector<ParamMatch>& matches) {
+            for (std::size_t at = begin; at < end; ++at) file_param_matches(terms, files[at], matches);
+        });
 }
 
 DeadStatus dead_status_of(std::string_view pattern, const std::vector<snapshot::FileAnalysis>& files,
