@@ -21,7 +21,9 @@ TEST_P(LevenshteinTest, CountsEditsOverCharactersInEitherOrder) {
     // Bounded: the distance up to the limit, nothing past it.
     EXPECT_EQ(corv::text::levenshtein_distance_within(c.a, c.b, c.distance), c.distance);
     EXPECT_EQ(corv::text::levenshtein_distance_within(c.b, c.a, c.distance + 1), c.distance);
-    if (c.distance > 0) EXPECT_EQ(corv::text::levenshtein_distance_within(c.a, c.b, c.distance - 1), std::nullopt);
+    if (c.distance > 0) {
+        EXPECT_EQ(corv::text::levenshtein_distance_within(c.a, c.b, c.distance - 1), std::nullopt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevenshteinTest,
