@@ -1,6 +1,9 @@
 #include "discover/path_probes.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace corv::analyzer {
 
@@ -41,10 +44,55 @@ auto memoised(Shard& shard, const std::string& key, Compute&& compute) {
     return shard.entries.try_emplace(key, std::move(computed)).first->second;
 }
 
+// The last component of an absolute path that names an entry of its folder
+// (not ".", "..", or nothing after a trailing slash): the position of the
+// slash before it, else npos.
+std::size_t entry_slash(const std::string& text) {
+    if (text.empty() || text.front() != '/') return std::string::npos;
+    const std::size_t slash = text.rfind('/');
+    const std::string_view name = std::string_view(text).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::string::npos;
+    return slash;
+}
+
 }  // namespace
 
+std::shared_ptr<const PathProbes::Listing> PathProbes::listing(const std::string& folder) {
+    return memoised(listings_[shard_of(folder)], folder, [&]() -> std::shared_ptr<const Listing> {
+        DIR* stream = ::opendir(folder.c_str());
+        if (stream == nullptr) return nullptr;
+        auto entries = std::make_shared<Listing>();
+        while (const dirent* entry = ::readdir(stream)) entries->emplace_back(entry->d_name, entry->d_type);
+        ::closedir(stream);
+        std::sort(entries->begin(), entries->end());
+        return entries;
+    });
+}
+
+// The folder is listed under its canonical form: the resolvers reach one
+// folder by many spellings ("a/b/..", "a/./c/..").
+std::optional<unsigned char> PathProbes::listed_type(const std::string& text, std::size_t slash) {
+    const std::optional<fs::path> folder = canonical(fs::path(slash == 0 ? std::string("/") : text.substr(0, slash)));
+    if (!folder) return std::nullopt;
+    const std::shared_ptr<const Listing> entries = listing(folder->native());
+    if (!entries) return std::nullopt;  // unreadable, or not a folder: the system says which
+    const std::string_view name = std::string_view(text).substr(slash + 1);
+    const auto found = std::lower_bound(entries->begin(), entries->end(), name,
+                                        [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+    if (found == entries->end() || found->first != name) return 0;
+    return found->second;
+}
+
 EntryKind PathProbes::kind(const std::string& key) {
-    return memoised(kinds_[shard_of(key)], key, [&] { return stat_kind(key); });
+    return memoised(kinds_[shard_of(key)], key, [&] {
+        if (const std::size_t slash = entry_slash(key); slash != std::string::npos) {
+            const std::optional<unsigned char> type = listed_type(key, slash);
+            if (type == 0) return EntryKind::missing;
+            if (type == DT_REG) return EntryKind::file;
+            if (type == DT_DIR) return EntryKind::directory;
+        }
+        return stat_kind(key);  // links, unknown types, folders that cannot be listed
+    });
 }
 
 std::optional<fs::path> PathProbes::canonical(const fs::path& path) {
@@ -53,8 +101,8 @@ std::optional<fs::path> PathProbes::canonical(const fs::path& path) {
 }
 
 // Canonicalising reads every component of a path; the probed paths mostly
-// sit in directories canonicalised before, so a plain entry only costs one
-// lstat of its own on top of its (remembered) parent. The resolvers' paths
+// sit in directories canonicalised before, so a plain entry only costs a look
+// at its folder's (remembered) listing on top of its (remembered) parent. The resolvers' paths
 // often hold "." and ".." (`./util`, `../lib`): a folder's "." is the folder
 // and its ".." the parent of its canonical form (which holds no links), so
 // those cost no more. Other forms (relative, "//", a trailing "/") go whole.
@@ -76,9 +124,15 @@ std::optional<fs::path> PathProbes::canonical_from_parent(const fs::path& path) 
         return name == "." ? *canonical_folder : canonical_folder->parent_path();
     }
     // A name's canonical form is its folder's plus the name, unless the name is a link.
-    struct stat info {};
-    if (::lstat(text.c_str(), &info) != 0) return std::nullopt;
-    if (S_ISLNK(info.st_mode)) return canonical_form(path);
+    const std::optional<unsigned char> type = listed_type(text, slash);
+    if (type == 0) return std::nullopt;
+    if (!type || *type == DT_UNKNOWN) {
+        struct stat info {};
+        if (::lstat(text.c_str(), &info) != 0) return std::nullopt;
+        if (S_ISLNK(info.st_mode)) return canonical_form(path);
+    } else if (*type == DT_LNK) {
+        return canonical_form(path);
+    }
     if (slash == 0) return path;
     std::optional<fs::path> parent = canonical(fs::path(text.substr(0, slash)));
     if (!parent) return canonical_form(path);
