@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace corv::analyzer {
 
@@ -32,13 +33,16 @@ std::optional<fs::path> canonical_form(const fs::path& path) {
 // Looks `key` up in its shard, else computes it outside the lock (a system
 // call must not stall the other threads of the shard) and keeps the first
 // answer stored: two threads racing on one path may both probe it, once each.
+template <class Shard>
+auto remembered(Shard& shard, const std::string& key) {
+    std::lock_guard lock(shard.mutex);
+    auto found = shard.entries.find(key);
+    return found == shard.entries.end() ? std::nullopt : std::make_optional(found->second);
+}
+
 template <class Shard, class Compute>
 auto memoised(Shard& shard, const std::string& key, Compute&& compute) {
-    {
-        std::lock_guard lock(shard.mutex);
-        auto found = shard.entries.find(key);
-        if (found != shard.entries.end()) return found->second;
-    }
+    if (auto known = remembered(shard, key)) return *known;
     auto computed = compute();
     std::lock_guard lock(shard.mutex);
     return shard.entries.try_emplace(key, std::move(computed)).first->second;
@@ -95,8 +99,22 @@ EntryKind PathProbes::kind(const std::string& key) {
     });
 }
 
+// A path's folders not canonicalised yet are, from the top down, before the
+// path itself: each then takes one step from its remembered parent, with no
+// recursion as deep as the path.
 std::optional<fs::path> PathProbes::canonical(const fs::path& path) {
     const std::string& key = path.native();
+    if (auto known = remembered(canonicals_[shard_of(key)], key)) return *known;
+    std::vector<std::string> unknown;
+    for (std::size_t slash = key.rfind('/'); slash != std::string::npos && slash > 0; slash = key.rfind('/', slash - 1)) {
+        std::string folder = key.substr(0, slash);
+        if (remembered(canonicals_[shard_of(folder)], folder)) break;
+        unknown.push_back(std::move(folder));
+    }
+    for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+        const fs::path folder(std::move(*it));
+        memoised(canonicals_[shard_of(folder.native())], folder.native(), [&] { return canonical_from_parent(folder); });
+    }
     return memoised(canonicals_[shard_of(key)], key, [&] { return canonical_from_parent(path); });
 }
 

@@ -23,6 +23,11 @@ public:
     std::optional<std::filesystem::path> canonical(const std::string& folder);
 
 private:
+    // The remembered answer, if any (an answer may be "nothing").
+    std::optional<std::optional<std::filesystem::path>> known(const std::string& folder);
+    // Keeps the first answer stored for `folder` and returns it.
+    std::optional<std::filesystem::path> store(const std::string& folder, std::optional<std::filesystem::path> canonical);
+
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::filesystem::path>> entries_;
 };
