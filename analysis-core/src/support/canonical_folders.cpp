@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <string_view>
 #include <vector>
+
+#include "common/paths/paths.h"
 
 namespace corv::analyzer {
 
@@ -16,22 +17,6 @@ std::optional<fs::path> canonical_whole(const std::string& path) {
     fs::path canonical = fs::canonical(path, error);
     if (error) return std::nullopt;
     return canonical;
-}
-
-// Spellings whose canonical form is not their parent's plus their name: not
-// absolute, empty or dot components, a trailing slash.
-bool plain_absolute(std::string_view path) {
-    if (path.empty() || path.front() != '/') return false;
-    if (path == "/") return true;
-    if (path.back() == '/') return false;
-    for (std::size_t start = 1; start <= path.size();) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view component = path.substr(start, end - start);
-        if (component.empty() || component == "." || component == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -51,7 +36,8 @@ std::optional<fs::path> CanonicalFolders::store(const std::string& folder, std::
 // parent's answer: no recursion as deep as the path.
 std::optional<fs::path> CanonicalFolders::canonical(const std::string& folder) {
     if (auto answer = known(folder)) return *answer;
-    if (!plain_absolute(folder)) return store(folder, canonical_whole(folder));
+    // Other spellings (relative, empty or dot components, a trailing slash) go whole.
+    if (folder != "/" && !paths::is_plain_absolute(folder)) return store(folder, canonical_whole(folder));
     std::vector<std::string> unknown{folder};
     std::optional<fs::path> above = fs::path("/");
     while (true) {
