@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 namespace corv::platform {
 
@@ -34,6 +35,12 @@ void prepare_process() {
     // thread heap (64 MiB) makes each heap accessible whole when it is made,
     // so it never grows in steps; untouched pages still cost no memory.
     mallopt(M_TOP_PAD, 64 << 20);
+    // One heap per core: the pool's workers each keep one of their own, and
+    // the many short threads of a run's later steps share them instead of
+    // each making a new heap, so that what one step frees the next one reuses.
+    if (const unsigned cores = std::thread::hardware_concurrency(); cores != 0) {
+        mallopt(M_ARENA_MAX, static_cast<int>(cores));
+    }
 }
 
 }  // namespace corv::platform

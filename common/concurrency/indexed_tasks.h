@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "common/concurrency/parked_threads.h"
 
@@ -39,6 +41,22 @@ void run_in_blocks(std::size_t count, std::size_t block_size, Task&& task) {
         task(block, begin, std::min(count, begin + block_size));
         return true;
     });
+}
+
+// The items that `task(begin, end, items)` appends for each block of
+// `block_size` consecutive indexes below `count`, blocks run on every core
+// and gathered in index order: the same list as one pass over all indexes.
+template <class Item, class Task>
+std::vector<Item> gather_in_blocks(std::size_t count, std::size_t block_size, Task&& task) {
+    std::vector<std::vector<Item>> runs(block_count(count, block_size));
+    run_in_blocks(count, block_size,
+                  [&](std::size_t block, std::size_t begin, std::size_t end) { task(begin, end, runs[block]); });
+    std::size_t total = 0;
+    for (const std::vector<Item>& run : runs) total += run.size();
+    std::vector<Item> items;
+    items.reserve(total);
+    for (std::vector<Item>& run : runs) std::move(run.begin(), run.end(), std::back_inserter(items));
+    return items;
 }
 
 }  // namespace corv::concurrency

@@ -20,6 +20,17 @@ void enable_leave_to_exit();
 namespace detail {
 bool leave_to_exit_enabled();
 void keep_until_exit(std::shared_ptr<void> value);
+
+// Frees `value` now unless values are left to the exit; else hands it to `take`.
+template <class T>
+    requires(!std::is_lvalue_reference_v<T>)
+void drop_into(T&& value, void (*take)(std::shared_ptr<void>)) {
+    if (!leave_to_exit_enabled()) {
+        [[maybe_unused]] std::remove_cvref_t<T> dropped = std::forward<T>(value);
+        return;
+    }
+    take(std::make_shared<std::remove_cvref_t<T>>(std::forward<T>(value)));
+}
 }  // namespace detail
 
 // Drops `value`: kept, unfreed, until the process ends when enabled (so
@@ -27,11 +38,7 @@ void keep_until_exit(std::shared_ptr<void> value);
 template <class T>
     requires(!std::is_lvalue_reference_v<T>)
 void leave_to_exit(T&& value) {
-    if (!detail::leave_to_exit_enabled()) {
-        [[maybe_unused]] std::remove_cvref_t<T> dropped = std::forward<T>(value);
-        return;
-    }
-    detail::keep_until_exit(std::make_shared<std::remove_cvref_t<T>>(std::forward<T>(value)));
+    detail::drop_into(std::forward<T>(value), &detail::keep_until_exit);
 }
 
 }  // namespace corv::memory

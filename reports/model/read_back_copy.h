@@ -74,21 +74,22 @@ bool keys_read_back_as_written() {
 template <class M>
 bool copy_value(const M& from, M& to, int depth, Width width);
 
-inline constexpr auto copy_now = [](auto&& copy) { return copy(); };
+inline constexpr auto copy_now = [](std::string_view, auto&& copy) { return copy(); };
 
 // Whether a container opened inside `depth` others stays within the reader's limit.
 inline bool room_for_container(int depth) { return depth + 1 <= json::max_nesting_depth; }
 
 // Copies each member the way the record's object is written and read back;
-// `each` runs a member's copy (a callable answering whether it succeeded)
-// now, as `copy_now` does, or keeps it to run later and answers true.
+// `each` gets the member's name and its copy (a callable answering whether it
+// succeeded), and runs it now, as `copy_now` does, or keeps it to run later
+// and answers true.
 template <class R, class Each>
 bool copy_members(const R& from, R& to, int depth, Each&& each) {
     if (!keys_read_back_as_written<R>() || !room_for_container(depth)) return false;
     bool ok = true;
     const auto* const from_base = reinterpret_cast<const char*>(&from);
     auto* const to_base = reinterpret_cast<char*>(&to);
-    const auto member = [&](std::string_view, auto& to_member, Rules rules) {
+    const auto member = [&](std::string_view name, auto& to_member, Rules rules) {
         using M = std::remove_reference_t<decltype(to_member)>;
         if (!ok) return;
         const auto offset = reinterpret_cast<char*>(&to_member) - to_base;
@@ -99,13 +100,13 @@ bool copy_members(const R& from, R& to, int depth, Each&& each) {
         }
         if (rules.absent == Absent::not_read) {
             // Skipped by the reader, but its text must still read as JSON.
-            ok = each([&from_member, depth, width = rules.width] {
+            ok = each(name, [&from_member, depth, width = rules.width] {
                 M scratch{};
                 return copy_value(from_member, scratch, depth + 1, width);
             });
             return;
         }
-        ok = each([&from_member, &to_member, depth, width = rules.width] {
+        ok = each(name, [&from_member, &to_member, depth, width = rules.width] {
             return copy_value(from_member, to_member, depth + 1, width);
         });
     };

@@ -4,7 +4,9 @@
 // keys skipped, repeated keys, missing required keys, wrong kinds and
 // out-of-range numbers refused, at most 127 nested containers), with the
 // reader's message and its line and column on failure. Sections that would
-// cross are also copied across directly, to what that reading would give.
+// cross are also copied across directly, to what that reading would give,
+// but for their crowds, the largest member, which the views read where they
+// are.
 #pragma once
 
 #include <optional>
@@ -28,7 +30,10 @@ Result<std::vector<ReportSection>> deserialize_report_sections_for_views(std::st
 // What `deserialize_report_sections_for_views` gives for the text of
 // `sections`, copied without the text (read_back_copy.h), the sections'
 // members side by side; nothing when the writing or the reading would fail,
-// or could read a value otherwise.
+// or could read a value otherwise. The crowds are left empty in the copy:
+// they are only checked to read back as they stand in `sections` (but for
+// the context type, which the reader skips and the views never write), so
+// that the views can read them there instead of from a second copy.
 std::optional<std::vector<ReportSection>> copy_report_sections_for_views(const std::vector<ReportSection>& sections);
 
 }  // namespace corv::reports

@@ -38,11 +38,14 @@ Result<void> send_page(const html::Element& page, const fs_utils::PieceSink& sin
 }
 
 // The sections as the views read them: copied across when the copy is what
-// reading their text back gives, else written and read back, which also
-// words any failure.
-Result<std::vector<ReportSection>> sections_for_views(const std::vector<ReportSection>& sections) {
+// reading their text back gives, the crowds then read where they are; else
+// written and read back, which also words any failure.
+Result<ReportPageInput> input_for_views(const std::vector<ReportSection>& sections) {
+    ReportPageInput input{{}, script_names(), has_tauri_commands(sections)};
     if (std::optional<std::vector<ReportSection>> copied = copy_report_sections_for_views(sections)) {
-        return std::move(*copied);
+        input.sections = std::move(*copied);
+        for (const ReportSection& section : sections) input.crowds_in_place.push_back(&section.crowds);
+        return input;
     }
     auto text = serialize_report_sections(sections);
     if (!text) {
@@ -53,7 +56,8 @@ Result<std::vector<ReportSection>> sections_for_views(const std::vector<ReportSe
         return Error::custom(ErrorKind::InvalidData,
                              "Failed to convert report sections for the views: " + view_sections.take_error().message);
     }
-    return view_sections;
+    input.sections = std::move(*view_sections);
+    return input;
 }
 
 }  // namespace
@@ -100,11 +104,11 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         }
     };
     auto rendered = std::make_shared<Rendered>();
-    if (auto view_sections = sections_for_views(sections); !view_sections) {
-        rendered->input = view_sections.take_error();
-    } else {
-        for (const ReportSection& section : *view_sections) rendered->own_atlases.push_back(section.context_atlas);
-        rendered->input = ReportPageInput{std::move(*view_sections), script_names(), has_tauri_commands(sections)};
+    rendered->input = input_for_views(sections);
+    if (rendered->input) {
+        for (const ReportSection& section : rendered->input->sections) {
+            rendered->own_atlases.push_back(section.context_atlas);
+        }
         rendered->attach(find_context_atlas(output, project_root));
         rendered->page = page(*rendered->input);
     }

@@ -1,8 +1,9 @@
 // Writes a run's HTML report: `report.html` and, beside it, the six
 // graph-viewer scripts the page loads. The analysis side's sections reach
 // the page as their JSON text reads back for the views (copied across when
-// the copy holds exactly that, report_json.h); the project's context atlas,
-// when one is found on the report's path, is attached to every section.
+// the copy holds exactly that, but for the crowds, read where they are:
+// report_json.h); the project's context atlas, when one is found on the
+// report's path, is attached to every section.
 // Every file goes through the atomic writer, so a failed run leaves the
 // previous report whole and no link is written through. Prints nothing;
 // keeps nothing between calls (a program that ends soon may leave the last
@@ -44,8 +45,8 @@ Result<void> write_report_html_with_page(const std::filesystem::path& output,
 // and waits for `turn`; then it places the scripts and names the page, made
 // again (and written anew) when the atlas found then is not the one it was
 // made with. A rendering failure is returned after the scripts are placed, a
-// refused turn as the turn's error. The sections are not needed after this
-// returns.
+// refused turn as the turn's error. The page's crowds are read from
+// `sections` itself, so they must outlive the step.
 using PreparedReportHtml = std::function<Result<void>(const fs_utils::NamingGate& turn)>;
 PreparedReportHtml prepare_report_html(const std::filesystem::path& output,
                                        const std::vector<ReportSection>& sections,

@@ -140,7 +140,8 @@ html::Element provenance_footer(const std::vector<ReportSection>& sections) {
     return footer;
 }
 
-html::Element main_area(const std::vector<ReportSection>& sections) {
+html::Element main_area(const ReportPageInput& input) {
+    const std::vector<ReportSection>& sections = input.sections;
     html::Element main = html::element("main", "app-main");
     std::set<std::string> graph_ids;
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -148,7 +149,10 @@ html::Element main_area(const std::vector<ReportSection>& sections) {
         std::string graph_id = "graph-" + components::scope_slug(sections[i].root);
         if (!graph_ids.insert(graph_id).second) graph_id += "-" + std::to_string(i);
         graph_ids.insert(graph_id);
-        main.add(components::render_section_view(sections[i], i == 0, "section-view-" + std::to_string(i), graph_id,
+        const std::vector<analyzer::findings::Crowd>* in_place =
+            i < input.crowds_in_place.size() ? input.crowds_in_place[i] : nullptr;
+        main.add(components::render_section_view(sections[i], in_place ? *in_place : sections[i].crowds, i == 0,
+                                                  "section-view-" + std::to_string(i), graph_id,
                                                   i == 0 ? "" : "-" + std::to_string(i)));
     }
     main.add(provenance_footer(sections));
@@ -177,7 +181,7 @@ html::Element report_page_tree(const ReportPageInput& input) {
     if (auto switcher = section_switcher(input.sections)) sidebar.add(std::move(*switcher));
     sidebar.add(navigation(input)).add(sidebar_footer());
     html::Element shell = html::element("div", "app-shell");
-    shell.add(std::move(sidebar)).add(main_area(input.sections));
+    shell.add(std::move(sidebar)).add(main_area(input));
 
     html::Element body = html::element("body");
     body.add(std::move(shell)).add(script(assets[page_script_asset].text));

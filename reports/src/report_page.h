@@ -20,6 +20,9 @@ struct ReportPageInput {
     std::vector<ReportSection> sections;          // as the views read them, the atlas attached
     std::array<std::string_view, 6> script_names;  // the graph-viewer scripts beside the page, in loading order
     bool tauri = false;                            // some section has Tauri command coverage to show
+    // Each section's crowds where the analysis side holds them, when the
+    // views' copy of the sections left them out; none: the sections' own.
+    std::vector<const std::vector<analyzer::findings::Crowd>*> crowds_in_place = {};
 };
 
 inline constexpr std::string_view release_version = "0.12.4";

@@ -152,7 +152,7 @@ TEST(RepoViewDocument, FiveHubsAndThreeQuickWins) {
         file.path = name;
         file.language = "ts";
         file.kind = "code";
-        file.exports.push_back({.name = "unused", .kind = "const", .export_type = "named", .line = 1});
+        file.exports.push_back({.name = "unused", .kind = "const", .export_type = "named", .line = 1, .params = {}, .symbol_id = {}});
         snapshot.files.push_back(file);
     }
     for (int i = 0; i < 20; ++i) {

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/file_text.h"
 
 namespace corv::testing {
 
@@ -17,12 +18,7 @@ std::string golden_path(const std::string& name) {
 
 }  // namespace
 
-std::string read_golden(const std::string& name) {
-    std::ifstream in(golden_path(name), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string read_golden(const std::string& name) { return read_text(golden_path(name)); }
 
 void expect_golden(const std::string& name, const std::string& actual) {
     if (std::getenv("CORV_UPDATE_GOLDENS") != nullptr) {

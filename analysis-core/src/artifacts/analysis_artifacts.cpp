@@ -31,6 +31,7 @@
 #include "artifacts/report_step.h"
 #include "common/concurrency/fulfil.h"
 #include "common/concurrency/indexed_tasks.h"
+#include "common/memory/drop_beside.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "discover/glob_list.h"
@@ -568,8 +569,8 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     });
                 },
                 may_name);
-            // The report's many small records go with the process.
-            memory::leave_to_exit(std::move(report));
+            // The report's many small records are freed beside the later steps.
+            memory::drop_beside(std::move(report));
             return written;
         });
         if (!lints_given) payload_lints_promise.set_value(std::nullopt);

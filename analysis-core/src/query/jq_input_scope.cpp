@@ -28,6 +28,24 @@ public:
         return text_.substr(start, end - start);
     }
 
+    // `|` here (not `|=`), stepped over with the blanks after it.
+    bool pipe() {
+        if (peek() != '|' || peek(1) == '=') return false;
+        advance();
+        skip_blanks();
+        return true;
+    }
+
+    // The word `length` here, then nothing or a pipe: the value here meets
+    // nothing but its length.
+    bool only_length() const {
+        constexpr std::string_view word = "length";
+        if (text_.substr(at_, word.size()) != word) return false;
+        const std::size_t after = next_token_at(text_, at_ + word.size());
+        if (at_ + word.size() < text_.size() && ident_char(text_[at_ + word.size()])) return false;
+        return after >= text_.size() || (text_[after] == '|' && (after + 1 >= text_.size() || text_[after + 1] != '='));
+    }
+
     // `[]` or `[digits]`, blanks allowed inside.
     bool plain_index() {
         const std::size_t saved = at_;
@@ -67,6 +85,13 @@ std::size_t next_token_at(std::string_view filter, std::size_t at) {
 std::optional<InputScope> input_scope(std::string_view filter) {
     Cursor cursor(filter);
     cursor.skip_blanks();
+    if (cursor.only_length()) return InputScope{"", std::nullopt, true};
+    if (cursor.peek() == '.' && !ident_start(cursor.peek(1))) {
+        Cursor identity = cursor;
+        identity.advance();
+        identity.skip_blanks();
+        if (identity.pipe() && identity.only_length()) return InputScope{"", std::nullopt, true};
+    }
     const bool collected = cursor.peek() == '[';
     if (collected) {
         cursor.advance();
@@ -74,7 +99,7 @@ std::optional<InputScope> input_scope(std::string_view filter) {
     }
     const std::optional<std::string_view> member = cursor.field();
     if (!member) return std::nullopt;
-    InputScope scope{std::string(*member), std::nullopt};
+    InputScope scope{std::string(*member), std::nullopt, false};
     // The rest of the path: more fields, plain indexes, `?`. A field right
     // after an index right after the member (`?` aside) is the elements' member.
     enum class Step { member, index, other } last = Step::member;
@@ -100,6 +125,7 @@ std::optional<InputScope> input_scope(std::string_view filter) {
     // `|` binds loosest, so whatever follows it reads the member's value; `|=` updates the document.
     const bool ends = cursor.done() || (cursor.peek() == '|' && cursor.peek(1) != '=');
     if (!ends) return std::nullopt;
+    scope.length_only = !collected && last == Step::member && cursor.pipe() && cursor.only_length();
     return scope;
 }
 

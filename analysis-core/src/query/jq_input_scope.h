@@ -3,9 +3,11 @@
 // (`[.files[].path]`), and either ends there or pipes it on never sees the
 // rest of the document, so only that member needs building into engine
 // values; when the path goes on from the member's elements to one member of
-// theirs (`.files[].path`), only that member of each element does. Any other
-// form (`,`, `as`, `|=`, `//`, a leading `def`, `..`) may read the whole
-// document.
+// theirs (`.files[].path`), only that member of each element does. When all
+// the member's value meets is `| length` (`.files | length`, then the end
+// or another pipe), only its length is read; so is the document's by
+// `length` or `. | length`. Any other form (`,`, `as`, `|=`, `//`, a leading
+// `def`, `..`) may read the whole document.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +18,12 @@
 namespace corv::analyzer {
 
 struct InputScope {
+    // Empty for the document itself, of which only the length is read.
     std::string member;
     // The one member of every element of `member` that the filter reads.
     std::optional<std::string> element_member;
+    // Only the length of `member` (or of the document) is read.
+    bool length_only = false;
 
     bool operator==(const InputScope&) const = default;
 };

@@ -46,8 +46,9 @@ private:
 // The snapshot view of snapshot_to_value, built straight into engine values
 // (no generic JSON tree in between); fails as snapshot_to_value does. When
 // `filter` can read only one top-level member (jq_input_scope.h), only that
-// member is built: the filter's outputs are the same. The snapshot may be
-// dropped once this returns.
+// member is built, and when it reads only a length, no file record is: the
+// filter's outputs are the same. The snapshot may be dropped once this
+// returns.
 Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view filter = ".");
 
 // The outputs of `filter` over `input`, in order. `string_args` bind $name

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
+#include "query/jq_shared_texts.h"
 #include "snapshot/value_view.h"
 
 namespace corv::analyzer {
@@ -19,6 +22,9 @@ namespace {
 
 // Deeper values than this are refused rather than risking the stack.
 constexpr int kMaxDepth = 4096;
+
+// Longer texts (whole code lines and more) rarely repeat.
+constexpr std::size_t kSharedTextMax = 256;
 
 int engine_size(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
 
@@ -51,6 +57,7 @@ public:
             if (!failure_) failure_ = query_error("Filter execution error: string too long");
             return null();
         }
+        if (text.size() <= kSharedTextMax) return Value(texts_.shared(text));
         return Value(jv_string_sized(text.data(), static_cast<int>(text.size())));
     }
 
@@ -77,8 +84,8 @@ public:
         return Value(object);
     }
 
-    // The first text too long for the engine, if any.
-    std::optional<Error>& failure() { return failure_; }
+    // The first text too long for the engine since the last call, if any.
+    std::optional<Error> take_failure() { return std::exchange(failure_, std::nullopt); }
 
 private:
     // Member and variant names are texts of the program that a record
@@ -97,6 +104,7 @@ private:
         jv value;
     };
     std::unordered_map<const char*, Name> names_;
+    SharedTexts texts_;
     JvValue empty_array_{jv_array_sized(0)};
     JvValue empty_object_{jv_object()};
     std::optional<Error> failure_;
@@ -204,25 +212,69 @@ struct BuiltPart {
     JvValue object;
 };
 
+// Sinks lent to the conversion's tasks, one task at a time each, so that a
+// core's shared names and texts serve every task it runs.
+class SinkPool {
+public:
+    class Lease {
+    public:
+        Lease(SinkPool& pool, std::unique_ptr<JvSink> sink) : pool_(pool), sink_(std::move(sink)) {}
+        ~Lease() { pool_.give_back(std::move(sink_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        JvSink& sink() { return *sink_; }
+
+    private:
+        SinkPool& pool_;
+        std::unique_ptr<JvSink> sink_;
+    };
+
+    Lease lend() {
+        std::lock_guard hold(mutex_);
+        if (free_.empty()) return Lease(*this, std::make_unique<JvSink>());
+        std::unique_ptr<JvSink> sink = std::move(free_.back());
+        free_.pop_back();
+        return Lease(*this, std::move(sink));
+    }
+
+    // The sinks' own references, for the caller to drop.
+    std::vector<std::unique_ptr<JvSink>> take() { return std::move(free_); }
+
+private:
+    void give_back(std::unique_ptr<JvSink> sink) {
+        std::lock_guard hold(mutex_);
+        free_.push_back(std::move(sink));
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<JvSink>> free_;
+};
+
 }  // namespace
 
 Error query_error(std::string message) { return Error::custom(ErrorKind::InvalidInput, std::move(message)); }
 
-// Every part is built on its own core with a sink of its own (engine values
-// are not shared between tasks until every task is done): each top-level
-// member the scope reaches (first: one of them may be a long task alone),
-// then the file records, most of a snapshot, a run of records per task. The document then takes its
-// members in ascending key order, as a record's object does. A whole file
-// record is dropped once built (its engine value holds all it said); the
-// rest of the snapshot is left to the exit.
+// Every part is built on the cores, each task with a sink no other task
+// uses meanwhile (engine values are not shared between threads until every
+// task is done): each top-level member the scope reaches (first: one of
+// them may be a long task alone), then the file records, most of a
+// snapshot, a run of records per task. The document then takes its members
+// in ascending key order, as a record's object does. The records are left
+// to the exit: freeing them one by one on the cores costs CPU and lowers no
+// peak (their memory goes back to the arenas of the threads that read them).
+// Where only a length is read, the counted values are nulls: the file list
+// holds one per record, the document one per member it has.
 Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::optional<InputScope>& scope) {
     using Builder = snapshot::ValueBuilder<JvSink>;
     constexpr std::string_view kFiles = "files";
     constexpr std::size_t kRecordsPerTask = 32;
 
+    const bool whole_document = !scope || scope->member.empty();
+    const bool members_counted = scope && scope->length_only && scope->member.empty();
+    const bool files_counted = scope && scope->length_only && (scope->member.empty() || scope->member == kFiles);
     std::vector<std::string_view> members;
     for (const std::string_view key : Builder::member_keys<snapshot::Snapshot>()) {
-        if (!scope || scope->member == key) members.push_back(key);
+        if (whole_document || scope->member == key) members.push_back(key);
     }
     std::sort(members.begin(), members.end());
     const auto files_at = std::find(members.begin(), members.end(), kFiles);
@@ -232,15 +284,21 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
         scope && scope->member == kFiles && scope->element_member ? std::optional<std::string_view>(*scope->element_member)
                                                                   : std::nullopt;
 
-    std::vector<snapshot::FileAnalysis>& files = snapshot.files;
+    const std::vector<snapshot::FileAnalysis>& files = snapshot.files;
     const std::size_t count = with_files ? files.size() : 0;
     std::vector<JvValue> records(count);
-    std::vector<BuiltPart> parts(members.size() + concurrency::block_count(count, kRecordsPerTask));
+    std::vector<BuiltPart> parts(members.size() + (files_counted ? 0 : concurrency::block_count(count, kRecordsPerTask)));
+    SinkPool sinks;
     concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t task) {
-        JvSink sink;
+        SinkPool::Lease lease = sinks.lend();
+        JvSink& sink = lease.sink();
         Builder builder(sink);
         BuiltPart& part = parts[task];
-        if (task < members.size()) {
+        if (task < members.size() && members_counted) {
+            std::vector<JvSink::Member> present;
+            if (Builder::writes_member(snapshot, members[task])) present.push_back({members[task], true, sink.null()});
+            part.object = sink.object(present);
+        } else if (task < members.size()) {
             Result<JvValue> built = builder.build_member(snapshot, members[task]);
             if (!built) part.failure = built.take_error();
             else part.object = std::move(*built);
@@ -251,13 +309,12 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
                                                         : builder.build(files[i]);
                 if (!record) {
                     part.failure = record.take_error();
-                    return false;
+                    break;
                 }
                 records[i] = std::move(*record);
-                if (!element_member) files[i] = snapshot::FileAnalysis{};
             }
         }
-        part.note = std::move(sink.failure());
+        part.note = sink.take_failure();
         return !part.failure;
     });
     std::optional<Error> note;
@@ -287,6 +344,7 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
     }
     add_members_before(std::nullopt);
     memory::leave_to_exit(std::move(snapshot));
+    memory::leave_to_exit(sinks.take());
     return JqInput::Held{std::move(document), std::move(note)};
 }
 
@@ -295,7 +353,7 @@ Result<JvValue> json_to_jv(const nlohmann::json& value) {
     JvSink sink;
     std::optional<Error> failure;
     JvValue converted = json_to_jv(sink, failure, value, 0);
-    if (!failure) failure = std::move(sink.failure());
+    if (!failure) failure = sink.take_failure();
     if (failure) return std::move(*failure);
     return converted;
 }

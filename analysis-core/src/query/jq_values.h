@@ -72,8 +72,9 @@ Error query_error(std::string message);
 
 // The snapshot view (same rules as snapshot_to_value) as an engine value, or
 // with a `scope` the view's object less every other member, its elements
-// less every other member when the scope names one. Fails only as
-// snapshot_to_value does on what it builds.
+// less every other member when the scope names one; where the scope reads
+// only a length, the counted values (the file records, or the document's
+// members) are nulls. Fails only as snapshot_to_value does on what it builds.
 Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::optional<InputScope>& scope);
 
 // A generic JSON value as an engine value; too deep a value or a text too long

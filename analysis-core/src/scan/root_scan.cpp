@@ -14,6 +14,7 @@
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/concurrency/parked_threads.h"
+#include "common/memory/drop_beside.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
@@ -421,8 +422,9 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     result.files = recorded_files(records, outcomes);
 
     // What the walk and the analysis leave behind, many small blocks, is left
-    // to the exit of a program that ends after the scan (freed meanwhile by
-    // one that goes on): freeing it took longer than the other steps.
+    // to the exit of a program that ends after the scan, freed beside the
+    // artifacts when they follow (they reuse its memory), and freed meanwhile
+    // by a program that goes on: freeing it took longer than the other steps.
     const std::function<void()> steps[] = {
         [&] { derive_root_findings(result, context, work.collect_edges); },
         [&] {
@@ -435,7 +437,9 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
         [&] {
             const auto drop = [&](auto& leftover) {
                 using Leftover = std::remove_cvref_t<decltype(leftover)>;
-                if (context.ends_program) {
+                if (context.ends_program && context.artifact_facts) {
+                    memory::drop_beside(std::move(leftover));
+                } else if (context.ends_program) {
                     memory::leave_to_exit(std::move(leftover));
                 } else {
                     Leftover().swap(leftover);

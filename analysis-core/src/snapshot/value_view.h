@@ -93,6 +93,17 @@ public:
         return object;
     }
 
+    // Whether `build(record)` writes a member under `key` (nothing is built).
+    template <class R>
+    static bool writes_member(const R& record, std::string_view key) {
+        bool written = false;
+        auto visit = [&](std::string_view member_name, auto& field, Rules rules) {
+            written = written || (written_key(member_name, rules) == key && !is_omitted(field, rules));
+        };
+        describe(visit, const_cast<R&>(record));
+        return written;
+    }
+
     // The keys `build` may write for a record of type R, in visit order.
     template <class R>
     static std::span<const std::string_view> member_keys() {

@@ -115,6 +115,24 @@ Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, c
     return platform::read_regular_file(fd->get());
 }
 
+Result<platform::UniqueFd> RootConfinement::open_resolved_folder(const fs::path& path, const fs::path& canonical) const {
+    Result<ConfinedPath> confined = confine_resolved(path, canonical);
+    if (!confined) return confined.take_error();
+    platform::UniqueFd fd(::open(confined->path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return Error::from_errno(errno);
+    return fd;
+}
+
+Result<std::string> read_bytes_in_folder(int folder, std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+        return Error::custom(ErrorKind::InvalidInput, "not a plain file name");
+    }
+    const std::string terminated(name);
+    platform::UniqueFd fd(::openat(folder, terminated.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Error::from_errno(errno);
+    return platform::read_regular_file(fd.get());
+}
+
 Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {
     return RootConfinement(root).resolve(path);
 }

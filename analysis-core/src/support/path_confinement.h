@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/error/result.h"
@@ -47,6 +48,10 @@ public:
     // `canonical` that is a link is not followed (a loop error).
     Result<platform::UniqueFd> open_resolved(const std::filesystem::path& path,
                                              const std::filesystem::path& canonical) const;
+    // For many files of one folder: the folder (`path` checked, its
+    // canonical form `canonical` confined) opened to look names up in.
+    Result<platform::UniqueFd> open_resolved_folder(const std::filesystem::path& path,
+                                                    const std::filesystem::path& canonical) const;
     // Whether a canonical path lies under the canonical root.
     bool holds(const std::filesystem::path& canonical) const;
 
@@ -58,5 +63,10 @@ private:
                                           const std::filesystem::path& canonical) const;
     std::filesystem::path canonical_root_;
 };
+
+// The bytes of the regular file `name` (one plain component, neither "." nor
+// "..") of a folder that `open_resolved_folder` opened; a name that is a
+// link is not followed (an error, for the caller to resolve it whole).
+Result<std::string> read_bytes_in_folder(int folder, std::string_view name);
 
 }  // namespace corv::analyzer

@@ -142,7 +142,8 @@ std::optional<html::Element> quick_wins_block(const std::vector<AuditQuickWin>& 
 
 }  // namespace
 
-std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section) {
+std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section,
+                                            const std::vector<analyzer::findings::Crowd>& crowds) {
     std::vector<AuditQuickWin> wins;
     const auto add = [&wins](std::size_t n, std::string_view before, std::string_view after, const char* category) {
         if (n > 0) wins.push_back({std::string(before) + std::to_string(n) + std::string(after), category});
@@ -155,7 +156,7 @@ std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section) {
         add(section.twins->barrel_chaos.deep_chains.size(), "Simplify ", " deep re-export chains", "refactor");
     }
     // A score that is not a number compares false, so it never counts.
-    add(std::count_if(section.crowds.begin(), section.crowds.end(),
+    add(std::count_if(crowds.begin(), crowds.end(),
                       [](const analyzer::findings::Crowd& crowd) { return crowd.score >= 7.0F; }),
         "Review ", " high-severity naming crowds", "refactor");
     add(std::count_if(section.coverage_gaps.begin(), section.coverage_gaps.end(),
@@ -172,7 +173,7 @@ std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section) {
     return wins;
 }
 
-html::Element render_audit_panel(const ReportSection& section) {
+html::Element render_audit_panel(const ReportSection& section, const std::vector<analyzer::findings::Crowd>& crowds) {
     const unsigned score = section.health_score ? *section.health_score : 50U;
     html::Element badge = html::element("div", std::string("health-badge ") + band_of(score));
     badge.add(text_element("span", "health-value", std::to_string(score)))
@@ -184,7 +185,7 @@ html::Element render_audit_panel(const ReportSection& section) {
     panel.add(std::move(header));
     auto critical = critical_block(section.dead_exports);
     auto warnings = warnings_block(section);
-    auto wins = quick_wins_block(audit_quick_wins(section));
+    auto wins = quick_wins_block(audit_quick_wins(section, crowds));
     const bool clear = !critical && !warnings && !wins;
     for (auto* found : {&critical, &warnings, &wins}) {
         if (*found) panel.add(std::move(**found));
@@ -197,8 +198,9 @@ html::Element render_audit_panel(const ReportSection& section) {
     return panel;
 }
 
-html::Element render_audit_section(const ReportSection& section) {
-    return content_frame(render_audit_panel(section));
+html::Element render_audit_section(const ReportSection& section,
+                                   const std::vector<analyzer::findings::Crowd>& crowds) {
+    return content_frame(render_audit_panel(section, crowds));
 }
 
 }  // namespace corv::reports::components

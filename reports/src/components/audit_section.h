@@ -17,10 +17,13 @@ struct AuditQuickWin {
 };
 
 // The low-effort suggestions in their fixed order, at most six (or the one
-// fallback when none applies and the score is 99 or less).
-std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section);
+// fallback when none applies and the score is 99 or less). `crowds` are the
+// section's, wherever they are held.
+std::vector<AuditQuickWin> audit_quick_wins(const ReportSection& section,
+                                            const std::vector<analyzer::findings::Crowd>& crowds);
 
-html::Element render_audit_panel(const ReportSection& section);
-html::Element render_audit_section(const ReportSection& section);
+html::Element render_audit_panel(const ReportSection& section, const std::vector<analyzer::findings::Crowd>& crowds);
+html::Element render_audit_section(const ReportSection& section,
+                                   const std::vector<analyzer::findings::Crowd>& crowds);
 
 }  // namespace corv::reports::components

@@ -83,8 +83,7 @@ std::vector<Crowd> shown_crowds(const std::vector<Crowd>& crowds) {
         Crowd& copy = shown.emplace_back();
         copy.pattern = crowd.pattern;
         copy.score = crowd.score;
-        copy.issues = crowd.issues;
-        copy.context_type = crowd.context_type;
+        copy.issues = crowd.issues;  // and no context type: the views never write one
         const std::size_t kept = std::min(crowd.members.size(), kShownMembers);
         copy.members.assign(crowd.members.begin(), crowd.members.begin() + static_cast<std::ptrdiff_t>(kept));
         for (findings::CrowdMember& member : copy.members) {

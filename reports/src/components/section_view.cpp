@@ -91,6 +91,7 @@ html::Element header(const ReportSection& section) {
 
 struct PanelInput {
     const ReportSection& section;
+    const std::vector<analyzer::findings::Crowd>& crowds;
     const std::string& scope;
     const std::string& graph_id;
     const std::string& id_suffix;
@@ -115,12 +116,12 @@ constexpr std::array<PanelView, 17> panel_views{{
     {"dups",
      [](const PanelInput& in) { return render_dups_section(in.section.ranked_dups, in.section.cascades); }},
     {"dynamic", [](const PanelInput& in) { return render_dynamic_imports_section(in.section.dynamic); }},
-    {"audit", [](const PanelInput& in) { return render_audit_section(in.section); }},
+    {"audit", [](const PanelInput& in) { return render_audit_section(in.section, in.crowds); }},
     {"dist", [](const PanelInput& in) { return render_dist_section(in.section.dist); }},
     {"refactor", [](const PanelInput& in) { return render_refactor_section(in.section.refactor_plan); }},
     {"coverage", [](const PanelInput& in) { return render_coverage_section(in.section.coverage_gaps); }},
     {"atlas", [](const PanelInput& in) { return render_atlas_section(in.section.context_atlas); }},
-    {"crowds", [](const PanelInput& in) { return render_crowds_section(in.section.crowds, in.id_suffix); }},
+    {"crowds", [](const PanelInput& in) { return render_crowds_section(in.crowds, in.id_suffix); }},
     {"twins", [](const PanelInput& in) { return render_twins_section(in.section.twins, in.id_suffix); }},
     {"pipelines",
      [](const PanelInput& in) {
@@ -149,10 +150,11 @@ html::Element render_tab_panel(const std::string& scope, const std::string& name
     return panel;
 }
 
-html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
-                                  const std::string& graph_id, const std::string& id_suffix) {
+html::Element render_section_view(const ReportSection& section, const std::vector<analyzer::findings::Crowd>& crowds,
+                                  bool active, const std::string& view_id, const std::string& graph_id,
+                                  const std::string& id_suffix) {
     const std::string scope = scope_slug(section.root);
-    const PanelInput input{section, scope, graph_id, id_suffix};
+    const PanelInput input{section, crowds, scope, graph_id, id_suffix};
     // The panels share nothing but the section they read: each is written on
     // a thread of its own, and they are placed in tab order.
     const auto& tabs = navigation_tabs();

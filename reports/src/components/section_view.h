@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reports/model/report_section.h"
 #include "reports/src/html/element.h"
@@ -14,10 +15,12 @@ namespace corv::reports::components {
 // holding `content`.
 html::Element render_tab_panel(const std::string& scope, const std::string& name, html::Node content, bool active);
 
-// `graph_id` names the Graph tab's container (unique on the page);
-// `id_suffix` ("" for the first view, "-k" for view k) keeps the Twins and
-// Crowds ids and data globals of each view apart.
-html::Element render_section_view(const ReportSection& section, bool active, const std::string& view_id,
-                                  const std::string& graph_id, const std::string& id_suffix);
+// `crowds` are the section's crowds, wherever they are held; `graph_id`
+// names the Graph tab's container (unique on the page); `id_suffix` ("" for
+// the first view, "-k" for view k) keeps the Twins and Crowds ids and data
+// globals of each view apart.
+html::Element render_section_view(const ReportSection& section, const std::vector<analyzer::findings::Crowd>& crowds,
+                                  bool active, const std::string& view_id, const std::string& graph_id,
+                                  const std::string& id_suffix);
 
 }  // namespace corv::reports::components

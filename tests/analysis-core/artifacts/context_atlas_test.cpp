@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "snapshot/json_writer.h"
 #include "snapshot/reader/record_reader.h"
+#include "tests/support/file_text.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_text;
 
 findings::ContextPack sample_pack() {
     findings::ContextPack pack = findings::new_context_pack({"/repo", "main", "abc123", std::nullopt});
@@ -40,28 +35,28 @@ TEST(ContextAtlas, WritesNineFilesInTheirLayouts) {
     const fs::path atlas = dir.path() / ".corvane/context-atlas";
     ASSERT_EQ(manifest->cards.size(), 6u);
     for (const ContextAtlasCard& card : manifest->cards) {
-        const std::string text = read_file(atlas / card.path);
+        const std::string text = read_text(atlas / card.path);
         EXPECT_EQ(card.bytes, text.size());
         EXPECT_EQ(card.lines, static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')));
     }
-    EXPECT_EQ(read_file(atlas / "00-core-map.md"), corv::testing::read_golden("context_atlas_core_map.md"));
+    EXPECT_EQ(read_text(atlas / "00-core-map.md"), corv::testing::read_golden("context_atlas_core_map.md"));
     EXPECT_EQ(manifest->recommended_start, (atlas / "00-core-map.md").string());
     EXPECT_EQ(manifest->snapshot, "main@abc123");
 
-    const std::string json = read_file(atlas / "manifest.json");
+    const std::string json = read_text(atlas / "manifest.json");
     EXPECT_TRUE(json.starts_with("{\n  \"protocol\": \"corvane.context_atlas.v1\",\n  \"status\": \"atlas_ready\","));
     EXPECT_TRUE(json.ends_with("read.\"\n}"));
     EXPECT_NE(json.find("\"id\": \"core\",\n      \"title\": \"Core Map\",\n      \"path\": \"00-core-map.md\",\n"
                         "      \"lines\": "),
               std::string::npos);
-    const std::string receipt = read_file(atlas / "receipt.json");
+    const std::string receipt = read_text(atlas / "receipt.json");
     EXPECT_TRUE(receipt.starts_with("{\n  \"cards\": [\n    \"00-core-map.md\","));
     EXPECT_TRUE(receipt.ends_with("\"snapshot\": \"main@abc123\"\n}"));
-    const std::string readme = read_file(atlas / "manifest.md");
+    const std::string readme = read_text(atlas / "manifest.md");
     EXPECT_TRUE(readme.starts_with("# Corvane Vevazar Adara\n\nProject: `/repo`\nSnapshot: `main@abc123`\n"));
     EXPECT_NE(readme.find("| 5 | `05-risk-register.md` | "), std::string::npos);
     EXPECT_NE(readme.find("Current reading state: `0/6` context cards read.\n"), std::string::npos);
-    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
+    EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
 }
 
 ContextAtlasManifest small_manifest() {
@@ -94,12 +89,12 @@ TEST(ContextAtlas, MissingIdentityFallsBack) {
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->project, dir.path().string());
     EXPECT_EQ(manifest->snapshot, "unknown@unknown");
-    const std::string core = read_file(dir.path() / ".corvane/context-atlas/00-core-map.md");
+    const std::string core = read_text(dir.path() / ".corvane/context-atlas/00-core-map.md");
     EXPECT_NE(core.find("Project: `unknown`\nSnapshot: `unknown@unknown`\n"), std::string::npos);
     EXPECT_NE(core.find("\"project\": {\n    \"branch\": null,\n    \"canonical_root\": null,\n    \"commit\": null,\n"
                         "    \"snapshot_id\": null\n  },"),
               std::string::npos);
-    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), "mine\n");  // never touched
+    EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), "mine\n");  // never touched
 }
 
 // The folder's ignore file written by earlier releases did not ignore
@@ -110,7 +105,7 @@ TEST(ContextAtlas, EarlierIgnoreFileIsUpdatedLinksAreNot) {
     fs::create_directories(dir.path() / ".corvane");
     std::ofstream(dir.path() / ".corvane/.gitignore") << "context-atlas/\nreport.html\ncorvane-*.js\n";
     ASSERT_TRUE(write_context_atlas(dir.path(), findings::new_context_pack({})));
-    EXPECT_EQ(read_file(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
+    EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
 
     corv::testing::TempDir linked;
     corv::testing::TempDir elsewhere;
@@ -118,7 +113,7 @@ TEST(ContextAtlas, EarlierIgnoreFileIsUpdatedLinksAreNot) {
     fs::create_directories(linked.path() / ".corvane");
     fs::create_symlink(elsewhere.path() / "target", linked.path() / ".corvane/.gitignore");
     (void)write_context_atlas(linked.path(), findings::new_context_pack({}));
-    EXPECT_EQ(read_file(elsewhere.path() / "target"), "context-atlas/\nreport.html\ncorvane-*.js\n");
+    EXPECT_EQ(read_text(elsewhere.path() / "target"), "context-atlas/\nreport.html\ncorvane-*.js\n");
 }
 
 TEST(ContextAtlas, PayloadIsCappedAtAThousandLines) {

@@ -9,16 +9,12 @@
 #include "cli/command_help_texts.h"
 #include "cli/command_words.h"
 #include "cli/help_texts.h"
+#include "tests/support/golden.h"
 
 namespace corv::cli {
 namespace {
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using corv::testing::read_golden;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -28,10 +24,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(HelpTexts, MatchTheirGoldenFiles) {
-    EXPECT_EQ(render_main_help(), golden("cli_main_help.txt"));
-    EXPECT_EQ(render_full_help(), golden("cli_full_help.txt"));
-    EXPECT_EQ(render_legacy_flag_help(), golden("cli_legacy_help.txt"));
-    EXPECT_EQ(render_about_text(), golden("cli_about.txt"));
+    EXPECT_EQ(render_main_help(), read_golden("cli_main_help.txt"));
+    EXPECT_EQ(render_full_help(), read_golden("cli_full_help.txt"));
+    EXPECT_EQ(render_legacy_flag_help(), read_golden("cli_legacy_help.txt"));
+    EXPECT_EQ(render_about_text(), read_golden("cli_about.txt"));
 }
 
 TEST(HelpTexts, FullReferenceKeepsDescriptionsInColumn25) {

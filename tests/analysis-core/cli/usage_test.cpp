@@ -1,23 +1,16 @@
 // The command line as users meet it: usage errors, help, version and the
 // classic path's refusals, with exact streams and statuses.
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command_help_texts.h"
 #include "platform/process.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/golden.h"
 
 namespace corv::testing {
 namespace {
-
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // A command's usage block as `corv <word> --help` prints it.
 std::string block(const char* word) { return std::string(*cli::lookup_command_help(word)) + "\n"; }
@@ -51,14 +44,14 @@ const std::vector<CliCase> kHelpAndVersion = {
     prints("version", {"--version"}, "corv 0.12.4\n"),
     prints("version_short", {"-V"}, "corv 0.12.4\n"),
     prints("version_drops_command_word", {"dead", "--version"}, "corv 0.12.4\n"),
-    prints("help", {"--help"}, golden("cli_main_help.txt") + "\n"),
-    prints("help_word", {"help"}, golden("cli_main_help.txt") + "\n"),
-    prints("help_short_with_unknown_word", {"-h", "nosuch"}, golden("cli_main_help.txt") + "\n"),
-    prints("help_full_wins_anywhere", {"x", "--version", "--help-full", "y"}, golden("cli_full_help.txt") + "\n"),
-    prints("help_word_full", {"help", "--full"}, golden("cli_full_help.txt") + "\n"),
-    prints("help_legacy", {"--help-legacy"}, golden("cli_legacy_help.txt") + "\n"),
-    prints("help_word_legacy_before_full", {"help", "--legacy", "--full"}, golden("cli_legacy_help.txt") + "\n"),
-    prints("legacy_set_help_is_about_text", {"-A", "-h"}, golden("cli_about.txt") + "\n"),
+    prints("help", {"--help"}, read_golden("cli_main_help.txt") + "\n"),
+    prints("help_word", {"help"}, read_golden("cli_main_help.txt") + "\n"),
+    prints("help_short_with_unknown_word", {"-h", "nosuch"}, read_golden("cli_main_help.txt") + "\n"),
+    prints("help_full_wins_anywhere", {"x", "--version", "--help-full", "y"}, read_golden("cli_full_help.txt") + "\n"),
+    prints("help_word_full", {"help", "--full"}, read_golden("cli_full_help.txt") + "\n"),
+    prints("help_legacy", {"--help-legacy"}, read_golden("cli_legacy_help.txt") + "\n"),
+    prints("help_word_legacy_before_full", {"help", "--legacy", "--full"}, read_golden("cli_legacy_help.txt") + "\n"),
+    prints("legacy_set_help_is_about_text", {"-A", "-h"}, read_golden("cli_about.txt") + "\n"),
     prints("dead_help", {"dead", "--help"}, block("dead")),
     prints("unused_h", {"unused", "-h"}, block("dead")),
     prints("help_dead", {"help", "dead"}, block("dead")),

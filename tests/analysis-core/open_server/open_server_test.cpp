@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "open_server/open_server.h"
 #include "open_server/percent_codec.h"
 #include "reports/viewer_scripts.h"
+#include "tests/support/file_text.h"
 #include "tests/support/http_client.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -74,10 +74,7 @@ std::string replace_all(std::string text, std::string_view from, const std::stri
     return text;
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using corv::testing::read_text;
 
 // A project with src/a.ts, a report directory holding the page, a viewer
 // script, a snapshot and a file outside, and fake editors on PATH: each
@@ -114,7 +111,7 @@ protected:
                std::optional<std::string> host = "127.0.0.1:5999") {
         return answer_request(config, RequestHead{std::move(method), target, std::move(host)});
     }
-    std::string editor_log() { return read_file(dir.path() / "editor.log"); }
+    std::string editor_log() { return read_text(dir.path() / "editor.log"); }
     std::string open(const std::string& query) { return "/" + config.token + "/open?" + query; }
 
     TempDir dir;

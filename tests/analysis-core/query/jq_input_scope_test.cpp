@@ -15,6 +15,7 @@ struct ScopeCase {
 
 InputScope member(const char* name) { return {name, std::nullopt}; }
 InputScope element_member(const char* name, const char* element) { return {name, element}; }
+InputScope length_of(const char* name) { return {name, std::nullopt, true}; }
 
 TEST(JqInputScope, ReadsOnePartOnlyWhenNothingElseCanSeeTheDocument) {
     const ScopeCase cases[] = {
@@ -28,7 +29,7 @@ TEST(JqInputScope, ReadsOnePartOnlyWhenNothingElseCanSeeTheDocument) {
         {".files [ 12 ] | keys", member("files")},
         {".files[0][1].path", member("files")},
         {".metadata.roots[0].path", member("metadata")},
-        {".edges|length", member("edges")},
+        {".edges|length", length_of("edges")},
         {".metadata | ., .roots", member("metadata")},
         {"[.metadata]", member("metadata")},
         {"[.files[].path] | length", element_member("files", "path")},
@@ -50,6 +51,26 @@ TEST(JqInputScope, ReadsOnePartOnlyWhenNothingElseCanSeeTheDocument) {
         {"def f: .files; .metadata | f", std::nullopt},
         {"[.metadata", std::nullopt},
         {"keys", std::nullopt},
+        {".files | length", length_of("files")},
+        {".files? |length # count\n", length_of("files")},
+        {".files|length|. > 3", length_of("files")},
+        {".metadata | length", length_of("metadata")},
+        {"length", length_of("")},
+        {". | length", length_of("")},
+        {".|length|tostring", length_of("")},
+        {".files | length as $n | .", member("files")},
+        {".files | length, .", member("files")},
+        {".files | length?", member("files")},
+        {".files | lengthy", member("files")},
+        {".files | length |= 1", member("files")},
+        {"[.files] | length", member("files")},
+        {".files[] | length", member("files")},
+        {".files.x | length", member("files")},
+        {"[.files[].path] | length", element_member("files", "path")},
+        {"length as $n | .", std::nullopt},
+        {". | length, .", std::nullopt},
+        {".. | length", std::nullopt},
+        {".[0] | length", std::nullopt},
     };
     for (const ScopeCase& c : cases) EXPECT_EQ(input_scope(c.filter), c.scope) << c.filter;
 }

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scan/scan_run.h"
 #include "snapshot/snapshot_store.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -32,12 +32,7 @@ using corv::testing::FixtureRepo;
 using corv::testing::ScopedEnv;
 using corv::testing::TempDir;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using corv::testing::read_text;
 
 fs::path only_snapshot_in(const fs::path& cache) {
     for (const auto& entry : fs::recursive_directory_iterator(cache)) {
@@ -91,7 +86,7 @@ RunOutput scan_with_threads(const fs::path& root, std::size_t threads) {
     Result<void> done = run_scan({root.string()}, options, {.quiet = true, .threads_per_root = threads});
     RunOutput output{.snapshot = {}, .messages = ::testing::internal::GetCapturedStderr()};
     EXPECT_TRUE(done.ok()) << render_display(done.error());
-    output.snapshot = blank_member(blank_member(read_file(only_snapshot_in(cache.path())), "\"generated_at\": "),
+    output.snapshot = blank_member(blank_member(read_text(only_snapshot_in(cache.path())), "\"generated_at\": "),
                                    "\"scan_duration_ms\": ");
     ::unsetenv("CORV_CACHE_DIR");
     return output;
@@ -238,7 +233,7 @@ TEST(ScanRoot, RescanOfAnUnchangedTreeWritesTheSameSnapshot) {
         options.respect_git_ignore = true;
         ASSERT_TRUE(run_scan(roots, options, {.quiet = true}).ok());
         const auto snapshot_text = [&] {
-            return blank_member(blank_member(read_file(only_snapshot_in(cache.path())), "\"generated_at\": "),
+            return blank_member(blank_member(read_text(only_snapshot_in(cache.path())), "\"generated_at\": "),
                                 "\"scan_duration_ms\": ");
         };
         const std::string first = snapshot_text();
@@ -269,7 +264,7 @@ std::string scan_into(const fs::path& root, const fs::path& cache) {
     options.respect_git_ignore = true;
     Result<void> done = run_scan({root.string()}, options, {.quiet = true});
     EXPECT_TRUE(done.ok()) << render_display(done.error());
-    return blank_member(blank_member(read_file(only_snapshot_in(cache)), "\"generated_at\": "),
+    return blank_member(blank_member(read_text(only_snapshot_in(cache)), "\"generated_at\": "),
                         "\"scan_duration_ms\": ");
 }
 
@@ -308,7 +303,7 @@ void append(const fs::path& file, const std::string& text) {
 // links): the records read back the same, the bytes are not the writer's.
 void rewrite_snapshot(const fs::path& cache, const std::string& from, const std::string& to) {
     const fs::path document = only_snapshot_in(cache);
-    std::string text = read_file(document);
+    std::string text = read_text(document);
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }

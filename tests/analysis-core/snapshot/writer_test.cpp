@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "common/json/writer.h"
@@ -18,16 +17,12 @@
 #include "snapshot/reader/snapshot_reader.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/value_view.h"
+#include "tests/support/golden.h"
 
 namespace corv::snapshot {
 namespace {
 
-std::string read_golden(const std::string& name) {
-    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_golden;
 
 // A header as a scan fills it, without semantic facts or files.
 SnapshotMetadata populated_header() {

@@ -650,8 +650,10 @@ const ReadCase kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReportJsonRefusals, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-// The sections copied straight across hold what their text reads back as, and
-// the copy gives up exactly where writing or reading that text fails.
+// The sections copied straight across hold what their text reads back as,
+// their crowds (left out of the copy) reading back as they stand but for the
+// context type, and the copy gives up exactly where writing or reading that
+// text fails.
 TEST(ReportJson, CopyForTheViewsHoldsWhatTheRoundTripReads) {
     const auto tree_down_to = [](int level) {
         TreeNode node{"leaf", 0, {}};
@@ -663,6 +665,10 @@ TEST(ReportJson, CopyForTheViewsHoldsWhatTheRoundTripReads) {
     ReportSection not_finite;
     not_finite.graph = GraphData{{GraphNode{"a", "a", 0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, false}},
                                  {}, {}, 0, false, 0, 0, std::nullopt};
+    ReportSection not_finite_crowd = full_section();
+    not_finite_crowd.crowds.front().score = std::numeric_limits<float>::infinity();
+    ReportSection bad_crowd_member = full_section();
+    bad_crowd_member.crowds.front().members.back().similarity_scores.emplace_back("\xFF", 0.5F);
     ReportSection bad_root;
     bad_root.root = "r\xC0";
     ReportSection bad_chunk = full_section();
@@ -688,6 +694,8 @@ TEST(ReportJson, CopyForTheViewsHoldsWhatTheRoundTripReads) {
         {"deepest_tree_the_reader_takes", {tree_down_to(61)}, true},
         {"tree_past_the_nesting_limit", {tree_down_to(62)}, false},
         {"non_finite_float", {not_finite}, false},
+        {"non_finite_crowd_score", {not_finite_crowd}, false},
+        {"invalid_utf8_crowd_member", {full_section(), bad_crowd_member}, false},
         {"invalid_utf8_root", {full_section(), bad_root}, false},
         {"invalid_utf8_in_a_skipped_member", {bad_chunk}, false},
     };
@@ -698,9 +706,14 @@ TEST(ReportJson, CopyForTheViewsHoldsWhatTheRoundTripReads) {
             if (auto sections = deserialize_report_sections_for_views(*text)) read_back = std::move(*sections);
         }
         ASSERT_EQ(read_back.has_value(), c.reads_back);
-        const std::optional<std::vector<ReportSection>> copied = copy_report_sections_for_views(c.sections);
+        std::optional<std::vector<ReportSection>> copied = copy_report_sections_for_views(c.sections);
         ASSERT_EQ(copied.has_value(), c.reads_back);
         if (!copied) continue;
+        for (std::size_t i = 0; i < copied->size(); ++i) {
+            EXPECT_TRUE((*copied)[i].crowds.empty());
+            (*copied)[i].crowds = c.sections[i].crowds;
+            for (findings::Crowd& crowd : (*copied)[i].crowds) crowd.context_type.reset();
+        }
         EXPECT_EQ(*copied, *read_back);
         EXPECT_EQ(write(*copied), write(*read_back)) << "floats equal by value but not by bits";
     }

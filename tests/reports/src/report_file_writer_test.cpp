@@ -11,12 +11,12 @@
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "reports/src/report_file_writer.h"
 #include "reports/viewer_scripts.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::reports {
@@ -26,12 +26,7 @@ namespace fs = std::filesystem;
 namespace findings = analyzer::findings;
 using testing::TempDir;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_text;
 
 ReportSection section(std::string root, std::uint64_t files = 3, std::uint64_t lines = 10) {
     ReportSection s;
@@ -80,7 +75,7 @@ TEST(ReportFileWriter, WritesThePageAndTheSixScriptsBesideIt) {
     const fs::path output = dir.path() / "out" / "nested" / "report.html";
     ASSERT_TRUE(write_report_html(output, {section("a<b>&c")}, dir.path()));
 
-    const std::string page = read_file(output);
+    const std::string page = read_text(output);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\">"));
     EXPECT_TRUE(page.ends_with("</body></html>"));
     EXPECT_NE(page.find("<p class=\"header-path report-path-wrap\" title=\"a&lt;b&gt;&amp;c\">a&lt;b&gt;&amp;c</p>"),
@@ -91,7 +86,7 @@ TEST(ReportFileWriter, WritesThePageAndTheSixScriptsBesideIt) {
         SCOPED_TRACE(std::string(script.file_name));
         const fs::path path = output.parent_path() / script.file_name;
         EXPECT_EQ(fs::file_size(path), sizes[index++]);
-        EXPECT_TRUE(read_file(path) == script.text);
+        EXPECT_TRUE(read_text(path) == script.text);
     }
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(output.parent_path())) {
@@ -149,11 +144,11 @@ TEST(ReportFileWriter, ReplacesForeignScriptsAndLinksButNeverWritesThroughThem) 
         SCOPED_TRACE(name);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / name)));
     }
-    EXPECT_TRUE(read_file(out / "corvane-dagre.min.js") == viewer_scripts()[1].text);
-    EXPECT_TRUE(read_file(out / "corvane-layout-base.js") == viewer_scripts()[3].text);
-    EXPECT_EQ(read_file(out / "report.html").rfind("<!DOCTYPE html>\n", 0), 0U);
-    EXPECT_EQ(read_file(elsewhere), "keep me");
-    EXPECT_EQ(read_file(other), "keep me too");
+    EXPECT_TRUE(read_text(out / "corvane-dagre.min.js") == viewer_scripts()[1].text);
+    EXPECT_TRUE(read_text(out / "corvane-layout-base.js") == viewer_scripts()[3].text);
+    EXPECT_EQ(read_text(out / "report.html").rfind("<!DOCTYPE html>\n", 0), 0U);
+    EXPECT_EQ(read_text(elsewhere), "keep me");
+    EXPECT_EQ(read_text(other), "keep me too");
 }
 
 TEST(ReportFileWriter, LeavesOurOwnScriptsAndDirectoriesOfTheirNames) {
@@ -185,7 +180,7 @@ TEST(ReportFileWriter, AFailedReadBackLeavesThePreviousReport) {
                                            0),
               0U)
         << result.error().message;
-    EXPECT_EQ(read_file(output), "previous");
+    EXPECT_EQ(read_text(output), "previous");
 
     ReportSection deep = section("r");
     TreeNode leaf{"leaf", 0, {}};
@@ -194,7 +189,36 @@ TEST(ReportFileWriter, AFailedReadBackLeavesThePreviousReport) {
     const Result<void> too_deep = write_report_html(output, {deep}, dir.path());
     ASSERT_FALSE(too_deep);
     EXPECT_NE(too_deep.error().message.find("recursion limit exceeded"), std::string::npos);
-    EXPECT_EQ(read_file(output), "previous");
+    EXPECT_EQ(read_text(output), "previous");
+}
+
+// The views' copy leaves the crowds out; the page reads them where the
+// caller holds them, as the reader would give them (no context type).
+TEST(ReportFileWriter, TheViewsReadTheCrowdsWhereTheSectionsHoldThem) {
+    TempDir dir;
+    std::vector<ReportSection> sections{section("r")};
+    sections[0].crowds = {findings::Crowd{
+        "card",
+        {findings::CrowdMember{"src/Card.tsx", findings::match_reason::NameMatch{"card"}, 2, {{"src/CardBox.tsx", 0.5F}},
+                               false},
+         findings::CrowdMember{"src/CardBox.tsx", findings::match_reason::NameMatch{"card"}, 0, {{"src/Card.tsx", 0.5F}},
+                               false}},
+        7.5F,
+        {},
+        findings::CrowdContextType::Panel}};
+    const Recorded recorded = write_recorded(dir.path() / "recorded.html", sections, dir.path());
+    ASSERT_TRUE(recorded.result) << recorded.result.error().message;
+    ASSERT_TRUE(recorded.input.has_value());
+    EXPECT_TRUE(recorded.input->sections.at(0).crowds.empty());
+    EXPECT_EQ(recorded.input->crowds_in_place, std::vector<const std::vector<findings::Crowd>*>{&sections[0].crowds});
+
+    const fs::path output = dir.path() / "report.html";
+    ASSERT_TRUE(write_report_html(output, sections, dir.path()));
+    const std::string page = read_text(output);
+    EXPECT_NE(page.find("<code class=\"file-path\">src/CardBox.tsx</code>"), std::string::npos);
+    EXPECT_NE(page.find("Review 1 high-severity naming crowds"), std::string::npos);
+    EXPECT_NE(page.find("[\"src/Card.tsx\",0.5]"), std::string::npos);
+    EXPECT_EQ(page.find("context_type"), std::string::npos);
 }
 
 TEST(ReportFileWriter, TellsThePageWhetherAnySectionHasTauriCommands) {
@@ -317,7 +341,7 @@ TEST(ReportFileWriter, APreparedPageIsWrittenWithTheAtlasFoundAtTheWrite) {
         else fs::remove_all(dir.path() / "p" / ".corvane");
         ASSERT_TRUE(write([] { return success(); }));
         const std::string expected = appears ? "p/.corvane" : "own";
-        EXPECT_EQ(read_file(output), "<!DOCTYPE html>\n<html>" + expected + "</html>");
+        EXPECT_EQ(read_text(output), "<!DOCTYPE html>\n<html>" + expected + "</html>");
         EXPECT_EQ(atlases_rendered.size(), 2U);
         EXPECT_TRUE(fs::is_regular_file(dir.path() / "p" / "corvane-dagre.min.js"));
     }
@@ -340,13 +364,13 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
         bool waited = false;
         ASSERT_TRUE(write([&]() -> Result<void> {
             waited = true;
-            EXPECT_EQ(read_file(output), "previous");
+            EXPECT_EQ(read_text(output), "previous");
             EXPECT_FALSE(fs::exists(dir.path() / "p" / "corvane-dagre.min.js"));
             if (atlas_meanwhile) put_manifest(dir, "p/.corvane");
             return success();
         }));
         EXPECT_TRUE(waited);
-        EXPECT_EQ(read_file(output),
+        EXPECT_EQ(read_text(output),
                   atlas_meanwhile ? "<!DOCTYPE html>\n<with></with>" : "<!DOCTYPE html>\n<without></without>");
         EXPECT_EQ(made, atlas_meanwhile ? 2 : 1);
         EXPECT_TRUE(fs::is_regular_file(dir.path() / "p" / "corvane-dagre.min.js"));
@@ -357,7 +381,7 @@ TEST(ReportFileWriter, APreparedPageWaitsForItsTurn) {
     const Result<void> refused = write([] { return Error::custom(ErrorKind::Other, "not now"); });
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message, "not now");
-    EXPECT_EQ(read_file(output), "previous");
+    EXPECT_EQ(read_text(output), "previous");
     for (const auto& entry : fs::directory_iterator(dir.path() / "p")) {
         EXPECT_EQ(entry.path().filename().string().find("corvane_tmp"), std::string::npos) << entry.path();
     }
@@ -372,7 +396,7 @@ TEST(ReportFileWriter, ABareFileNameWritesTheReportAndItsScriptsInTheWorkingDire
     const Recorded recorded = write_recorded("report.html", {section("x")}, dir.path());
     fs::current_path(before);
     EXPECT_EQ(atlas_dir_seen(recorded), ".corvane");
-    EXPECT_EQ(read_file(dir.path() / "report.html"), "<!DOCTYPE html>\n<html></html>");
+    EXPECT_EQ(read_text(dir.path() / "report.html"), "<!DOCTYPE html>\n<html></html>");
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "corvane-dagre.min.js"));
 }
 

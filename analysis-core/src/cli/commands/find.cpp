@@ -11,6 +11,7 @@
 #include "cli/commands/snapshot_frame.h"
 #include "cli/scan_config_from_options.h"
 #include "common/json/value_writer.h"
+#include "common/memory/leave_to_exit.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
@@ -181,6 +182,13 @@ std::string render_and(const std::vector<TermResult>& entries, const CliOptions&
     return out;
 }
 
+// The records and texts are dropped as the command ends: freeing them one by
+// one would cost more than the search.
+void leave_records_to_exit(snapshot::Snapshot snapshot, std::vector<std::pair<std::string, std::string>> texts) {
+    memory::leave_to_exit(std::move(snapshot));
+    memory::leave_to_exit(std::move(texts));
+}
+
 }  // namespace
 
 CliEnd run_find_command(const CliOptions& options) {
@@ -189,24 +197,30 @@ CliEnd run_find_command(const CliOptions& options) {
     Result<snapshot::Snapshot> snapshot = find_snapshot(options, roots);
     if (!snapshot) return Result<void>(snapshot.take_error());
     const std::vector<fs::path> recorded = snapshot::recorded_roots(*snapshot, roots);
-    const auto texts = search::read_search_texts(snapshot->files, recorded);
+    auto texts = search::read_search_texts(snapshot->files, recorded);
     const search::SearchSources sources{.texts = texts, .recorded_roots = recorded};
     const search::SectionFilters filters = filters_of(options);
     const bool color = platform::use_color(options.color, platform::Stream::Stdout);
 
     if (options.find_query_mode == FindQueryMode::Single) {
-        const auto result = search::search_symbols(*options.search_query, snapshot->files, sources);
+        auto result = search::search_symbols(*options.search_query, snapshot->files, sources);
         platform::write_stdout(search::render_search_result(result, options.output, filters, color));
+        memory::leave_to_exit(std::move(result));
+        leave_records_to_exit(std::move(*snapshot), std::move(texts));
         return Result<void>();
     }
+    search::DeadExportIndex dead_index(snapshot->files);
+    const search::SearchSources term_sources{.texts = texts, .recorded_roots = recorded, .dead_index = &dead_index};
     std::vector<TermResult> entries;
     for (const std::string& term : options.find_queries) {
-        TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, sources), .files = {}};
+        TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, term_sources), .files = {}};
         entry.files = collect_result_files(entry.result, filters);
         entries.push_back(std::move(entry));
     }
     platform::write_stdout(options.find_query_mode == FindQueryMode::Split ? render_split(entries, options, color)
                                                                           : render_and(entries, options));
+    memory::leave_to_exit(std::move(entries));
+    leave_records_to_exit(std::move(*snapshot), std::move(texts));
     return Result<void>();
 }
 

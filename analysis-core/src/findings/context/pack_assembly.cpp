@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "common/memory/leave_to_exit.h"
+#include "common/memory/drop_beside.h"
 #include "common/text/unicode.h"
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
@@ -85,10 +85,10 @@ public:
         return out;
     }
 
-    // What a short-lived program drops at its end is left to the exit.
+    // The indexes are freed beside the steps that come after the pack.
     ~SliceComposer() {
-        if (indexes_) memory::leave_to_exit(std::move(*indexes_));
-        if (graph_) memory::leave_to_exit(std::move(*graph_));
+        if (indexes_) memory::drop_beside(std::move(*indexes_));
+        if (graph_) memory::drop_beside(std::move(*graph_));
     }
 
 private:

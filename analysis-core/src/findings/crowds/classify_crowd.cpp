@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/text/unicode.h"
+#include "support/sorted_ranges.h"
 
 namespace corv::analyzer::findings {
 
@@ -90,39 +91,88 @@ SourceSets source_sets_of(const std::vector<snapshot::FileAnalysis>& files, cons
     return sets;
 }
 
+// The number of leading sources of a set, rarest first, that any set more
+// than 0.3 similar to it shares one of. Such a pair has more than 0.3 of the
+// larger set in common (even after the float division's rounding, more than
+// 0.29 of it), so at least `needed` of this one's; two sets with that many
+// common sources share one among their first size - needed + 1.
+std::size_t prefix_length(std::size_t size) {
+    const std::size_t needed = (29 * size + 99) / 100;
+    return needed == 0 ? size : size - needed + 1;
+}
+
+// The fewest common sources with which sets of these sizes can be more
+// than 0.3 (with rounding, more than 0.29) similar: c / (a + b - c) > 0.29
+// holds only for c > 29 (a + b) / 129.
+std::size_t least_common_count(std::size_t a, std::size_t b) { return 29 * (a + b) / 129 + 1; }
+
 // Pairs above the listing threshold, most similar first, then in (i, j)
 // order. A pair sharing no source has similarity 0, so candidates come from
-// an inverted index of sources; a pair whose size ratio (an upper bound of
-// the similarity) cannot exceed the threshold is never counted.
+// an inverted index of sources; only each set's rarest sources are indexed
+// (see prefix_length), so that a source most members import does not make
+// every pair a candidate; a pair whose size ratio (an upper bound of the
+// similarity) cannot exceed the threshold is never counted.
 std::vector<Pair> similar_pairs(const SourceSets& source_sets) {
-    const std::vector<std::vector<std::uint32_t>>& sets = source_sets.of_member;
-    // Filled in member order, so each list is sorted.
-    std::vector<std::vector<std::uint32_t>> holders(source_sets.source_count);
+    const std::vector<std::vector<std::uint32_t>>& given = source_sets.of_member;
+    // Sources renumbered rarest first (equal counts by number), each set sorted so.
+    std::vector<std::uint32_t> holder_count(source_sets.source_count, 0);
+    for (const std::vector<std::uint32_t>& set : given) {
+        for (std::uint32_t source : set) ++holder_count[source];
+    }
+    std::vector<std::uint32_t> by_rarity(source_sets.source_count);
+    for (std::uint32_t source = 0; source < by_rarity.size(); ++source) by_rarity[source] = source;
+    std::stable_sort(by_rarity.begin(), by_rarity.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return holder_count[a] < holder_count[b]; });
+    std::vector<std::uint32_t> rank(source_sets.source_count);
+    for (std::uint32_t r = 0; r < by_rarity.size(); ++r) rank[by_rarity[r]] = r;
+    std::vector<std::vector<std::uint32_t>> sets(given.size());
+    for (std::size_t m = 0; m < given.size(); ++m) {
+        sets[m].reserve(given[m].size());
+        for (std::uint32_t source : given[m]) sets[m].push_back(rank[source]);
+        std::sort(sets[m].begin(), sets[m].end());
+    }
+    // Each source's holders with its place in their sets, filled in member
+    // order, so each list is sorted by member.
+    struct Held {
+        std::uint32_t member;
+        std::uint32_t place;
+    };
+    std::vector<std::vector<Held>> holders(source_sets.source_count);
     for (std::uint32_t m = 0; m < sets.size(); ++m) {
-        for (std::uint32_t source : sets[m]) holders[source].push_back(m);
+        for (std::uint32_t k = 0; k < prefix_length(sets[m].size()); ++k) holders[sets[m][k]].push_back({m, k});
     }
     std::vector<Pair> pairs;
-    std::vector<std::uint32_t> shared(sets.size(), 0);
-    std::vector<std::uint32_t> touched;
+    std::vector<std::uint32_t> seen_with(sets.size(), 0);  // 1 + the last i that met it
+    std::vector<std::uint32_t> candidates;
     for (std::uint32_t i = 0; i < sets.size(); ++i) {
-        const float size_i = static_cast<float>(sets[i].size());
-        for (std::uint32_t source : sets[i]) {
-            const std::vector<std::uint32_t>& members = holders[source];
-            for (auto it = std::upper_bound(members.begin(), members.end(), i); it != members.end(); ++it) {
-                const float size_j = static_cast<float>(sets[*it].size());
-                if (std::min(size_i, size_j) / std::max(size_i, size_j) <= kListedSimilarity) continue;
-                if (shared[*it]++ == 0) touched.push_back(*it);
+        const std::size_t size_i = sets[i].size();
+        for (std::uint32_t k = 0; k < prefix_length(size_i); ++k) {
+            const std::vector<Held>& held = holders[sets[i][k]];
+            const auto after_i = std::upper_bound(held.begin(), held.end(), i,
+                                                  [](std::uint32_t m, const Held& h) { return m < h.member; });
+            for (auto it = after_i; it != held.end(); ++it) {
+                const std::size_t size_j = sets[it->member].size();
+                if (static_cast<float>(std::min(size_i, size_j)) / static_cast<float>(std::max(size_i, size_j)) <=
+                    kListedSimilarity) {
+                    continue;
+                }
+                if (seen_with[it->member] == i + 1) continue;
+                seen_with[it->member] = i + 1;
+                // The first source two similar sets share is where they first
+                // meet here, and all they share lies at or after it in both:
+                // too few sources left there rule the pair out.
+                const std::size_t left = 1 + std::min(size_i - k - 1, size_j - it->place - 1);
+                if (left >= least_common_count(size_i, size_j)) candidates.push_back(it->member);
             }
         }
-        std::sort(touched.begin(), touched.end());
-        for (std::uint32_t j : touched) {
-            const std::size_t common = shared[j];
+        std::sort(candidates.begin(), candidates.end());
+        for (std::uint32_t j : candidates) {
+            const std::size_t common = sorted_ranges::common_count(sets[i], sets[j]);
             const std::size_t all = sets[i].size() + sets[j].size() - common;
             const float similarity = static_cast<float>(common) / static_cast<float>(all);
             if (similarity > kListedSimilarity) pairs.push_back({i, j, similarity});
-            shared[j] = 0;
         }
-        touched.clear();
+        candidates.clear();
     }
     std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
         if (a.similarity != b.similarity) return a.similarity > b.similarity;

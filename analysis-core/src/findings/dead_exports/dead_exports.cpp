@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "common/concurrency/indexed_tasks.h"
+#include "common/memory/drop_beside.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/text/percent_encoding.h"
 #include "common/text/text_hash.h"
@@ -222,9 +223,9 @@ UsageIndex index_candidates(const std::vector<FileAnalysis>& files, std::vector<
         joins[join]();
         return true;
     });
-    memory::leave_to_exit(std::move(shards));
-    memory::leave_to_exit(std::move(pair_uses));
-    memory::leave_to_exit(std::move(name_uses));
+    memory::drop_beside(std::move(shards));
+    memory::drop_beside(std::move(pair_uses));
+    memory::drop_beside(std::move(name_uses));
     return index;
 }
 
@@ -547,10 +548,11 @@ std::vector<DeadExport> first_of_each_identity(std::vector<std::vector<DeadExpor
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
                 const DeadFilterConfig& config, bool high_confidence, std::string_view link_start,
                 const std::vector<std::filesystem::path>& recorded_roots,
-                const TextSet& reachable, FileRuleFolders& folders,
+                const TextSet& reachable, const ExportNameFilter& judged, FileRuleFolders& folders,
                 std::vector<DeadExport>& dead) {
     const FileAnalysis& file = *candidate.file;
-    if (file.exports.empty()) return;
+    const auto is_judged = [&judged](const snapshot::ExportSymbol& symbol) { return !judged || judged(symbol.name); };
+    if (std::none_of(file.exports.begin(), file.exports.end(), is_judged)) return;
     if (is_exempt_file(file, context, folders) || holds(reachable, candidate.key.text)) return;
     // A Python test path exempts every export of the file.
     if (is_python_test_path(file.path)) return;
@@ -567,7 +569,7 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         return *derive_marker;
     };
     for (const snapshot::ExportSymbol& symbol : file.exports) {
-        if (is_exempt_export(rule_file, symbol, context, read_derive_marker)) continue;
+        if (!is_judged(symbol) || is_exempt_export(rule_file, symbol, context, read_derive_marker)) continue;
         const ExportVerdict verdict = judge_export(file, symbol, local_uses, uses, index, config);
         if (verdict.used) continue;
         DeadExport record;
@@ -634,7 +636,7 @@ DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : recor
     records.index.shell_targets = std::make_unique<SameModuleIndex>(targets);
     ModuleKeys keys;
     records.reachable = dynamically_reachable(records.candidates, records.index.any_dynamic, keys);
-    memory::leave_to_exit(std::move(keys));
+    memory::drop_beside(std::move(keys));
 }
 
 DeadExportUsage::DeadExportUsage(DeadExportUsage&&) noexcept = default;
@@ -645,13 +647,15 @@ DeadExportUsage::~DeadExportUsage() {
 
 std::vector<DeadExport> find_dead_exports(const std::vector<FileAnalysis>& files, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
-                                          const std::vector<std::filesystem::path>& recorded_roots) {
-    return find_dead_exports(DeadExportUsage(files), high_confidence, open_base, config, recorded_roots);
+                                          const std::vector<std::filesystem::path>& recorded_roots,
+                                          const ExportNameFilter& judged) {
+    return find_dead_exports(DeadExportUsage(files), high_confidence, open_base, config, recorded_roots, judged);
 }
 
 std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
-                                          const std::vector<std::filesystem::path>& recorded_roots) {
+                                          const std::vector<std::filesystem::path>& recorded_roots,
+                                          const ExportNameFilter& judged) {
     const DeadExportUsage::Records& records = usage.records();
     ExemptionContext context{.config = config,
                              .high_confidence = high_confidence,
@@ -685,14 +689,14 @@ std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool hig
                 index.used_pairs.prefetch(next.key);
             }
             judge_file(candidates[at], context, index, config, high_confidence, link_start, recorded_roots, reachable,
-                       folders, found[task]);
+                       judged, folders, found[task]);
         }
         for (const DeadExport& record : found[task]) identities[task].add(record);
         return true;
     });
     std::vector<DeadExport> result = first_of_each_identity(found, identities, dead_ok);
-    memory::leave_to_exit(std::move(identities));
-    memory::leave_to_exit(std::move(found));
+    memory::drop_beside(std::move(identities));
+    memory::drop_beside(std::move(found));
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,18 +37,24 @@ private:
     std::unique_ptr<Records> records_;
 };
 
+// Which exports a pass judges, by name: every one when empty. A caller that
+// keeps only some names of the list leaves the others unjudged.
+using ExportNameFilter = std::function<bool(std::string_view)>;
+
 // `recorded_roots` are the scanned roots the records' paths are relative to
 // (each file to its own root, `recorded_root_of`); the two exemptions that
 // look at files (Rust derive marker, Python package markers) read under a
 // file's root, and only inside it.
 std::vector<DeadExport> find_dead_exports(const std::vector<snapshot::FileAnalysis>& files, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
-                                          const std::vector<std::filesystem::path>& recorded_roots);
+                                          const std::vector<std::filesystem::path>& recorded_roots,
+                                          const ExportNameFilter& judged = {});
 
 // The same pass over the files `usage` was built from.
 std::vector<DeadExport> find_dead_exports(const DeadExportUsage& usage, bool high_confidence,
                                           const std::optional<std::string>& open_base, const DeadFilterConfig& config,
-                                          const std::vector<std::filesystem::path>& recorded_roots);
+                                          const std::vector<std::filesystem::path>& recorded_roots,
+                                          const ExportNameFilter& judged = {});
 
 // Whether an import specifier and a file path or module key name the same
 // module (leading "./", npm scope and extension ignored). An empty text

@@ -10,6 +10,7 @@
 
 #include "common/json/writer.h"
 #include "common/text/unicode.h"
+#include "support/sorted_ranges.h"
 
 namespace corv::analyzer::findings {
 
@@ -48,20 +49,6 @@ std::vector<std::string> first(const std::vector<std::string>& items, std::uint6
     return {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(items.size(), limit))};
 }
 
-std::size_t intersection_size(const FileSet& a, const FileSet& b) {
-    std::size_t shared = 0;
-    for (auto left = a.begin(), right = b.begin(); left != a.end() && right != b.end();) {
-        if (*left < *right) {
-            ++left;
-        } else if (*right < *left) {
-            ++right;
-        } else {
-            ++shared, ++left, ++right;
-        }
-    }
-    return shared;
-}
-
 PrismOverlap overlap_of(const std::vector<FileSet>& sets) {
     PrismOverlap overlap;
     std::set<std::string_view> all;
@@ -79,7 +66,7 @@ PrismOverlap overlap_of(const std::vector<FileSet>& sets) {
     std::size_t pairs = 0;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         for (std::size_t j = i + 1; j < sets.size(); ++j, ++pairs) {
-            const std::size_t shared = intersection_size(sets[i], sets[j]);
+            const std::size_t shared = sorted_ranges::common_count(sets[i], sets[j]);
             const std::size_t joined = sets[i].size() + sets[j].size() - shared;
             sum += joined == 0 ? 1.0 : static_cast<double>(shared) / static_cast<double>(joined);
         }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 
@@ -49,13 +50,16 @@ void collect_term(const snapshot::FileAnalysis& file, const std::string& term, s
     }
     for (const snapshot::ExportSymbol& symbol : file.exports) {
         for (const snapshot::ParamInfo& param : symbol.params) {
+            // A parameter counts once for its name and once for its type.
+            const int found = int{lower_contains(param.name, lowered)} +
+                              int{param.type_annotation && lower_contains(*param.type_annotation, lowered)};
+            if (found == 0) continue;
             const CrossTermMatch occurrence{
                 .term = term,
                 .line = symbol.line.value_or(0),
                 .context = fmt::format("{}({}: {})", symbol.name, param.name, param.type_annotation.value_or("?")),
                 .match_type = cross_match_type::Parameter{.function = symbol.name, .param_type = param.type_annotation}};
-            if (lower_contains(param.name, lowered)) out.push_back(occurrence);
-            if (param.type_annotation && lower_contains(*param.type_annotation, lowered)) out.push_back(occurrence);
+            out.insert(out.end(), static_cast<std::size_t>(found), occurrence);
         }
     }
 }
@@ -68,11 +72,19 @@ std::vector<CrossMatch> find_cross_matches(std::string_view pattern, const std::
     if (terms.size() < 2) return {};
 
     // One entry per path, in the order of its first occurrence.
+    // Each file's occurrences are found on every core, then gathered in file order.
+    std::vector<std::vector<CrossTermMatch>> found_in(files.size());
+    constexpr std::size_t kFilesPerRun = 256;
+    concurrency::run_in_blocks(files.size(), kFilesPerRun, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end; ++at) {
+            for (const std::string& term : terms) collect_term(files[at], term, found_in[at]);
+        }
+    });
     std::vector<CrossMatch> entries;
     std::unordered_map<std::string, std::size_t> entry_of;
-    for (const snapshot::FileAnalysis& file : files) {
-        std::vector<CrossTermMatch> found;
-        for (const std::string& term : terms) collect_term(file, term, found);
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        const snapshot::FileAnalysis& file = files[at];
+        std::vector<CrossTermMatch>& found = found_in[at];
         if (found.empty()) continue;
         auto [it, inserted] = entry_of.try_emplace(file.path, entries.size());
         if (inserted) entries.push_back(CrossMatch{.file = file.path, .matched_terms = {}});

@@ -1,5 +1,8 @@
 #include "query/search/silencers.h"
 
+#include <optional>
+
+#include "common/concurrency/indexed_tasks.h"
 #include "common/regex/regex.h"
 #include "common/text/matching.h"
 #include "common/text/split.h"
@@ -17,6 +20,18 @@ struct Silencers {
     const regex::Regex& python = CORV_STATIC_REGEX(R"(#\s*(noqa|type:\s*ignore))");
 };
 
+// Every silencer of a family holds its family's marker: a text holding none
+// of the markers of the families the query reaches has nothing to find.
+constexpr std::string_view kRustMarker = "#[";
+
+std::vector<std::string_view> markers_of(std::string_view query) {
+    std::vector<std::string_view> markers{kRustMarker};
+    if (text::contains(query, "ts-")) markers.push_back("@ts-");
+    if (text::contains(query, "eslint")) markers.push_back("eslint-disable");
+    if (text::contains(query, "noqa") || text::contains(query, "type")) markers.push_back("#");
+    return markers;
+}
+
 std::string remove_all(std::string text, std::string_view part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
     return text;
@@ -33,7 +48,9 @@ void scan_line(const Silencers& re, std::string_view query, std::string_view lin
                                        .lint_name = std::move(lint),
                                        .context = std::string(trimmed)});
     };
-    if (auto attribute = re.rust.captures(line)) {
+    const std::optional<regex::Captures> attribute =
+        text::contains(line, kRustMarker) ? re.rust.captures(line) : std::nullopt;
+    if (attribute) {
         const std::string_view verb = attribute->str(1);
         std::string_view lints = attribute->str(2);
         while (true) {
@@ -67,13 +84,18 @@ std::vector<SuppressionMatch> search_silencers(std::string_view pattern,
                                                const std::vector<std::pair<std::string, std::string>>& texts) {
     const Silencers re;
     const std::string query = text::to_lower(pattern);
-    std::vector<SuppressionMatch> out;
-    for (const auto& [file, bytes] : texts) {
-        if (!text::is_valid_utf8(bytes)) continue;
-        std::uint64_t number = 0;
-        for (const std::string_view line : text::split_lines(bytes)) scan_line(re, query, line, file, ++number, out);
-    }
-    return out;
+    const std::vector<std::string_view> markers = markers_of(query);
+    // Runs of texts are searched on every core and joined in text order.
+    constexpr std::size_t kTextsPerRun = 64;
+    return concurrency::gather_in_blocks<SuppressionMatch>(
+        texts.size(), kTextsPerRun, [&](std::size_t begin, std::size_t end, std::vector<SuppressionMatch>& out) {
+            for (std::size_t at = begin; at < end; ++at) {
+                const auto& [file, bytes] = texts[at];
+                if (!text::contains_any(bytes, markers) || !text::is_valid_utf8(bytes)) continue;
+                std::uint64_t number = 0;
+                for (const std::string_view line : text::split_lines(bytes)) scan_line(re, query, line, file, ++number, out);
+            }
+        });
 }
 
 }  // namespace corv::query::search

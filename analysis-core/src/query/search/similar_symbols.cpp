@@ -1,7 +1,9 @@
 #include "query/search/similar_symbols.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/levenshtein.h"
 #include "common/text/utf8.h"
 
@@ -20,19 +22,58 @@ double similarity_score(std::string_view query, std::string_view text) {
     return 1.0 - static_cast<double>(text::levenshtein_distance(query, text)) / static_cast<double>(longer);
 }
 
-std::vector<SemanticMatch> find_similar_symbols(std::string_view query, const std::vector<snapshot::FileAnalysis>& files) {
-    std::vector<SemanticMatch> candidates;
-    for (const snapshot::FileAnalysis& file : files) {
-        if (const double score = similarity_score(query, file.path); score > kPathThreshold) {
-            candidates.push_back(SemanticMatch{.line = std::nullopt, .symbol = file.path, .file = "file path", .score = score});
-        }
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            if (const double score = similarity_score(query, symbol.name); score > kExportThreshold) {
-                candidates.push_back(
-                    SemanticMatch{.line = symbol.line, .symbol = symbol.name, .file = "export in " + file.path, .score = score});
-            }
+namespace {
+
+// The query's score against many texts, where only scores above a threshold
+// count: the distance is searched only up to the largest one whose score
+// stays above it (the score's own division decides, so no rounding differs).
+class SimilarityTest {
+public:
+    explicit SimilarityTest(std::string_view query) : query_(query), query_chars_(text::char_count(query)) {}
+
+    std::optional<double> score_above(std::string_view text, double threshold) const {
+        const std::size_t longer = std::max(query_chars_, text::char_count(text));
+        if (longer == 0) return threshold < 1.0 ? std::optional<double>(1.0) : std::nullopt;
+        const double longest = static_cast<double>(longer);
+        const auto score_of = [longest](std::size_t distance) { return 1.0 - static_cast<double>(distance) / longest; };
+        if (score_of(0) <= threshold) return std::nullopt;
+        auto limit = static_cast<std::size_t>((1.0 - threshold) * longest);
+        while (limit > 0 && score_of(limit) <= threshold) --limit;
+        while (limit < longer && score_of(limit + 1) > threshold) ++limit;
+        const std::optional<std::size_t> distance = text::levenshtein_distance_within(query_, text, limit);
+        if (!distance) return std::nullopt;
+        return score_of(*distance);
+    }
+
+private:
+    std::string_view query_;
+    std::size_t query_chars_;
+};
+
+// The candidates of one run of files: each path, then its file's exports.
+void collect_candidates(const SimilarityTest& similarity, const snapshot::FileAnalysis& file,
+                        std::vector<SemanticMatch>& candidates) {
+    if (const std::optional<double> score = similarity.score_above(file.path, kPathThreshold)) {
+        candidates.push_back(SemanticMatch{.line = std::nullopt, .symbol = file.path, .file = "file path", .score = *score});
+    }
+    for (const snapshot::ExportSymbol& symbol : file.exports) {
+        if (const std::optional<double> score = similarity.score_above(symbol.name, kExportThreshold)) {
+            candidates.push_back(
+                SemanticMatch{.line = symbol.line, .symbol = symbol.name, .file = "export in " + file.path, .score = *score});
         }
     }
+}
+
+}  // namespace
+
+std::vector<SemanticMatch> find_similar_symbols(std::string_view query, const std::vector<snapshot::FileAnalysis>& files) {
+    const SimilarityTest similarity(query);
+    // Runs of files are scored on every core and joined in file order.
+    constexpr std::size_t kFilesPerRun = 256;
+    std::vector<SemanticMatch> candidates = concurrency::gather_in_blocks<SemanticMatch>(
+        files.size(), kFilesPerRun, [&](std::size_t begin, std::size_t end, std::vector<SemanticMatch>& found) {
+            for (std::size_t at = begin; at < end; ++at) collect_candidates(similarity, files[at], found);
+        });
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const SemanticMatch& a, const SemanticMatch& b) { return a.score > b.score; });
     const auto last = std::unique(candidates.begin(), candidates.end(), [](const SemanticMatch& a, const SemanticMatch& b) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 
@@ -80,14 +81,20 @@ bool NameMatcher::matches(std::string_view candidate) const {
 }
 
 SymbolMatches collect_symbol_matches(std::string_view pattern, const std::vector<snapshot::FileAnalysis>& files) {
-    const NameMatcher matcher(pattern);
+    // Runs of files are matched on every core, each with a matcher of its
+    // own (threads sharing one expression contend for its cache lock), and
+    // joined in file order.
+    constexpr std::size_t kFilesPerRun = 128;
     SymbolMatches result;
-    for (const snapshot::FileAnalysis& file : files) {
-        std::vector<SymbolHit> hits = file_hits(matcher, file);
-        if (hits.empty()) continue;
-        result.total_matches += hits.size();
-        result.files.push_back(FileSymbolMatches{.file = file.path, .matches = std::move(hits)});
-    }
+    result.files = concurrency::gather_in_blocks<FileSymbolMatches>(
+        files.size(), kFilesPerRun, [&](std::size_t begin, std::size_t end, std::vector<FileSymbolMatches>& found) {
+            const NameMatcher matcher(pattern);
+            for (std::size_t at = begin; at < end; ++at) {
+                std::vector<SymbolHit> hits = file_hits(matcher, files[at]);
+                if (!hits.empty()) found.push_back(FileSymbolMatches{.file = files[at].path, .matches = std::move(hits)});
+            }
+        });
+    for (const FileSymbolMatches& file : result.files) result.total_matches += file.matches.size();
     result.found = !result.files.empty();
     return result;
 }

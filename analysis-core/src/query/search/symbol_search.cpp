@@ -1,12 +1,13 @@
 #include "query/search/symbol_search.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
+#include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
-#include "findings/dead_exports/dead_exports.h"
 #include "query/search/cross_matches.h"
 #include "query/search/silencers.h"
 #include "query/search/similar_symbols.h"
@@ -43,68 +44,79 @@ ParamMatch param_match(const snapshot::FileAnalysis& file, const snapshot::Expor
                       .param_type = param.type_annotation};
 }
 
-std::vector<ParamMatch> find_param_matches(const std::vector<std::string>& terms,
-                                           const std::vector<snapshot::FileAnalysis>& files) {
-    std::vector<ParamMatch> matches;
+// The parameter matches of one file.
+void file_param_matches(const std::vector<std::string>& terms, const snapshot::FileAnalysis& file,
+                        std::vector<ParamMatch>& matches) {
     if (terms.size() == 1) {
-        for (const snapshot::FileAnalysis& file : files) {
-            for (const snapshot::ExportSymbol& symbol : file.exports) {
-                for (const snapshot::ParamInfo& param : symbol.params) {
-                    if (lower_contains(param.name, terms.front())) matches.push_back(param_match(file, symbol, param));
-                }
+        for (const snapshot::ExportSymbol& symbol : file.exports) {
+            for (const snapshot::ParamInfo& param : symbol.params) {
+                if (lower_contains(param.name, terms.front())) matches.push_back(param_match(file, symbol, param));
             }
         }
-        return matches;
+        return;
     }
     // Several terms: an export's parameters count only when the export (its
     // name and its parameters together) covers two distinct terms.
-    for (const snapshot::FileAnalysis& file : files) {
-        for (const snapshot::ExportSymbol& symbol : file.exports) {
-            std::set<std::string_view> covered;
-            std::vector<ParamMatch> candidates;
-            const std::string name = text::to_lower(symbol.name);
-            for (const std::string& term : terms) {
-                if (text::contains(name, term)) covered.insert(term);
-            }
-            for (const snapshot::ParamInfo& param : symbol.params) {
-                const std::string param_name = text::to_lower(param.name);
-                const std::string param_type = text::to_lower(param.type_annotation.value_or(""));
-                for (const std::string& term : terms) {
-                    if (!text::contains(param_name, term) && !text::contains(param_type, term)) continue;
-                    covered.insert(term);
-                    candidates.push_back(param_match(file, symbol, param));
-                }
-            }
-            if (covered.size() >= 2) matches.insert(matches.end(), candidates.begin(), candidates.end());
+    for (const snapshot::ExportSymbol& symbol : file.exports) {
+        std::set<std::string_view> covered;
+        std::vector<ParamMatch> candidates;
+        const std::string name = text::to_lower(symbol.name);
+        for (const std::string& term : terms) {
+            if (text::contains(name, term)) covered.insert(term);
         }
+        for (const snapshot::ParamInfo& param : symbol.params) {
+            const std::string param_name = text::to_lower(param.name);
+            const std::string param_type = text::to_lower(param.type_annotation.value_or(""));
+            for (const std::string& term : terms) {
+                if (!text::contains(param_name, term) && !text::contains(param_type, term)) continue;
+                covered.insert(term);
+                candidates.push_back(param_match(file, symbol, param));
+            }
+        }
+        if (covered.size() >= 2) matches.insert(matches.end(), candidates.begin(), candidates.end());
     }
-    return matches;
+}
+
+// Runs of files are matched on every core and joined in file order.
+std::vector<ParamMatch> find_param_matches(const std::vector<std::string>& terms,
+                                           const std::vector<snapshot::FileAnalysis>& files) {
+    constexpr std::size_t kFilesPerRun = 256;
+    return concurrency::gather_in_blocks<ParamMatch>(
+        files.size(), kFilesPerRun, [&](std::size_t begin, std::size_t end, std::vector<ParamMatch>& matches) {
+            for (std::size_t at = begin; at < end; ++at) file_param_matches(terms, files[at], matches);
+        });
 }
 
 DeadStatus dead_status_of(std::string_view pattern, const std::vector<snapshot::FileAnalysis>& files,
                           const SearchSources& sources) {
     const std::string lowered = text::to_lower(pattern);
+    const auto named = [&lowered](std::string_view name) { return lower_contains(name, lowered); };
     DeadStatus status;
-    const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
-        files, false, std::nullopt, analyzer::findings::DeadFilterConfig{}, sources.recorded_roots);
-    for (const analyzer::findings::DeadExport& entry : dead) {
-        if (lower_contains(entry.symbol, lowered)) status.dead_in_files.push_back(entry.file);
-    }
-    status.is_dead = !status.dead_in_files.empty();
     // Only an export name decides: a symbol hit may be the definition of an
     // unexported function, or a mere use.
-    for (std::size_t i = 0; !status.is_exported && i < files.size(); ++i) {
-        for (const snapshot::ExportSymbol& symbol : files[i].exports) {
-            if (lower_contains(symbol.name, lowered)) {
-                status.is_exported = true;
-                break;
-            }
-        }
-    }
+    status.is_exported = std::any_of(files.begin(), files.end(), [&named](const snapshot::FileAnalysis& file) {
+        return std::any_of(file.exports.begin(), file.exports.end(),
+                           [&named](const snapshot::ExportSymbol& symbol) { return named(symbol.name); });
+    });
+    // Only the exports the query names are judged: without one, none is dead.
+    if (!status.is_exported) return status;
+    const analyzer::findings::DeadFilterConfig config{};
+    const std::vector<analyzer::findings::DeadExport> dead =
+        sources.dead_index ? analyzer::findings::find_dead_exports(sources.dead_index->usage(), false, std::nullopt,
+                                                                   config, sources.recorded_roots, named)
+                           : analyzer::findings::find_dead_exports(files, false, std::nullopt, config,
+                                                                   sources.recorded_roots, named);
+    for (const analyzer::findings::DeadExport& entry : dead) status.dead_in_files.push_back(entry.file);
+    status.is_dead = !status.dead_in_files.empty();
     return status;
 }
 
 }  // namespace
+
+const analyzer::findings::DeadExportUsage& DeadExportIndex::usage() {
+    if (!usage_) usage_.emplace(files_);
+    return *usage_;
+}
 
 std::string search_pattern(std::string_view query) {
     if (query.find('|') != std::string_view::npos) return std::string(query);

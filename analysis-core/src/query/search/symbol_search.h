@@ -5,15 +5,29 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "findings/dead_exports/dead_exports.h"
 #include "query/search/search_records.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::query::search {
+
+// The dead-export index of a snapshot's files, built when a search first
+// needs it and kept for the next searches over the same files.
+class DeadExportIndex {
+public:
+    explicit DeadExportIndex(const std::vector<snapshot::FileAnalysis>& files) : files_(files) {}
+    const analyzer::findings::DeadExportUsage& usage();
+
+private:
+    const std::vector<snapshot::FileAnalysis>& files_;
+    std::optional<analyzer::findings::DeadExportUsage> usage_;
+};
 
 struct SearchSources {
     // The current texts of the snapshot's files, (stored path, bytes), read
@@ -21,6 +35,9 @@ struct SearchSources {
     const std::vector<std::pair<std::string, std::string>>& texts;
     // The scanned roots the records' paths are relative to (dead-export pass).
     const std::vector<std::filesystem::path>& recorded_roots;
+    // Shared by the searches of several terms; each search builds its own
+    // index without it.
+    DeadExportIndex* dead_index = nullptr;
 };
 
 // The pattern a query is searched as: "|" queries unchanged; otherwise the

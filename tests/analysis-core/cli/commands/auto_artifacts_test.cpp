@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "reports/viewer_scripts.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,13 +32,6 @@ const std::vector<FixtureFile> kFixture = {
     {"src/b.ts", "import { a } from './a';\nexport function b() { return a(); }\nexport const dup = 2;\n"},
     {"src/c.ts", "export const unused = 3;\n"},
 };
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> keys_of(const ordered_json& object) {
     std::vector<std::string> keys;
@@ -69,7 +62,7 @@ struct AutoRun {
             {.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
     }
 
-    ordered_json document(const std::string& name) const { return ordered_json::parse(read_file(dir / name)); }
+    ordered_json document(const std::string& name) const { return ordered_json::parse(read_text(dir / name)); }
 };
 
 // The atlas manifests are listed by their paths in the repository, after
@@ -103,7 +96,7 @@ TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
     EXPECT_TRUE(fs::exists(run.dir / "snapshot.json"));
     for (const std::string& name : kArtifacts) {
         SCOPED_TRACE(name);
-        const std::string text = read_file(run.dir / name);
+        const std::string text = read_text(run.dir / name);
         ASSERT_FALSE(text.empty());
         // The report page is the report writer's own bytes.
         if (name != "report.html") {
@@ -115,10 +108,10 @@ TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
         EXPECT_EQ(entry.path().filename().string().find("corvane_tmp"), std::string::npos) << entry.path();
     }
 
-    EXPECT_EQ(read_file(run.dir / "circular.json"),
+    EXPECT_EQ(read_text(run.dir / "circular.json"),
               "{\n  \"circularImports\": [\n    [\n      \"src/a.ts\",\n      \"src/b.ts\"\n    ]\n  ],\n"
               "  \"lazyCircularImports\": []\n}");
-    EXPECT_TRUE(read_file(run.dir / "report.html").starts_with("<!DOCTYPE html>\n"));
+    EXPECT_TRUE(read_text(run.dir / "report.html").starts_with("<!DOCTYPE html>\n"));
     const std::size_t script_sizes[] = {361029, 283803, 12665, 147958, 118906, 16374};
     std::size_t index = 0;
     for (const reports::ViewerScript& script : reports::viewer_scripts()) {
@@ -183,10 +176,10 @@ TEST(AutoArtifacts, EmptyProjectGivesEmptyListsAndTheWrapperLayout) {
     ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
     ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
 
-    EXPECT_EQ(read_file(run.dir / "circular.json"), "{\n  \"circularImports\": [],\n  \"lazyCircularImports\": []\n}");
-    EXPECT_EQ(read_file(run.dir / "dead.json"), "{\n  \"count\": 0,\n  \"deadExports\": []\n}");
-    EXPECT_EQ(read_file(run.dir / "py_races.json"), "[]");
-    EXPECT_EQ(read_file(run.dir / "handlers.json"),
+    EXPECT_EQ(read_text(run.dir / "circular.json"), "{\n  \"circularImports\": [],\n  \"lazyCircularImports\": []\n}");
+    EXPECT_EQ(read_text(run.dir / "dead.json"), "{\n  \"count\": 0,\n  \"deadExports\": []\n}");
+    EXPECT_EQ(read_text(run.dir / "py_races.json"), "[]");
+    EXPECT_EQ(read_text(run.dir / "handlers.json"),
               "{\n  \"missingHandlers\": [],\n  \"summary\": {\n    \"missing\": 0,\n    \"unregistered\": 0,\n"
               "    \"unused\": 0\n  },\n  \"unregisteredHandlers\": [],\n  \"unusedHandlers\": []\n}");
 
@@ -274,9 +267,9 @@ TEST(AutoArtifacts, CommittedRepositoryFillsTheScanDirectoryAndLatest) {
     EXPECT_EQ(latest, expected);
     for (const std::string& name : expected) {
         SCOPED_TRACE(name);
-        const std::string text = read_file(run.dir / name);
-        EXPECT_TRUE(read_file(bucket / "latest" / name) == text);
-        EXPECT_TRUE(read_file(bucket / name) == text);
+        const std::string text = read_text(run.dir / name);
+        EXPECT_TRUE(read_text(bucket / "latest" / name) == text);
+        EXPECT_TRUE(read_text(bucket / name) == text);
     }
     const ordered_json git = run.document("analysis.json")["git"];
     EXPECT_EQ(git["branch"], "main");
@@ -361,13 +354,13 @@ TEST(AutoArtifacts, WritesTheContextAtlasIntoTheRepository) {
                                                "03-memory-trail.md", "04-verification-gates.md",
                                                "05-risk-register.md", "manifest.json", "manifest.md",
                                                "receipt.json"}));
-    const std::string manifest = read_file(atlas / "manifest.json");
+    const std::string manifest = read_text(atlas / "manifest.json");
     EXPECT_TRUE(manifest.starts_with("{\n  \"protocol\": \"corvane.context_atlas.v1\",\n  \"status\": \"atlas_ready\","));
     EXPECT_TRUE(manifest.ends_with("}"));
     EXPECT_EQ(ordered_json::parse(manifest)["cards"].size(), 6u);
-    EXPECT_EQ(keys_of(ordered_json::parse(read_file(atlas / "receipt.json"))),
+    EXPECT_EQ(keys_of(ordered_json::parse(read_text(atlas / "receipt.json"))),
               (std::vector<std::string>{"cards", "generated_at", "project", "protocol", "snapshot"}));
-    EXPECT_NE(read_file(atlas / "manifest.md").find("Current reading state: `0/6` context cards read."),
+    EXPECT_NE(read_text(atlas / "manifest.md").find("Current reading state: `0/6` context cards read."),
               std::string::npos);
     EXPECT_TRUE(fs::exists(run.repo.path() / ".corvane/.gitignore"));
 }

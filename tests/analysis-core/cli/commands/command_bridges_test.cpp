@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/golden.h"
 
 namespace corv::testing {
 namespace {
@@ -129,13 +129,6 @@ const std::vector<FixtureFile> kManifests = {
      "[tool.poetry.scripts]\nadmin = \"svc:admin\"\nserve = \"svc:main\"\n"},
 };
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 const std::string kEmptySummaryJson = R"({
   "commands": {
     "chains": [],
@@ -167,7 +160,7 @@ const std::vector<CliCase> kCases = {
     // corv commands
     {.name = "commands_listing",
      .args = {"commands"},
-     .expect_stdout = Exactly(golden("tauri_commands.txt")),
+     .expect_stdout = Exactly(read_golden("tauri_commands.txt")),
      .expect_stderr = Contains("[OK] Found 3 command bridge(s)\n"),
      .files = kTauriApp},
     {.name = "commands_missing",
@@ -234,12 +227,12 @@ const std::vector<CliCase> kCases = {
     // corv events
     {.name = "events_listing",
      .args = {"events"},
-     .expect_stdout = Exactly(golden("tauri_events.txt")),
+     .expect_stdout = Exactly(read_golden("tauri_events.txt")),
      .expect_stderr = Contains("[OK] Found 3 event bridge(s)\n"),
      .files = kTauriApp},
     {.name = "events_fe_sync",
      .args = {"events", "--fe-sync"},
-     .expect_stdout = Exactly(golden("tauri_events_fe_sync.txt")),
+     .expect_stdout = Exactly(read_golden("tauri_events_fe_sync.txt")),
      .files = kTauriApp},
     {.name = "events_json_writes_every_bridge",
      .args = {"--json", "events", "--fe-sync"},
@@ -330,7 +323,7 @@ const std::vector<CliCase> kCases = {
     // the classic trace mode scans by itself
     {.name = "classic_trace_connected",
      .args = {"--trace", "getUser"},
-     .expect_stdout = Exactly(golden("tauri_trace_classic.txt")),
+     .expect_stdout = Exactly(read_golden("tauri_trace_classic.txt")),
      .files = kTauriApp},
     {.name = "classic_trace_json_in_empty_directory",
      .args = {"--trace", "toggleAssistant", "--json"},

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::cli {
@@ -16,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_text;
 
 TEST(CopyArtifactFile, SkipsCopiesAndRefusesEscapes) {
     testing::TempDir dir;
@@ -34,7 +29,7 @@ TEST(CopyArtifactFile, SkipsCopiesAndRefusesEscapes) {
     EXPECT_TRUE(copy_artifact_file(from, to, "corvane-cose-base.js"));
     EXPECT_FALSE(fs::exists(to / "corvane-cose-base.js"));
     ASSERT_TRUE(copy_artifact_file(from, to, "report.html"));
-    EXPECT_EQ(read(to / "report.html"), "new");
+    EXPECT_EQ(read_text(to / "report.html"), "new");
     Result<void> escaped = copy_artifact_file(from, to, "corvane-dagre.min.js");
     ASSERT_FALSE(escaped);
     EXPECT_TRUE(escaped.error().message.starts_with("path escapes allowed root: ")) << escaped.error().message;

@@ -8,12 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
@@ -96,13 +95,6 @@ const std::vector<CliCase> kCases = {
 
 CORV_CLI_CASES(DistCli, kCases);
 
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Fixture {
     TempDir dir;
     explicit Fixture(const std::vector<FixtureFile>& files) { write_fixture_files(dir.path(), files); }
@@ -129,7 +121,7 @@ TEST(DistCommand, ReportFileHoldsTheJsonAndTheSummaryNamesIt) {
                                        "  Report:          out/dist.json\n\n"),
               std::string::npos)
         << summary.stdout_text;
-    EXPECT_EQ(file_text(fixture.dir.path() / "work/out/dist.json") + "\n", json.stdout_text);
+    EXPECT_EQ(read_text(fixture.dir.path() / "work/out/dist.json") + "\n", json.stdout_text);
 }
 
 TEST(DistCommand, MapReachedTwiceOrThroughALoopCountsOnce) {
@@ -169,12 +161,12 @@ TEST(DistCommand, RefreshedArtifactsCarryTheReport) {
 
     const auto ordered = [](const std::string& text) { return nlohmann::ordered_json::parse(text); };
     const nlohmann::ordered_json report = ordered(json.stdout_text);
-    EXPECT_EQ(ordered(file_text(dir / "findings.json")).at("dist"), report);
-    EXPECT_EQ(ordered(file_text(dir / "agent.json")).at("bundle").at("dist"), report);
-    EXPECT_EQ(ordered(file_text(dir / "manifest.json")).at("dist").at("coveragePct"), 50);
+    EXPECT_EQ(ordered(read_text(dir / "findings.json")).at("dist"), report);
+    EXPECT_EQ(ordered(read_text(dir / "agent.json")).at("bundle").at("dist"), report);
+    EXPECT_EQ(ordered(read_text(dir / "manifest.json")).at("dist").at("coveragePct"), 50);
 
     // The summary's digest of the report comes last, its members in order.
-    const nlohmann::ordered_json summary = ordered(file_text(dir / "findings.json")).at("summary");
+    const nlohmann::ordered_json summary = ordered(read_text(dir / "findings.json")).at("summary");
     ASSERT_FALSE(summary.empty());
     EXPECT_EQ(std::prev(summary.end()).key(), "dist");
     const nlohmann::ordered_json expected = {{"sourceMaps", report.at("sourceMaps")},

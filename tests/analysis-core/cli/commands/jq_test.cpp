@@ -122,7 +122,10 @@ TEST(JqEngine, SnapshotInputIsTheValueView) {
                                ".metadata | tojson", ".metadata as $m | [keys[0], $m.file_count]", ".metadata, .edges",
                                ".metadata |= 1 | keys", "[.files[].path]", ".files[].imports | length",
                                "[.files[0].exports[]?.name]", "[.files[].nothere]", "[.metadata] | length",
-                               ".files[1]?.path | tojson"}) {
+                               ".files[1]?.path | tojson", ". | length", ".|length|. + 1", ".metadata | length",
+                               ".files | length | . * 2", ".files | length as $n | [$n, .[0].path]",
+                               "[.files[] | .path |= . + \"!\" | .path]", "(.files[0].path) += \"x\" | [.files[].path]",
+                               "[.. | strings] | unique"}) {
         EXPECT_EQ(run_on_snapshot(filter, *snapshot), run(filter, *view)) << filter;
     }
     EXPECT_EQ(run_on_snapshot("[.. | objects | keys_unsorted == keys] | all", *snapshot),

@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/http_client.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::testing {
@@ -179,16 +180,11 @@ const std::vector<CliCase> kCases = {
 
 CORV_CLI_CASES(ClassicAnalysis, kCases);
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(ClassicAnalysisFiles, JsonOutHasNoFinalLineFeed) {
     FixtureRepo repo(kOneDead);
     const CliOutput out = run_cli({.args = {".", "-A", "--json-out", "out/report.json"}, .cwd = repo.path().string()});
     ASSERT_EQ(out.status, 0) << out.stderr_text;
-    const std::string text = read_file(repo.path() / "out/report.json");
+    const std::string text = read_text(repo.path() / "out/report.json");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.front(), '{');
     EXPECT_EQ(text.back(), '}');
@@ -203,9 +199,9 @@ TEST(ClassicAnalysisFiles, JsonOutReplacesALink) {
     ASSERT_EQ(out.status, 0) << out.stderr_text;
     EXPECT_NE(out.stderr_text.find("[corvane][warn] JSON output will overwrite existing file: out.json\n"),
               std::string::npos);
-    EXPECT_EQ(read_file(victim), "keep me\n");
+    EXPECT_EQ(read_text(victim), "keep me\n");
     EXPECT_FALSE(std::filesystem::is_symlink(repo.path() / "out.json"));
-    EXPECT_EQ(read_file(repo.path() / "out.json").front(), '{');
+    EXPECT_EQ(read_text(repo.path() / "out.json").front(), '{');
 }
 
 TEST(ClassicAnalysisFiles, SarifLinesStartAtOne) {
@@ -315,7 +311,7 @@ TEST(ClassicAnalysisFiles, ReportOpensTheBrowser) {
     for (int waited = 0; waited < 200 && !std::filesystem::exists(log); ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    const std::string opened = read_file(log);
+    const std::string opened = read_text(log);
     EXPECT_TRUE(opened.ends_with("/report.html\n")) << opened;
     EXPECT_TRUE(opened.starts_with("/")) << opened;
 }
@@ -355,7 +351,7 @@ TEST(ClassicAnalysisFiles, EveryReportPageHasItsGraphAndScripts) {
         // The scan directory, the bucket and latest/, and the -o page.
         EXPECT_EQ(pages.size(), 3U + outside.size());
         for (const fs::path& page : pages) {
-            const std::string text = read_file(page);
+            const std::string text = read_text(page);
             EXPECT_NE(text.find("\"nodes\":[\"src/a.ts\""), std::string::npos) << page;
             for (const char* script : {"corvane-cytoscape.min.js", "corvane-dagre.min.js", "corvane-cytoscape-dagre.js",
                                        "corvane-layout-base.js", "corvane-cose-base.js",
@@ -370,8 +366,8 @@ TEST(ClassicAnalysisFiles, EveryReportPageHasItsGraphAndScripts) {
         if (entry.path().filename() != "manifest.json" || !fs::exists(entry.path().parent_path() / "snapshot.json")) {
             continue;
         }
-        const nlohmann::json manifest = nlohmann::json::parse(read_file(entry.path()));
-        const nlohmann::json snapshot = nlohmann::json::parse(read_file(entry.path().parent_path() / "snapshot.json"));
+        const nlohmann::json manifest = nlohmann::json::parse(read_text(entry.path()));
+        const nlohmann::json snapshot = nlohmann::json::parse(read_text(entry.path().parent_path() / "snapshot.json"));
         EXPECT_EQ(manifest["project"]["files"], snapshot["files"].size()) << entry.path();
         EXPECT_GT(manifest["project"]["loc"].get<std::uint64_t>(), 0U) << entry.path();
         EXPECT_FALSE(manifest["project"]["languages"].empty()) << entry.path();
@@ -450,7 +446,7 @@ TEST(ClassicAnalysisServe, ReportServer) {
     std::string text;
     for (int waited = 0; waited < 1200 && text.find("Press Enter") == std::string::npos; ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        text = read_file(errors);
+        text = read_text(errors);
     }
     const std::size_t at = text.find(marker);
     ASSERT_NE(at, std::string::npos) << text;
@@ -472,14 +468,14 @@ TEST(ClassicAnalysisServe, ReportServer) {
     EXPECT_TRUE(http_exchange(port, "GET /" + token + "/ HTTP/1.1\r\n" + host).starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_TRUE(http_exchange(port, "GET /" + token + open + host).ends_with("\r\n\r\nopened"));
-    EXPECT_EQ(read_file(log), "code -g " + std::filesystem::canonical(repo.path()).string() + "/src/a.ts:3\n");
+    EXPECT_EQ(read_text(log), "code -g " + std::filesystem::canonical(repo.path()).string() + "/src/a.ts:3\n");
 
     ASSERT_EQ(::write(finish.input, "\n", 1), 1);
     ::close(std::exchange(finish.input, -1));
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     finish.pid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(errors);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(errors);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
+#include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
 namespace corv::testing {
@@ -28,13 +28,6 @@ const std::vector<FixtureFile> kFixture = {
     {"src/ui/c.ts", "export function c() { return 2; }\nexport const dup = 2;\n"},
 };
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // `text` as a pattern that matches it literally.
 std::string literal(const std::string& text) {
     std::string pattern;
@@ -49,7 +42,7 @@ std::string literal(const std::string& text) {
 // `auto` goes on with its artifacts.
 Expect fixture_summary(bool with_artifacts = false) {
     return Matches("(?s)^\\[OK\\] Scanned 4 files in [0-9]+\\.[0-9]{2}s\n\\[i\\] Saved to [^\n]+/snapshot\\.json\n" +
-                   literal(golden("scan_summary.txt")) +
+                   literal(read_golden("scan_summary.txt")) +
                    (with_artifacts ? ".*\nArtifacts saved under [^\n]+:\n(  - [^\n]+\n)+$" : "$"));
 }
 

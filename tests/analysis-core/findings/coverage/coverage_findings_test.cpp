@@ -3,25 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/coverage/coverage_printer.h"
 #include "findings/coverage/test_coverage_report.h"
+#include "tests/support/golden.h"
 
 namespace corv::analyzer::findings {
 namespace {
 
 using snapshot::FileAnalysis;
 
-std::string read_golden(const std::string& name) {
-    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_golden;
 
 snapshot::ImportEntry import_of(std::string source, std::vector<std::string> names,
                                 std::optional<std::string> resolved = std::nullopt,

@@ -212,13 +212,17 @@ std::vector<std::vector<std::pair<std::string, float>>> plain_similarities(const
 
 TEST(CrowdBuilder, SimilaritiesEqualThePlainPairwiseRuleOnRandomSets) {
     std::mt19937 random(7);
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 60; ++round) {
         std::vector<FileAnalysis> files;
         const int member_count = 2 + static_cast<int>(random() % 40);
+        // Small pools give many equal and near sets; large sets with a few
+        // common sources test which sources are indexed.
+        const unsigned pool = 3 + static_cast<unsigned>(round % 30);
+        const unsigned most_imports = 2 + static_cast<unsigned>(round % 20);
         for (int m = 0; m < member_count; ++m) {
             std::vector<std::string> imports;
-            const int import_count = static_cast<int>(random() % 8);
-            for (int i = 0; i < import_count; ++i) imports.push_back("s" + std::to_string(random() % 10));
+            const int import_count = static_cast<int>(random() % most_imports);
+            for (int i = 0; i < import_count; ++i) imports.push_back("s" + std::to_string(random() % pool));
             files.push_back(file("w" + std::to_string(m) + ".ts", imports));
         }
         // No edges and no source naming a member: every count is 0, so the

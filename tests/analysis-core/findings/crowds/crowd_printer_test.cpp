@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "findings/crowds/crowd_printer.h"
+#include "tests/support/golden.h"
 
 namespace corv::analyzer::findings {
 namespace {
 
-std::string read_golden(const std::string& name) {
-    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_golden;
 
 CrowdMember member(std::string file, std::uint64_t importers,
                    std::vector<std::pair<std::string, float>> similar = {}) {

@@ -4,21 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "findings/cycles/cycle_report.h"
+#include "tests/support/golden.h"
 
 namespace corv::analyzer::findings {
 namespace {
 
-std::string read_golden(const std::string& name) {
-    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_golden;
 
 CycleClassification record(std::vector<std::string> nodes, CyclePattern kind, Compilability compilability,
                            std::string pattern, std::string risk, std::optional<std::string> suggestion) {

@@ -274,6 +274,24 @@ TEST(DeadExports, OneUsageIndexServesEverySetting) {
     }
 }
 
+// A pass that judges some names only gives the full pass's records of
+// those names, in its order.
+TEST(DeadExports, JudgedNamesKeepTheFullPassRecords) {
+    std::vector<FileAnalysis> files = {file("src/a.ts", {"getUser", "lost", "getRole"}), file("src/b.ts", {"getUser"}),
+                                       file("src/c.ts", {})};
+    files[2].imports.push_back(import_of("./a", "src/a.ts", {"getRole"}));
+    const auto named_get = [](std::string_view name) { return name.starts_with("get"); };
+    std::vector<DeadExport> expected;
+    for (DeadExport& record : find_dead_exports(files, false, std::nullopt, {}, {"/nonexistent"})) {
+        if (named_get(record.symbol)) expected.push_back(std::move(record));
+    }
+    EXPECT_EQ(expected.size(), 2U);
+    EXPECT_EQ(find_dead_exports(files, false, std::nullopt, {}, {"/nonexistent"}, named_get), expected);
+    EXPECT_TRUE(find_dead_exports(files, false, std::nullopt, {}, {"/nonexistent"}, [](std::string_view) {
+                    return false;
+                }).empty());
+}
+
 TEST(ModuleMatching, SameModulePath) {
     struct Case {
         const char* a;

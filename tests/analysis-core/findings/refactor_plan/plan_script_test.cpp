@@ -13,6 +13,7 @@
 #include "findings/refactor_plan/plan_builder.h"
 #include "platform/process.h"
 #include "snapshot/new_file_analysis.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/temp_dir.h"
 
@@ -66,10 +67,7 @@ platform::ProcessResult run_script(const fs::path& script, const fs::path& cwd, 
     return *result;
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using corv::testing::read_text;
 
 struct ButtonRepo : ::testing::Test {
     std::vector<FixtureFile> files = button_files();
@@ -88,8 +86,8 @@ TEST_F(ButtonRepo, MovesHostileNamesAndWritesTheShim) {
     EXPECT_TRUE(fs::exists(at("src/ui/components/a b'$(touch pwned).tsx")));
     EXPECT_FALSE(fs::exists(at("pwned")));
     EXPECT_FALSE(fs::exists(at(kHostile)));
-    EXPECT_EQ(read(at("src/ui/components/Button.tsx")), "export const Button = 1;\n");
-    EXPECT_EQ(read(at("src/components/Button.tsx")),
+    EXPECT_EQ(read_text(at("src/ui/components/Button.tsx")), "export const Button = 1;\n");
+    EXPECT_EQ(read_text(at("src/components/Button.tsx")),
               "// Shim for backward compatibility\nexport { Button } from '../ui/components/Button';\n");
     EXPECT_NE(run.stdout_text.find("[RUN] git mv -- src/components/Button.tsx src/ui/components/Button.tsx\n"), std::string::npos);
 }
@@ -99,7 +97,7 @@ TEST_F(ButtonRepo, DryRunChangesNothing) {
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_TRUE(fs::exists(at(kHostile)));
     EXPECT_FALSE(fs::exists(at("src/ui")));
-    EXPECT_EQ(read(at("src/components/Button.tsx")), "export const Button = 1;\n");
+    EXPECT_EQ(read_text(at("src/components/Button.tsx")), "export const Button = 1;\n");
     EXPECT_NE(run.stdout_text.find("[DRY] write shim 'src/components/Button.tsx'\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(at("pwned")));
 }
@@ -198,7 +196,7 @@ TEST(RefactorScript, ShimsWrittenVerbatimOncePerPath) {
     ASSERT_TRUE(write_multi_target_refactor_script({first, second}, repo.path() / "refactor.sh"));
     const platform::ProcessResult run = run_script(repo.path() / "refactor.sh", repo.path(), {});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-    EXPECT_EQ(read(repo.path() / "src/x/a.ts"), "// `$HOME` it's \\n\nexport * from '../infra/a';\n");
+    EXPECT_EQ(read_text(repo.path() / "src/x/a.ts"), "// `$HOME` it's \\n\nexport * from '../infra/a';\n");
 }
 
 }  // namespace

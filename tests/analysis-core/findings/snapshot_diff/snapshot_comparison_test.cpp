@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "findings/snapshot_diff/comparison_report.h"
 #include "findings/snapshot_diff/snapshot_comparison.h"
+#include "tests/support/golden.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 using snapshot::ChangedFile;
 using snapshot::ChangeStatus;
 
-std::string read_golden(const std::string& name) {
-    std::ifstream in(std::string(CORV_TEST_SOURCE_DIR) + "/tests/analysis-core/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using corv::testing::read_golden;
 
 snapshot::FileAnalysis file(std::string path, std::vector<std::string> resolved_imports = {},
                             std::vector<std::pair<std::string, std::string>> exports = {}) {

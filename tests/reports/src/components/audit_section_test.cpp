@@ -19,7 +19,7 @@ DeadExport dead(std::string confidence, std::string file = "src/components/audit
                       .reason = "", .open_url = std::nullopt, .is_test = false};
 }
 
-std::string panel(const ReportSection& section) { return html::to_html(render_audit_panel(section)); }
+std::string panel(const ReportSection& section) { return html::to_html(render_audit_panel(section, section.crowds)); }
 
 TEST(AuditSection, BadgeBands) {
     const std::pair<std::optional<std::uint8_t>, std::string> cases[] = {
@@ -121,7 +121,7 @@ TEST(AuditSection, QuickWins) {
     }
     for (const Case& c : cases) {
         std::vector<std::string> got;
-        for (const AuditQuickWin& win : audit_quick_wins(c.section)) got.push_back(win.text + "|" + win.category);
+        for (const AuditQuickWin& win : audit_quick_wins(c.section, c.section.crowds)) got.push_back(win.text + "|" + win.category);
         EXPECT_EQ(got, c.expected);
     }
 }
@@ -142,7 +142,7 @@ TEST(AuditSection, Golden) {
     section.twins = TwinsData{};
     section.twins->exact_twins.push_back(
         {.name = "format", .locations = {{}, {}}, .signature_similarity = std::nullopt});
-    testing::expect_golden("audit.html", html::to_html(render_audit_section(section)));
+    testing::expect_golden("audit.html", html::to_html(render_audit_section(section, section.crowds)));
 }
 
 }  // namespace
