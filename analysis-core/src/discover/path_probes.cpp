@@ -30,9 +30,7 @@ std::optional<fs::path> canonical_form(const fs::path& path) {
     return canonical;
 }
 
-// Looks `key` up in its shard, else computes it outside the lock (a system
-// call must not stall the other threads of the shard) and keeps the first
-// answer stored: two threads racing on one path may both probe it, once each.
+// The answer stored for `key` in its shard, if any.
 template <class Shard>
 auto remembered(Shard& shard, const std::string& key) {
     std::lock_guard lock(shard.mutex);
@@ -40,6 +38,9 @@ auto remembered(Shard& shard, const std::string& key) {
     return found == shard.entries.end() ? std::nullopt : std::make_optional(found->second);
 }
 
+// Looks `key` up in its shard, else computes it outside the lock (a system
+// call must not stall the other threads of the shard) and keeps the first
+// answer stored: two threads racing on one path may both probe it, once each.
 template <class Shard, class Compute>
 auto memoised(Shard& shard, const std::string& key, Compute&& compute) {
     if (auto known = remembered(shard, key)) return *known;
@@ -120,8 +121,8 @@ std::optional<fs::path> PathProbes::canonical(const fs::path& path) {
 
 // Canonicalising reads every component of a path; the probed paths mostly
 // sit in directories canonicalised before, so a plain entry only costs a look
-// at its folder's (remembered) listing on top of its (remembered) parent. The resolvers' paths
-// often hold "." and ".." (`./util`, `../lib`): a folder's "." is the folder
+// at its folder's (remembered) listing on top of its (remembered) parent. The
+// resolvers' paths often hold "." and ".." (`./util`, `../lib`): a folder's "." is the folder
 // and its ".." the parent of its canonical form (which holds no links), so
 // those cost no more. Other forms (relative, "//", a trailing "/") go whole.
 std::optional<fs::path> PathProbes::canonical_from_parent(const fs::path& path) {
