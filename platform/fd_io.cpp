@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/unique_fd.h"
 
@@ -70,14 +71,18 @@ Result<std::string> read_regular_file(int fd) {
 
 Result<std::uint64_t> read_regular_file_in_pieces(int fd, const std::function<void(std::string_view)>& take) {
     if (Result<void> regular = check_regular(fd); !regular) return regular.take_error();
-    std::string piece(std::size_t{1} << 20, '\0');
+    // One buffer per thread for every file it reads (so `take` must not read
+    // another file this way): a fresh megabyte per file would be mapped,
+    // faulted in and zeroed each time.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    thread_local const std::unique_ptr<char[]> piece(new char[kPiece]);
     std::uint64_t total = 0;
     while (true) {
-        const ssize_t count = ::read(fd, piece.data(), piece.size());
+        const ssize_t count = ::read(fd, piece.get(), kPiece);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return Error::from_errno(errno);
         if (count == 0) return total;
-        take(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+        take(std::string_view(piece.get(), static_cast<std::size_t>(count)));
         total += static_cast<std::uint64_t>(count);
     }
 }

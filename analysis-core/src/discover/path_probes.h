@@ -6,16 +6,21 @@
 // every worker thread: each path is stat'ed and canonicalised once (two
 // threads that ask about a new path at the same moment may both probe it;
 // the first answer stored is the one every caller gets).
-// Paths are keyed by their text as the resolvers built them.
+// Paths are keyed by their text as the resolvers built them. A folder is
+// listed once: an entry's kind and whether it is a link come from its
+// folder's listing, so most probes cost no system call of their own.
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace corv::analyzer {
 
@@ -55,13 +60,22 @@ private:
         std::unordered_map<std::string, Value> entries;
     };
     static constexpr std::size_t kShards = 32;
+    // A folder's entries by name, each with its directory-entry type; null
+    // when the folder cannot be listed.
+    using Listing = std::vector<std::pair<std::string, unsigned char>>;
     static std::size_t shard_of(const std::string& key);
     std::optional<std::filesystem::path> canonical_from_parent(const std::filesystem::path& path);
+    std::shared_ptr<const Listing> listing(const std::string& folder);
+    // The directory-entry type of `text`'s last component as its folder lists
+    // it (0 when it is not listed), or nothing when the folder's listing
+    // cannot tell.
+    std::optional<unsigned char> listed_type(const std::string& text, std::size_t slash);
 
     std::array<Shard<EntryKind>, kShards> kinds_;
     std::array<Shard<std::optional<std::filesystem::path>>, kShards> canonicals_;
     std::array<Shard<bool>, kShards> answers_;
     std::array<Shard<std::optional<std::string>>, kShards> searches_;
+    std::array<Shard<std::shared_ptr<const Listing>>, kShards> listings_;
 };
 
 }  // namespace corv::analyzer

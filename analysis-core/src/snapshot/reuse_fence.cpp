@@ -20,6 +20,7 @@
 #include "platform/fd_io.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
+#include "support/canonical_folders.h"
 #include "support/fs_utils.h"
 #include "support/path_confinement.h"
 
@@ -157,13 +158,30 @@ struct FileFingerprint {
     std::optional<std::pair<std::uint64_t, hash::Sha256Digest>> present;
 };
 
+// A fenced file opened through its folder's canonical form, found once per
+// folder; a file that is a link (or one the shortcut cannot vouch for) is
+// resolved whole, with the errors that gives.
+Result<platform::UniqueFd> open_fenced_file(const analyzer::RootConfinement& confinement,
+                                            analyzer::CanonicalFolders& folders, const fs::path& path) {
+    const fs::path name = path.filename();
+    if (!name.empty() && name != "." && name != "..") {
+        if (const std::optional<fs::path> folder = folders.canonical(path.parent_path().native())) {
+            Result<platform::UniqueFd> fd = confinement.open_resolved(path, *folder / name);
+            if (fd || fd.error().kind == ErrorKind::NotFound) return fd;
+        }
+    }
+    return confinement.open(path);
+}
+
 // Hashed piece by piece: a file of any size costs no more memory than a small one.
-// `confinement` holds `root`, canonicalised once for all the files of a run.
-Result<FileFingerprint> fingerprint_file(const analyzer::RootConfinement& confinement, const fs::path& root,
+// `confinement` holds `root`, canonicalised once for all the files of a run,
+// and `folders` the run's folders.
+Result<FileFingerprint> fingerprint_file(const analyzer::RootConfinement& confinement,
+                                         analyzer::CanonicalFolders& folders, const fs::path& root,
                                          std::string_view stored_path) {
     hash::Sha256Hasher hasher;
     Result<std::uint64_t> size = [&]() -> Result<std::uint64_t> {
-        Result<platform::UniqueFd> fd = confinement.open(stored_file_path(root, stored_path));
+        Result<platform::UniqueFd> fd = open_fenced_file(confinement, folders, stored_file_path(root, stored_path));
         if (!fd) return fd.take_error();
         return platform::read_regular_file_in_pieces(fd->get(), [&](std::string_view piece) { hasher.update(piece); });
     }();
@@ -251,6 +269,7 @@ Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_fi
     for (const FenceFile& file : input.files) files.emplace_back(&file, FileFingerprint{});
     std::vector<std::optional<Error>> errors(files.size());
     const analyzer::RootConfinement confinement(root);
+    analyzer::CanonicalFolders folders;
     concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
         if (prior) {
             if (auto unchanged = unchanged_fingerprint(root, *files[i].first, *prior)) {
@@ -258,7 +277,7 @@ Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_fi
                 return true;
             }
         }
-        auto fingerprint = fingerprint_file(confinement, root, files[i].first->path);
+        auto fingerprint = fingerprint_file(confinement, folders, root, files[i].first->path);
         if (!fingerprint) {
             errors[i] = fingerprint.take_error();
             return false;
@@ -301,7 +320,8 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 }
 
 Result<std::string> hash_fence_file(const fs::path& root, std::string_view stored_path) {
-    auto fingerprint = fingerprint_file(analyzer::RootConfinement(root), root, stored_path);
+    analyzer::CanonicalFolders folders;
+    auto fingerprint = fingerprint_file(analyzer::RootConfinement(root), folders, root, stored_path);
     if (!fingerprint) return fingerprint.take_error();
     return fence_state(*fingerprint);
 }

@@ -103,10 +103,14 @@ Result<platform::UniqueFd> RootConfinement::open(const fs::path& path) const {
     return open_canonical(confined->path);
 }
 
-Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
+Result<platform::UniqueFd> RootConfinement::open_resolved(const fs::path& path, const fs::path& canonical) const {
     Result<ConfinedPath> confined = confine_resolved(path, canonical);
     if (!confined) return confined.take_error();
-    Result<platform::UniqueFd> fd = open_canonical(confined->path);
+    return open_canonical(confined->path);
+}
+
+Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
+    Result<platform::UniqueFd> fd = open_resolved(path, canonical);
     if (!fd) return fd.take_error();
     return platform::read_regular_file(fd->get());
 }

@@ -2,6 +2,7 @@
 // change on disk after the first look-up is not seen again within a scan),
 // and threads asking about the same paths at once all get one answer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -36,7 +37,7 @@ TEST(PathProbes, KindsAndCanonicalFormsAreRemembered) {
     EXPECT_EQ(probes.canonical(root / "missing.ts"), std::nullopt);
 }
 
-TEST(PathProbes, CanonicalFormsMatchTheFileSystemsThroughLinksAndDots) {
+TEST(PathProbes, KindsAndCanonicalFormsMatchTheFileSystemsThroughLinksAndDots) {
     testing::TempDir dir;
     dir.write("real/sub/a.ts", "");
     const fs::path root = fs::canonical(dir.path());
@@ -44,18 +45,26 @@ TEST(PathProbes, CanonicalFormsMatchTheFileSystemsThroughLinksAndDots) {
     fs::create_symlink(root / "real/sub/a.ts", root / "alias.ts");
     fs::create_symlink(root / "nowhere", root / "dangling");
     fs::create_directory_symlink(root / "real/sub", root / "deep");
+    ASSERT_EQ(::mkfifo((root / "real/pipe").c_str(), 0600), 0);
     PathProbes probes;
     for (const std::string relative :
          {"real/sub/a.ts", "link/sub/a.ts", "alias.ts", "link", "real/./sub/a.ts", "link/../real/sub/a.ts",
           "real//sub/a.ts", "real/sub/", "real/sub/none.ts", "dangling", "link/sub/../sub/a.ts", "link/..",
           "deep/..", "deep/../sub/a.ts", "deep/./a.ts", "real/sub/.", "alias.ts/..", "alias.ts/.", "dangling/..",
-          "none/..", "deep/../../link/sub/./a.ts", "real/sub/a.ts/../a.ts"}) {
+          "none/..", "deep/../../link/sub/./a.ts", "real/sub/a.ts/../a.ts", "real/pipe", "link/pipe", "real/sub/a.ts/x",
+          "link/sub"}) {
         const fs::path path = root / relative;
         std::error_code error;
         const fs::path expected = fs::canonical(path, error);
+        struct stat info {};
+        const EntryKind kind = ::stat(path.c_str(), &info) != 0 ? EntryKind::missing
+                               : S_ISREG(info.st_mode)          ? EntryKind::file
+                               : S_ISDIR(info.st_mode)          ? EntryKind::directory
+                                                                : EntryKind::other;
         // Twice: the second answer comes from the memo.
         for (int round = 0; round < 2; ++round) {
             EXPECT_EQ(probes.canonical(path), error ? std::nullopt : std::optional<fs::path>(expected)) << relative;
+            EXPECT_EQ(probes.kind(path), kind) << relative;
         }
     }
     EXPECT_EQ(probes.canonical("/"), fs::path("/"));

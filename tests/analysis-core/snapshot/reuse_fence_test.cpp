@@ -69,6 +69,13 @@ std::function<void(const FixtureRepo&)> write(std::string path, std::string text
 std::function<void(const FixtureRepo&)> remove(std::string path) {
     return [=](const FixtureRepo& repo) { fs::remove(repo.path() / path); };
 }
+// Moves `path` aside to `path`.real and puts a link to it in its place: the same text through a link.
+std::function<void(const FixtureRepo&)> link_in_place(std::string path) {
+    return [=](const FixtureRepo& repo) {
+        fs::rename(repo.path() / path, repo.path() / (path + ".real"));
+        fs::create_symlink(fs::path(path).filename().string() + ".real", repo.path() / path);
+    };
+}
 std::function<void(const FixtureRepo&)> git_move(std::string from, std::string to) {
     return [=](const FixtureRepo& repo) { corv::testing::run_fixture_git(repo.path(), {"mv", from, to}); };
 }
@@ -142,6 +149,14 @@ const std::vector<FenceCase> kCases = {
     {.name = "no_git_unchanged", .git = false, .reusable = true},
     {.name = "no_git_modified", .git = false, .change = write("src/b.ts", "changed\n"), .reusable = false},
     {.name = "no_git_new_file_plays_no_part", .git = false, .change = write("src/z.ts", "z\n"), .reusable = true},
+    // A file is read through the links in its path.
+    {.name = "no_git_file_became_link", .git = false, .change = link_in_place("src/a.ts"), .reusable = true},
+    {.name = "no_git_folder_became_link", .git = false, .change = link_in_place("src"), .reusable = true},
+    {.name = "no_git_folder_became_link_then_edit", .git = false, .change = [](const FixtureRepo& repo) {
+         link_in_place("pkg/src")(repo);
+         repo.write("pkg/src.real/c.ts", "changed\n");
+     },
+     .reusable = false},
     // Both sides of a rename count: the old path is gone although the new one is not analysed.
     {.name = "renamed_to_irrelevant_name", .change = git_move("src/a.ts", "src/a.txt"), .reusable = false},
     {.name = "fence_without_header", .change = edit_fence(without_header), .reusable = false},

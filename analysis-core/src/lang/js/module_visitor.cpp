@@ -98,18 +98,22 @@ private:
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) push(*it);
     }
 
-    void push_children(Node node) { push_all(node.named_children()); }
+    void push_children(Node node) {
+        const PopOrder order(frames_);
+        for (const Node child : node.named_children()) push(child);
+    }
 
     // A block's statements; a function body's directive prologue left out.
     void push_statements(Node block, bool function_body) {
-        std::vector<Node> statements = block.named_children();
-        if (function_body) {
-            auto first = std::find_if(statements.begin(), statements.end(),
-                                      [](const Node& s) { return !is_directive(s) && !s.is(NodeKind::comment); });
-            statements.erase(std::remove_if(statements.begin(), first, [](const Node& s) { return is_directive(s); }),
-                             first);
+        const PopOrder order(frames_);
+        bool prologue = function_body;
+        for (const Node statement : block.named_children()) {
+            if (prologue) {
+                if (is_directive(statement)) continue;
+                prologue = statement.is(NodeKind::comment);
+            }
+            push(statement);
         }
-        push_all(statements);
     }
 
     std::uint64_t line_of(Node node) const { return context_.line_of(node.start()); }
@@ -252,12 +256,12 @@ private:
     }
 
     void variable_declaration(Node node) {
-        const std::vector<Node> declarators = node.named_children();
         // Each constant is known to the code the walk reaches after it.
-        for (auto it = declarators.rbegin(); it != declarators.rend(); ++it) {
-            if (!it->is(NodeKind::variable_declarator)) continue;
-            push_children(*it);
-            push(*it, Action::event_const);
+        const PopOrder order(frames_);
+        for (const Node declarator : node.named_children()) {
+            if (!declarator.is(NodeKind::variable_declarator)) continue;
+            push(declarator, Action::event_const);
+            for (const Node part : declarator.named_children()) push(part);
         }
     }
 

@@ -81,8 +81,8 @@ private:
 
     // Named children, pushed so that they are handled in source order.
     void push_children(Node node, std::uint32_t scope) {
-        const std::vector<Node> children = node.named_children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) push(*it, scope);
+        const PopOrder order(frames_);
+        for (const Node child : node.named_children()) push(child, scope);
     }
 
     std::uint32_t open_scope(ScopeKind kind, std::uint32_t parent, Node at) {
@@ -129,8 +129,8 @@ private:
             case NodeKind::object_pattern:
             case NodeKind::array_pattern:
             case NodeKind::rest_pattern: {
-                const std::vector<Node> children = pattern.named_children();
-                for (auto it = children.rbegin(); it != children.rend(); ++it) push(*it, scope, Task::declare, declaration);
+                const PopOrder order(frames_);
+                for (const Node child : pattern.named_children()) push(child, scope, Task::declare, declaration);
                 return;
             }
             case NodeKind::pair_pattern:
@@ -199,11 +199,12 @@ private:
 
     void class_scope(Node klass, std::uint32_t scope) {
         const std::uint32_t inner = open_scope(ScopeKind::class_body, scope, klass);
-        const std::vector<Node> children = klass.named_children();
         const Node name = klass.field(Field::name);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (name && it->start() == name.start()) continue;
-            push(*it, inner);
+        {
+            const PopOrder order(frames_);
+            for (const Node child : klass.named_children()) {
+                if (!name || child.start() != name.start()) push(child, inner);
+            }
         }
         if (name && klass.is(NodeKind::class_expression)) {
             declare_name(name, inner, Declaration{DeclarationKind::class_, Binding::lexical, klass.start(), false});
@@ -211,14 +212,14 @@ private:
     }
 
     void variable_declaration(Node declaration, std::uint32_t scope, bool hoisted) {
-        const std::vector<Node> declarators = declaration.named_children();
-        for (auto it = declarators.rbegin(); it != declarators.rend(); ++it) {
-            if (!it->is(NodeKind::variable_declarator)) continue;
-            push(it->field(Field::value), scope);
-            push(it->field(Field::type), scope);
-            push(it->field(Field::name), scope, Task::declare,
-                 Declaration{DeclarationKind::variable_declarator, hoisted ? Binding::var : Binding::lexical, it->start(),
-                             hoisted});
+        const PopOrder order(frames_);
+        for (const Node declarator : declaration.named_children()) {
+            if (!declarator.is(NodeKind::variable_declarator)) continue;
+            push(declarator.field(Field::name), scope, Task::declare,
+                 Declaration{DeclarationKind::variable_declarator, hoisted ? Binding::var : Binding::lexical,
+                             declarator.start(), hoisted});
+            push(declarator.field(Field::type), scope);
+            push(declarator.field(Field::value), scope);
         }
     }
 
@@ -425,10 +426,9 @@ private:
                                              Binding::type, node.start(), false});
                 }
                 const std::uint32_t inner = open_scope(ScopeKind::type_parameters, scope, node);
-                const std::vector<Node> children = node.named_children();
-                for (auto it = children.rbegin(); it != children.rend(); ++it) {
-                    if (name && it->start() == name.start()) continue;
-                    push(*it, inner);
+                const PopOrder order(frames_);
+                for (const Node child : node.named_children()) {
+                    if (!name || child.start() != name.start()) push(child, inner);
                 }
                 return;
             }

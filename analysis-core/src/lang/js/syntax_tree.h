@@ -6,6 +6,8 @@
 // any thread but belongs to one owner.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -108,6 +110,23 @@ private:
     const Grammar* grammar_;
     TSTreeCursor* cursor_;
     bool valid_ = false;
+};
+
+// Frames put on a walk's stack in the order they are to be handled: those
+// pushed while it lives are turned around when it ends, so that the stack pops
+// them in the order they were pushed, with no list of children built first.
+// Guards on one stack do not nest.
+template <class Frames>
+class PopOrder {
+public:
+    explicit PopOrder(Frames& frames) : frames_(frames), first_(frames.size()) {}
+    ~PopOrder() { std::reverse(frames_.begin() + static_cast<std::ptrdiff_t>(first_), frames_.end()); }
+    PopOrder(const PopOrder&) = delete;
+    PopOrder& operator=(const PopOrder&) = delete;
+
+private:
+    Frames& frames_;
+    std::size_t first_;
 };
 
 // A labelled span of a diagnostic: byte offsets into the parsed text.

@@ -110,9 +110,10 @@ TEST(DirContainsPython, LinksOutOfTheRootAreNotFollowedAndLoopsEnd) {
     fs::create_directories(root / "ns/inner");
     fs::create_directory_symlink(outside.path() / "lib", root / "ns/inner/escape");
     fs::create_directory_symlink(root / "ns", root / "ns/inner/loop");
+    // Written before the first probe: a scan's probes take the tree as fixed.
+    testing::write_fixture_files(root, {{"deep/a/b/c/d/e/m.pyi", ""}});
     PathProbes probes;
     EXPECT_FALSE(dir_contains_python(root / "ns", root, probes));
-    testing::write_fixture_files(root, {{"deep/a/b/c/d/e/m.pyi", ""}});
     EXPECT_TRUE(dir_contains_python(root / "deep", root, probes));
     EXPECT_FALSE(dir_contains_python(root / "missing", root, probes));
 }
