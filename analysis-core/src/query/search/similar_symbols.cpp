@@ -14,12 +14,18 @@ namespace {
 constexpr double kPathThreshold = 0.3;
 constexpr double kExportThreshold = 0.4;
 
+// The score of an edit distance between texts whose longer one has `longer`
+// characters: 1 for two empty texts.
+double score_of(std::size_t distance, std::size_t longer) {
+    if (longer == 0) return 1.0;
+    return 1.0 - static_cast<double>(distance) / static_cast<double>(longer);
+}
+
 }  // namespace
 
 double similarity_score(std::string_view query, std::string_view text) {
     const std::size_t longer = std::max(text::char_count(query), text::char_count(text));
-    if (longer == 0) return 1.0;
-    return 1.0 - static_cast<double>(text::levenshtein_distance(query, text)) / static_cast<double>(longer);
+    return score_of(text::levenshtein_distance(query, text), longer);
 }
 
 namespace {
@@ -33,16 +39,14 @@ public:
 
     std::optional<double> score_above(std::string_view text, double threshold) const {
         const std::size_t longer = std::max(query_chars_, text::char_count(text));
-        if (longer == 0) return threshold < 1.0 ? std::optional<double>(1.0) : std::nullopt;
-        const double longest = static_cast<double>(longer);
-        const auto score_of = [longest](std::size_t distance) { return 1.0 - static_cast<double>(distance) / longest; };
-        if (score_of(0) <= threshold) return std::nullopt;
-        auto limit = static_cast<std::size_t>((1.0 - threshold) * longest);
-        while (limit > 0 && score_of(limit) <= threshold) --limit;
-        while (limit < longer && score_of(limit + 1) > threshold) ++limit;
+        const auto score = [longer](std::size_t distance) { return score_of(distance, longer); };
+        if (score(0) <= threshold) return std::nullopt;
+        auto limit = static_cast<std::size_t>((1.0 - threshold) * static_cast<double>(longer));
+        while (limit > 0 && score(limit) <= threshold) --limit;
+        while (limit < longer && score(limit + 1) > threshold) ++limit;
         const std::optional<std::size_t> distance = text::levenshtein_distance_within(query_, text, limit);
         if (!distance) return std::nullopt;
-        return score_of(*distance);
+        return score(*distance);
     }
 
 private:
