@@ -39,28 +39,26 @@ function(corv_program target main)
   target_link_options(${target} PRIVATE $<$<CONFIG:release>:-static-libstdc++ -static-libgcc>)
 endfunction()
 
-# corv_tests(<dir> DEPS ...): one GoogleTest program per *_test.cpp under <dir>.
+# corv_tests(<dir> DEPS ...): one GoogleTest program, test_<folder of dir>, of
+# every *_test.cpp under <dir>. One program per folder rather than per file:
+# each program links the whole library stack statically, and with the
+# sanitizers a few hundred of them filled tens of gigabytes of disk. CTest
+# still runs each test case in a process of its own.
 function(corv_tests dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/*_test.cpp")
-  foreach(test_source IN LISTS tests)
-    # The target is named after the file's path below <dir>, so that tests of
-    # different source folders may share a file name.
-    file(RELATIVE_PATH relative "${dir}" "${test_source}")
-    string(REGEX REPLACE "\\.cpp$" "" relative "${relative}")
-    string(REPLACE "/" "_" relative "${relative}")
-    get_filename_component(folder "${dir}" NAME)
-    set(target "test_${folder}_${relative}")
-    add_executable(${target} ${test_source})
-    target_compile_options(${target} PRIVATE ${CORV_WARNINGS})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} corv_test_support GTest::gmock GTest::gtest_main)
-    # CLI tests run the built programs: never against a stale or missing one.
-    add_dependencies(${target} corv corvane corvane-lsp corvane-mcp)
-    gtest_discover_tests(${target}
-      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "CORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORV_BINARY_DIR=${CMAKE_BINARY_DIR}")
-  endforeach()
+  get_filename_component(folder "${dir}" NAME)
+  set(target "test_${folder}")
+  add_executable(${target} ${tests})
+  target_compile_options(${target} PRIVATE ${CORV_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} corv_test_support GTest::gmock GTest::gtest_main)
+  target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  # CLI tests run the built programs: never against a stale or missing one.
+  add_dependencies(${target} corv corvane corvane-lsp corvane-mcp)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "CORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORV_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # corv_layer(<folder> DEPS ...): the library corv_<folder> of every .cpp under
