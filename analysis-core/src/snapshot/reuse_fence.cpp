@@ -21,6 +21,7 @@
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
 #include "support/canonical_folders.h"
+#include "support/folder_files.h"
 #include "support/fs_utils.h"
 #include "support/path_confinement.h"
 
@@ -158,16 +159,16 @@ struct FileFingerprint {
     std::optional<std::pair<std::uint64_t, hash::Sha256Digest>> present;
 };
 
-// A fenced file opened through its folder's canonical form, found once per
-// folder; a file that is a link (or one the shortcut cannot vouch for) is
-// resolved whole, with the errors that gives.
+// A fenced file opened through its folder, found and opened once for the
+// neighbouring files; a file that is a link (or one the folder cannot vouch
+// for) is resolved whole, with the errors that gives.
 Result<platform::UniqueFd> open_fenced_file(const analyzer::RootConfinement& confinement,
-                                            analyzer::CanonicalFolders& folders, const fs::path& path) {
+                                            analyzer::FolderFiles& opened, const fs::path& path) {
     const fs::path name = path.filename();
     if (!name.empty() && name != "." && name != "..") {
-        if (const std::optional<fs::path> folder = folders.canonical(path.parent_path().native())) {
-            Result<platform::UniqueFd> fd = confinement.open_resolved(path, *folder / name);
-            if (fd || fd.error().kind == ErrorKind::NotFound) return fd;
+        if (std::optional<Result<platform::UniqueFd>> fd =
+                opened.open(confinement, path.parent_path().native(), name.native())) {
+            return std::move(*fd);
         }
     }
     return confinement.open(path);
@@ -175,13 +176,12 @@ Result<platform::UniqueFd> open_fenced_file(const analyzer::RootConfinement& con
 
 // Hashed piece by piece: a file of any size costs no more memory than a small one.
 // `confinement` holds `root`, canonicalised once for all the files of a run,
-// and `folders` the run's folders.
-Result<FileFingerprint> fingerprint_file(const analyzer::RootConfinement& confinement,
-                                         analyzer::CanonicalFolders& folders, const fs::path& root,
-                                         std::string_view stored_path) {
+// and `opened` the folder of the files before.
+Result<FileFingerprint> fingerprint_file(const analyzer::RootConfinement& confinement, analyzer::FolderFiles& opened,
+                                         const fs::path& root, std::string_view stored_path) {
     hash::Sha256Hasher hasher;
     Result<std::uint64_t> size = [&]() -> Result<std::uint64_t> {
-        Result<platform::UniqueFd> fd = open_fenced_file(confinement, folders, stored_file_path(root, stored_path));
+        Result<platform::UniqueFd> fd = open_fenced_file(confinement, opened, stored_file_path(root, stored_path));
         if (!fd) return fd.take_error();
         return platform::read_regular_file_in_pieces(fd->get(), [&](std::string_view piece) { hasher.update(piece); });
     }();
@@ -260,8 +260,9 @@ std::optional<FileFingerprint> unchanged_fingerprint(const fs::path& root, const
 }
 
 // The input's files (by path, see `FenceInput`), each with its fingerprint;
-// a file is read once, on a pool, unless the earlier fence still vouches for
-// it. The first read error in that order ends it.
+// a file is read once, on a pool (in blocks of neighbouring files, which
+// share their folders), unless the earlier fence still vouches for it. The
+// first read error in that order ends it.
 Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_files(
     const FenceInput& input, const fs::path& root, const std::optional<PriorFence>& prior = std::nullopt) {
     std::vector<std::pair<const FenceFile*, FileFingerprint>> files;
@@ -270,19 +271,24 @@ Result<std::vector<std::pair<const FenceFile*, FileFingerprint>>> fingerprint_fi
     std::vector<std::optional<Error>> errors(files.size());
     const analyzer::RootConfinement confinement(root);
     analyzer::CanonicalFolders folders;
-    concurrency::run_indexed_tasks(files.size(), 0, [&](std::size_t i) {
-        if (prior) {
-            if (auto unchanged = unchanged_fingerprint(root, *files[i].first, *prior)) {
-                files[i].second = std::move(*unchanged);
-                return true;
+    constexpr std::size_t kFilesPerTask = 16;
+    concurrency::run_indexed_tasks(concurrency::block_count(files.size(), kFilesPerTask), 0, [&](std::size_t task) {
+        analyzer::FolderFiles opened(folders);
+        const std::size_t end = std::min(files.size(), (task + 1) * kFilesPerTask);
+        for (std::size_t i = task * kFilesPerTask; i < end; ++i) {
+            if (prior) {
+                if (auto unchanged = unchanged_fingerprint(root, *files[i].first, *prior)) {
+                    files[i].second = std::move(*unchanged);
+                    continue;
+                }
             }
+            auto fingerprint = fingerprint_file(confinement, opened, root, files[i].first->path);
+            if (!fingerprint) {
+                errors[i] = fingerprint.take_error();
+                return false;
+            }
+            files[i].second = std::move(*fingerprint);
         }
-        auto fingerprint = fingerprint_file(confinement, folders, root, files[i].first->path);
-        if (!fingerprint) {
-            errors[i] = fingerprint.take_error();
-            return false;
-        }
-        files[i].second = std::move(*fingerprint);
         return true;
     });
     for (std::optional<Error>& error : errors) {
@@ -321,7 +327,8 @@ void feed_fence_field(hash::Sha256Hasher& hasher, std::string_view name, std::st
 
 Result<std::string> hash_fence_file(const fs::path& root, std::string_view stored_path) {
     analyzer::CanonicalFolders folders;
-    auto fingerprint = fingerprint_file(analyzer::RootConfinement(root), folders, root, stored_path);
+    analyzer::FolderFiles opened(folders);
+    auto fingerprint = fingerprint_file(analyzer::RootConfinement(root), opened, root, stored_path);
     if (!fingerprint) return fingerprint.take_error();
     return fence_state(*fingerprint);
 }

@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
 #include <vector>
-
-#include "common/paths/paths.h"
 
 namespace corv::analyzer {
 
@@ -13,58 +12,81 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<fs::path> canonical_whole(const std::string& path) {
+    if (path.empty()) return std::nullopt;
     std::error_code error;
     fs::path canonical = fs::canonical(path, error);
     if (error) return std::nullopt;
     return canonical;
 }
 
+class SystemEntries final : public FolderEntries {
+public:
+    Entry entry(const std::string& path, const std::optional<fs::path>&) override { return entry_by_lstat(path); }
+    bool is_directory(const std::string& path) override {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+};
+
+FolderEntries& system_entries() {
+    static SystemEntries entries;
+    return entries;
+}
+
 }  // namespace
 
-std::optional<std::optional<fs::path>> CanonicalFolders::known(const std::string& folder) {
-    std::lock_guard lock(mutex_);
-    if (auto found = entries_.find(folder); found != entries_.end()) return found->second;
-    return std::nullopt;
+FolderEntries::Entry entry_by_lstat(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return FolderEntries::Entry::missing;
+    return S_ISLNK(info.st_mode) ? FolderEntries::Entry::link : FolderEntries::Entry::other;
 }
 
-std::optional<fs::path> CanonicalFolders::store(const std::string& folder, std::optional<fs::path> canonical) {
-    std::lock_guard lock(mutex_);
-    return entries_.try_emplace(folder, std::move(canonical)).first->second;
-}
+CanonicalFolders::CanonicalFolders() : entries_(system_entries()) {}
 
-// The folders not known yet are found from the top down, each from its
-// parent's answer: no recursion as deep as the path.
-std::optional<fs::path> CanonicalFolders::canonical(const std::string& folder) {
-    if (auto answer = known(folder)) return *answer;
-    // Other spellings (relative, empty or dot components, a trailing slash) go whole.
-    if (folder != "/" && !paths::is_plain_absolute(folder)) return store(folder, canonical_whole(folder));
-    std::vector<std::string> unknown{folder};
-    std::optional<fs::path> above = fs::path("/");
-    while (true) {
-        const std::string& lowest = unknown.back();
-        const std::size_t slash = lowest.rfind('/');
-        if (slash == 0) break;
-        std::string parent = lowest.substr(0, slash);
-        if (auto answer = known(parent)) {
-            above = std::move(*answer);
-            break;
-        }
-        unknown.push_back(std::move(parent));
+// A path's folders not canonicalised yet are, from the top down, before the
+// path itself: each then takes one step from its remembered folder, with no
+// recursion as deep as the path.
+std::optional<fs::path> CanonicalFolders::canonical(const std::string& path) {
+    if (auto known = memo_.find(path)) return *known;
+    std::vector<std::string> unknown;
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+        std::string folder = path.substr(0, slash);
+        if (memo_.find(folder)) break;
+        unknown.push_back(std::move(folder));
     }
     for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
-        const std::string& current = *it;
-        struct stat info {};
-        std::optional<fs::path> computed;
-        if (::lstat(current.c_str(), &info) != 0) {
-            computed = std::nullopt;
-        } else if (S_ISLNK(info.st_mode) || !above) {
-            computed = canonical_whole(current);
-        } else {
-            computed = *above / current.substr(current.rfind('/') + 1);
-        }
-        above = store(current, std::move(computed));
+        memo_.get(*it, [&] { return from_folder(*it); });
     }
-    return above;
+    return memo_.get(path, [&] { return from_folder(path); });
+}
+
+std::optional<fs::path> CanonicalFolders::canonical_once(const std::string& path) { return from_folder(path); }
+
+std::optional<fs::path> CanonicalFolders::from_folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (path.empty() || path.front() != '/' || slash + 1 == path.size() || path.find("//") != std::string::npos) {
+        return canonical_whole(path);
+    }
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name == "." || name == "..") {
+        if (slash == 0) return canonical_whole(path);
+        const std::string folder = path.substr(0, slash);
+        // Not a folder: the system's answer (no such entry, not a directory).
+        if (!entries_.is_directory(folder)) return canonical_whole(path);
+        std::optional<fs::path> canonical_folder = canonical(folder);
+        if (!canonical_folder) return canonical_whole(path);
+        return name == "." ? *canonical_folder : canonical_folder->parent_path();
+    }
+    const std::optional<fs::path> folder = canonical(slash == 0 ? std::string("/") : path.substr(0, slash));
+    switch (entries_.entry(path, folder)) {
+        case FolderEntries::Entry::missing: return std::nullopt;
+        case FolderEntries::Entry::link: return canonical_whole(path);
+        case FolderEntries::Entry::other: break;
+    }
+    if (!folder) return canonical_whole(path);
+    if (slash == 0) return fs::path(path);
+    return *folder / name;
 }
 
 }  // namespace corv::analyzer

@@ -1,35 +1,62 @@
-// The canonical forms of the folders one run reads files from, each found
-// once: a folder's form is its parent's plus its name unless it is a link
-// (one lstat per folder), so many files cost one look-up per folder instead
-// of a readlink per component per file. The tree is taken not to change
-// during the run: nothing is looked up twice.
+// The canonical forms of the paths one run looks at, each found once: a
+// path's form is its folder's plus its name unless the name is a link, so
+// many paths cost one look at each entry instead of a readlink per component
+// per path. A last component "." or ".." costs no more: a folder's "." is the
+// folder and its ".." the parent of its canonical form (which holds no
+// links). Other spellings (relative, "//", a trailing "/") are resolved
+// whole. The tree is taken not to change during the run: nothing is looked
+// up twice.
 //
-// Threads: shared by the threads of a run; a look-up locks only to read or
-// store an answer.
+// How an entry is told (missing, a link, anything else) is one lstat unless
+// the memo's owner lists folders and answers from the listing.
+//
+// Threads: shared by the threads of a run (see `concurrency::ShardedMemo`).
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
+
+#include "common/concurrency/sharded_memo.h"
 
 namespace corv::analyzer {
 
+// What the memo asks about the entries it meets.
+class FolderEntries {
+public:
+    enum class Entry { missing, link, other };
+    // The last component of the absolute `path`, whose folder's canonical
+    // form is `folder` (nothing when the folder has none).
+    virtual Entry entry(const std::string& path, const std::optional<std::filesystem::path>& folder) = 0;
+    // Whether `path`, its links followed, is a directory.
+    virtual bool is_directory(const std::string& path) = 0;
+
+protected:
+    ~FolderEntries() = default;
+};
+
+// `FolderEntries::entry` told by one lstat of `path`.
+FolderEntries::Entry entry_by_lstat(const std::string& path);
+
 class CanonicalFolders {
 public:
-    // The canonical form of an absolute folder path, or nothing when it cannot
-    // be canonicalised.
-    std::optional<std::filesystem::path> canonical(const std::string& folder);
+    // Entries told by lstat and stat.
+    CanonicalFolders();
+    explicit CanonicalFolders(FolderEntries& entries) : entries_(entries) {}
+
+    // The canonical form (absolute, links and dot components resolved), or
+    // nothing when the path cannot be canonicalised.
+    std::optional<std::filesystem::path> canonical(const std::string& path);
+    // The same for a path asked about once (a file read): its folder's
+    // answer is remembered, its own is not.
+    std::optional<std::filesystem::path> canonical_once(const std::string& path);
 
 private:
-    // The remembered answer, if any (an answer may be "nothing").
-    std::optional<std::optional<std::filesystem::path>> known(const std::string& folder);
-    // Keeps the first answer stored for `folder` and returns it.
-    std::optional<std::filesystem::path> store(const std::string& folder, std::optional<std::filesystem::path> canonical);
+    // One step from the folder's remembered form.
+    std::optional<std::filesystem::path> from_folder(const std::string& path);
 
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::optional<std::filesystem::path>> entries_;
+    FolderEntries& entries_;
+    concurrency::ShardedMemo<std::optional<std::filesystem::path>> memo_;
 };
 
 }  // namespace corv::analyzer

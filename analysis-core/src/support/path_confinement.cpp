@@ -123,14 +123,14 @@ Result<platform::UniqueFd> RootConfinement::open_resolved_folder(const fs::path&
     return fd;
 }
 
-Result<std::string> read_bytes_in_folder(int folder, std::string_view name) {
+Result<platform::UniqueFd> open_in_folder(int folder, std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
         return Error::custom(ErrorKind::InvalidInput, "not a plain file name");
     }
     const std::string terminated(name);
     platform::UniqueFd fd(::openat(folder, terminated.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
-    return platform::read_regular_file(fd.get());
+    return fd;
 }
 
 Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {

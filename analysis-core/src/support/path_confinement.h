@@ -64,9 +64,9 @@ private:
     std::filesystem::path canonical_root_;
 };
 
-// The bytes of the regular file `name` (one plain component, neither "." nor
-// "..") of a folder that `open_resolved_folder` opened; a name that is a
+// The file `name` (one plain component, neither "." nor "..") of a folder
+// that `open_resolved_folder` opened, opened for reading; a name that is a
 // link is not followed (an error, for the caller to resolve it whole).
-Result<std::string> read_bytes_in_folder(int folder, std::string_view name);
+Result<platform::UniqueFd> open_in_folder(int folder, std::string_view name);
 
 }  // namespace corv::analyzer

@@ -85,14 +85,14 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
                                             const std::vector<fs::path>& bases, LintSelection selection) {
     std::vector<FileLintResults> results(files.size());
     const std::vector<SourceBase> prepared = source_bases(bases);
-    PathProbes probes;
+    CanonicalFolders folders;
     const std::vector<std::size_t> starts = folder_runs(files);
     // A file costs an open and a close: on tables of their own, the threads
     // do not contend for the shared one's lock.
     concurrency::run_indexed_tasks(
         starts.size() - 1, 0,
         [&](std::size_t task) {
-            SourceReader reader(prepared, probes);
+            SourceReader reader(prepared, folders);
             std::string full_path;
             for (std::size_t i = starts[task]; i < starts[task + 1]; ++i) {
                 // The next path's text lies far off in the records: it is

@@ -1,9 +1,7 @@
 #include "findings/findings_payload/lint_sources.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,19 +36,6 @@ bool passes_path_checks(const fs::path& base) {
     return std::none_of(base.begin(), base.end(), [](const fs::path& component) { return component == ".."; });
 }
 
-// `folder` of the base open at `base_fd`, resolved by the kernel without
-// leaving the base: then it lies under the root. Else (a link that leaves
-// the base or an absolute one, an older kernel) -1. Only its files are
-// opened, so it is opened as a path: a folder that may be searched but not
-// listed opens too.
-int open_beneath(int base_fd, const std::string& folder) {
-    if (base_fd < 0) return -1;
-    open_how how{};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH;
-    return static_cast<int>(::syscall(SYS_openat2, base_fd, folder.empty() ? "." : folder.c_str(), &how, sizeof how));
-}
-
 }  // namespace
 
 std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
@@ -63,7 +48,8 @@ std::vector<SourceBase> source_bases(const std::vector<fs::path>& bases) {
     return prepared;
 }
 
-SourceReader::SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes) : bases_(bases), probes_(probes) {
+SourceReader::SourceReader(const std::vector<SourceBase>& bases, CanonicalFolders& folders)
+    : bases_(bases), folders_(folders), files_(folders) {
     for (const SourceBase& base : bases_) {
         base_fds_.emplace_back(base.checked ? ::open(base.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1);
     }
@@ -101,7 +87,7 @@ SourceReader::Reading SourceReader::read_by_path(const SourceBase& base, const s
     const fs::path full = base.path / path;
     std::error_code error;
     if (!fs::is_regular_file(full, error)) return Reading::absent;
-    const std::optional<fs::path> canonical = probes_.canonical_once(full);
+    const std::optional<fs::path> canonical = folders_.canonical_once(full.native());
     if (!canonical) return Reading::refused;
     Result<std::string> read = base.confinement.read_resolved_text(full, *canonical);
     if (!read) return Reading::refused;
@@ -116,40 +102,12 @@ SourceReader::Reading SourceReader::read_by_path(const SourceBase& base, const s
 // folder can tell it as the path-wise reading would.
 std::optional<SourceReader::Reading> SourceReader::read_in_folder(std::size_t base, std::string_view folder,
                                                                   std::string_view name, std::uint64_t recorded_size) {
-    if (base != base_ || folder != folder_) open_folder(base, folder);
-    if (!folder_fd_.valid()) return std::nullopt;
-    const std::string file_name(name);
-    // A link is left to the path-wise reading, which resolves it.
-    platform::UniqueFd file(
-        ::openat(folder_fd_.get(), file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    if (!file.valid()) return errno == ENOENT ? std::optional(Reading::absent) : std::nullopt;
-    if (folder_held_) return read_regular(file.get(), recorded_size, false);
-    // A folder under the root holds its files; any other could only be the
-    // root's parent, its one file then the root itself: that is checked
-    // before a byte of it is read.
-    const FileType type = file_type(file.get());
-    if (type == FileType::unknown) return std::nullopt;
-    if (type == FileType::other) return Reading::absent;
-    if (!bases_[base].confinement.holds(canonical_ / file_name)) return Reading::refused;
-    return read_regular(file.get(), recorded_size, true);
-}
-
-void SourceReader::open_folder(std::size_t base, std::string_view folder) {
     const SourceBase& source = bases_[base];
-    base_ = base;
-    folder_ = folder;
-    folder_fd_.reset();
-    if (!source.checked) return;
-    folder_fd_.reset(open_beneath(base_fds_[base].get(), folder_));
-    if (folder_fd_.valid()) {
-        folder_held_ = true;
-        return;
-    }
-    const std::optional<fs::path> canonical = probes_.canonical(folder.empty() ? source.path : source.path / folder);
-    if (!canonical) return;
-    canonical_ = *canonical;
-    folder_held_ = source.confinement.holds(canonical_);
-    folder_fd_.reset(::open(canonical_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::optional<Result<platform::UniqueFd>> file =
+        files_.open_beneath(source.confinement, source.path, base_fds_[base].get(), folder, name);
+    if (!file) return std::nullopt;
+    if (!*file) return Reading::absent;
+    return read_regular(file->value().get(), recorded_size);
 }
 
 // Room for `size` bytes, the text so far kept.
@@ -169,15 +127,15 @@ enum class SourceReader::ReadEnd {
     failed,
 };
 
-// The text of the file open at `fd`, read whole when it is a regular file
-// (`typed`: it is known to be one). A first read that ends at the size the
-// scan recorded has read that regular file; any other outcome, a buffer
-// that fills included (a device could fill it forever), asks an fstat.
-std::optional<SourceReader::Reading> SourceReader::read_regular(int fd, std::uint64_t recorded_size, bool typed) {
+// The text of the file open at `fd`, read whole when it is a regular file.
+// A first read that ends at the size the scan recorded has read that
+// regular file; any other outcome, a buffer that fills included (a device
+// could fill it forever), asks an fstat.
+std::optional<SourceReader::Reading> SourceReader::read_regular(int fd, std::uint64_t recorded_size) {
     size_ = 0;
     reserve(static_cast<std::size_t>(std::clamp<std::uint64_t>(recorded_size + 1, kInitialBuffer, kLargestFirstRead)));
     ReadEnd end = read_on(fd);
-    if (!typed && !(end == ReadEnd::end && size_ > 0 && size_ == recorded_size)) {
+    if (!(end == ReadEnd::end && size_ > 0 && size_ == recorded_size)) {
         const FileType type = file_type(fd);
         if (type == FileType::unknown) return std::nullopt;
         if (type == FileType::other) return Reading::absent;

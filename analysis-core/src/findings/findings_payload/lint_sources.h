@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "discover/path_probes.h"
 #include "platform/unique_fd.h"
+#include "support/canonical_folders.h"
+#include "support/folder_files.h"
 #include "support/path_confinement.h"
 
 namespace corv::analyzer::findings {
@@ -30,14 +31,12 @@ struct SourceBase {
 std::vector<SourceBase> source_bases(const std::vector<std::filesystem::path>& bases);
 
 // One reader per run of neighbouring records (records come folder after
-// folder): it keeps the folder of the last file open, so that a file there
-// costs an open and a read, and an fstat only when the read does not end at
-// the size the scan recorded. A folder the kernel resolves beneath its base
-// lies under the root as it stands; only one reached through a link that
-// leaves the base is canonicalised.
+// folder): it keeps the folder of the last file open (`FolderFiles`), so
+// that a file there costs an open and a read, and an fstat only when the
+// read does not end at the size the scan recorded.
 class SourceReader {
 public:
-    SourceReader(const std::vector<SourceBase>& bases, PathProbes& probes);
+    SourceReader(const std::vector<SourceBase>& bases, CanonicalFolders& folders);
 
     // The index of the base the file at the relative `path` was read from
     // (its text is then `text()`), or none when it is skipped.
@@ -50,21 +49,15 @@ private:
     std::optional<Reading> read_in_folder(std::size_t base, std::string_view folder, std::string_view name,
                                           std::uint64_t recorded_size);
     Reading read_by_path(const SourceBase& base, const std::string& path);
-    void open_folder(std::size_t base, std::string_view folder);
     void reserve(std::size_t size);
-    std::optional<Reading> read_regular(int fd, std::uint64_t recorded_size, bool typed);
+    std::optional<Reading> read_regular(int fd, std::uint64_t recorded_size);
     enum class ReadEnd;
     ReadEnd read_on(int fd);
 
     const std::vector<SourceBase>& bases_;
-    PathProbes& probes_;
+    CanonicalFolders& folders_;
     std::vector<platform::UniqueFd> base_fds_;  // each base's own folder, open
-
-    std::size_t base_ = std::string::npos;
-    std::string folder_;
-    std::filesystem::path canonical_;
-    bool folder_held_ = false;  // the open folder lies under its base's root
-    platform::UniqueFd folder_fd_;
+    FolderFiles files_;
 
     // Grown, never shrunk nor cleared: the text is its first `size_` bytes.
     std::unique_ptr<char[]> buffer_;

@@ -5,8 +5,10 @@
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
-#include "discover/path_probes.h"
+#include "platform/fd_io.h"
 #include "platform/unique_fd.h"
+#include "support/canonical_folders.h"
+#include "support/folder_files.h"
 #include "support/path_confinement.h"
 #include "support/project_files.h"
 
@@ -18,52 +20,33 @@ namespace fs = std::filesystem;
 
 // A file read the whole way: its canonical form (its folder's remembered
 // one plus its name, unless the name is a link), confined, then opened.
-std::optional<std::string> read_resolved(analyzer::PathProbes& probes, const analyzer::RootConfinement& confinement,
-                                         const fs::path& full) {
-    const std::optional<fs::path> canonical = probes.canonical_once(full);
+std::optional<std::string> read_resolved(analyzer::CanonicalFolders& folders,
+                                         const analyzer::RootConfinement& confinement, const fs::path& full) {
+    const std::optional<fs::path> canonical = folders.canonical_once(full.native());
     if (!canonical) return std::nullopt;
     Result<std::string> bytes = confinement.read_resolved_bytes(full, *canonical);
     if (!bytes) return std::nullopt;
     return std::move(bytes).value();
 }
 
-// The folder of the files that one task reads in turn (the snapshot lists a
-// folder's files together), confined and opened once for all of them, so
-// that a file costs an open of its name alone. Anything this way does not
-// read (a link, a file that is gone, an unusual path) is left to
+// A file read through its folder, which stays open for the next files of
+// one task (the snapshot lists a folder's files together). Anything this way
+// does not read (a link, a file that is gone, an unusual path) is left to
 // `read_resolved`, which gives the answer.
-class OpenFolder {
-public:
-    std::optional<std::string> read(analyzer::PathProbes& probes, const analyzer::RootConfinement& confinement,
-                                    const fs::path& full) {
-        const std::string_view text = full.native();
-        const std::size_t slash = text.rfind('/');
-        if (slash == std::string_view::npos || slash == 0 || text.front() != '/' ||
-            text.find("//") != std::string_view::npos) {
-            return std::nullopt;
-        }
-        if (text.substr(0, slash) != folder_ || &confinement != confinement_) open(probes, confinement, text.substr(0, slash));
-        if (!fd_) return std::nullopt;
-        Result<std::string> bytes = analyzer::read_bytes_in_folder(fd_->get(), text.substr(slash + 1));
-        if (!bytes) return std::nullopt;
-        return std::move(bytes).value();
+std::optional<std::string> read_in_folder(analyzer::FolderFiles& opened, const analyzer::RootConfinement& confinement,
+                                          const fs::path& full) {
+    const std::string_view text = full.native();
+    const std::size_t slash = text.rfind('/');
+    if (slash == std::string_view::npos || slash == 0 || text.front() != '/' ||
+        text.find("//") != std::string_view::npos) {
+        return std::nullopt;
     }
-
-private:
-    void open(analyzer::PathProbes& probes, const analyzer::RootConfinement& confinement, std::string_view folder) {
-        folder_ = folder;
-        confinement_ = &confinement;
-        fd_.reset();
-        const fs::path path(folder_);
-        const std::optional<fs::path> canonical = probes.canonical(path);
-        if (!canonical) return;
-        if (Result<platform::UniqueFd> fd = confinement.open_resolved_folder(path, *canonical)) fd_ = std::move(fd).value();
-    }
-
-    std::string folder_;
-    const analyzer::RootConfinement* confinement_ = nullptr;
-    std::optional<platform::UniqueFd> fd_;
-};
+    std::optional<Result<platform::UniqueFd>> file = opened.open(confinement, text.substr(0, slash), text.substr(slash + 1));
+    if (!file || !*file) return std::nullopt;
+    Result<std::string> bytes = platform::read_regular_file(file->value().get());
+    if (!bytes) return std::nullopt;
+    return std::move(bytes).value();
+}
 
 }  // namespace
 
@@ -71,13 +54,13 @@ std::vector<std::pair<std::string, std::string>> read_search_texts(const std::ve
                                                                    const std::vector<std::filesystem::path>& roots) {
     std::vector<analyzer::RootConfinement> confinements(roots.begin(), roots.end());
     // Files are many, their folders few: a folder is canonicalised once.
-    analyzer::PathProbes probes;
+    analyzer::CanonicalFolders folders;
     std::vector<std::optional<std::string>> read(files.size());
     constexpr std::size_t kFilesPerTask = 64;
     concurrency::run_indexed_tasks(
         concurrency::block_count(files.size(), kFilesPerTask), 0,
         [&](std::size_t task) {
-            OpenFolder folder;
+            analyzer::FolderFiles opened(folders);
             const std::size_t end = std::min(files.size(), (task + 1) * kFilesPerTask);
             for (std::size_t i = task * kFilesPerTask; i < end; ++i) {
                 const std::string& path = files[i].path;
@@ -87,8 +70,8 @@ std::vector<std::pair<std::string, std::string>> read_search_texts(const std::ve
                 if (root == nullptr) continue;
                 const analyzer::RootConfinement& confinement = confinements[static_cast<std::size_t>(root - roots.data())];
                 const fs::path full = *root / path;
-                read[i] = folder.read(probes, confinement, full);
-                if (!read[i]) read[i] = read_resolved(probes, confinement, full);
+                read[i] = read_in_folder(opened, confinement, full);
+                if (!read[i]) read[i] = read_resolved(folders, confinement, full);
             }
             return true;
         },
