@@ -137,8 +137,8 @@ struct EffectLinter {
             const Node node = pending.back();
             pending.pop_back();
             if (node.is(NodeKind::call_expression)) visit_effect_call(node);
-            const std::vector<Node> children = node.named_children();
-            pending.insert(pending.end(), children.rbegin(), children.rend());
+            const js::PopOrder order(pending);
+            for (const Node child : node.named_children()) pending.push_back(child);
         }
     }
 };
