@@ -3,12 +3,11 @@
 // folders outside the root and odd names to the caller's whole-path way.
 #include "support/folder_files.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/support/temp_dir.h"
