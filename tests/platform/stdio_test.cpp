@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/stdio.h"
+#include "tests/support/file_text.h"
 
 namespace corv::platform {
 namespace {
@@ -30,13 +31,7 @@ public:
         ::close(saved_);
         if (fds_[0] >= 0) ::close(fds_[0]);
     }
-    std::string drain() {
-        std::string text;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(fds_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-        return text;
-    }
+    std::string drain() { return testing::read_descriptor(fds_[0]); }
     void close_reader() {
         ::close(fds_[0]);
         fds_[0] = -1;
@@ -68,10 +63,7 @@ TEST(WriteStdout, HeldTextIsWrittenAtExit) {
         std::exit(0);
     }
     ::close(fds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    const std::string text = testing::read_descriptor(fds[0]);
     ::close(fds[0]);
     ::waitpid(pid, nullptr, 0);
     EXPECT_EQ(text, "no line end");

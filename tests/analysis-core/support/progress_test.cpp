@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/progress.h"
+#include "tests/support/file_text.h"
 
 namespace corv::progress {
 namespace {
@@ -22,14 +23,6 @@ TEST(Spinner, WritesNothingWhenStderrIsNoTerminal) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     spinner.finish_and_clear();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-}
-
-// Everything the pseudo-terminal holds now (its master end is non-blocking).
-void drain(int master, std::string& text) {
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(master, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
 }
 
 // Runs a spinner with stderr on a pseudo-terminal and returns what it drew.
@@ -49,14 +42,14 @@ std::string drawn_on_terminal(bool finish) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (text.find(second_frame) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            drain(master, text);
+            text += testing::read_descriptor(master);  // non-blocking: what it holds now
         }
         if (finish) spinner.finish_and_clear();
     }
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
     ::close(slave);
-    drain(master, text);
+    text += testing::read_descriptor(master);  // non-blocking: what it holds now
     ::close(master);
     return text;
 }
