@@ -103,6 +103,8 @@ SourceReader::Reading SourceReader::read_by_path(const SourceBase& base, const s
 std::optional<SourceReader::Reading> SourceReader::read_in_folder(std::size_t base, std::string_view folder,
                                                                   std::string_view name, std::uint64_t recorded_size) {
     const SourceBase& source = bases_[base];
+    // A base whose spelling fails the path checks is read path-wise only.
+    if (!source.checked) return std::nullopt;
     std::optional<Result<platform::UniqueFd>> file =
         files_.open_beneath(source.confinement, source.path, base_fds_[base].get(), folder, name);
     if (!file) return std::nullopt;
