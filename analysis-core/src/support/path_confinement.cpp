@@ -88,12 +88,16 @@ Result<std::string> RootConfinement::read_resolved_text(const fs::path& path, co
 
 namespace {
 
-// A canonical path holds no link; O_NOFOLLOW keeps one swapped in since from being followed.
-Result<platform::UniqueFd> open_canonical(const fs::path& canonical) {
-    platform::UniqueFd fd(::open(canonical.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+// `path` (relative to the open `folder`, or absolute) opened for reading
+// without following a link in its last component.
+Result<platform::UniqueFd> open_unfollowed(int folder, const char* path) {
+    platform::UniqueFd fd(::openat(folder, path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);
     return fd;
 }
+
+// A canonical path holds no link; O_NOFOLLOW keeps one swapped in since from being followed.
+Result<platform::UniqueFd> open_canonical(const fs::path& canonical) { return open_unfollowed(AT_FDCWD, canonical.c_str()); }
 
 }  // namespace
 
@@ -103,14 +107,10 @@ Result<platform::UniqueFd> RootConfinement::open(const fs::path& path) const {
     return open_canonical(confined->path);
 }
 
-Result<platform::UniqueFd> RootConfinement::open_resolved(const fs::path& path, const fs::path& canonical) const {
+Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
     Result<ConfinedPath> confined = confine_resolved(path, canonical);
     if (!confined) return confined.take_error();
-    return open_canonical(confined->path);
-}
-
-Result<std::string> RootConfinement::read_resolved_bytes(const fs::path& path, const fs::path& canonical) const {
-    Result<platform::UniqueFd> fd = open_resolved(path, canonical);
+    Result<platform::UniqueFd> fd = open_canonical(confined->path);
     if (!fd) return fd.take_error();
     return platform::read_regular_file(fd->get());
 }
@@ -127,10 +127,7 @@ Result<platform::UniqueFd> open_in_folder(int folder, std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
         return Error::custom(ErrorKind::InvalidInput, "not a plain file name");
     }
-    const std::string terminated(name);
-    platform::UniqueFd fd(::openat(folder, terminated.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return Error::from_errno(errno);
-    return fd;
+    return open_unfollowed(folder, std::string(name).c_str());
 }
 
 Result<ConfinedPath> resolve_path_within_root(const fs::path& root, const fs::path& path) {

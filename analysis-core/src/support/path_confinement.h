@@ -44,10 +44,6 @@ public:
     // canonical path is opened without following a link swapped in since.
     Result<std::string> read_resolved_bytes(const std::filesystem::path& path,
                                             const std::filesystem::path& canonical) const;
-    // `open` for a path whose canonical form its caller found already; a
-    // `canonical` that is a link is not followed (a loop error).
-    Result<platform::UniqueFd> open_resolved(const std::filesystem::path& path,
-                                             const std::filesystem::path& canonical) const;
     // For many files of one folder: the folder (`path` checked, its
     // canonical form `canonical` confined) opened to look names up in.
     Result<platform::UniqueFd> open_resolved_folder(const std::filesystem::path& path,
