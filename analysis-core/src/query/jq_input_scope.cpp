@@ -28,9 +28,14 @@ public:
         return text_.substr(start, end - start);
     }
 
+    // `|` here, not `|=` (which updates the document).
+    bool at_pipe() const { return peek() == '|' && peek(1) != '='; }
+    // The end of the filter or a pipe here: what comes after reads only the value so far.
+    bool at_end_or_pipe() const { return done() || at_pipe(); }
+
     // `|` here (not `|=`), stepped over with the blanks after it.
     bool pipe() {
-        if (peek() != '|' || peek(1) == '=') return false;
+        if (!at_pipe()) return false;
         advance();
         skip_blanks();
         return true;
@@ -40,10 +45,11 @@ public:
     // nothing but its length.
     bool only_length() const {
         constexpr std::string_view word = "length";
-        if (text_.substr(at_, word.size()) != word) return false;
-        const std::size_t after = next_token_at(text_, at_ + word.size());
-        if (at_ + word.size() < text_.size() && ident_char(text_[at_ + word.size()])) return false;
-        return after >= text_.size() || (text_[after] == '|' && (after + 1 >= text_.size() || text_[after + 1] != '='));
+        if (text_.substr(at_, word.size()) != word || ident_char(peek(word.size()))) return false;
+        Cursor after = *this;
+        after.advance(word.size());
+        after.skip_blanks();
+        return after.at_end_or_pipe();
     }
 
     // `[]` or `[digits]`, blanks allowed inside.
@@ -122,9 +128,8 @@ std::optional<InputScope> input_scope(std::string_view filter) {
         cursor.advance();
         cursor.skip_blanks();
     }
-    // `|` binds loosest, so whatever follows it reads the member's value; `|=` updates the document.
-    const bool ends = cursor.done() || (cursor.peek() == '|' && cursor.peek(1) != '=');
-    if (!ends) return std::nullopt;
+    // `|` binds loosest, so whatever follows it reads the member's value.
+    if (!cursor.at_end_or_pipe()) return std::nullopt;
     scope.length_only = !collected && last == Step::member && cursor.pipe() && cursor.only_length();
     return scope;
 }
