@@ -198,7 +198,8 @@ CliEnd run_find_command(const CliOptions& options) {
     if (!snapshot) return Result<void>(snapshot.take_error());
     const std::vector<fs::path> recorded = snapshot::recorded_roots(*snapshot, roots);
     auto texts = search::read_search_texts(snapshot->files, recorded);
-    const search::SearchSources sources{.texts = texts, .recorded_roots = recorded};
+    search::DeadExportIndex dead_index(snapshot->files);
+    const search::SearchSources sources{.texts = texts, .recorded_roots = recorded, .dead_index = &dead_index};
     const search::SectionFilters filters = filters_of(options);
     const bool color = platform::use_color(options.color, platform::Stream::Stdout);
 
@@ -209,11 +210,9 @@ CliEnd run_find_command(const CliOptions& options) {
         leave_records_to_exit(std::move(*snapshot), std::move(texts));
         return Result<void>();
     }
-    search::DeadExportIndex dead_index(snapshot->files);
-    const search::SearchSources term_sources{.texts = texts, .recorded_roots = recorded, .dead_index = &dead_index};
     std::vector<TermResult> entries;
     for (const std::string& term : options.find_queries) {
-        TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, term_sources), .files = {}};
+        TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, sources), .files = {}};
         entry.files = collect_result_files(entry.result, filters);
         entries.push_back(std::move(entry));
     }

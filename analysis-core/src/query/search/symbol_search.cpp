@@ -100,12 +100,10 @@ DeadStatus dead_status_of(std::string_view pattern, const std::vector<snapshot::
     });
     // Only the exports the query names are judged: without one, none is dead.
     if (!status.is_exported) return status;
-    const analyzer::findings::DeadFilterConfig config{};
-    const std::vector<analyzer::findings::DeadExport> dead =
-        sources.dead_index ? analyzer::findings::find_dead_exports(sources.dead_index->usage(), false, std::nullopt,
-                                                                   config, sources.recorded_roots, named)
-                           : analyzer::findings::find_dead_exports(files, false, std::nullopt, config,
-                                                                   sources.recorded_roots, named);
+    std::optional<DeadExportIndex> own_index;
+    DeadExportIndex& index = sources.dead_index ? *sources.dead_index : own_index.emplace(files);
+    const std::vector<analyzer::findings::DeadExport> dead = analyzer::findings::find_dead_exports(
+        index.usage(), false, std::nullopt, analyzer::findings::DeadFilterConfig{}, sources.recorded_roots, named);
     for (const analyzer::findings::DeadExport& entry : dead) status.dead_in_files.push_back(entry.file);
     status.is_dead = !status.dead_in_files.empty();
     return status;
