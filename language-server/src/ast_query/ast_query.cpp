@@ -320,10 +320,16 @@ ErrorAnswer describe_ast_query_error(const AstQueryError& error) {
     return std::visit(Describe{}, error);
 }
 
+// Beside the program in a build tree; under <prefix>/share once installed
+// (bin/ holds only programs).
 std::filesystem::path installed_query_library() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return (failed ? std::filesystem::path(".") : program.parent_path()) / "queries";
+    const std::filesystem::path folder = failed ? std::filesystem::path(".") : program.parent_path();
+    const std::filesystem::path beside = folder / "queries";
+    const std::filesystem::path shared = folder.parent_path() / "share" / "corvane-lsp" / "queries";
+    if (!std::filesystem::is_directory(beside, failed) && std::filesystem::is_directory(shared, failed)) return shared;
+    return beside;
 }
 
 }  // namespace corv::lsp::ast_query
