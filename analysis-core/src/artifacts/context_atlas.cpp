@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "artifacts/analysis_document/generation_stamp.h"
+#include "artifacts/corvane_gitignore.h"
 #include "common/json/value_writer.h"
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
@@ -23,10 +24,6 @@ using Json = nlohmann::json;  // objects print their members sorted by name
 constexpr std::string_view kProtocol = "corvane.context_atlas.v1";
 constexpr std::size_t kMaxPayloadLines = 1000;
 constexpr mode_t kAtlasFileMode = 0644;
-// Everything the tool writes here, this file included, stays out of git.
-constexpr std::string_view kGitignore = ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n";
-// What earlier releases wrote; such a file is brought up to date.
-constexpr std::string_view kEarlierGitignore = "context-atlas/\nreport.html\ncorvane-*.js\n";
 
 struct CardSpec {
     std::string_view id;
@@ -171,22 +168,6 @@ Result<void> ensure_real_directory(const fs::path& dir) {
 // be most of its cost.
 Result<void> write_atlas_file(const fs::path& path, std::string_view text) {
     return fs_utils::write_file_atomic(path, text, kAtlasFileMode, fs_utils::Flush::in_cache);
-}
-
-Result<void> keep_generated_files_out_of_git(const fs::path& corvane_dir) {
-    const fs::path ignore = corvane_dir / ".gitignore";
-    struct stat status {};
-    if (::lstat(ignore.c_str(), &status) == 0) {
-        // Only a regular file holding exactly the earlier text is replaced
-        // (atomically, so a link is replaced, never written through); one the
-        // user wrote is theirs.
-        if (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) != kEarlierGitignore.size()) {
-            return success();
-        }
-        auto text = fs_utils::read_file_head_within_root(corvane_dir, ignore, kEarlierGitignore.size());
-        if (!text || *text != kEarlierGitignore) return success();
-    }
-    return fs_utils::write_file_atomic(ignore, kGitignore, kAtlasFileMode);
 }
 
 }  // namespace

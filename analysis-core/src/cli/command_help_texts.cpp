@@ -496,6 +496,7 @@ constexpr std::string_view kQuery = R"(corv query - Graph queries (who-imports, 
 
 USAGE:
     corv query <KIND> <TARGET>
+    corv q <KIND> <TARGET>
 
 KINDS:
     who-imports <FILE>       Files that import the file
@@ -948,7 +949,7 @@ EXAMPLES:
 RELATED COMMANDS:
     corv cache)";
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 52> kCommandHelp = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kCommandHelp = {{
     {"auto", kAuto},
     {"agent", kAgent},
     {"scan", kScan},
@@ -976,6 +977,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 52> kCommand
     {"prism", kPrism},
     {"jq", kJq},
     {"query", kQuery},
+    {"q", kQuery},
     {"body", kBody},
     {"diff", kDiff},
     {"crowd", kCrowd},

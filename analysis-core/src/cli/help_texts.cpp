@@ -17,10 +17,18 @@ void append_rows(std::string& out, std::size_t width, Rows rows) {
 }
 
 // A full-reference section: header, blank line, "  corv <name> <description>"
-// rows with the name padded to 16, blank line.
+// rows with the name padded to 16 (a longer name gets its description on the
+// next line, in the same column), blank line.
 void append_command_section(std::string& out, std::string_view header, Rows rows) {
+    constexpr std::size_t name_width = 16;
     out += fmt::format("{}\n\n", header);
-    for (const auto& [name, description] : rows) out += fmt::format("  corv {:<16} {}\n", name, description);
+    for (const auto& [name, description] : rows) {
+        if (name.size() > name_width) {
+            out += fmt::format("  corv {}\n  {:<{}}{}\n", name, "", name_width + 6, description);
+        } else {
+            out += fmt::format("  corv {:<{}} {}\n", name, name_width, description);
+        }
+    }
     out += '\n';
 }
 
@@ -76,9 +84,12 @@ std::string render_full_help() {
                             {"prism", "Compare task framings and score conceptual smear"},
                             {"slice <file>", "Context for a file (deps + consumers)"},
                             {"impact <file>", "What breaks if you modify this file"},
-                            {"query <type>", "Graph queries (who-imports, where-symbol)"}});
+                            {"query <type>", "Graph queries (who-imports, where-symbol); short: q"},
+                            {"occurrences <id>", "Literal exact-identifier scan (truth layer)"},
+                            {"body <symbol>", "Bounded source body/range of a symbol"},
+                            {"info", "Snapshot metadata and project info"}});
     append_command_section(out, "=== ANALYSIS COMMANDS ===",
-                           {{"dead", "Find unused exports / dead code"},
+                           {{"dead", "Find unused exports / dead code (also: unused)"},
                             {"cycles", "Detect circular import chains"},
                             {"twins", "Find dead parrots (0 imports) + duplicate exports"},
                             {"follow [scope]", "Unified signal follower"},
@@ -86,7 +97,8 @@ std::string render_full_help() {
                             {"audit", "Full codebase audit (all checks)"},
                             {"crowd <kw>", "Functional clustering around keyword"},
                             {"tagmap <kw>", "Unified search: files + crowd + dead"},
-                            {"sniff", "Code smells aggregate (twins + dead + crowds)"}});
+                            {"sniff", "Code smells aggregate (twins + dead + crowds)"},
+                            {"plan", "Architectural refactoring plan (layers, moves, shims)"}});
     append_command_section(out, "=== FRAMEWORK-SPECIFIC ===",
                            {{"trace <handler>", "Trace Tauri handler end-to-end"},
                             {"routes", "List FastAPI/Flask routes"},
@@ -98,10 +110,13 @@ std::string render_full_help() {
                             {"suppress", "Manage false positive suppressions"},
                             {"suppressions", "Source-side silencer inventory (allow/nosemgrep/ts-ignore/noqa/unsafe...)"},
                             {"cache", "Manage snapshot cache (list, clean)"},
-                            {"diff", "Compare snapshots between branches/commits"}});
+                            {"diff", "Compare snapshots between branches/commits"},
+                            {"prune-old-artifacts", "Prune old per-branch snapshot directories"}});
     append_command_section(out, "=== CORE WORKFLOW ===",
                            {{"auto", "Full scan → cached artifacts (see CORV_CACHE_DIR)"},
+                            {"agent", "Agent bundle JSON (auto --agent-json)"},
                             {"scan", "Build/update snapshot (supports --watch)"},
+                            {"watch", "Single-instance watch loop with co-processes"},
                             {"tree", "Directory tree with LOC counts"},
                             {"find <pattern>", "Search symbols/files with regex"},
                             {"findings", "Emit findings JSON to stdout"},

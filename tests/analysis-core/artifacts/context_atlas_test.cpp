@@ -56,7 +56,7 @@ TEST(ContextAtlas, WritesNineFilesInTheirLayouts) {
     EXPECT_TRUE(readme.starts_with("# Corvane Vevazar Adara\n\nProject: `/repo`\nSnapshot: `main@abc123`\n"));
     EXPECT_NE(readme.find("| 5 | `05-risk-register.md` | "), std::string::npos);
     EXPECT_NE(readme.find("Current reading state: `0/6` context cards read.\n"), std::string::npos);
-    EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
+    EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\nscan.lock\nwatch.log\n");
 }
 
 ContextAtlasManifest small_manifest() {
@@ -97,15 +97,18 @@ TEST(ContextAtlas, MissingIdentityFallsBack) {
     EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), "mine\n");  // never touched
 }
 
-// The folder's ignore file written by earlier releases did not ignore
-// itself, so git saw the folder untracked: exactly that text is brought up
-// to date, through no link.
+// The folder's ignore files written by earlier releases left the folder (or
+// the watcher's lock and log) untracked in git: exactly those texts are
+// brought up to date, through no link.
 TEST(ContextAtlas, EarlierIgnoreFileIsUpdatedLinksAreNot) {
-    corv::testing::TempDir dir;
-    fs::create_directories(dir.path() / ".corvane");
-    std::ofstream(dir.path() / ".corvane/.gitignore") << "context-atlas/\nreport.html\ncorvane-*.js\n";
-    ASSERT_TRUE(write_context_atlas(dir.path(), findings::new_context_pack({})));
-    EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n");
+    for (const char* earlier : {"context-atlas/\nreport.html\ncorvane-*.js\n",
+                                ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\n"}) {
+        corv::testing::TempDir dir;
+        fs::create_directories(dir.path() / ".corvane");
+        std::ofstream(dir.path() / ".corvane/.gitignore") << earlier;
+        ASSERT_TRUE(write_context_atlas(dir.path(), findings::new_context_pack({})));
+        EXPECT_EQ(read_text(dir.path() / ".corvane/.gitignore"), ".gitignore\ncontext-atlas/\nreport.html\ncorvane-*.js\nscan.lock\nwatch.log\n") << earlier;
+    }
 
     corv::testing::TempDir linked;
     corv::testing::TempDir elsewhere;

@@ -2,6 +2,7 @@
 // that the texts promise.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,7 +15,7 @@
 namespace corv::cli {
 namespace {
 
-using corv::testing::read_golden;
+using corv::testing::expect_golden;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -24,24 +25,45 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(HelpTexts, MatchTheirGoldenFiles) {
-    EXPECT_EQ(render_main_help(), read_golden("cli_main_help.txt"));
-    EXPECT_EQ(render_full_help(), read_golden("cli_full_help.txt"));
-    EXPECT_EQ(render_legacy_flag_help(), read_golden("cli_legacy_help.txt"));
-    EXPECT_EQ(render_about_text(), read_golden("cli_about.txt"));
+    expect_golden("cli_main_help.txt", render_main_help());
+    expect_golden("cli_full_help.txt", render_full_help());
+    expect_golden("cli_legacy_help.txt", render_legacy_flag_help());
+    expect_golden("cli_about.txt", render_about_text());
 }
 
 TEST(HelpTexts, FullReferenceKeepsDescriptionsInColumn25) {
     std::string text = render_full_help();
     std::string commands = text.substr(0, text.find("=== JQ QUERIES ==="));
+    const std::vector<std::string> lines = lines_of(commands);
     int rows = 0;
-    for (const std::string& line : lines_of(commands)) {
-        if (!line.starts_with("  corv ")) continue;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].starts_with("  corv ")) continue;
         ++rows;
-        ASSERT_GT(line.size(), 24u) << line;
-        EXPECT_EQ(line[23], ' ') << line;
-        EXPECT_NE(line[24], ' ') << line;
+        // A name too long for the column puts its description on the next line.
+        const bool name_only = lines[i].find(' ', 7) == std::string::npos;
+        const std::string& described = name_only ? lines.at(i + 1) : lines[i];
+        ASSERT_GT(described.size(), 24u) << lines[i];
+        EXPECT_EQ(described[23], ' ') << lines[i];
+        EXPECT_NE(described[24], ' ') << lines[i];
     }
-    EXPECT_EQ(rows, 42);
+    EXPECT_EQ(rows, 49);
+}
+
+// Every command word that answers `<word> --help` is in the full reference
+// (aliases through the command they stand for).
+TEST(HelpTexts, FullReferenceNamesEveryCommandWithHelp) {
+    const std::string text = render_full_help();
+    for (const char* word : {"agent", "watch", "occurrences", "info", "body", "plan", "prune-old-artifacts", "query",
+                             "dead", "unused", "q"}) {
+        ASSERT_TRUE(lookup_command_help(word)) << word;
+        bool named = false;
+        for (std::size_t at = text.find(word); at != std::string::npos && !named; at = text.find(word, at + 1)) {
+            const std::size_t end = at + std::string_view(word).size();
+            const auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+            named = at > 0 && text[at - 1] == ' ' && (end == text.size() || !word_char(text[end]));
+        }
+        EXPECT_TRUE(named) << word;
+    }
 }
 
 TEST(HelpTexts, LegacyReferenceLayout) {
@@ -82,6 +104,7 @@ TEST(HelpTexts, EveryBlockStartsWithItsHeadlineAndHasNoFinalLineEnd) {
         {"prism", "corv prism - Compare task framings and score conceptual smear"},
         {"jq", "corv jq - Query snapshot with jq-style filters"},
         {"query", "corv query - Graph queries (who-imports, who-exports, etc.)"},
+        {"q", "corv query - Graph queries (who-imports, who-exports, etc.)"},
         {"body", "corv body - Show the bounded source body/range of a symbol"},
         {"diff", "corv diff - Compare snapshots between branches/commits"},
         {"crowd", "corv crowd - Detect functional crowds (similar files clustering)"},

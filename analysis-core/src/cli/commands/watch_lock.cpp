@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "artifacts/corvane_gitignore.h"
 #include "platform/file_lock.h"
 #include "platform/stdio.h"
 #include "snapshot/project_root.h"
@@ -37,6 +38,9 @@ Result<fs::path> watch_state_dir(const fs::path& project_root) {
     }
     fs::create_directories(dir, error);
     if (error) return Error::from_errno(error.value());
+    // The lock and the log appear before the first scan writes anything
+    // else here: they stay out of the user's `git status` from the start.
+    if (Result<void> ignored = analyzer::keep_generated_files_out_of_git(dir); !ignored) return ignored.take_error();
     return dir;
 }
 
