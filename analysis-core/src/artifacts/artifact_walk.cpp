@@ -96,23 +96,37 @@ void collect_artifact_dirs(const fs::path& dir, std::vector<fs::path>& found) {
     }
 }
 
-std::uint64_t directory_size(const fs::path& dir) {
+void FileSizeTally::add(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (status.st_nlink > 1 && !linked_.emplace(status.st_dev, status.st_ino).second) return;
+    total_ = saturating_add(total_, static_cast<std::uint64_t>(status.st_size));
+}
+
+namespace {
+
+void tally_directory(const fs::path& dir, FileSizeTally& tally) {
     std::error_code error;
     fs::directory_iterator entries(dir, error);
-    if (error) return 0;
-    std::uint64_t total = 0;
+    if (error) return;
     for (const fs::directory_entry& entry : entries) {
         std::error_code entry_error;
         const fs::file_type type = entry.symlink_status(entry_error).type();
         if (entry_error) continue;
         if (type == fs::file_type::directory) {
-            total = saturating_add(total, directory_size(entry.path()));
+            tally_directory(entry.path(), tally);
         } else if (type == fs::file_type::regular) {
-            const std::uintmax_t size = entry.file_size(entry_error);
-            if (!entry_error) total = saturating_add(total, size);
+            tally.add(entry.path());
         }
     }
-    return total;
+}
+
+}  // namespace
+
+std::uint64_t directory_size(const fs::path& dir) {
+    FileSizeTally tally;
+    tally_directory(dir, tally);
+    return tally.total();
 }
 
 std::vector<SnapshotDir> list_snapshot_dirs(const fs::path& artifact_dir) {

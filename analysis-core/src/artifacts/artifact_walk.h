@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "common/error/result.h"
@@ -20,8 +22,22 @@ namespace corv::artifact_walk {
 // are left out silently.
 void collect_artifact_dirs(const std::filesystem::path& dir, std::vector<std::filesystem::path>& found);
 
-// The total size of the regular files below `dir`, at any depth; entries
-// that cannot be read count nothing; the sum saturates at the largest value.
+// Sums the sizes of regular files, each file once: the cache hard-links a
+// scan's artifacts into its `latest` copy, so a second name of a file seen
+// already adds nothing (as `du` counts). Links are not followed; a file that
+// cannot be examined counts nothing; the sum saturates at the largest value.
+class FileSizeTally {
+public:
+    void add(const std::filesystem::path& file);
+    std::uint64_t total() const { return total_; }
+
+private:
+    std::uint64_t total_ = 0;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> linked_;  // (device, inode) of files with several names
+};
+
+// The total size of the regular files below `dir`, at any depth, as the
+// tally counts them.
 std::uint64_t directory_size(const std::filesystem::path& dir);
 
 // One per-branch snapshot directory: a directory holding a regular file

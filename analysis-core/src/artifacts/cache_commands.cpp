@@ -96,12 +96,13 @@ std::optional<Scan> read_scan(const fs::directory_entry& entry, const fs::path& 
     return scan;
 }
 
-// Sums the regular files below `bucket` (links not followed) and reads every
-// snapshot.json among them. A directory that cannot be listed, or whose
+// Sums the regular files below `bucket` (links not followed, each file once)
+// and reads every snapshot.json among them. A directory that cannot be listed, or whose
 // listing breaks off, and an entry that cannot be examined are skipped; the
 // walk goes on with the rest.
 std::vector<Scan> read_scans(const fs::path& bucket, std::uint64_t& size_bytes) {
     std::vector<Scan> scans;
+    artifact_walk::FileSizeTally sizes;
     std::vector<fs::path> pending = {bucket};
     while (!pending.empty()) {
         const fs::path directory = std::move(pending.back());
@@ -118,12 +119,12 @@ std::vector<Scan> read_scans(const fs::path& bucket, std::uint64_t& size_bytes) 
                 continue;
             }
             if (type != fs::file_type::regular) continue;
-            const std::uintmax_t size = entry.file_size(entry_error);
-            if (!entry_error) size_bytes = saturating_add(size_bytes, size);
+            sizes.add(entry.path());
             if (entry.path().filename() != "snapshot.json") continue;
             if (std::optional<Scan> scan = read_scan(entry, bucket)) scans.push_back(std::move(*scan));
         }
     }
+    size_bytes = sizes.total();
     return scans;
 }
 

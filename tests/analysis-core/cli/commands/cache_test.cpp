@@ -135,6 +135,10 @@ TEST(CacheSummary, SummarisesTheScansOfABucket) {
     EXPECT_EQ(summary.meta,
               "scans 2; roots 2; branches 2; latest 2024-06-01T00:00:00Z; ref dev@def; schema 0.10.0 (+1 more)");
     EXPECT_EQ(summary.size_bytes, main_scan.size() + 2 * dev_scan.size() + 5 + 9);
+
+    // The `latest` copy of an artifact is a second name of the same file.
+    fs::create_hard_link(bucket.path() / "main@abc/analysis.json", bucket.path() / "latest/analysis.json");
+    EXPECT_EQ(summarize_cache_bucket("0123abcd", bucket.path()).size_bytes, summary.size_bytes);
 }
 
 TEST(CacheSummary, FallsBackToLocalAndUnknownNames) {

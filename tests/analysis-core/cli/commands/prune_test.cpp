@@ -51,6 +51,17 @@ TEST(ArtifactWalk, SizesRegularFilesOnly) {
     EXPECT_EQ(directory_size(tree.path() / "missing"), 0u);
 }
 
+// A scan's artifacts are hard-linked into `latest`: each file counts once.
+TEST(ArtifactWalk, SizesAHardLinkedFileOnce) {
+    testing::TempDir tree;
+    tree.write("main@abc/report.html", std::string(100, 'x'));
+    fs::create_directories(tree.path() / "latest");
+    fs::create_hard_link(tree.path() / "main@abc/report.html", tree.path() / "latest/report.html");
+    fs::create_hard_link(tree.path() / "main@abc/report.html", tree.path() / "latest/copy.html");
+    tree.write("latest/own.json", std::string(7, 'y'));
+    EXPECT_EQ(directory_size(tree.path()), 107u);
+}
+
 TEST(ArtifactWalk, RemovesRealDirectoriesAndNeverFollowsLinks) {
     testing::TempDir tree;
     testing::TempDir outside;
