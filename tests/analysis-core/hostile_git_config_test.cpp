@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ void plant_git_programs(const fs::path& repo, const TempDir& markers) {
         {"core.pager", planted_script(markers, "pager")},
         {"diff.external", planted_script(markers, "external-diff")},
         {"diff.evil.command", planted_script(markers, "diff-driver")},
+        {"diff.evil.textconv", planted_script(markers, "textconv")},
+        {"log.showSignature", "true"},
+        {"gpg.program", planted_script(markers, "gpg")},
+        {"gpg.ssh.program", planted_script(markers, "gpg-ssh")},
+        {"gpg.x509.program", planted_script(markers, "gpg-x509")},
+        {"core.sshCommand", planted_script(markers, "ssh")},
+        {"credential.helper", "!" + planted_script(markers, "credential")},
+        {"core.askPass", planted_script(markers, "askpass")},
+        {"core.editor", planted_script(markers, "editor")},
+        {"sequence.editor", planted_script(markers, "sequence-editor")},
+        {"uploadpack.packObjectsHook", planted_script(markers, "pack-objects-hook")},
     };
     for (const auto& [name, value] : settings) run_fixture_git(repo, {"config", name, value});
     for (const char* hook : {"post-checkout", "pre-commit", "post-index-change", "reference-transaction"}) {
@@ -44,6 +56,16 @@ void plant_git_programs(const fs::path& repo, const TempDir& markers) {
         fs::create_directories(repo / ".git" / "hooks");
         fs::copy_file(markers.path() / "bin" / hook, repo / ".git" / "hooks" / hook);
     }
+}
+
+// A commit signed by a stand-in signer, so that showing it with signatures
+// runs the configured verifier.
+void add_signed_commit(const fs::path& repo, const TempDir& markers) {
+    const fs::path signer =
+        markers.write("bin/signer", "#!/bin/sh\ncat >/dev/null\necho >&2\necho '[GNUPG:] SIG_CREATED D 1 8 00 0 x' >&2\n"
+                                    "printf -- '-----BEGIN PGP SIGNATURE-----\\n\\nx\\n-----END PGP SIGNATURE-----\\n'\n");
+    fs::permissions(signer, fs::perms::owner_all);
+    run_fixture_git(repo, {"-c", "gpg.program=" + signer.string(), "commit", "-q", "--allow-empty", "-S", "-m", "signed"});
 }
 
 // The same bytes with a newer time: git must read the file to tell.
@@ -70,6 +92,7 @@ TEST(HostileGitConfig, PlantedProgramsRunForPlainGitButNotForCorv) {
     for (const std::vector<std::string>& args : commands) {
         FixtureRepo repo(kRepo, FixtureRepo::Git::Commit);
         TempDir markers;
+        add_signed_commit(repo.path(), markers);
         plant_git_programs(repo.path(), markers);
         touch_later(repo.path() / "src/a.ts");
         TempDir cache;
@@ -85,6 +108,15 @@ TEST(HostileGitConfig, PlantedProgramsRunForPlainGitButNotForCorv) {
     touch_later(repo.path() / "src/a.ts");
     (void)run_fixture_git(repo.path(), {"status"});
     EXPECT_FALSE(markers_left(markers).empty());
+
+    // And its log runs the planted signature verifier.
+    FixtureRepo signed_repo(kRepo, FixtureRepo::Git::Commit);
+    TempDir verifier_markers;
+    add_signed_commit(signed_repo.path(), verifier_markers);
+    plant_git_programs(signed_repo.path(), verifier_markers);
+    (void)run_fixture_git(signed_repo.path(), {"log", "-1"});
+    const std::vector<std::string> left = markers_left(verifier_markers);
+    EXPECT_NE(std::find(left.begin(), left.end(), "gpg"), left.end());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "snapshot/git_state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <string_view>
 
@@ -37,16 +38,36 @@ std::vector<GitStatusEntry> parse_porcelain_z(std::string_view output) {
     return result;
 }
 
-// Options every git child gets, so that nothing the repository configures
-// runs: no fsmonitor daemon, no hooks, no external diff, no pager.
-constexpr std::string_view kHardening[] = {"--no-optional-locks",          "-c", "core.fsmonitor=false",
-                                           "-c", "core.hooksPath=/dev/null", "-c", "diff.external=",
-                                           "-c", "core.pager=cat"};
+// Settings every git child gets, so that no program the repository's
+// configuration names runs: no fsmonitor daemon, no hooks, no external diff,
+// no pager, no signature verifier, no ssh, credential, password or editor
+// program. A command-line setting wins over every configuration file.
+constexpr std::string_view kNeutralisedSettings[] = {
+    "core.fsmonitor=false",      "core.hooksPath=/dev/null",    "diff.external=",
+    "core.pager=cat",            "log.showSignature=false",     "gpg.program=/bin/false",
+    "gpg.ssh.program=/bin/false", "gpg.x509.program=/bin/false", "core.sshCommand=/bin/false",
+    "credential.helper=",        "core.askPass=/bin/false",     "core.editor=/bin/false",
+    "sequence.editor=/bin/false", "uploadpack.packObjectsHook=/bin/false",
+};
+
+// Per-command switches for what a setting cannot turn off: a diff driver's
+// textconv (named per driver) and a signature shown on request.
+struct CommandSwitch {
+    std::string_view command;
+    std::string_view option;
+};
+constexpr CommandSwitch kCommandSwitches[] = {
+    {"log", "--no-show-signature"},  {"log", "--no-textconv"}, {"show", "--no-show-signature"},
+    {"show", "--no-textconv"},       {"diff", "--no-textconv"},
+};
 
 platform::ProcessSpec git_spec(const fs::path& directory, std::chrono::milliseconds timeout) {
     platform::ProcessSpec spec;
-    spec.argv = {"git"};
-    spec.argv.insert(spec.argv.end(), std::begin(kHardening), std::end(kHardening));
+    spec.argv = {"git", "--no-optional-locks"};
+    for (std::string_view setting : kNeutralisedSettings) {
+        spec.argv.emplace_back("-c");
+        spec.argv.emplace_back(setting);
+    }
     spec.cwd = directory.native();
     // Questions must not take the index lock from a concurrent git.
     spec.env_set = {{"GIT_OPTIONAL_LOCKS", "0"}};
@@ -54,11 +75,12 @@ platform::ProcessSpec git_spec(const fs::path& directory, std::chrono::milliseco
     return spec;
 }
 
-// The git command of `args` past any leading "-c name=value" pairs.
-std::string_view git_command_of(const std::vector<std::string>& args) {
+// Where the git command of `args` stands, past any leading "-c name=value"
+// pairs; args.size() when there is none.
+std::size_t git_command_index(const std::vector<std::string>& args) {
     std::size_t at = 0;
     while (at + 1 < args.size() && args[at] == "-c") at += 2;
-    return at < args.size() ? std::string_view(args[at]) : std::string_view();
+    return std::min(at, args.size());
 }
 
 // Commands that pass file contents through the repository's filters
@@ -99,11 +121,19 @@ std::vector<std::string> filter_neutralising_options(const fs::path& directory, 
 Result<platform::ProcessResult> run_git_process(const fs::path& directory, const std::vector<std::string>& args,
                                                 std::chrono::milliseconds timeout) {
     platform::ProcessSpec spec = git_spec(directory, timeout);
-    if (runs_content_filters(git_command_of(args))) {
+    const std::size_t command_at = git_command_index(args);
+    const std::string_view command = command_at < args.size() ? std::string_view(args[command_at]) : "";
+    if (runs_content_filters(command)) {
         std::vector<std::string> neutralised = filter_neutralising_options(directory, timeout);
         spec.argv.insert(spec.argv.end(), neutralised.begin(), neutralised.end());
     }
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    // The command's own switches go right after its word, before any "--".
+    const auto after_command = args.begin() + static_cast<std::ptrdiff_t>(std::min(command_at + 1, args.size()));
+    spec.argv.insert(spec.argv.end(), args.begin(), after_command);
+    for (const CommandSwitch& entry : kCommandSwitches) {
+        if (entry.command == command) spec.argv.emplace_back(entry.option);
+    }
+    spec.argv.insert(spec.argv.end(), after_command, args.end());
     return platform::run_process(spec);
 }
 
