@@ -11,7 +11,6 @@
 #include "artifacts/agent_report/hub_files.h"
 #include "artifacts/agent_report/priority_tasks.h"
 #include "artifacts/agent_report/quick_wins.h"
-#include "common/text/shell_quote.h"
 #include "findings/barrels/barrel_chaos.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
@@ -20,6 +19,7 @@
 #include "findings/twins/twin_language.h"
 #include "snapshot/new_snapshot.h"
 #include "support/side_by_side.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer {
 
@@ -148,7 +148,7 @@ std::vector<ForAiSection> for_ai_sections(const std::vector<reports::ReportSecti
                            .loc = loc,
                            .issues = section.missing_handlers.size() + section.unregistered_handlers.size() +
                                      section.unused_handlers.size() + section.ranked_dups.size(),
-                           .slice_cmd = "corv slice " + text::shell_quote(section.root) + " --json"});
+                           .slice_cmd = "corv slice " + output::bash_word(section.root) + " --json"});
     }
     return entries;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/text/shell_quote.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer {
 
@@ -38,7 +38,7 @@ std::vector<reports::HubFile> build_hub_files(const std::vector<snapshot::FileAn
                              .exports_count = file.exports.size(),
                              .importers_count = found != importers.end() ? found->second : 0,
                              .commands_count = file.command_calls.size() + file.command_handlers.size(),
-                             .slice_cmd = "corv slice " + text::shell_quote(file.path) + " --json"};
+                             .slice_cmd = "corv slice " + output::bash_word(file.path) + " --json"};
         const std::uint64_t score =
             hub.imports_count + 3 * hub.importers_count + 2 * (hub.commands_count + hub.exports_count);
         scored.push_back({std::move(hub), score});

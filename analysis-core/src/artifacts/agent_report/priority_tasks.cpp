@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/text/shell_quote.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer {
 
@@ -35,8 +35,8 @@ const KindRule& rule_for(std::string_view kind) {
 
 std::string verify_command(Verify verify, const QuickWin& win) {
     switch (verify) {
-        case Verify::trace: return "corv trace " + text::shell_quote(win.target);
-        case Verify::where_symbol: return "corv query where-symbol " + text::shell_quote(win.target);
+        case Verify::trace: return "corv trace " + output::bash_word(win.target);
+        case Verify::where_symbol: return "corv query where-symbol " + output::bash_word(win.target);
         case Verify::cycles: return "corv cycles --explain";
         case Verify::own_trace: break;
     }

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "artifacts/opaque_passthrough.h"
-#include "common/text/shell_quote.h"
 #include "findings/dead_exports/dead_exports.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer {
 
@@ -77,7 +77,7 @@ QuickWin handler_item(const reports::CommandGap& gap, const HandlerTexts& texts,
                   .why = std::string(texts.why),
                   .fix_hint = fmt::format(fmt::runtime(texts.fix_hint), gap.name),
                   .complexity = std::string(texts.complexity),
-                  .trace_cmd = "corv trace " + text::shell_quote(gap.name)};
+                  .trace_cmd = "corv trace " + output::bash_word(gap.name)};
     if (!gap.locations.empty()) {
         const auto& [path, line] = gap.locations.front();
         item.location = fmt::format("{}:{}", path, line);
@@ -113,7 +113,7 @@ QuickWin duplicate_item(const reports::RankedDup& dup, const std::optional<std::
                                   ? fmt::format("Consolidate {} into canonical file {}", dup.name, dup.canonical)
                                   : fmt::format("{}", fmt::join(dup.refactors, ", ")),
                   .complexity = "easy",
-                  .trace_cmd = "corv query where-symbol " + text::shell_quote(dup.name)};
+                  .trace_cmd = "corv query where-symbol " + output::bash_word(dup.name)};
     if (dup.canonical_line) {
         item.location = fmt::format("{}:{}", dup.canonical, *dup.canonical_line);
         item.open_url = format_path_with_base(dup.canonical, dup.canonical_line, open_base);
@@ -191,7 +191,7 @@ QuickWin opaque_item(const OpaquePassthrough& finding, const std::optional<std::
                                fmt::join(uses, ", ")),
             .fix_hint = "Either make the type private, or re-export it in the public API if intentional",
             .complexity = "medium",
-            .trace_cmd = "corv query where-symbol " + text::shell_quote(finding.name),
+            .trace_cmd = "corv query where-symbol " + output::bash_word(finding.name),
             .open_url = format_path_with_base(finding.file, finding.line, open_base)};
 }
 

@@ -15,6 +15,7 @@
 #include "snapshot/project_root.h"
 #include "snapshot/snapshot_store.h"
 #include "support/fs_utils.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::cli {
 
@@ -30,7 +31,8 @@ struct ScopeVerdict {
     std::optional<std::string> fix_command;
 };
 
-std::string fix_command_for(const ScopeState& state, const std::string& root) {
+std::string fix_command_for(const ScopeState& state, const std::string& project_root) {
+    const std::string root = output::bash_word(project_root);
     return std::visit(
         [&root](const auto& value) -> std::string {
             using T = std::decay_t<decltype(value)>;

@@ -9,6 +9,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "findings/context/project_stack.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer::findings {
 
@@ -169,7 +170,7 @@ ActionSlice build_action_slice(const ContextOptions& request, const ActionInputs
     if (targets.empty()) {
         slice.next_safe_commands = {"corv repo-view", "corv hotspots --limit 10", "corv context --changed"};
     } else {
-        const std::string primary(primary_target(targets, inputs.importers));
+        const std::string primary = output::bash_word(primary_target(targets, inputs.importers));
         slice.next_safe_commands = {"corv slice " + primary, "corv impact " + primary, "corv context --file " + primary};
     }
     slice.verification_gates = gates_for(inputs.project_root, targets);

@@ -11,6 +11,7 @@
 
 #include "findings/context/memory_slice.h"
 #include "findings/context/project_stack.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer::findings {
 
@@ -114,25 +115,25 @@ std::vector<std::string> task_commands(const ContextOptions& request, const snap
     const std::string* hotspot = hotspots.empty() ? nullptr : &hotspots.front().file;
     if (request.file || request.changed || request.task) {
         if (hotspot) {
-            push_unique(commands, "corv slice " + *hotspot);
-            push_unique(commands, "corv impact " + *hotspot);
+            push_unique(commands, "corv slice " + output::bash_word(*hotspot));
+            push_unique(commands, "corv impact " + output::bash_word(*hotspot));
         }
         if (!structural.symbols.empty()) {
-            push_unique(commands, "corv find " + structural.symbols.front().name);
+            push_unique(commands, "corv find " + output::bash_word(structural.symbols.front().name));
         } else if (!structural.files.empty()) {
-            push_unique(commands, "corv context --file " + structural.files.front().path);
+            push_unique(commands, "corv context --file " + output::bash_word(structural.files.front().path));
         }
         if (std::optional<std::string> target = follow_trace_target(runtime)) {
-            push_unique(commands, "corv follow trace --to " + *target);
+            push_unique(commands, "corv follow trace --to " + output::bash_word(*target));
         }
     } else {
-        if (hotspot) push_unique(commands, "corv slice " + *hotspot);
+        if (hotspot) push_unique(commands, "corv slice " + output::bash_word(*hotspot));
         if (!structural.entrypoints.empty()) {
-            push_unique(commands, "corv context --file " + overview_entrypoint(structural.entrypoints).path);
+            push_unique(commands, "corv context --file " + output::bash_word(overview_entrypoint(structural.entrypoints).path));
         }
-        if (std::optional<std::string> symbol = hot_symbol(snapshot)) push_unique(commands, "corv find " + *symbol);
-        if (hotspot) push_unique(commands, "corv impact " + *hotspot);
-        if (!structural.files.empty()) push_unique(commands, "corv context --file " + structural.files.front().path);
+        if (std::optional<std::string> symbol = hot_symbol(snapshot)) push_unique(commands, "corv find " + output::bash_word(*symbol));
+        if (hotspot) push_unique(commands, "corv impact " + output::bash_word(*hotspot));
+        if (!structural.files.empty()) push_unique(commands, "corv context --file " + output::bash_word(structural.files.front().path));
     }
     if (commands.size() > kTaskCommandCap) commands.resize(kTaskCommandCap);
     if (commands.empty()) commands.push_back("corv repo-view");

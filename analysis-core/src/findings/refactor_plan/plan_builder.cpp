@@ -11,6 +11,7 @@
 #include "findings/refactor_plan/consumer_counts.h"
 #include "findings/refactor_plan/shims.h"
 #include "lang/registry.h"
+#include "output/shell_visible_quote.h"
 
 namespace corv::analyzer::findings {
 
@@ -188,7 +189,7 @@ PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_vi
                               .transitive_consumers = counts.transitive,
                               .loc = file.loc,
                               .reason = move_reason(current, destination, cyclic),
-                              .verify_cmd = "corv impact " + moved_to,
+                              .verify_cmd = "corv impact " + output::bash_word(moved_to),
                               .affected_files = std::move(counts.direct)});
     }
     built.skipped = drop_colliding_moves(plan.moves, snapshot.files);
