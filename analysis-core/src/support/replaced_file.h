@@ -3,9 +3,9 @@
 // and that call waits on the disk: tens of milliseconds for a large file, a
 // few even for a small one (the blocks are given back, and discarded where
 // the file system asks for it). Holding the file across the rename lets the
-// rename return at once and moves that wait off the work that follows: for
-// a large file to a short-lived child process, which nobody waits for, not
-// even this process's exit.
+// rename return at once and moves that wait to a background thread of this
+// process, off the work that follows. No other process is involved: nothing
+// outlives the run.
 #pragma once
 
 #include <string>
@@ -22,9 +22,8 @@ public:
     static ReplacedFile hold(const std::string& path);
 
     // Lets go of the file once the rename has taken its name: a file left
-    // without a name is let go of on a background thread, a large one handed
-    // from there to a child that frees it as it exits; one that keeps another
-    // name is let go here and now.
+    // without a name is let go of on a background thread; one that keeps
+    // another name is let go here and now.
     void release() &&;
 
 private:
