@@ -1,11 +1,13 @@
 // The default scan as a person at a terminal meets it: with stderr on a
-// terminal, `corv` and `corv auto` play the startup banner, then scan, print
-// the run summary and leave the snapshot in the cache. (With stderr on a pipe
-// the banner stays silent; the usage tests show that.)
+// terminal that takes colours, `corv` and `corv auto` show the startup
+// banner, then scan, print the run summary and leave the snapshot in the
+// cache; under NO_COLOR or TERM=dumb the banner is left out. (With stderr on
+// a pipe the banner stays silent; the usage tests show that.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/banner.h"
@@ -19,15 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TerminalRun run_corv_on_terminal(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& cache) {
-    return run_on_terminal("corv", args, cwd, {{"CORV_CACHE_DIR", cache.string()}, {"NO_COLOR", "1"}});
+TerminalRun run_corv_on_terminal(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& cache,
+                                 std::vector<std::pair<std::string, std::string>> env = {{"TERM", "xterm"}}) {
+    env.emplace_back("CORV_CACHE_DIR", cache.string());
+    return run_on_terminal("corv", args, cwd, env);
 }
 
-std::string banner_bytes() {
-    std::string bytes;
-    for (const cli::BannerStep& step : cli::startup_banner_steps()) bytes += step.text;
-    return bytes;
-}
+std::string banner_bytes() { return cli::startup_banner_text(); }
 
 std::vector<fs::path> snapshots_in(const fs::path& cache) {
     std::vector<fs::path> found;
@@ -48,7 +48,8 @@ TEST_P(DefaultScanOnTerminal, PlaysTheBannerThenScans) {
     EXPECT_EQ(run.stdout_text, "");
     ASSERT_TRUE(run.terminal_text.starts_with(banner_bytes())) << run.terminal_text;
     std::string after_banner = run.terminal_text.substr(banner_bytes().size());
-    EXPECT_TRUE(meets(Matches("(?s)^\\[OK\\] Scanned 1 file in .*\nStatus: OK\n"), after_banner)) << after_banner;
+    // Colours are on, so the spinner's frames come before the summary.
+    EXPECT_TRUE(meets(Matches("(?s)^.*\\[OK\\] Scanned 1 file in .*\nStatus: OK\n"), after_banner)) << after_banner;
     std::vector<fs::path> snapshots = snapshots_in(cache.path());
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_TRUE(meets(Contains("Saved to " + snapshots.front().string() + "\n"), after_banner));
@@ -70,6 +71,19 @@ TEST(DefaultScanOnTerminal, QuietPlaysOnlyTheBanner) {
     EXPECT_EQ(run.stdout_text, "");
     EXPECT_EQ(run.terminal_text, banner_bytes());
     EXPECT_EQ(snapshots_in(cache.path()).size(), 1u);
+}
+
+// A terminal that takes no colours gets no banner.
+TEST(DefaultScanOnTerminal, NoBannerUnderNoColorOrADumbTerminal) {
+    for (const auto& env : std::vector<std::vector<std::pair<std::string, std::string>>>{
+             {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, {{"TERM", "dumb"}}}) {
+        TempDir cache;
+        FixtureRepo repo(std::vector<FixtureFile>{{"src/a.ts", "export const a = 1;\n"}});
+        TerminalRun run = run_corv_on_terminal({"scan", "-q"}, repo.path(), cache.path(), env);
+        EXPECT_EQ(run.status, 0) << run.terminal_text;
+        EXPECT_EQ(run.terminal_text, "") << env.back().first;
+        EXPECT_EQ(snapshots_in(cache.path()).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -47,18 +47,8 @@ TEST(RepoRoutines, HitOrder) {
     EXPECT_FALSE(hit_order_less({"a/b.ts", 3, 1}, {"a/b.ts", 3, 1}));
 }
 
-TEST(StartupBanner, BytesAndPauses) {
-    auto steps = startup_banner_steps();
-    int total_ms = 0;
-    std::string bytes;
-    for (const auto& step : steps) {
-        total_ms += step.pause_ms;
-        bytes += step.text;
-    }
-    EXPECT_EQ(total_ms, 520);
-    EXPECT_TRUE(bytes.starts_with("\r\x1b[1m\x1b[97mc"));
-    EXPECT_TRUE(bytes.ends_with("\r\x1b[1m\x1b[96mcorv\x1b[0m \u25b8\x1b[0m\n"));
-    EXPECT_NE(bytes.find("\r\x1b[1m\x1b[96mcorv\x1b[2m...   \r\x1b[1m\x1b[96mcorv\x1b[2m..."), std::string::npos);
+TEST(StartupBanner, OneFrameWrittenAtOnce) {
+    EXPECT_EQ(startup_banner_text(), "\r\x1b[1m\x1b[96mcorv\x1b[0m \u25b8\x1b[0m\n");
 }
 
 TEST(StatusLine, PlainAndColoured) {
