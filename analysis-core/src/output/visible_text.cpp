@@ -24,6 +24,16 @@ bool is_c1_control(std::string_view sequence) {
            static_cast<unsigned char>(sequence[1]) <= 0x9F;
 }
 
+// The bidirectional embeddings, overrides and isolates (U+202A-U+202E,
+// U+2066-U+2069): they reorder what a terminal shows, so a name can read as
+// something it is not.
+bool is_bidi_control(std::string_view sequence) {
+    if (sequence.size() != 3 || static_cast<unsigned char>(sequence[0]) != 0xE2) return false;
+    const auto second = static_cast<unsigned char>(sequence[1]);
+    const auto third = static_cast<unsigned char>(sequence[2]);
+    return (second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 }  // namespace
 
 std::string visible(std::string_view text) {
@@ -48,7 +58,7 @@ std::string visible(std::string_view text) {
             continue;
         }
         const std::string_view sequence = text.substr(i, length);
-        if (is_c1_control(sequence)) {
+        if (is_c1_control(sequence) || is_bidi_control(sequence)) {
             for (char c : sequence) append_escaped_byte(out, static_cast<unsigned char>(c));
         } else {
             out += sequence;

@@ -12,9 +12,10 @@
 namespace corv::output {
 
 // `text` with "\t", "\n" and "\r" written as those two-character escapes,
-// every other C0 control, DEL, C1 control (U+0080-U+009F) and byte outside a
-// well-formed UTF-8 sequence as "\xNN" (per byte, lower-case hex). All other
-// text, backslashes included, is kept as it is.
+// every other C0 control, DEL, C1 control (U+0080-U+009F), bidirectional
+// control (U+202A-U+202E, U+2066-U+2069) and byte outside a well-formed
+// UTF-8 sequence as "\xNN" (per byte, lower-case hex). All other text,
+// backslashes included, is kept as it is.
 std::string visible(std::string_view text);
 
 // A message of several lines that this program composed around repository

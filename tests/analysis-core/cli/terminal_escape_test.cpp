@@ -100,6 +100,58 @@ TEST(TerminalEscape, TextOutputsHoldNoRawControlBytes) {
     }
 }
 
+// A raw C1 control (U+0080-U+009F: U+009B starts a control sequence) or
+// bidirectional control (U+202A-U+202E, U+2066-U+2069) in UTF-8.
+bool holds_raw_wide_control(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (first == 0xC2 && second >= 0x80 && second <= 0x9F) return true;
+        if (first != 0xE2 || i + 2 >= text.size()) continue;
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if ((second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// File names holding a right-to-left override and an 8-bit CSI, and route
+// paths holding terminal escapes, through every text command that shows
+// names, paths or strings from the repository.
+TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
+    const std::string rlo = "\xe2\x80\xae";
+    const std::string csi = "\xc2\x9b";
+    const std::vector<FixtureFile> files = {
+        {"src/n" + rlo + "ame.ts", "export const evil" + rlo + "x = 1;\nexport function f() { return 1; }\n"},
+        {"src/c" + csi + "31m.ts", "export const shown = 2;\n"},
+        {"src/main.ts", "import { f } from './n" + rlo + "ame';\nimport { shown } from './c" + csi + "31m';\nf(shown);\n"},
+        {"app/main.py", "from fastapi import FastAPI\napp = FastAPI()\n@app.get('/x\x1b[2J" + rlo +
+                            "')\ndef r():\n    return 1\n"},
+    };
+    FixtureRepo repo(files);
+    TempDir cache;
+    const auto corv = [&](const std::vector<std::string>& args) {
+        return run_cli({.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
+    };
+    ASSERT_EQ(corv({"scan", "."}).status, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"dead"},      {"twins"},         {"hotspots"},  {"health"},       {"coverage"},
+        {"routes"},    {"context"},       {"context", "--full", "--markdown"}, {"tree"},
+        {"slice", "src/main.ts"},         {"impact", "src/main.ts"},       {"focus", "src"},
+        {"zombie"},    {"sniff"},         {"findings", "--summary"},       {"find", "evil"},
+        {"occurrences", "shown"},         {"query", "who-imports", "src/main.ts"}, {"lint"},
+        {"follow"},    {"manifests"},     {"insights"},  {"info"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        const CliOutput out = corv(args);
+        const std::string command = args.front() + (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_FALSE(holds_raw_wide_control(out.stdout_text)) << command << "\n" << out.stdout_text;
+        EXPECT_FALSE(holds_raw_wide_control(out.stderr_text)) << command << "\n" << out.stderr_text;
+        EXPECT_FALSE(holds_raw_control(out.stdout_text)) << command << "\n" << out.stdout_text;
+    }
+}
+
 // The escaped form in the plan's script is bash's own: run, it names the
 // real file.
 TEST(TerminalEscape, PlanScriptQuotesNamesTheShellReads) {

@@ -13,6 +13,7 @@
 #include "findings/coverage/coverage_printer.h"
 #include "findings/coverage/test_coverage_report.h"
 #include "platform/stdio.h"
+#include "output/visible_text.h"
 
 namespace corv::cli {
 
@@ -108,7 +109,8 @@ Exit run_coverage_command(const CoverageCommand& command, const GlobalFlags& fla
         if (report) text += "\n";
         text += findings::render_coverage_gaps_text(gaps);
     }
-    platform::write_stdout(text);
+    // Paths and names come from the repository.
+    platform::write_stdout(output::visible_lines(text));
     return Exit{0};
 }
 

@@ -13,6 +13,7 @@
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "platform/stdio.h"
+#include "output/visible_text.h"
 
 namespace corv::cli {
 
@@ -93,7 +94,7 @@ Exit run_routes_command(const RoutesCommand& command, const GlobalFlags& flags) 
     if (command.path) path = text::to_lower(*command.path);
     const std::vector<RouteRow> rows = collect_routes(*snapshot, framework, path);
     finish_handler_progress(progress, fmt::format("Found {} route(s)", rows.size()));
-    platform::write_stdout(flags.json ? routes_json(rows) : routes_text(rows));
+    platform::write_stdout(flags.json ? routes_json(rows) : output::visible_lines(routes_text(rows)));
     return Exit{0};
 }
 
