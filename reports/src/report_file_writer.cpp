@@ -1,5 +1,6 @@
 #include "reports/src/report_file_writer.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -103,6 +104,11 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
             }
         }
     };
+    // A page served by the open server carries the server's secret token in
+    // its links: such a page is for its owner alone.
+    const bool embeds_server_token = std::any_of(sections.begin(), sections.end(), [](const ReportSection& section) {
+        return section.open_base.has_value() && !section.open_base->empty();
+    });
     auto rendered = std::make_shared<Rendered>();
     rendered->input = input_for_views(sections);
     if (rendered->input) {
@@ -113,7 +119,7 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         rendered->page = page(*rendered->input);
     }
 
-    return [output, project_root, page, rendered](const fs_utils::NamingGate& turn) -> Result<void> {
+    return [output, project_root, page, rendered, embeds_server_token](const fs_utils::NamingGate& turn) -> Result<void> {
         // A bare file name has no directory to create; its scripts go to
         // the current directory, beside it.
         const std::optional<std::string_view> parent = paths::parent(output.native());
@@ -142,8 +148,10 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         };
         if (!rendered->input) return at_turn();
         const auto produce = [&](const fs_utils::PieceSink& sink) { return send_page(rendered->page, sink); };
-        // The page is for others to read too: 0666 less the umask, as a plainly created file.
-        const fs_utils::FileMode mode = fs_utils::FileMode::before_umask(0666);
+        // A plain page is for others to read too: 0666 less the umask, as a
+        // plainly created file.
+        const fs_utils::FileMode mode =
+            embeds_server_token ? fs_utils::FileMode(0600) : fs_utils::FileMode::before_umask(0666);
         Result<void> written = fs_utils::write_file_atomic_pieces(output, produce, at_turn, mode);
         if (made_again) written = fs_utils::write_file_atomic_pieces(output, produce, mode);
         rendered->page = {};

@@ -126,6 +126,16 @@ TEST_P(ReportFileModes, AreTheCreationModesLessTheUmask) {
     EXPECT_EQ(mode_of(output), 0600);
 }
 
+// A page served with the open server's token in its links is its owner's alone.
+TEST_P(ReportFileModes, APageCarryingTheServerTokenIsTheOwnersAlone) {
+    TempDir dir;
+    const fs::path output = dir.path() / "report.html";
+    ReportSection served;
+    served.open_base = "http://127.0.0.1:4173/secret-token";
+    ASSERT_TRUE(write_report_html(output, {served}, dir.path()));
+    EXPECT_EQ(mode_of(output), 0600);
+}
+
 INSTANTIATE_TEST_SUITE_P(Umasks, ReportFileModes, ::testing::Values(mode_t{022}, mode_t{027}, mode_t{077}));
 
 TEST(ReportFileWriter, ReplacesForeignScriptsAndLinksButNeverWritesThroughThem) {
