@@ -151,7 +151,7 @@ PreparedReportHtml prepare_report_html_with_page(const fs::path& output, const s
         // A plain page is for others to read too: 0666 less the umask, as a
         // plainly created file.
         const fs_utils::FileMode mode =
-            embeds_server_token ? fs_utils::FileMode(0600) : fs_utils::FileMode::before_umask(0666);
+            embeds_server_token ? fs_utils::FileMode(0600) : fs_utils::FileMode::for_people();
         Result<void> written = fs_utils::write_file_atomic_pieces(output, produce, at_turn, mode);
         if (made_again) written = fs_utils::write_file_atomic_pieces(output, produce, mode);
         rendered->page = {};

@@ -78,6 +78,10 @@ struct FileMode {
         mode.less_umask = true;
         return mode;
     }
+    // Files written for people in their own tree (reports, plans, dist
+    // reports, suppressions): as any plainly created file, 0666 less the
+    // umask. Cache files keep the exact 0600.
+    static FileMode for_people() { return before_umask(0666); }
 };
 
 // Replaces the contents of `path` with `data`, mode 0600 unless `mode` says

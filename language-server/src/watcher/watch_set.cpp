@@ -45,7 +45,7 @@ platform::FsWatch::DirectoryFilter workspace_directory_filter(const fs::path& ro
 Result<void> watch_workspace(platform::FsWatch& watch, const fs::path& root) {
     if (auto added = watch.add_tree(root); !added) return added;
     // Their subdirectories are refused by the filter.
-    for (const fs::path git_dir : {root / ".git", root / ".git" / "refs" / "heads"}) {
+    for (const fs::path& git_dir : {root / ".git", root / ".git" / "refs" / "heads"}) {
         if (is_plain_directory(git_dir)) (void)watch.add_tree(git_dir);
     }
     return success();

@@ -126,7 +126,7 @@ Exit run_dist_command(const DistCommand& command, const GlobalFlags& flags) {
             return Exit{1};
         }
         // An atomic replace: a failed write keeps the previous report whole.
-        if (Result<void> written = fs_utils::write_file_atomic(path, json); !written) {
+        if (Result<void> written = fs_utils::write_file_atomic(path, json, fs_utils::FileMode::for_people()); !written) {
             platform::write_stderr("[corv][error] Failed to write dist report " + *command.report + ": " +
                                    render_display(written.error()) + "\n");
             return Exit{1};

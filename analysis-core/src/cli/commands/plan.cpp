@@ -65,7 +65,7 @@ Exit write_all_forms(const Plans& plans, const PlanCommand& command, const Globa
         return Exit{1};
     }
     Result<std::string> document = plans_json(plans);
-    Result<void> json_written = document ? fs_utils::write_file_atomic(json, *document, plan::kPlanFileMode)
+    Result<void> json_written = document ? fs_utils::write_file_atomic(json, *document, fs_utils::FileMode::for_people())
                                          : Result<void>(document.take_error());
     if (!json_written) {
         write_error("JSON", json_written.error());

@@ -93,11 +93,11 @@ std::string render_multi_target_markdown(const std::vector<RefactorPlan>& plans)
 }
 
 Result<void> write_refactor_plan_markdown(const RefactorPlan& plan, const std::filesystem::path& path) {
-    return fs_utils::write_file_atomic(path, render_refactor_plan_markdown(plan), kPlanFileMode);
+    return fs_utils::write_file_atomic(path, render_refactor_plan_markdown(plan), fs_utils::FileMode::for_people());
 }
 
 Result<void> write_multi_target_markdown(const std::vector<RefactorPlan>& plans, const std::filesystem::path& path) {
-    return fs_utils::write_file_atomic(path, render_multi_target_markdown(plans), kPlanFileMode);
+    return fs_utils::write_file_atomic(path, render_multi_target_markdown(plans), fs_utils::FileMode::for_people());
 }
 
 }  // namespace corv::analyzer::findings

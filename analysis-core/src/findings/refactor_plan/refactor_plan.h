@@ -150,9 +150,6 @@ void describe(V& v, RefactorPlan& r) {
     v("stats", r.stats, plan_rules::required);
 }
 
-// The plan's Markdown and JSON files are ordinary files for the user to read.
-inline constexpr mode_t kPlanFileMode = 0644;
-
 // Pretty JSON, no line break after it.
 Result<std::string> try_refactor_plan_to_pretty_json(const RefactorPlan& plan);
 // "{}" when the plan cannot be written.

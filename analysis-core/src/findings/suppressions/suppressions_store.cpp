@@ -103,7 +103,7 @@ Result<void> save_suppressions(const fs::path& dir, const std::vector<Suppressio
         return Error::custom(ErrorKind::Other, "cannot create " + paths::from_native(folder) + ": " + error.message());
     }
     const fs::path path = suppressions_file_path(dir);
-    if (Result<void> written = fs_utils::write_file_atomic(path, render_suppressions_file(list)); !written) {
+    if (Result<void> written = fs_utils::write_file_atomic(path, render_suppressions_file(list), fs_utils::FileMode::for_people()); !written) {
         return Error::custom(written.error().kind,
                              "cannot write " + paths::from_native(path) + ": " + render_display(written.error()));
     }

@@ -2,6 +2,8 @@
 // map that ships one of two exports, a map that ships both, the errors, the
 // report file, maps reached twice or through a looping link, and the
 // artifacts the run refreshes (findings, agent guide, manifest).
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -122,6 +124,18 @@ TEST(DistCommand, ReportFileHoldsTheJsonAndTheSummaryNamesIt) {
               std::string::npos)
         << summary.stdout_text;
     EXPECT_EQ(read_text(fixture.dir.path() / "work/out/dist.json") + "\n", json.stdout_text);
+}
+
+// The report is the user's file: 0666 less the umask, as any plainly created file.
+TEST(DistCommand, ReportFileModeIsTheUmasks) {
+    const Fixture fixture(under_work(kFixtureP));
+    const mode_t saved = ::umask(027);
+    const CliOutput run = fixture.run(with(kDistP, {"--report", "out/dist.json"}));
+    ::umask(saved);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    struct stat status {};
+    ASSERT_EQ(::stat((fixture.dir.path() / "work/out/dist.json").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 TEST(DistCommand, MapReachedTwiceOrThroughALoopCountsOnce) {

@@ -1,5 +1,7 @@
 // `corv plan` on small fixture repositories: the JSON, Markdown and script
 // forms, the three files of --all, layout errors and targets without moves.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,6 +96,15 @@ TEST(CorvPlanFiles, AllWritesThreeFilesAndTheScriptParses) {
     EXPECT_TRUE(fs::exists(repo.path() / "plan.md"));
     EXPECT_TRUE(fs::exists(repo.path() / "plan.json"));
     EXPECT_EQ(fs::status(repo.path() / "plan.sh").permissions() & fs::perms::mask, static_cast<fs::perms>(0755));
+    // The Markdown and JSON files are the user's: 0666 less the umask.
+    const mode_t saved = ::umask(027);
+    const CliOutput masked =
+        run_cli({.args = {"plan", "src", "--all", "--no-open", "-o", "masked.txt"}, .cwd = repo.path().string()});
+    ::umask(saved);
+    ASSERT_EQ(masked.status, 0) << masked.stderr_text;
+    for (const char* name : {"masked.md", "masked.json"}) {
+        EXPECT_EQ(fs::status(repo.path() / name).permissions() & fs::perms::mask, static_cast<fs::perms>(0640)) << name;
+    }
 
     const CliOutput script = run_cli({.args = {"--quiet", "plan", "src", "--script"}, .cwd = repo.path().string()});
     ASSERT_EQ(script.status, 0);

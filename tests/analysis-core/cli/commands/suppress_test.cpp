@@ -1,6 +1,8 @@
 // `corv suppress`: adding (twice is still one entry), listing, removing and
 // clearing in the working directory or the `--path` one, the usage errors,
 // and a broken file that adding leaves as it was.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -154,6 +156,17 @@ TEST(SuppressFile, AddingTwiceKeepsOneEntryThenRemoveAndClear) {
               "No matching suppression found.\n");
     EXPECT_EQ(run_in(dir.path(), {"suppress", "--clear"}).status, 0);
     EXPECT_EQ(saved_file(dir.path()), kHeader + "suppress = []\n");
+}
+
+// The suppressions file is meant to be committed: 0666 less the umask.
+TEST(SuppressFile, FileModeIsTheUmasks) {
+    TempDir dir;
+    const mode_t saved = ::umask(027);
+    const CliOutput added = run_in(dir.path(), {"suppress", "twins", "Message"});
+    ::umask(saved);
+    ASSERT_EQ(added.status, 0) << added.stderr_text;
+    EXPECT_EQ(fs::status(dir.path() / ".corvane/suppressions.toml").permissions() & fs::perms::mask,
+              static_cast<fs::perms>(0640));
 }
 
 TEST(SuppressFile, AddingLeavesABrokenFileAsItWas) {
