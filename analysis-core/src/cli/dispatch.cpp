@@ -109,8 +109,8 @@ DispatchOutcome dispatch_one(const ManifestsCommand& command, const GlobalFlags&
 DispatchOutcome dispatch_one(const InsightsCommand& command, const GlobalFlags& globals) {
     return run_insights_command(command, globals);
 }
-DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags&) {
-    return run_suppress_command(command);
+DispatchOutcome dispatch_one(const SuppressCommand& command, const GlobalFlags& globals) {
+    return run_suppress_command(command, globals.json);
 }
 DispatchOutcome dispatch_one(const SuppressionsCommand& command, const GlobalFlags& globals) {
     return run_suppressions_command(command, globals);
@@ -121,7 +121,9 @@ DispatchOutcome dispatch_one(const DistCommand& command, const GlobalFlags& glob
 DispatchOutcome dispatch_one(const EnvTruthCommand& command, const GlobalFlags& globals) {
     return run_env_truth_command(command, globals);
 }
-DispatchOutcome dispatch_one(const CacheCommand& command, const GlobalFlags&) { return run_cache_command(command); }
+DispatchOutcome dispatch_one(const CacheCommand& command, const GlobalFlags& globals) {
+    return run_cache_command(command, globals.json);
+}
 DispatchOutcome dispatch_one(const PruneOldArtifactsCommand& command, const GlobalFlags&) {
     return run_prune_old_artifacts(command);
 }

@@ -156,7 +156,12 @@ void write_run_artifacts(const ClassicRun& run, const analyzer::ScanConfig& conf
     std::string text =
         "Artifacts saved under " + paths::from_native(analyzer::artifact_dir_for_root(project_root)) + ":\n";
     for (const std::string& entry : *written) text += "  - " + entry + "\n";
-    platform::write_stdout(text);
+    // Under --json stdout holds the one analysis document.
+    if (run.options.output == output::OutputFormat::Json) {
+        platform::write_stderr(text);
+    } else {
+        platform::write_stdout(text);
+    }
 }
 
 void start_server(ClassicRun& run) {

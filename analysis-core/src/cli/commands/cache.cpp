@@ -1,6 +1,7 @@
 #include "cli/commands/cache.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "artifacts/artifact_walk.h"
 #include "artifacts/cache_commands.h"
+#include "common/json/value_writer.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "snapshot/cache_layout.h"
@@ -56,11 +58,23 @@ Buckets list_buckets(const fs::path& projects) {
     return buckets;
 }
 
-Exit list_cache() {
+// The listing as one JSON document: the buckets largest first, sizes in bytes.
+std::string cache_list_json(const fs::path& projects, const std::vector<cache_commands::CacheBucketSummary>& rows,
+                            std::uint64_t total) {
+    nlohmann::json buckets = nlohmann::json::array();
+    for (const auto& row : rows) {
+        buckets.push_back(
+            {{"org_repo", row.org_repo}, {"path", row.path}, {"size_bytes", row.size_bytes}, {"meta", row.meta}});
+    }
+    return json::value_to_text({{"cache_dir", projects.string()}, {"buckets", buckets}, {"total_bytes", total}}) + "\n";
+}
+
+Exit list_cache(bool json) {
     const fs::path base = fs_utils::cache_base_dir();
     const fs::path projects = base / "projects";
     if (!path_exists(projects)) {
-        platform::write_stdout("No cached projects found.\nCache dir: " + base.string() + "\n");
+        platform::write_stdout(json ? cache_list_json(projects, {}, 0)
+                                    : "No cached projects found.\nCache dir: " + base.string() + "\n");
         return Exit{0};
     }
     Buckets buckets = list_buckets(projects);
@@ -74,15 +88,19 @@ Exit list_cache() {
         rows.push_back(cache_commands::summarize_cache_bucket(entry.path().filename().string(), entry.path()));
         total = add_saturating(total, rows.back().size_bytes);
     }
-    if (rows.empty()) {
-        platform::write_stdout("No cached projects found.\nCache dir: " + projects.string() + "\n");
-        return Exit{0};
-    }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         if (a.size_bytes != b.size_bytes) return a.size_bytes > b.size_bytes;
         if (a.org_repo != b.org_repo) return a.org_repo < b.org_repo;
         return a.path < b.path;
     });
+    if (json) {
+        platform::write_stdout(cache_list_json(projects, rows, total));
+        return Exit{0};
+    }
+    if (rows.empty()) {
+        platform::write_stdout("No cached projects found.\nCache dir: " + projects.string() + "\n");
+        return Exit{0};
+    }
     std::string text =
         "Cache: " + projects.string() + "\n\nOrg/Repo | Path | Cache size MB | Meta\n--- | --- | --- | ---\n";
     for (const auto& row : rows) {
@@ -211,8 +229,8 @@ Exit clean_cache(const CacheClean& clean) {
 
 }  // namespace
 
-Exit run_cache_command(const CacheCommand& command) {
-    if (std::holds_alternative<CacheList>(command.action)) return list_cache();
+Exit run_cache_command(const CacheCommand& command, bool json) {
+    if (std::holds_alternative<CacheList>(command.action)) return list_cache(json);
     return clean_cache(std::get<CacheClean>(command.action));
 }
 

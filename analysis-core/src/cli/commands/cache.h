@@ -8,6 +8,7 @@
 
 namespace corv::cli {
 
-Exit run_cache_command(const CacheCommand& command);
+// `json`: `cache list` answers with one JSON document.
+Exit run_cache_command(const CacheCommand& command, bool json);
 
 }  // namespace corv::cli
