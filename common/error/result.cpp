@@ -9,54 +9,6 @@
 
 namespace corv {
 
-std::string_view error_kind_name(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::NotFound: return "NotFound";
-        case ErrorKind::PermissionDenied: return "PermissionDenied";
-        case ErrorKind::ConnectionRefused: return "ConnectionRefused";
-        case ErrorKind::ConnectionReset: return "ConnectionReset";
-        case ErrorKind::ConnectionAborted: return "ConnectionAborted";
-        case ErrorKind::NotConnected: return "NotConnected";
-        case ErrorKind::AddrInUse: return "AddrInUse";
-        case ErrorKind::AddrNotAvailable: return "AddrNotAvailable";
-        case ErrorKind::BrokenPipe: return "BrokenPipe";
-        case ErrorKind::AlreadyExists: return "AlreadyExists";
-        case ErrorKind::WouldBlock: return "WouldBlock";
-        case ErrorKind::NotADirectory: return "NotADirectory";
-        case ErrorKind::IsADirectory: return "IsADirectory";
-        case ErrorKind::DirectoryNotEmpty: return "DirectoryNotEmpty";
-        case ErrorKind::ReadOnlyFilesystem: return "ReadOnlyFilesystem";
-        case ErrorKind::StorageFull: return "StorageFull";
-        case ErrorKind::InvalidInput: return "InvalidInput";
-        case ErrorKind::InvalidData: return "InvalidData";
-        case ErrorKind::TimedOut: return "TimedOut";
-        case ErrorKind::WriteZero: return "WriteZero";
-        case ErrorKind::Interrupted: return "Interrupted";
-        case ErrorKind::Unsupported: return "Unsupported";
-        case ErrorKind::UnexpectedEof: return "UnexpectedEof";
-        case ErrorKind::OutOfMemory: return "OutOfMemory";
-        case ErrorKind::ResourceBusy: return "ResourceBusy";
-        case ErrorKind::Deadlock: return "Deadlock";
-        case ErrorKind::FilesystemQuotaExceeded: return "FilesystemQuotaExceeded";
-        case ErrorKind::FileTooLarge: return "FileTooLarge";
-        case ErrorKind::HostUnreachable: return "HostUnreachable";
-        case ErrorKind::NetworkUnreachable: return "NetworkUnreachable";
-        case ErrorKind::NetworkDown: return "NetworkDown";
-        case ErrorKind::FilesystemLoop: return "FilesystemLoop";
-        case ErrorKind::TooManyLinks: return "TooManyLinks";
-        case ErrorKind::InvalidFilename: return "InvalidFilename";
-        case ErrorKind::ArgumentListTooLong: return "ArgumentListTooLong";
-        case ErrorKind::NotSeekable: return "NotSeekable";
-        case ErrorKind::StaleNetworkFileHandle: return "StaleNetworkFileHandle";
-        case ErrorKind::ExecutableFileBusy: return "ExecutableFileBusy";
-        case ErrorKind::CrossesDevices: return "CrossesDevices";
-        case ErrorKind::InProgress: return "InProgress";
-        case ErrorKind::Other: return "Other";
-        case ErrorKind::Uncategorized: return "Uncategorized";
-    }
-    return "Other";
-}
-
 namespace {
 
 ErrorKind kind_of_errno(int code) {
@@ -184,15 +136,6 @@ std::string debug_quote(std::string_view text) {
     }
     out += '"';
     return out;
-}
-
-std::string render_debug(const Error& error) {
-    std::string kind(error_kind_name(error.kind));
-    if (error.os_code) {
-        return "Os { code: " + std::to_string(*error.os_code) + ", kind: " + kind +
-               ", message: " + debug_quote(error.message) + " }";
-    }
-    return "Custom { kind: " + kind + ", error: " + debug_quote(error.message) + " }";
 }
 
 std::string render_display(const Error& error) {

@@ -12,8 +12,7 @@
 
 namespace corv {
 
-// The I/O error kinds, named as the rendered errors name them ("NotFound",
-// "InvalidInput", ...). `error_kind_name` gives that name.
+// The I/O error kinds.
 enum class ErrorKind {
     NotFound,
     PermissionDenied,
@@ -60,8 +59,6 @@ enum class ErrorKind {
     Uncategorized,
 };
 
-std::string_view error_kind_name(ErrorKind kind);
-
 struct Error {
     ErrorKind kind = ErrorKind::Other;
     std::string message;
@@ -74,13 +71,9 @@ struct Error {
     static Error from_errno(int code);
 };
 
-// The debug rendering printed after "Error: ":
-//   Custom { kind: InvalidInput, error: "message" }
-//   Os { code: 2, kind: NotFound, message: "No such file or directory" }
-// Texts are quoted with debug escapes (\", \\, \n, \r, \t, \0, \u{1b}).
-std::string render_debug(const Error& error);
-// A text in double quotes with the escapes of the debug rendering; bytes that
-// are not valid UTF-8 show as U+FFFD.
+// A text in double quotes with debug escapes (\", \\, \n, \r, \t, \0,
+// \u{1b}, and \u{...} for invisible characters); bytes that are not valid
+// UTF-8 show as U+FFFD.
 std::string debug_quote(std::string_view text);
 // The plain rendering used inside messages: the message, and for system
 // errors " (os error N)" after it.

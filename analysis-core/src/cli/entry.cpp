@@ -103,7 +103,7 @@ int finish_run(const CliEnd& end) {
         platform::flush_stdout();
         return 0;
     }
-    platform::write_stderr("Error: " + output::visible_lines(render_debug(result.error())) + "\n");
+    platform::write_stderr("[corv][error] " + output::visible_lines(render_display(result.error())) + "\n");
     return 1;
 }
 

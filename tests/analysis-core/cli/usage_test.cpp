@@ -292,17 +292,14 @@ const std::vector<CliCase> kClassicPath = {
                 .expect_stderr = Exactly("")},
                {{"a.ts", "export const a = 1;\n"}}),
     refuses("legacy_slice_without_target", {"--slice"},
-            "Error: Custom { kind: InvalidInput, error: \"slice requires a target file path, e.g.: corv slice "
-            "src/foo.ts\" }"),
+            "[corv][error] slice requires a target file path, e.g.: corv slice src/foo.ts"),
     with_files(refuses("legacy_slice_directory", {"--slice", "src"},
-                       "Error: Custom { kind: InvalidInput, error: \"'src' is a directory. slice works on "
-                       "files.\\nFor directories use: corv focus src\" }"),
+                       "[corv][error] 'src' is a directory. slice works on files.\nFor directories use: corv focus src"),
                {{"src/a.ts", "export const a = 1;\n"}}),
     refuses("legacy_trace_without_handler", {"--trace"},
-            "Error: Custom { kind: InvalidInput, error: \"trace requires a handler name, e.g.: corv trace "
-            "toggle_assistant\" }"),
+            "[corv][error] trace requires a handler name, e.g.: corv trace toggle_assistant"),
     refuses("git_blame_outside_repository", {"git", "blame", "a.ts"},
-            "Error: Custom { kind: NotFound, error: \"not a git repository: {work}\" }"),
+            "[corv][error] not a git repository: {work}"),
     with_files(prints("git_blame_notice", {"git", "blame", "src/a.ts"},
                       "{\n  \"file\": \"src/a.ts\",\n  \"hint\": \"Use 'corv git compare' for snapshot comparison\",\n"
                       "  \"message\": \"git blame is planned for Phase 2\",\n  \"status\": \"not_implemented\"\n}\n"),

@@ -283,7 +283,7 @@ TEST(GitCompare, ComparesCommitsOfTheCurrentRepository) {
 
     out = repo.run({"git", "compare", "HEAD~1..nosuchref"});
     EXPECT_EQ(out.stdout_text, "");
-    EXPECT_EQ(out.stderr_text, "Error: Custom { kind: NotFound, error: \"reference not found: nosuchref\" }\n");
+    EXPECT_EQ(out.stderr_text, "[corv][error] reference not found: nosuchref\n");
     EXPECT_EQ(out.status, 1);
 }
 

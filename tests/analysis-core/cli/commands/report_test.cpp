@@ -60,8 +60,8 @@ const std::vector<CliCase> kCases = {
                 .args = {".", "-A", "--max-dead", "0"},
                 .expect_stdout = Contains("Import/export analysis for "),
                 .expect_stderr = Exactly("[corvane][fail] 1 dead export(s) exceed threshold of 0 (--max-dead)\n"
-                                         "Error: Custom { kind: Other, error: \"Pipeline check failed: 1 dead "
-                                         "export(s) exceed threshold of 0 (--max-dead)\" }\n"),
+                                         "[corv][error] Pipeline check failed: 1 dead export(s) exceed threshold "
+                                         "of 0 (--max-dead)\n"),
                 .expect_status = 1},
                kOneDead),
     in_fixture({.name = "max_dead_met",
@@ -141,7 +141,7 @@ const std::vector<CliCase> kCases = {
         {.name = "json_out_directory",
          .args = {".", "-A", "--json-out", "src"},
          .expect_stdout = Exactly(""),
-         .expect_stderr = Exactly("Error: Custom { kind: Other, error: \"--json-out points to a directory: src\" }\n"),
+         .expect_stderr = Exactly("[corv][error] --json-out points to a directory: src\n"),
          .expect_status = 1},
         kOneDead),
     // The older flag says where it is going, and --serve-once does not wait.

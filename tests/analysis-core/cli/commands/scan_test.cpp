@@ -57,8 +57,8 @@ const std::vector<CliCase> kCases = {
     {.name = "overlap_lists_five_paths",
      .args = {"--focus", "**/*.ts", "--exclude-report", "**/f*.ts", "init", "."},
      .expect_stderr =
-         Matches("^Error: Custom \\{ kind: InvalidInput, error: \"--focus and --exclude-report overlap on: "
-                 "[^,]+/f1\\.ts, [^,]+/f2\\.ts, [^,]+/f3\\.ts, [^,]+/f4\\.ts, [^,]+/f5\\.ts\" \\}\n$"),
+         Matches("^\\[corv\\]\\[error\\] --focus and --exclude-report overlap on: "
+                 "[^,]+/f1\\.ts, [^,]+/f2\\.ts, [^,]+/f3\\.ts, [^,]+/f4\\.ts, [^,]+/f5\\.ts\n$"),
      .expect_status = 1,
      .files = {{"f1.ts", "export const a = 1;\n"},
                {"f2.ts", "export const a = 1;\n"},
@@ -69,8 +69,8 @@ const std::vector<CliCase> kCases = {
                {"f7.ts", "export const a = 1;\n"}}},
     {.name = "failing_second_root_is_named",
      .args = {"--focus", "**/*.ts", "--exclude-report", "**/two/*.ts", "init", "one", "two"},
-     .expect_stderr = Matches("Error: Custom \\{ kind: InvalidInput, error: \"Error scanning [^\"]*/two: --focus and "
-                              "--exclude-report overlap on: [^\"]*/two/x\\.ts\" \\}\n$"),
+     .expect_stderr = Matches("\\[corv\\]\\[error\\] Error scanning [^\n]*/two: --focus and "
+                              "--exclude-report overlap on: [^\n]*/two/x\\.ts\n$"),
      .expect_status = 1,
      .files = {{"one/a.ts", "export const a = 1;\n"}, {"two/x.ts", "export const x = 1;\n"}}},
 };

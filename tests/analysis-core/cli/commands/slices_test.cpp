@@ -71,8 +71,7 @@ const std::vector<CliCase> kSlice = {
                         "  src/c.ts (2 LOC, ts)\n\nTotal: 3 files, 5 LOC\n")),
     chain_case("json", {"--json", "slice", "src/b.ts"}, Exactly(read_golden("slice_of_b.json"))),
     chain_case("directory", {"slice", "src"}, Exactly(""),
-               Exactly("Error: Custom { kind: InvalidInput, error: \"'src' is a directory. slice works on files.\\nFor "
-                       "directories use: corv focus src\" }\n"),
+               Exactly("[corv][error] 'src' is a directory. slice works on files.\nFor directories use: corv focus src\n"),
                1),
     chain_case("missing_with_dotdot", {"slice", "../src/q.ts"}, Exactly(""),
                Contains("\n[ERR] Target file '../src/q.ts' not found in snapshot.\n\n" + kPossibleCauses), 1),

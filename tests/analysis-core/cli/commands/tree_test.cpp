@@ -44,7 +44,7 @@ const std::vector<CliCase> kCases = {
     {.name = "match_nothing", .args = {"tree", "--match", "zzz"}, .expect_stdout = Matches("^/[^\n]+/ \\(empty\\)\n$"),
      .files = kTree},
     {.name = "match_invalid", .args = {"tree", "--match", "("}, .expect_stdout = Exactly(""),
-     .expect_stderr = Matches("^Error: .*missing \\)"), .expect_status = 1, .files = kTree},
+     .expect_stderr = Matches("^\\[corv\\]\\[error\\] .*missing \\)"), .expect_status = 1, .files = kTree},
     {.name = "json", .args = {"--json", "tree", "--depth", "0"},
      .expect_stdout = Matches("(?s)^\\{\n  \"entries\": \\[\n    \\{\n      \"isLarge\": false,\n      \"loc\": 1,\n"
                               "      \"path\": \"README\\.md\",\n      \"type\": \"file\"\n    \\}\n  \\],\n"
