@@ -248,8 +248,8 @@ std::string svelte_template_text(std::string_view source) {
 
 std::vector<std::string> markup_dynamic_imports(std::string_view template_text) {
     std::vector<std::string> specifiers;
-    for (const regex::Captures& captures :
-         CORV_STATIC_REGEX(R"re(\bimport\s*\(\s*(?:'([^'\n]*)'|"([^"\n]*)"|`([^`$\n]*)`)\s*[,)])re").captures_all(template_text)) {
+    const regex::Regex& call = CORV_STATIC_REGEX(R"re(\bimport\s*\(\s*(?:'([^'\n]*)'|"([^"\n]*)"|`([^`$\n]*)`)\s*[,)])re");
+    for (const regex::Captures& captures : call.captures_all(template_text)) {
         for (std::size_t group = 1; group <= 3; ++group) {
             if (captures.get(group) && !captures.str(group).empty()) {
                 specifiers.emplace_back(captures.str(group));

@@ -286,8 +286,9 @@ private:
         const Node source_node = clause.child_of_kind(NodeKind::string);
         if (!source_node) return;
         ImportEntry entry = new_static_import(string_literal_value(source_node, source_), line);
-        const Node name = clause.child_of_kind(NodeKind::identifier);
-        entry.symbols.push_back(ImportSymbol{"*", name ? std::optional<std::string>(name.text(source_)) : std::nullopt, false});
+        std::optional<std::string> local;
+        if (const Node name = clause.child_of_kind(NodeKind::identifier)) local = std::string(name.text(source_));
+        entry.symbols.push_back(ImportSymbol{"*", std::move(local), false});
         context_.add_import(std::move(entry));
     }
 
