@@ -268,9 +268,11 @@ private:
         return std::nullopt;
     }
 
+    // One entry per module and form: code that calls `require('./utils')`
+    // in every function imports it once.
     void required_module(Node call, Node arguments, RequireForm form) {
         std::optional<std::string> specifier = lone_literal_argument(arguments);
-        if (!specifier) return;
+        if (!specifier || !context_.first_require_of(*specifier, form == RequireForm::resolve)) return;
         ImportEntry entry = new_static_import(std::move(*specifier), line_of(call));
         // The module object is taken whole, like a namespace import.
         if (form == RequireForm::load) {
@@ -626,6 +628,10 @@ void JsVisitorContext::add_import_symbol_once(snapshot::ImportEntry& entry, std:
 
 void JsVisitorContext::add_dynamic_import_once(const std::string& text) {
     if (dynamic_imports_.insert(text).second) record.dynamic_imports.push_back(text);
+}
+
+bool JsVisitorContext::first_require_of(const std::string& specifier, bool resolve_only) {
+    return required_modules_.emplace(specifier, resolve_only).second;
 }
 
 void JsVisitorContext::add_local_use_once(const std::string& text) {

@@ -25,7 +25,7 @@ struct ImportForm {
 const std::vector<ImportForm> kForms = {
     {.name = "commonjs_require",
      .files = {{"package.json", "{\"name\": \"app\"}\n"},
-               {"src/main.cjs", "const util = require('./util');\nutil.run();\n"},
+               {"src/main.cjs", "const util = require('./util');\nfunction again() { return require('./util').run(); }\n"},
                {"src/util.js", "exports.run = () => 1;\n"}},
      .importer = "src/main.cjs",
      .target = "src/util.js"},
