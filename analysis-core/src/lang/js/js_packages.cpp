@@ -301,6 +301,7 @@ std::optional<std::string> resolve_in_package(const PackageManifest& package, co
             return found;
         }
     }
+    // A subpath the map does not list still names its file of the package.
     if (subpath != ".") return probe_in_package(package, subpath, root, context);
     for (const std::string& entry : package.entries) {
         if (auto found = probe_in_package(package, entry, root, context)) return found;

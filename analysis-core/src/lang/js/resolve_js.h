@@ -1,7 +1,8 @@
 // JavaScript and TypeScript import resolution: turns a specifier of a JS, TS,
-// Vue, Svelte or Astro file into the repository file it names, through the
-// tsconfig `baseUrl` and `paths`, SvelteKit and Vite aliases, the root
-// package's `exports` and the SvelteKit conventions (`$lib`, `$app`, `$env`).
+// Vue, Svelte, Astro or HTML file into the repository file it names, through
+// the tsconfig `baseUrl` and `paths`, SvelteKit and Vite aliases, the root
+// package's `exports`, the SvelteKit conventions (`$lib`, `$app`, `$env`)
+// and the project's package.json files (js_packages.h).
 //
 // Resolved paths are texts relative to the root with "/" separators when the
 // file lies under the root, else the canonical absolute path. Nothing outside
