@@ -23,13 +23,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kAlwaysExcluded = {".git", "venv", ".venv", "target", "__pycache__",
-                                                             "node_modules"};
+constexpr std::array<std::string_view, 5> kAlwaysExcluded = {".git", "venv", ".venv", "__pycache__", "node_modules"};
+
+constexpr std::string_view kCargoOutput = "target";
+constexpr std::string_view kCargoManifest = "Cargo.toml";
 
 }  // namespace
 
-bool is_always_excluded(std::string_view name) {
+bool is_always_excluded(std::string_view name, bool beside_cargo_manifest) {
+    if (name == kCargoOutput) return beside_cargo_manifest;
     return std::find(kAlwaysExcluded.begin(), kAlwaysExcluded.end(), name) != kAlwaysExcluded.end();
+}
+
+bool is_always_excluded_entry(const fs::path& path) {
+    const std::string name = text::from_utf8_lossy(path.filename().native());
+    std::error_code error;
+    return is_always_excluded(name, name == kCargoOutput && fs::exists(path.parent_path() / kCargoManifest, error));
 }
 
 namespace {
@@ -85,14 +94,20 @@ using DirectoryHandle = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 std::vector<ListedEntry> list_directory(DIR* dir, const WalkSettings& settings) {
     std::vector<ListedEntry> listed;
+    bool cargo_manifest = false;
     // A failed read ends the listing as its end does.
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view raw(entry->d_name);
         if (raw == "." || raw == "..") continue;
+        cargo_manifest = cargo_manifest || raw == kCargoManifest;
         std::string text_name = text::from_utf8_lossy(raw);
-        if (!settings.scan_all && is_always_excluded(text_name)) continue;
+        // Whether a `target` is Cargo's is known once the listing is read.
+        if (!settings.scan_all && is_always_excluded(text_name, false)) continue;
         if (!settings.show_hidden && text_name.starts_with('.') && !is_allowed_hidden_name(text_name)) continue;
         listed.push_back(ListedEntry{text::to_lower(text_name), fs::path(raw), own_type(entry->d_type)});
+    }
+    if (cargo_manifest && !settings.scan_all) {
+        std::erase_if(listed, [](const ListedEntry& entry) { return entry.name.native() == kCargoOutput; });
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ListedEntry& a, const ListedEntry& b) { return a.sort_key < b.sort_key; });
@@ -155,7 +170,7 @@ bool walk_reaches(const fs::path& path, const fs::path& root, const WalkSettings
     for (std::size_t depth = 0; depth < names.size(); ++depth) {
         const std::string name = text::from_utf8_lossy(names[depth]);
         const bool last = depth + 1 == names.size();
-        if (!settings.scan_all && is_always_excluded(name)) return false;
+        if (!settings.scan_all && is_always_excluded_entry(at / fs::path(std::string(names[depth])))) return false;
         if (!settings.show_hidden && name.starts_with('.') && !is_allowed_hidden_name(name)) return false;
         at /= fs::path(std::string(names[depth]));
         if (is_ignored_path(settings.ignore, at)) return false;

@@ -84,7 +84,10 @@ bool passes_script_filter(const std::filesystem::path& path, const std::optional
 // Hidden names that are still walked (.env*, the ignore files, .github, ...).
 bool is_allowed_hidden_name(std::string_view name);
 // Directory names the walk never enters unless every file is scanned
-// (".git", "node_modules", ...).
-bool is_always_excluded(std::string_view name);
+// (".git", "node_modules", ...). `target` is Cargo's build output only
+// beside a Cargo.toml; elsewhere (a web route folder) it is source.
+bool is_always_excluded(std::string_view name, bool beside_cargo_manifest);
+// The same for the entry at `path`, its folder asked for a Cargo.toml.
+bool is_always_excluded_entry(const std::filesystem::path& path);
 
 }  // namespace corv::analyzer

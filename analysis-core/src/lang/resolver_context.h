@@ -14,12 +14,17 @@
 
 namespace corv::analyzer {
 
+class JsPackages;
+
 struct ResolverContext {
     std::optional<ExtensionSet> extensions;
     // Canonical; candidates outside it are never probed and never resolve.
     // Empty: the root handed to the resolver is the limit.
     std::filesystem::path boundary{};
     std::shared_ptr<PathProbes> probes = std::make_shared<PathProbes>();
+    // The root's package.json files, read as JavaScript specifiers need
+    // them; none: no package is resolved through.
+    std::shared_ptr<const JsPackages> js_packages{};
 };
 
 }  // namespace corv::analyzer

@@ -7,6 +7,7 @@
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
+#include "lang/js/js_packages.h"
 #include "lang/python/resolve_python.h"
 #include "lang/registry.h"
 #include "platform/stdio.h"
@@ -99,7 +100,10 @@ RootSetup prepare_root(const fs::path& root, const ScanContext& context, RootWal
                           .js_settings = context.analyser.command_filters,
                           .rust = lang::rust::make_rust_settings(context.analyser.command_macros),
                           .rust_crates = std::move(rust_crates),
-                          .resolver = {.extensions = walk.extensions, .boundary = boundary, .probes = context.probes},
+                          .resolver = {.extensions = walk.extensions,
+                                       .boundary = boundary,
+                                       .probes = context.probes,
+                                       .js_packages = std::make_shared<JsPackages>(setup.canonical_root, boundary)},
                           .js_aliases = setup.js_aliases.get(),
                           .search_text = config.search_text};
     return setup;

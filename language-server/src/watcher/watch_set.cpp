@@ -33,7 +33,7 @@ bool is_plain_directory(const fs::path& path) {
 bool is_watched_directory(const fs::path& dir, const fs::path& root, const std::optional<fs::path>& cache_dir) {
     if (paths::strip_prefix(dir.native(), (root / ".git").native())) return false;
     const std::string name = dir.filename().native();
-    if (name == ".corvane" || analyzer::is_always_excluded(name)) return false;
+    if (name == ".corvane" || analyzer::is_always_excluded_entry(dir)) return false;
     if (name.starts_with('.') && !analyzer::is_allowed_hidden_name(name)) return false;
     return !cache_dir || dir != *cache_dir;
 }

@@ -26,9 +26,20 @@ TEST_P(WatchedDirectory, Rule) {
 INSTANTIATE_TEST_SUITE_P(Cases, WatchedDirectory,
                          ::testing::Values(Case{"src", true}, Case{"src/lib", true}, Case{".github", true},
                                            Case{"node_modules", false}, Case{"pkg/node_modules", false},
-                                           Case{"target", false}, Case{"__pycache__", false}, Case{".venv", false},
+                                           Case{"src/routes/target", true}, Case{"__pycache__", false}, Case{".venv", false},
                                            Case{".idea", false}, Case{".corvane", false}, Case{"cache", false},
                                            Case{".git/objects", false}, Case{".git/refs/heads/feature", false}));
+
+// Cargo's build output is left out beside a Cargo.toml only.
+TEST(WatchedCargoTarget, OnlyBesideACargoManifest) {
+    corv::testing::TempDir dir;
+    const fs::path root = fs::canonical(dir.path());
+    dir.write("crate/Cargo.toml", "[package]\nname = \"c\"\n");
+    fs::create_directories(root / "crate/target");
+    fs::create_directories(root / "web/target");
+    EXPECT_FALSE(is_watched_directory(root / "crate/target", root, std::nullopt));
+    EXPECT_TRUE(is_watched_directory(root / "web/target", root, std::nullopt));
+}
 
 TEST(WatchWorkspace, CoversTheWalkAndTheBranchFiles) {
     corv::testing::TempDir dir;

@@ -77,6 +77,7 @@ snapshot::FileAnalysis analyze_html_file(std::string_view text, std::string reco
                                       settings.js_aliases, record_path, settings.command_filters, warnings);
         merge_script(page, script, block.body_line - 1, known_uses);
     }
+    for (std::string_view href : find_module_preloads(text)) page.imports.push_back(external_script_import(href));
     return page;
 }
 

@@ -11,12 +11,13 @@ std::uint64_t newlines(std::string_view text) {
     return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// The src value of an opening tag: the text after a quote that follows
-// "src=", up to the same quote (or the end of the tag), trimmed.
-std::optional<std::string_view> src_value(std::string_view tag) {
-    const std::size_t at = tag.find("src=");
+// The value of an opening tag's attribute: the text after a quote that
+// follows `name=` (the first place it stands), up to the same quote (or the
+// end of the tag), trimmed.
+std::optional<std::string_view> attribute_value(std::string_view tag, std::string_view name_with_equals) {
+    const std::size_t at = tag.find(name_with_equals);
     if (at == std::string_view::npos) return std::nullopt;
-    const std::size_t open = at + 4;
+    const std::size_t open = at + name_with_equals.size();
     if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) return std::nullopt;
     const std::string_view rest = tag.substr(open + 1);
     const std::string_view value = text::trim(rest.substr(0, rest.find(tag[open])));
@@ -65,7 +66,7 @@ std::vector<ScriptBlock> find_script_blocks(std::string_view page) {
         if (end == std::string_view::npos) continue;
         const std::string_view tag = page.substr(open, end - open + 1);
         const std::uint64_t tag_newlines = newlines(tag);
-        const std::optional<std::string_view> src = src_value(tag);
+        const std::optional<std::string_view> src = attribute_value(tag, "src=");
         const std::size_t body_start = end + 1;
         if (src) {
             blocks.push_back(ScriptBlock{{}, src, line + tag_newlines});
@@ -79,6 +80,20 @@ std::vector<ScriptBlock> find_script_blocks(std::string_view page) {
         position = body_start;
     }
     return blocks;
+}
+
+
+std::vector<std::string_view> find_module_preloads(std::string_view page) {
+    std::vector<std::string_view> hrefs;
+    constexpr std::string_view kOpen = "<link";
+    for (std::size_t open = page.find(kOpen); open != std::string_view::npos; open = page.find(kOpen, open + 1)) {
+        const std::size_t end = page.find('>', open);
+        if (end == std::string_view::npos) break;
+        const std::string_view tag = page.substr(open, end - open + 1);
+        if (attribute_value(tag, "rel=") != "modulepreload") continue;
+        if (const std::optional<std::string_view> href = attribute_value(tag, "href=")) hrefs.push_back(*href);
+    }
+    return hrefs;
 }
 
 }  // namespace corv::lang::html

@@ -23,4 +23,8 @@ struct ScriptBlock {
 // In page order; views into `page`.
 std::vector<ScriptBlock> find_script_blocks(std::string_view page);
 
+// The href of every `<link rel="modulepreload">`, in page order; views into
+// `page`.
+std::vector<std::string_view> find_module_preloads(std::string_view page);
+
 }  // namespace corv::lang::html

@@ -134,12 +134,18 @@ snapshot::FileAnalysis analyze_js_file(std::string_view source, std::string_view
     const js::SemanticModel semantics = js::analyze_semantics(*program);
     if (semantics.errors.empty()) js::collect_semantic_symbols(record, semantics, parsed_text, lines);
 
-    if (component == ComponentKind::vue) {
-        js::record_template_uses(record, js::collect_vue_template_usages(source));
-    } else if (component == ComponentKind::svelte) {
+    if (component == ComponentKind::vue || component == ComponentKind::svelte) {
+        // The markup: the text outside the script and style blocks.
         const std::string template_text = js::svelte_template_text(source);
-        js::record_svelte_snippets(record, template_text);
-        js::record_template_uses(record, js::extract_svelte_template_usages(template_text));
+        if (component == ComponentKind::vue) {
+            js::record_template_uses(record, js::collect_vue_template_usages(source));
+        } else {
+            js::record_svelte_snippets(record, template_text);
+            js::record_template_uses(record, js::extract_svelte_template_usages(template_text));
+        }
+        for (const std::string& specifier : js::markup_dynamic_imports(template_text)) {
+            js::record_dynamic_import(context, specifier);
+        }
     }
     return std::move(context.record);
 }

@@ -246,6 +246,20 @@ std::string svelte_template_text(std::string_view source) {
     return CORV_STATIC_REGEX(R"(<style[^>]*>[\s\S]*?</style>)").replace_all(without_scripts, "");
 }
 
+std::vector<std::string> markup_dynamic_imports(std::string_view template_text) {
+    std::vector<std::string> specifiers;
+    const regex::Regex& call = CORV_STATIC_REGEX(R"re(\bimport\s*\(\s*(?:'([^'\n]*)'|"([^"\n]*)"|`([^`$\n]*)`)\s*[,)])re");
+    for (const regex::Captures& captures : call.captures_all(template_text)) {
+        for (std::size_t group = 1; group <= 3; ++group) {
+            if (captures.get(group) && !captures.str(group).empty()) {
+                specifiers.emplace_back(captures.str(group));
+                break;
+            }
+        }
+    }
+    return specifiers;
+}
+
 std::vector<std::string> extract_svelte_template_usages(std::string_view template_text) {
     struct Pass {
         const regex::Regex* pattern;

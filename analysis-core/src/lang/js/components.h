@@ -51,6 +51,11 @@ std::vector<std::string> collect_vue_template_usages(std::string_view source);
 std::string svelte_template_text(std::string_view source);
 std::vector<std::string> extract_svelte_template_usages(std::string_view template_text);
 
+// The literal specifiers of the `import(...)` calls a component's markup
+// makes (`{#await import('./Chart.svelte')}`): a quoted or back-quoted text
+// without substitutions.
+std::vector<std::string> markup_dynamic_imports(std::string_view template_text);
+
 bool is_vue_template_builtin(std::string_view name);
 bool is_svelte_template_builtin(std::string_view name);
 

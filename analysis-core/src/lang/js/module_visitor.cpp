@@ -47,6 +47,12 @@ bool is_bare_specifier(std::string_view specifier) {
     return specifier.empty() || (specifier.front() != '.' && specifier.front() != '/');
 }
 
+// The specifier as written when a bundler suffix was cut off to resolve it;
+// empty otherwise.
+std::string written_when_stripped(std::string_view specifier) {
+    return specifier_file_part(specifier).size() == specifier.size() ? std::string() : std::string(specifier);
+}
+
 bool is_function(Node node) {
     switch (node.kind()) {
         case NodeKind::function_declaration:
@@ -63,8 +69,9 @@ bool is_function(Node node) {
 
 // What to do with a frame's node: visit it, visit it as a function body
 // (its directive prologue is not code), record a string constant before its
-// declarator is walked, or record a call after its parts are walked.
-enum class Action : std::uint8_t { visit, function_body, event_const, finish_call };
+// declarator is walked, record a call after its parts are walked, or look
+// only for the modules it loads.
+enum class Action : std::uint8_t { visit, function_body, event_const, finish_call, imports_only };
 
 struct Frame {
     Node node;
@@ -85,6 +92,7 @@ public:
                 case Action::function_body: push_statements(frame.node, true); break;
                 case Action::event_const: record_event_const(frame.node); break;
                 case Action::finish_call: record_js_call(context_, frame.node); break;
+                case Action::imports_only: imports_only(frame.node); break;
             }
         }
     }
@@ -185,6 +193,7 @@ private:
             if (!call.is_alias()) dynamic_import(arguments);  // an import type holds no value
             return;
         }
+        if (const std::optional<RequireForm> form = require_form(callee)) required_module(call, arguments, *form);
         push(call, Action::finish_call);
         push(callee);
         // A tagged template's "arguments" is the template itself.
@@ -195,24 +204,107 @@ private:
         }
     }
 
+    // The value of a string literal, or of a template literal without
+    // substitutions: a specifier written either way.
+    std::optional<std::string> literal_specifier(Node node) const {
+        if (node.is(NodeKind::string)) return string_literal_value(node, source_);
+        if (node.is(NodeKind::template_string) && template_substitutions(node).empty()) {
+            const std::vector<std::string_view> parts = template_raw_parts(node, source_);
+            if (parts.size() == 1) return decode_escapes(parts.front());
+        }
+        return std::nullopt;
+    }
+
+    // The lone literal argument of a call, or none.
+    std::optional<std::string> lone_literal_argument(Node arguments) const {
+        if (!arguments.is(NodeKind::arguments)) return std::nullopt;
+        const std::vector<Node> values = arguments.named_children();
+        if (values.size() != 1) return std::nullopt;
+        return literal_specifier(values.front());
+    }
+
+    // An `export default` expression records nothing but the modules it
+    // loads (`export default { component: () => import('./Page.vue') }`).
+    void imports_only(Node node) {
+        if (node.is(NodeKind::call_expression) && !node.is_alias()) {
+            const Node callee = node.field(Field::function);
+            const Node arguments = node.field(Field::arguments);
+            if (callee.is(NodeKind::import_keyword)) {
+                if (auto specifier = literal_specifier(arguments.first_named_child())) {
+                    record_dynamic_import(context_, *specifier);
+                }
+            } else if (const std::optional<RequireForm> form = require_form(callee)) {
+                required_module(node, arguments, *form);
+            }
+        }
+        const PopOrder order(frames_);
+        for (const Node child : node.named_children()) push(child, Action::imports_only);
+    }
+
     void dynamic_import(Node arguments) {
-        const Node source = arguments.first_named_child();
-        if (source.is(NodeKind::string)) {
-            std::string specifier = string_literal_value(source, source_);
-            context_.add_dynamic_import_once(specifier);
-            std::optional<std::string> resolved = context_.resolve(specifier);
-            ImportEntry entry;
-            entry.line = std::nullopt;
-            entry.source = specifier;
-            entry.source_raw = specifier;
-            entry.kind = ImportKind::Dynamic;
-            entry.resolved_path = resolved;
-            entry.is_bare = is_bare_specifier(specifier);
-            entry.resolution = ImportResolution::Unknown;
-            context_.add_import(std::move(entry));
-            if (resolved) context_.add_dynamic_import_once(*resolved);
+        if (const std::optional<std::string> specifier = literal_specifier(arguments.first_named_child())) {
+            record_dynamic_import(context_, *specifier);
         }
         push_children(arguments);
+    }
+
+    // How a call names a CommonJS module: `require(m)` and `module.require(m)`
+    // load it, `require.resolve(m)` only finds its file.
+    enum class RequireForm : std::uint8_t { load, resolve };
+
+    std::optional<RequireForm> require_form(Node callee) const {
+        if (callee.is(NodeKind::identifier)) {
+            if (callee.text(source_) == "require") return RequireForm::load;
+            return std::nullopt;
+        }
+        if (!callee.is(NodeKind::member_expression)) return std::nullopt;
+        const Node object = callee.field(Field::object);
+        const Node property = callee.field(Field::property);
+        if (!object.is(NodeKind::identifier) || !property.is(NodeKind::property_identifier)) return std::nullopt;
+        const std::string_view owner = object.text(source_);
+        const std::string_view member = property.text(source_);
+        if (owner == "require" && member == "resolve") return RequireForm::resolve;
+        if (owner == "module" && member == "require") return RequireForm::load;
+        return std::nullopt;
+    }
+
+    // One entry per module and form: code that calls `require('./utils')`
+    // in every function imports it once.
+    void required_module(Node call, Node arguments, RequireForm form) {
+        std::optional<std::string> specifier = lone_literal_argument(arguments);
+        if (!specifier || !context_.first_require_of(*specifier, form == RequireForm::resolve)) return;
+        ImportEntry entry = new_static_import(std::move(*specifier), line_of(call));
+        // The module object is taken whole, like a namespace import.
+        if (form == RequireForm::load) {
+            entry.symbols.push_back(ImportSymbol{"*", std::nullopt, false});
+        } else {
+            entry.kind = ImportKind::SideEffect;
+        }
+        context_.add_import(std::move(entry));
+    }
+
+    // `import x = require('m')`: the module bound to `x` as a whole.
+    void import_require(Node clause, std::uint64_t line) {
+        const Node source_node = clause.child_of_kind(NodeKind::string);
+        if (!source_node) return;
+        ImportEntry entry = new_static_import(string_literal_value(source_node, source_), line);
+        std::optional<std::string> local;
+        if (const Node name = clause.child_of_kind(NodeKind::identifier)) local = std::string(name.text(source_));
+        entry.symbols.push_back(ImportSymbol{"*", std::move(local), false});
+        context_.add_import(std::move(entry));
+    }
+
+    ImportEntry new_static_import(std::string specifier, std::uint64_t line) {
+        ImportEntry entry;
+        entry.line = line;
+        entry.source = std::move(specifier);
+        entry.source_raw = entry.source;
+        entry.resolved_path = context_.resolve(entry.source);
+        entry.raw_path = written_when_stripped(entry.source);
+        entry.is_bare = is_bare_specifier(entry.source);
+        entry.resolution = ImportResolution::Unknown;
+        entry.kind = ImportKind::Static;
+        return entry;
     }
 
     void new_expression(Node node) {
@@ -266,16 +358,14 @@ private:
     }
 
     void import_declaration(Node node) {
+        if (const Node clause = node.child_of_kind(NodeKind::import_require_clause)) {
+            import_require(clause, line_of(node));
+            return;
+        }
         const Node source_node = node.field(Field::source);
-        if (node.has_child(NodeKind::import_require_clause) || !source_node.is(NodeKind::string)) return;
-        ImportEntry entry;
-        entry.line = line_of(node);
-        entry.source = string_literal_value(source_node, source_);
-        entry.source_raw = entry.source;
-        entry.resolved_path = context_.resolve(entry.source);
-        entry.is_bare = is_bare_specifier(entry.source);
-        entry.resolution = ImportResolution::Unknown;
-        entry.kind = node.has_child(NodeKind::kw_type) ? ImportKind::Type : ImportKind::Static;
+        if (!source_node.is(NodeKind::string)) return;
+        ImportEntry entry = new_static_import(string_literal_value(source_node, source_), line_of(node));
+        if (node.has_child(NodeKind::kw_type)) entry.kind = ImportKind::Type;
         const Node clause = node.child_of_kind(NodeKind::import_clause);
         if (!clause) entry.kind = ImportKind::SideEffect;
         for (const Node& part : clause.named_children()) {
@@ -411,7 +501,8 @@ private:
         } else if (target.is(NodeKind::interface_declaration)) {
             add_export("default", "default", target.field(Field::name).text(source_), line);
         } else {
-            add_export("default", "default", "default", line);  // the expression is not walked
+            add_export("default", "default", "default", line);
+            push(target, Action::imports_only);
         }
     }
 
@@ -487,6 +578,22 @@ bool is_directive(Node statement) {
 
 void visit_js_module(JsVisitorContext& context, Node statement) { ModuleWalker(context).run(statement); }
 
+void record_dynamic_import(JsVisitorContext& context, const std::string& specifier) {
+    context.add_dynamic_import_once(specifier);
+    std::optional<std::string> resolved = context.resolve(specifier);
+    ImportEntry entry;
+    entry.line = std::nullopt;
+    entry.source = specifier;
+    entry.source_raw = specifier;
+    entry.raw_path = written_when_stripped(specifier);
+    entry.kind = ImportKind::Dynamic;
+    entry.resolved_path = resolved;
+    entry.is_bare = is_bare_specifier(specifier);
+    entry.resolution = ImportResolution::Unknown;
+    context.add_import(std::move(entry));
+    if (resolved) context.add_dynamic_import_once(*resolved);
+}
+
 snapshot::ExportSymbol new_export_symbol(std::string_view name, std::string_view kind, std::string_view export_type,
                                          std::uint64_t line, std::vector<snapshot::ParamInfo> params) {
     snapshot::ExportSymbol symbol;
@@ -523,6 +630,10 @@ void JsVisitorContext::add_dynamic_import_once(const std::string& text) {
     if (dynamic_imports_.insert(text).second) record.dynamic_imports.push_back(text);
 }
 
+bool JsVisitorContext::first_require_of(const std::string& specifier, bool resolve_only) {
+    return required_modules_.emplace(specifier, resolve_only).second;
+}
+
 void JsVisitorContext::add_local_use_once(const std::string& text) {
     if (local_uses_.insert(text).second) record.local_uses.push_back(text);
 }
@@ -538,20 +649,13 @@ std::optional<std::string> resolve_visitor_import(const JsVisitorContext& contex
     static constexpr std::string_view script_extensions[] = {"ts", "tsx", "js", "jsx", "mjs", "cjs"};
     const bool is_script = std::find(std::begin(script_extensions), std::end(script_extensions), extension) !=
                            std::end(script_extensions);
-    const bool relative = !specifier.empty() && specifier.front() == '.';
-    const auto joined = [&] {
-        return std::filesystem::path(std::string(context.file_path)).parent_path() / std::string(specifier);
-    };
-    if (!is_script && relative) {
-        if (auto found = resolve_python_module(joined(), context.root_path, context.resolver_context)) return found;
+    const std::filesystem::path importer(std::string(context.file_path));
+    if (!is_script && specifier.starts_with('.')) {
+        const std::filesystem::path joined = importer.parent_path() / std::string(specifier_file_part(specifier));
+        if (auto found = resolve_python_module(joined, context.root_path, context.resolver_context)) return found;
     }
-    if (context.js_import_resolver != nullptr) {
-        if (auto found = resolve_js_import(*context.js_import_resolver, specifier, context.resolver_context)) {
-            return found;
-        }
-    }
-    if (relative) return resolve_js_index_file(joined(), context.root_path, context.resolver_context);
-    return std::nullopt;
+    return resolve_js_specifier(context.js_import_resolver, specifier, importer, context.root_path,
+                                context.resolver_context);
 }
 
 std::vector<snapshot::ParamInfo> extract_params(Node function, std::string_view source) {

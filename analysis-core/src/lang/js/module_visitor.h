@@ -25,6 +25,10 @@ bool is_directive(Node statement);
 // Visits one statement and everything beneath it.
 void visit_js_module(JsVisitorContext& context, Node statement);
 
+// Records a dynamic import of a literal specifier: the specifier (and its
+// file, when it resolves) in `dynamic_imports`, and a `Dynamic` import entry.
+void record_dynamic_import(JsVisitorContext& context, const std::string& specifier);
+
 snapshot::ExportSymbol new_export_symbol(std::string_view name, std::string_view kind, std::string_view export_type,
                                          std::uint64_t line, std::vector<snapshot::ParamInfo> params);
 

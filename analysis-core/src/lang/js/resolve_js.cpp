@@ -9,6 +9,7 @@
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "lang/js/js_alias_config.h"
+#include "lang/js/js_packages.h"
 #include "lang/js/tsconfig.h"
 #include "support/fs_utils.h"
 
@@ -20,6 +21,21 @@ namespace {
 
 constexpr std::array<std::string_view, 11> kJsFamilyExtensions = {"ts",  "js",  "tsx", "jsx", "mjs",   "cjs",
                                                                   "mts", "cts", "vue", "astro", "svelte"};
+
+constexpr std::array<std::string_view, 3> kDeclarationSuffixes = {".d.ts", ".d.mts", ".d.cts"};
+
+// The TypeScript files a script name written for the compiled output stands
+// for, as the compiler itself resolves them.
+struct ScriptStandIn {
+    std::string_view written;
+    std::array<std::string_view, 3> typescript;
+};
+constexpr std::array<ScriptStandIn, 4> kScriptStandIns = {{
+    {"js", {".ts", ".tsx", ".d.ts"}},
+    {"jsx", {".tsx", ".ts", ".d.ts"}},
+    {"mjs", {".mts", ".d.mts", ""}},
+    {"cjs", {".cts", ".d.cts", ""}},
+}};
 
 constexpr std::array<std::string_view, 7> kIndexFiles = {"index.ts",     "index.tsx", "index.js",   "index.jsx",
                                                          "index.svelte", "index.vue", "index.astro"};
@@ -227,14 +243,36 @@ std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::p
     const fs::path& boundary = context.boundary.empty() ? root : context.boundary;
     if (!may_probe(candidate, boundary, probes)) return std::nullopt;
     bool js_family = has_js_family_extension(candidate);
+    const auto first_existing = [&](std::string_view stem, const auto& suffixes) -> std::optional<std::string> {
+        for (std::string_view suffix : suffixes) {
+            if (suffix.empty()) continue;
+            fs::path with_suffix = std::string(stem) + std::string(suffix);
+            if (probes.exists(with_suffix)) return confined_result(with_suffix, root, boundary, probes);
+        }
+        return std::nullopt;
+    };
     if (context.extensions && !js_family) {
         for (const std::string& extension : context.extensions->in_probe_order) {
             fs::path with_extension = candidate.native() + "." + extension;
             if (probes.exists(with_extension)) return confined_result(with_extension, root, boundary, probes);
         }
+        if (contains(*context.extensions, "ts")) {
+            if (auto found = first_existing(candidate.native(), kDeclarationSuffixes)) return found;
+        }
     }
     EntryKind kind = probes.kind(candidate);
-    if (kind == EntryKind::missing) return std::nullopt;
+    if (kind == EntryKind::missing) {
+        const std::string& text = candidate.native();
+        const std::size_t dot = text.rfind('.');
+        if (!js_family || dot == std::string::npos) return std::nullopt;
+        const std::string_view stem = std::string_view(text).substr(0, dot);
+        for (const ScriptStandIn& stand_in : kScriptStandIns) {
+            if (text::ascii_lower(std::string_view(text).substr(dot + 1)) == stand_in.written) {
+                return first_existing(stem, stand_in.typescript);
+            }
+        }
+        return std::nullopt;
+    }
     if (kind == EntryKind::directory && !js_family) {
         for (std::string_view index : kIndexFiles) {
             fs::path index_file = candidate / index;
@@ -242,6 +280,51 @@ std::optional<std::string> resolve_js_index_file(fs::path candidate, const fs::p
         }
     }
     return confined_result(candidate, root, boundary, probes);
+}
+
+std::string_view specifier_file_part(std::string_view specifier) {
+    const std::size_t query = specifier.find('?');
+    const std::size_t hash = specifier.size() > 1 ? specifier.find('#', 1) : std::string_view::npos;
+    return specifier.substr(0, std::min(query, hash));
+}
+
+namespace {
+
+bool is_page(const fs::path& file) {
+    const std::string extension = text::ascii_lower(file.extension().native());
+    return extension == ".html" || extension == ".htm";
+}
+
+// A root-relative "/src/main.ts" probed below `base`; "//host/..." names
+// another host.
+std::optional<std::string> resolve_root_relative(std::string_view specifier, const fs::path& base,
+                                                 const fs::path& root, const ResolverContext& context) {
+    if (specifier.starts_with("//")) return std::nullopt;
+    while (specifier.starts_with('/')) specifier.remove_prefix(1);
+    if (specifier.empty()) return std::nullopt;
+    return resolve_js_index_file(base / std::string(specifier), root, context);
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_js_specifier(const JsImportResolver* resolver, std::string_view written,
+                                                const fs::path& importer, const fs::path& root,
+                                                const ResolverContext& context) {
+    const std::string_view specifier = specifier_file_part(written);
+    if (specifier.empty()) return std::nullopt;
+    // A page's bundler serves "/..." from the page's folder first.
+    if (specifier.front() == '/' && is_page(importer)) {
+        if (auto found = resolve_root_relative(specifier, importer.parent_path(), root, context)) return found;
+    }
+    if (resolver != nullptr) {
+        if (auto found = resolve_js_import(*resolver, specifier, context)) return found;
+    }
+    if (specifier.front() == '.') {
+        return resolve_js_index_file(importer.parent_path() / std::string(specifier), root, context);
+    }
+    if (specifier.front() == '/') return resolve_root_relative(specifier, root, root, context);
+    if (context.js_packages == nullptr) return std::nullopt;
+    return resolve_js_package_specifier(*context.js_packages, specifier, importer.parent_path(), root, context);
 }
 
 std::unique_ptr<JsImportResolver> load_js_aliases(const fs::path& root, const fs::path& boundary) {

@@ -1,7 +1,8 @@
 // JavaScript and TypeScript import resolution: turns a specifier of a JS, TS,
-// Vue, Svelte or Astro file into the repository file it names, through the
-// tsconfig `baseUrl` and `paths`, SvelteKit and Vite aliases, the root
-// package's `exports` and the SvelteKit conventions (`$lib`, `$app`, `$env`).
+// Vue, Svelte, Astro or HTML file into the repository file it names, through
+// the tsconfig `baseUrl` and `paths`, SvelteKit and Vite aliases, the root
+// package's `exports`, the SvelteKit conventions (`$lib`, `$app`, `$env`)
+// and the project's package.json files (js_packages.h).
 //
 // Resolved paths are texts relative to the root with "/" separators when the
 // file lies under the root, else the canonical absolute path. Nothing outside
@@ -58,12 +59,28 @@ std::unique_ptr<JsImportResolver> load_js_aliases(const std::filesystem::path& r
 std::optional<std::string> resolve_js_import(const JsImportResolver& resolver, std::string_view specifier,
                                              const ResolverContext& context);
 
-// Probes one candidate: with an extension appended, as a directory's index
-// file, or as it is; answers the resolved path text. A candidate outside the
-// context's boundary (the root when it has none), by its text or through a
-// link, is not probed and answers nothing.
+// Probes one candidate: with an extension appended, as a declaration file
+// (`.d.ts`, `.d.mts`, `.d.cts`), as a directory's index file, or as it is;
+// a `.js`, `.jsx`, `.mjs` or `.cjs` name that does not exist stands for the
+// TypeScript file of the same stem (`.ts`/`.tsx`, `.mts`, `.cts`). Answers
+// the resolved path text. A candidate outside the context's boundary (the
+// root when it has none), by its text or through a link, is not probed and
+// answers nothing.
 std::optional<std::string> resolve_js_index_file(std::filesystem::path candidate, const std::filesystem::path& root,
                                                  const ResolverContext& context);
+
+// The part of a specifier that names a file: a bundler's query (`?worker`,
+// `?raw`, `?url`) or hash suffix cut off. A leading "#" (a package `imports`
+// key) is kept.
+std::string_view specifier_file_part(std::string_view specifier);
+
+// Resolves a specifier written in the file `importer`: through the root's
+// aliases when it has a resolver, beside the importer when it is relative,
+// from the project root when it starts with "/" (an HTML page's folder
+// first), else through the project's package.json files.
+std::optional<std::string> resolve_js_specifier(const JsImportResolver* resolver, std::string_view specifier,
+                                                const std::filesystem::path& importer,
+                                                const std::filesystem::path& root, const ResolverContext& context);
 
 // Whether the final component has one of the extensions ts, js, tsx, jsx,
 // mjs, cjs, mts, cts, vue, astro, svelte (any case).

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,9 @@ struct JsVisitorContext {
     // it is listed there already.
     void add_dynamic_import_once(const std::string& text);
     void add_local_use_once(const std::string& text);
+    // Whether this is the file's first `require` of the specifier (or, with
+    // `resolve_only`, its first `require.resolve`).
+    bool first_require_of(const std::string& specifier, bool resolve_only);
     // `resolve_visitor_import` for this file, once per specifier.
     std::optional<std::string> resolve(std::string_view specifier);
 
@@ -54,6 +58,7 @@ struct JsVisitorContext {
     std::unordered_map<std::size_t, std::unordered_set<std::string>> import_symbol_names_{};  // by entry index
     std::unordered_set<std::string> dynamic_imports_{};
     std::unordered_set<std::string> local_uses_{};
+    std::set<std::pair<std::string, bool>> required_modules_{};
     std::unordered_map<std::string, std::optional<std::string>> resolutions_{};
 };
 

@@ -164,5 +164,19 @@ TEST_F(JsComponents, FlowMarkerInMarkup) {
     EXPECT_TRUE(analyze("<!-- @flow -->\n<script>let a;</script>", "A.vue").is_flow_file);
 }
 
+// The markup's own `import(...)` calls: quoted or back-quoted literals only;
+// a substitution or a computed specifier names no file.
+TEST(MarkupDynamicImports, LiteralSpecifiersOnly) {
+    const std::string markup =
+        "{#await import('./Chart.svelte') then m}{/await}\n"
+        "<Lazy load={() => import(\"./Table.vue\")} />\n"
+        "{#await import(`./Map.svelte`)}{/await}\n"
+        "{#await import(`./${name}.svelte`)}{/await}\n"
+        "{#await import(path)}{/await}\n"
+        "<p>reimport('./x')</p>\n";
+    EXPECT_EQ(js::markup_dynamic_imports(markup),
+              (std::vector<std::string>{"./Chart.svelte", "./Table.vue", "./Map.svelte"}));
+}
+
 }  // namespace
 }  // namespace corv::analyzer

@@ -235,7 +235,8 @@ TEST_F(JsEdgeCases, SvelteUsagesAndEventsCountInTheJoinedScriptText) {
 
 // A CommonJS module: a directive, require calls, a top-level return and an
 // assignment to module.exports. It parses without errors and is analysed in
-// full; require() is an ordinary call, not an import.
+// full; each require() of a literal is an import of the whole module, and
+// still a call.
 TEST_F(JsEdgeCases, CommonJsFileIsAnalysedInFull) {
     const std::string text =
         "'use strict';\n"
@@ -249,7 +250,13 @@ TEST_F(JsEdgeCases, CommonJsFileIsAnalysedInFull) {
         AnalysisWarnings reports;
         const FileAnalysis record = analyze(text, file, nullptr, &reports);
         EXPECT_EQ(reports, AnalysisWarnings{}) << file;
-        EXPECT_TRUE(record.imports.empty()) << file;
+        std::vector<std::string> imports;
+        for (const auto& entry : record.imports) {
+            imports.push_back(entry.source + "@" + std::to_string(entry.line.value_or(0)) + " " +
+                              std::string(snapshot::import_kind_names[static_cast<std::size_t>(entry.kind)]) + " " +
+                              entry.symbols.at(0).name);
+        }
+        EXPECT_EQ(imports, (std::vector<std::string>{"fs@2 Static *", "path@3 Static *"})) << file;
         EXPECT_TRUE(record.exports.empty()) << file;
         std::vector<std::string> literals;
         for (const auto& l : record.string_literals) literals.push_back(l.value + "@" + std::to_string(l.line));
@@ -261,14 +268,20 @@ TEST_F(JsEdgeCases, CommonJsFileIsAnalysedInFull) {
     }
 }
 
-// TypeScript's CommonJS forms: import-equals records nothing and `export =`
-// only walks its expression.
+// TypeScript's CommonJS forms: import-equals imports the whole module under
+// its name and `export =` only walks its expression.
 TEST_F(JsEdgeCases, TypeScriptCommonJsForms) {
     const FileAnalysis record = analyze(
         "import fs = require('fs');\n"
         "export = function read(path: string) { return fs.readFileSync(path, 'utf8'); };\n",
         "src/read.cts");
-    EXPECT_TRUE(record.imports.empty());
+    ASSERT_EQ(record.imports.size(), 1u);
+    EXPECT_EQ(record.imports[0].source, "fs");
+    EXPECT_EQ(record.imports[0].line, 1u);
+    EXPECT_EQ(record.imports[0].kind, snapshot::ImportKind::Static);
+    ASSERT_EQ(record.imports[0].symbols.size(), 1u);
+    EXPECT_EQ(record.imports[0].symbols[0].name, "*");
+    EXPECT_EQ(record.imports[0].symbols[0].alias, "fs");
     EXPECT_TRUE(record.exports.empty());
     std::vector<std::string> literals;
     for (const auto& l : record.string_literals) literals.push_back(l.value);

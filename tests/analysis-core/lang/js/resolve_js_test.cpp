@@ -42,8 +42,11 @@ TEST(ResolveJsIndexFile, FilesIndexFilesAndDirectories) {
     ResolverContext context = context_with(kScriptExtensions);
     EXPECT_EQ(resolve_relative(root, "src", "./button", context), "src/button/index.tsx");
     EXPECT_EQ(resolve_relative(root, "src", "./empty", context), "src/empty");
-    // A specifier that already has a script extension is never given another.
-    EXPECT_EQ(resolve_relative(root, "src", "./util.js", context), std::nullopt);
+    // A specifier that already has a script extension is never given another,
+    // and is no directory's index; a missing script name stands for the
+    // TypeScript file of its stem.
+    EXPECT_EQ(resolve_relative(root, "src", "./button.js", context), std::nullopt);
+    EXPECT_EQ(resolve_relative(root, "src", "./util.js", context), "src/util.ts");
     EXPECT_EQ(resolve_relative(root, "src", "./util", context), "src/util.ts");
     EXPECT_EQ(resolve_relative(root, "src/button", "../util", context), "src/util.ts");
     // Without an extension set only existing paths are found.
@@ -268,6 +271,39 @@ TEST(JsFamily, ExtensionsAndVirtualModules) {
     EXPECT_FALSE(has_js_family_extension(".."));
     EXPECT_TRUE(is_sveltekit_virtual_module("$service-worker"));
     EXPECT_FALSE(is_sveltekit_virtual_module("$lib/x"));
+}
+
+}  // namespace
+}  // namespace corv::analyzer
+
+namespace corv::analyzer {
+namespace {
+
+TEST(SpecifierFilePart, CutsBundlerSuffixesButNotAnImportsKey) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"./worker.ts?worker", "./worker.ts"},
+        {"./w.ts?sharedworker&type=module", "./w.ts"},
+        {"./icon.svg?url#x", "./icon.svg"},
+        {"./theme.css#dark", "./theme.css"},
+        {"#internal/db", "#internal/db"},
+        {"#lib/x?raw", "#lib/x"},
+        {"./plain", "./plain"},
+    };
+    for (const auto& [written, file] : cases) EXPECT_EQ(specifier_file_part(written), file) << written;
+}
+
+TEST(ResolveJsIndexFile, DeclarationFilesComeAfterTheOrdinaryExtensions) {
+    testing::TempDir dir;
+    const fs::path root = fs::canonical(dir.path());
+    dir.write("src/types.d.ts", "");
+    dir.write("src/both.d.ts", "");
+    dir.write("src/both.ts", "");
+    dir.write("src/module.d.mts", "");
+    const ResolverContext context = context_with(kScriptExtensions);
+    EXPECT_EQ(resolve_js_index_file(root / "src/types", root, context), "src/types.d.ts");
+    EXPECT_EQ(resolve_js_index_file(root / "src/both", root, context), "src/both.ts");
+    EXPECT_EQ(resolve_js_index_file(root / "src/module", root, context), "src/module.d.mts");
+    EXPECT_EQ(resolve_js_index_file(root / "src/module.mjs", root, context), "src/module.d.mts");
 }
 
 }  // namespace
