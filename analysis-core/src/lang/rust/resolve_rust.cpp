@@ -150,10 +150,11 @@ void resolve_rust_open_imports(snapshot::FileAnalysis& record, const fs::path& c
     std::optional<fs::path> crate_dir = rust_crate_source_root(canonical, probes);
     if (!crate_dir) return;
     for (snapshot::ImportEntry& entry : record.imports) {
-        if (!entry.resolved_path) {
-            entry.resolved_path =
-                resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes, context.rust_crates);
-        }
+        if (entry.resolved_path) continue;
+        entry.resolved_path =
+            resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes, context.rust_crates);
+        // A path into the file's own inline modules imports no other file.
+        if (entry.resolved_path == record.path) entry.resolved_path.reset();
     }
     for (snapshot::ReexportEntry& entry : record.reexports) {
         if (!entry.resolved) {
