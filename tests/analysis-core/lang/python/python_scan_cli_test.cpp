@@ -107,6 +107,15 @@ const std::vector<FixtureFile> kSubmodules = {
     {"pkg/models.py", "class Model:\n    pass\n"},
 };
 
+// `corv impact target` listing one level of direct consumers.
+CliCase impact_case(std::string name, const std::string& target, const std::vector<std::string>& consumers) {
+    const std::string count = std::to_string(consumers.size());
+    std::string expected = "Impact analysis for: " + target + "\n\nDirect consumers (" + count + " files):\n";
+    for (const std::string& consumer : consumers) expected += "  " + consumer + "\n";
+    expected += "\n[!] Removing this file would affect " + count + " files (max depth: 1)\n";
+    return {.name = std::move(name), .args = {"impact", target}, .expect_stdout = Exactly(expected), .files = kSubmodules};
+}
+
 const std::vector<CliCase> kSubmoduleCases = {
     {.name = "submodule_imports",
      .args = {".files[] | select(.path == \"pkg/views.py\") | [.imports[] | [.source, .source_raw, .resolved_path]]",
@@ -115,21 +124,10 @@ const std::vector<CliCase> kSubmoduleCases = {
                               "[\".sub\",\"from .sub import leaf, missing\",\"pkg/sub/__init__.py\"],"
                               "[\".sub.leaf\",\"from .sub import leaf\",\"pkg/sub/leaf.py\"]]\n"),
      .files = kSubmodules},
-    {.name = "impact_of_a_relatively_imported_submodule",
-     .args = {"impact", "pkg/db.py"},
-     .expect_stdout = Exactly("Impact analysis for: pkg/db.py\n\nDirect consumers (2 files):\n  pkg/sub/deep.py (import)\n"
-                              "  pkg/views.py (import)\n\n[!] Removing this file would affect 2 files (max depth: 1)\n"),
-     .files = kSubmodules},
-    {.name = "impact_of_a_submodule_of_a_subpackage",
-     .args = {"impact", "pkg/sub/leaf.py"},
-     .expect_stdout = Exactly("Impact analysis for: pkg/sub/leaf.py\n\nDirect consumers (2 files):\n  app.py (import)\n"
-                              "  pkg/views.py (import)\n\n[!] Removing this file would affect 2 files (max depth: 1)\n"),
-     .files = kSubmodules},
-    {.name = "type_checking_import_is_a_dependent",
-     .args = {"impact", "pkg/models.py"},
-     .expect_stdout = Exactly("Impact analysis for: pkg/models.py\n\nDirect consumers (1 files):\n"
-                              "  pkg/typed.py (type_import)\n\n[!] Removing this file would affect 1 files (max depth: 1)\n"),
-     .files = kSubmodules},
+    impact_case("impact_of_a_relatively_imported_submodule", "pkg/db.py",
+                {"pkg/sub/deep.py (import)", "pkg/views.py (import)"}),
+    impact_case("impact_of_a_submodule_of_a_subpackage", "pkg/sub/leaf.py", {"app.py (import)", "pkg/views.py (import)"}),
+    impact_case("type_checking_import_is_a_dependent", "pkg/models.py", {"pkg/typed.py (type_import)"}),
     {.name = "type_checking_import_makes_no_cycle",
      .args = {"--json", "cycles"},
      .expect_stdout = Exactly("{\n  \"classifiedCycles\": []\n}\n"),
