@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "common/paths/paths.h"
+#include "lang/go/go_local_symbols.h"
 
 namespace corv::analyzer {
 
@@ -38,6 +39,17 @@ bool is_package_file(const snapshot::FileAnalysis& file) {
     return file.language == "go" && !file.path.ends_with("_test.go");
 }
 
+// The names a package file declares: its exports (as identifiers: "Map" of
+// "Map[T") and its unexported top-level declarations.
+std::unordered_set<std::string_view> declared_names(const snapshot::FileAnalysis& file) {
+    std::unordered_set<std::string_view> names;
+    for (const snapshot::ExportSymbol& symbol : file.exports) {
+        if (std::string_view name = lang::go::go_declared_identifier(symbol.name); !name.empty()) names.insert(name);
+    }
+    for (const snapshot::LocalSymbol& symbol : file.local_symbols) names.insert(symbol.name);
+    return names;
+}
+
 void append_go_package_edges(const std::vector<snapshot::FileAnalysis>& files,
                              std::vector<snapshot::GraphEdge>& edges) {
     std::map<std::string_view, std::vector<const snapshot::FileAnalysis*>> packages;
@@ -47,26 +59,25 @@ void append_go_package_edges(const std::vector<snapshot::FileAnalysis>& files,
     }
     for (const auto& [folder, members] : packages) {
         if (members.size() < 2) continue;
-        std::unordered_map<std::string_view, std::vector<const std::string*>> declared_in;
-        for (const snapshot::FileAnalysis* member : members) {
-            for (const snapshot::ExportSymbol& symbol : member->exports) {
-                std::vector<const std::string*>& declaring = declared_in[symbol.name];
-                if (declaring.empty() || declaring.back() != &member->path) declaring.push_back(&member->path);
-            }
+        std::vector<std::unordered_set<std::string_view>> declared;
+        declared.reserve(members.size());
+        std::unordered_map<std::string_view, std::vector<std::size_t>> declared_in;
+        for (std::size_t member = 0; member < members.size(); ++member) {
+            declared.push_back(declared_names(*members[member]));
+            for (std::string_view name : declared.back()) declared_in[name].push_back(member);
         }
-        for (const snapshot::FileAnalysis* member : members) {
-            std::unordered_set<std::string_view> own;
-            for (const snapshot::ExportSymbol& symbol : member->exports) own.insert(symbol.name);
-            std::unordered_set<const std::string*> reached;
-            for (const std::string& name : member->local_uses) {
+        for (std::size_t member = 0; member < members.size(); ++member) {
+            std::vector<bool> reached(members.size(), false);
+            for (const std::string& name : members[member]->local_uses) {
                 // A name the file declares itself is its own (build-tag
                 // variants of one function declare it in several files).
-                if (own.contains(name)) continue;
+                if (declared[member].contains(name)) continue;
                 auto declaring = declared_in.find(name);
                 if (declaring == declared_in.end()) continue;
-                for (const std::string* other : declaring->second) {
-                    if (!reached.insert(other).second) continue;
-                    edges.push_back(snapshot::GraphEdge{member->path, *other, std::string(kImplicit)});
+                for (std::size_t other : declaring->second) {
+                    if (reached[other]) continue;
+                    reached[other] = true;
+                    edges.push_back(snapshot::GraphEdge{members[member]->path, members[other]->path, std::string(kImplicit)});
                 }
             }
         }
