@@ -33,8 +33,9 @@ void append_swift_edges(const std::vector<snapshot::FileAnalysis>& files, const 
     }
 }
 
-// A package's own files: its tests are left out, and an external test
-// package (`package x_test`) sees only what the package exports anyway.
+// A package's own files, its tests left out: a test is no dependent, and an
+// external test package (`package x_test`) reaches the package through its
+// import, never through the unexported names.
 bool is_package_file(const snapshot::FileAnalysis& file) {
     return file.language == "go" && !file.path.ends_with("_test.go");
 }

@@ -1,7 +1,8 @@
 // Edges between files that use each other's names without an import: a
 // Swift file and the other Swift files exporting a name it uses (a module's
-// files see each other), and a Go file and the other files of its package
-// (its folder) declaring a name it uses. Both are labelled
+// files see each other), and a non-test Go file and the other non-test
+// files of its package (its folder) declaring a name it uses, exported or
+// not. Both are labelled
 // "implicit_symbol", one edge per pair of files.
 #pragma once
 
