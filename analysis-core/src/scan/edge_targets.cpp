@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/paths/paths.h"
+#include "lang/import_edge.h"
 #include "lang/registry.h"
 
 namespace corv::analyzer {
@@ -102,23 +103,6 @@ void recheck(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::p
 }
 
 }  // namespace
-
-std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry) {
-    if (!entry.resolved_path) return std::nullopt;
-    std::string label;
-    if (entry.is_mod_declaration) {
-        label = "mod";
-    } else if (entry.is_type_checking) {
-        return std::nullopt;
-    } else if (entry.is_lazy) {
-        label = "lazy_import";
-    } else if (entry.kind == snapshot::ImportKind::Dynamic) {
-        label = "dynamic_import";
-    } else {
-        label = "import";
-    }
-    return snapshot::GraphEdge{record.path, *entry.resolved_path, std::move(label)};
-}
 
 void append_record_edges(const snapshot::FileAnalysis& record, const FileAnalysisContext& context,
                          std::vector<snapshot::GraphEdge>& edges) {

@@ -16,10 +16,6 @@
 
 namespace corv::analyzer {
 
-// The graph edge of one import, or nothing (unresolved, or an import inside
-// a type-checking block).
-std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry);
-
 // The graph edges of one record as the root analysis writes them: its
 // resolved re-exports ("reexport") first, then its imports, each followed
 // by the edges to the other files its row says it reaches.

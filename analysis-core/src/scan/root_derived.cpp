@@ -11,6 +11,7 @@
 #include "discover/module_id.h"
 #include "scan/duplicate_ranking.h"
 #include "scan/event_constants.h"
+#include "scan/implicit_edges.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer {
@@ -55,21 +56,6 @@ std::vector<snapshot::BarrelFile> find_barrels(const std::vector<snapshot::FileA
     return barrels;
 }
 
-void add_implicit_swift_edges(RootScanResult& result) {
-    std::set<std::pair<std::string, std::string>> recorded;
-    for (const snapshot::FileAnalysis& file : result.files) {
-        if (file.language != "swift") continue;
-        for (const snapshot::SymbolUsage& usage : file.symbol_usages) {
-            auto exporters = result.export_index.find(usage.name);
-            if (exporters == result.export_index.end()) continue;
-            for (const std::string& other : exporters->second) {
-                if (other == file.path || !recorded.emplace(file.path, other).second) continue;
-                result.edges.push_back(snapshot::GraphEdge{file.path, other, "implicit_symbol"});
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void derive_root_findings(RootScanResult& result, const ScanContext& context, bool collect_edges) {
@@ -92,7 +78,7 @@ void derive_root_findings(RootScanResult& result, const ScanContext& context, bo
             for (std::size_t changed : resolve_event_name_constants(result.files)) {
                 if (changed < result.reused_texts.size()) result.reused_texts[changed] = {};
             }
-            if (collect_edges) add_implicit_swift_edges(result);
+            if (collect_edges) append_implicit_edges(result.files, result.export_index, result.edges);
             for (const snapshot::FileAnalysis& file : result.files) {
                 for (const snapshot::ReexportEntry& entry : file.reexports) {
                     if (entry.resolved && reexporting.contains(*entry.resolved)) {

@@ -1,5 +1,5 @@
 // What a root analysis derives from its analysed files once all of them are
-// in: barrels, event names given through constants, implicit Swift edges,
+// in: barrels, event names given through constants, implicit edges,
 // re-export cascades, ranked duplicate exports, and the typed command calls
 // and renamed handlers of the artifacts.
 #pragma once

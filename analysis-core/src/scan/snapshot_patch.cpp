@@ -12,6 +12,7 @@
 #include "scan/analyze_file.h"
 #include "scan/edge_targets.h"
 #include "scan/export_index.h"
+#include "scan/implicit_edges.h"
 #include "scan/root_setup.h"
 #include "scan/scan_context.h"
 
@@ -127,10 +128,11 @@ void update_export_index(ExportIndex& index, const std::vector<IndexedNames>& le
     }
 }
 
-// The graph after a patch: the edges of `rebuilt` records come from the
-// records again, every other record keeps its run of edges (the runs stand
-// in file order), and cross-file implicit edges stay while both ends do.
-// `context` is the first root's: a record keeps no note of its root.
+// The graph's import edges after a patch: the edges of `rebuilt` records
+// come from the records again, every other record keeps its run of edges
+// (the runs stand in file order). The implicit edges are left out: they
+// depend on other files' names, and are made again once the export index
+// is. `context` is the first root's: a record keeps no note of its root.
 std::vector<snapshot::GraphEdge> patched_edges(std::vector<snapshot::GraphEdge> old,
                                                const std::vector<snapshot::FileAnalysis>& files,
                                                const std::set<std::string, std::less<>>& rebuilt,
@@ -165,11 +167,6 @@ std::vector<snapshot::GraphEdge> patched_edges(std::vector<snapshot::GraphEdge> 
         }
         for (std::size_t e = kept[i].first; e < kept[i].second; ++e) {
             if (!gone.contains(old[e].to)) edges.push_back(std::move(old[e]));
-        }
-    }
-    for (snapshot::GraphEdge& edge : old) {
-        if (edge.label == kImplicit && !gone.contains(edge.from) && !gone.contains(edge.to)) {
-            edges.push_back(std::move(edge));
         }
     }
     return edges;
@@ -312,6 +309,7 @@ Result<PatchCounts> patch_snapshot(snapshot::Snapshot& snapshot, const std::vect
     snapshot.edges = patched_edges(std::move(snapshot.edges), files, rebuilt, gone,
                                    setups.empty() ? no_root : setups.front().file_context);
     update_export_index(snapshot.export_index, leaving, joining, files);
+    append_implicit_edges(files, snapshot.export_index, snapshot.edges);
     return counts;
 }
 

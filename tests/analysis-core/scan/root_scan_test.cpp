@@ -132,8 +132,7 @@ TEST(ScanRoot, EdgesBarrelsAndExportIndex) {
     };
     EXPECT_TRUE(has_edge("web/app.ts", "web/lazy.ts", "dynamic_import"));
     EXPECT_TRUE(has_edge("web/ui/index.ts", "web/ui/a.ts", "reexport"));
-    EXPECT_FALSE(std::any_of(result->edges.begin(), result->edges.end(),
-                             [](const snapshot::GraphEdge& edge) { return edge.to == "models.py"; }));
+    EXPECT_TRUE(has_edge("main.py", "models.py", "type_import"));
 
     ASSERT_EQ(result->barrels.size(), 1u);  // the root's own index.ts is no barrel
     EXPECT_EQ(result->barrels[0].path, "web/ui/index.js");

@@ -114,6 +114,21 @@ std::vector<PatchCase> cases() {
          .updated = 1,
          .added = 1,
          .deleted = 1},
+        // Implicit uses follow the names: a file that stops using one loses
+        // its edge, a new user gains one.
+        {.name = "package_uses_follow_the_names",
+         .files = {{"go.mod", "module example.com/m\n"},
+                   {"pkg/a.go", "package pkg\n\nfunc Helper() int { return 1 }\n"},
+                   {"pkg/b.go", "package pkg\n\nfunc Use() int { return Helper() }\n"},
+                   {"App/View.swift", "let s = Store()\n"},
+                   {"App/Store.swift", "class Store {}\n"}},
+         .change = [](const fs::path& root) {
+             return std::vector<fs::path>{write(root, "pkg/b.go", "package pkg\n\nfunc Use() int { return 2 }\n"),
+                                          write(root, "pkg/c.go", "package pkg\n\nvar v = Helper()\n"),
+                                          write(root, "App/Model.swift", "let m = Store()\n")};
+         },
+         .updated = 1,
+         .added = 2},
         {.name = "binary_file_is_passed_over",
          .files = kApp,
          .change = [](const fs::path& root) {

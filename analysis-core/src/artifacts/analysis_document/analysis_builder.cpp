@@ -11,6 +11,7 @@
 #include "artifacts/analysis_document/report_data.h"
 #include "artifacts/graph_data.h"
 #include "findings/crowds/detect_crowds.h"
+#include "lang/import_edge.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer {
@@ -63,20 +64,7 @@ std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot:
     std::vector<snapshot::GraphEdge> edges;
     for (const snapshot::FileAnalysis& file : files) {
         for (const snapshot::ImportEntry& entry : file.imports) {
-            if (!entry.resolved_path) continue;
-            std::string label;
-            if (entry.is_mod_declaration) {
-                label = "mod";
-            } else if (entry.is_type_checking) {
-                continue;
-            } else if (entry.is_lazy) {
-                label = "lazy_import";
-            } else if (entry.kind == snapshot::ImportKind::Dynamic) {
-                label = "dynamic_import";
-            } else {
-                label = "import";
-            }
-            edges.push_back(snapshot::GraphEdge{file.path, *entry.resolved_path, std::move(label)});
+            if (std::optional<snapshot::GraphEdge> edge = import_edge(file, entry)) edges.push_back(std::move(*edge));
         }
         for (const snapshot::ReexportEntry& entry : file.reexports) {
             if (entry.resolved) edges.push_back(snapshot::GraphEdge{file.path, *entry.resolved, "reexport"});

@@ -65,7 +65,9 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& 
     ends.reserve(edges.size());
     for (std::size_t at = 0; at < edges.size(); ++at) {
         const GraphEdge& edge = edges[at];
-        if (edge.label == "mod" || left_out(edge, leaving_out)) continue;
+        // A module declaration, or a use of names without an import (the
+        // files of one Go package, of one Swift module), makes no cycle.
+        if (edge.label == "mod" || edge.label == "implicit_symbol" || left_out(edge, leaving_out)) continue;
         const std::uint32_t from = kept_number(numbered.from(at));
         ends.emplace_back(from, kept_number(numbered.to(at)));
     }

@@ -3,7 +3,9 @@
 // functions count too. Files are reduced to module keys, strongly connected
 // components are found with Tarjan's algorithm (iteratively, so no import
 // chain can exhaust the stack), and each component yields at most ten
-// elementary cycles, each an ordered chain of display paths.
+// elementary cycles, each an ordered chain of display paths. Module
+// declarations ("mod") and implicit uses ("implicit_symbol") are no imports
+// and never make a cycle.
 #pragma once
 
 #include <cstddef>

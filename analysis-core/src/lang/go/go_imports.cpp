@@ -41,12 +41,25 @@ private:
     std::unordered_set<std::string_view> seen_;
 };
 
+bool starts_top_level_declaration(std::string_view line) {
+    for (std::string_view keyword : {"func", "type", "var", "const"}) {
+        if (line.starts_with(keyword) && line.size() > keyword.size() &&
+            (line[keyword.size()] == ' ' || line[keyword.size()] == '\t' || line[keyword.size()] == '(')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<snapshot::ImportEntry> collect_go_imports(const std::vector<std::string_view>& lines) {
     GoImports imports;
     bool in_block = false;
     for (std::string_view line : lines) {
+        // Imports come before every other declaration: past the first one,
+        // an import line is text (a Go program in a string, say).
+        if (!in_block && starts_top_level_declaration(line)) break;
         const std::string_view trimmed = text::trim(line);
         if (trimmed.starts_with("import (") || trimmed == "import(") {
             in_block = true;

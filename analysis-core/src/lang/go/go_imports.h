@@ -20,7 +20,8 @@ std::optional<std::string_view> extract_go_import_path(std::string_view text);
 
 // Every import of the file. A block opened on a line is read from the next
 // line on (text after "import (" on its own line is not read), and stays open
-// until a line starting with ")".
+// until a line starting with ")". Reading stops at the first top-level
+// `func`, `type`, `var` or `const` line.
 std::vector<snapshot::ImportEntry> collect_go_imports(const std::vector<std::string_view>& lines);
 
 }  // namespace corv::lang::go

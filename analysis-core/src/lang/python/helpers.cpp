@@ -130,11 +130,11 @@ PythonResolved resolve_python_import(std::string_view module, const PythonSettin
     return {};
 }
 
-void record_python_from_import(const PythonFromImport& statement, const PythonSettings& context,
-                               snapshot::FileAnalysis& record) {
+PythonResolved record_python_from_import(const PythonFromImport& statement, const PythonSettings& context,
+                                         snapshot::FileAnalysis& record) {
     std::string_view module = text::trim(statement.module);
     while (module.ends_with('.')) module.remove_suffix(1);
-    if (module.empty()) return;
+    if (module.empty()) return {};
     PythonResolved resolved = resolve_python_import(module, context);
 
     snapshot::ImportEntry entry;
@@ -158,6 +158,7 @@ void record_python_from_import(const PythonFromImport& statement, const PythonSe
     record.imports.push_back(std::move(entry));
 
     if (statement.is_package_init) record_reexports(statement, module, resolved, context, record);
+    return resolved;
 }
 
 bool holds_star_import(const snapshot::FileAnalysis& record) {

@@ -57,8 +57,9 @@ PythonResolved resolve_python_import(std::string_view module, const PythonSettin
 // Appends the import; in a package initialiser also the re-export and its
 // exports. A star target is read only when it resolved to a regular file
 // under the root; otherwise, or without names in an `__all__` list, the
-// re-export stays Star.
-void record_python_from_import(const PythonFromImport& statement, const PythonSettings& context,
+// re-export stays Star. Gives the module's resolution (Unknown when
+// nothing was recorded).
+PythonResolved record_python_from_import(const PythonFromImport& statement, const PythonSettings& context,
                                snapshot::FileAnalysis& record);
 
 // Whether a Python record holds a `from m import *`: the names it re-exports

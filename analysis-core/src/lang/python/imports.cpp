@@ -1,6 +1,7 @@
 #include "lang/python/imports.h"
 
 #include "common/text/unicode.h"
+#include "lang/python/usages.h"
 
 namespace corv::lang::python {
 
@@ -17,15 +18,61 @@ void collect_names(std::string_view text, std::vector<std::string>& names) {
     }
 }
 
-void record_from_import(std::string_view module, std::string_view names, const ImportPlace& place,
+bool names_python_file(std::string_view path) { return path.ends_with(".py") || path.ends_with(".pyi"); }
+
+// Whether a module's resolution is a package: its initialiser, or a folder of
+// Python code without one.
+bool is_package(std::string_view resolved) {
+    return !names_python_file(resolved) || resolved.ends_with("/__init__.py") || resolved.ends_with("/__init__.pyi") ||
+           resolved == "__init__.py" || resolved == "__init__.pyi";
+}
+
+// `from <package> import name` also imports the package's submodule `name`
+// when it has one (`name.py`, `name/__init__.py`): each such name gets an
+// import of that file, as `import <package>.name` would. `written` is the
+// module as written, leading and trailing dots kept, so `.` and `..` still
+// name their folders.
+void record_submodule_imports(std::string_view written, std::string_view module,
+                              const std::optional<std::string>& package, std::string_view names,
+                              const ImportPlace& place, const PythonSettings& settings,
+                              snapshot::FileAnalysis& record) {
+    const bool dots_only = module.empty();
+    if (!dots_only && (!package || !is_package(*package))) return;
+    const std::string prefix = dots_only ? std::string(written) : std::string(module) + ".";
+    std::vector<std::string> items;
+    collect_names(names, items);
+    for (const std::string& item : items) {
+        const std::string_view name = text::trim(std::string_view(item).substr(0, item.find(" as ")));
+        if (!is_identifier(name)) continue;
+        const std::string submodule = prefix + std::string(name);
+        PythonResolved resolved = resolve_python_import(submodule, settings);
+        if (!resolved.path || !names_python_file(*resolved.path) || resolved.path == package) continue;
+        snapshot::ImportEntry entry;
+        entry.line = place.line;
+        entry.source = submodule;
+        entry.source_raw = "from " + std::string(written) + " import " + item;
+        entry.resolved_path = std::move(resolved.path);
+        entry.resolution = resolved.resolution;
+        entry.is_bare = !submodule.starts_with('.');
+        entry.is_type_checking = place.is_type_checking;
+        entry.is_lazy = place.is_lazy;
+        record.imports.push_back(std::move(entry));
+    }
+}
+
+void record_from_import(std::string_view written, std::string_view names, const ImportPlace& place,
                         const PythonSettings& settings, snapshot::FileAnalysis& record) {
-    record_python_from_import(PythonFromImport{.module = module,
-                                               .names = names,
-                                               .line = place.line,
-                                               .is_type_checking = place.is_type_checking,
-                                               .is_lazy = place.is_lazy,
-                                               .is_package_init = place.is_package_init},
-                              settings, record);
+    std::string_view module = written;
+    while (module.ends_with('.')) module.remove_suffix(1);
+    PythonResolved package = record_python_from_import(PythonFromImport{.module = module,
+                                                                        .names = names,
+                                                                        .line = place.line,
+                                                                        .is_type_checking = place.is_type_checking,
+                                                                        .is_lazy = place.is_lazy,
+                                                                        .is_package_init = place.is_package_init},
+                                                       settings, record);
+    if (names == "*" || written.empty()) return;
+    record_submodule_imports(written, module, package.path, names, place, settings, record);
 }
 
 }  // namespace
@@ -56,7 +103,6 @@ std::optional<PendingFromImport> read_from_import_line(std::string_view statemen
     std::string_view rest = statement.substr(5);
     const std::size_t split = rest.find(" import ");
     std::string_view module = text::trim(rest.substr(0, split));
-    while (module.ends_with('.')) module.remove_suffix(1);
     std::string_view names = text::trim(rest.substr(split + 8));
     if (names.starts_with('(') && names.find(')') == std::string_view::npos) {
         PendingFromImport pending{.module = std::string(module), .names = {}, .place = place};

@@ -131,8 +131,9 @@ void add_pub_use_reexports(std::string_view source, snapshot::FileAnalysis& reco
 void add_mod_declarations(std::string_view filtered, snapshot::FileAnalysis& record) {
     for (const regex::Captures& match : mod_decl_pattern().captures_all(filtered)) {
         std::string name(match.str(2));
+        const std::optional<regex::Captures> path = mod_path_attribute_pattern().captures(match.str(1));
         snapshot::ImportEntry entry;
-        entry.source = match.get(1) ? "mod::path:" + std::string(match.str(1)) : "mod::" + name;
+        entry.source = path ? "mod::path:" + std::string(path->str(1)) : "mod::" + name;
         entry.source_raw = entry.source;
         entry.raw_path = entry.source;
         entry.kind = snapshot::ImportKind::Static;

@@ -10,8 +10,10 @@ const Regex& pub_use_pattern() { return CORV_STATIC_REGEX(R"re((?m)^\s*pub\s*(?:
 
 const Regex& mod_decl_pattern() {
     return CORV_STATIC_REGEX(
-        R"re((?m)^\s*(?:#\s*\[\s*path\s*=\s*"([^"]+)"\s*\]\s*)?(?:pub\s*(?:\([^)]*\)\s*)?)?\s*mod\s+([a-zA-Z_][a-zA-Z0-9_]*)\s*;)re");
+        R"re((?m)^\s*((?:#\s*\[[^\]]*\]\s*)*)(?:pub\s*(?:\([^)]*\)\s*)?)?\s*mod\s+([a-zA-Z_][a-zA-Z0-9_]*)\s*;)re");
 }
+
+const Regex& mod_path_attribute_pattern() { return CORV_STATIC_REGEX(R"re(#\s*\[\s*path\s*=\s*"([^"]+)"\s*\])re"); }
 
 const Regex& function_context_pattern() {
     return CORV_STATIC_REGEX(

@@ -19,8 +19,12 @@ using regex::Regex;
 const Regex& use_pattern();
 // Group 1: the use tree of a `pub use` (also `pub(crate) use`).
 const Regex& pub_use_pattern();
-// Group 1: optional `#[path = "..."]` value; group 2: module name.
+// Group 1: the attributes in front of the declaration (`#[cfg(unix)]`,
+// `#[path = "..."]`, any number); group 2: module name.
 const Regex& mod_decl_pattern();
+// Group 1: the value of a `path = "..."` attribute, in a declaration's
+// attributes.
+const Regex& mod_path_attribute_pattern();
 // Group 1: the name of a function definition (any visibility, any qualifiers).
 const Regex& function_context_pattern();
 // Group "macro": a log or print macro with its "!"; the match ends after "(".

@@ -62,7 +62,11 @@ std::string strip_test_code(std::string_view source) {
             while (end < source.size() && is_word_letter(source[end])) ++end;
             std::string_view word = source.substr(i, end - i);
             if (word == "mod") {
-                i = module_end(source, end);
+                // A test module in a file of its own is still declared
+                // (`#[cfg(test)] mod tests;`): only an inline body goes.
+                const std::size_t module_stop = module_end(source, end);
+                if (source[module_stop - 1] == ';') out.append(source.substr(i, module_stop - i));
+                i = module_stop;
             } else {
                 out.append(word);
                 i = end;

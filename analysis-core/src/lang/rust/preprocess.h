@@ -10,9 +10,9 @@
 namespace corv::lang::rust {
 
 // The source without test attributes (`#[cfg(test)...`, `#[cfg(all(...test`)
-// and without the module such an attribute marks (up to its ";" or its
-// naively balanced braces). Other attributes, and items other than `mod`
-// after a test attribute, stay.
+// and without the inline module such an attribute marks (up to its naively
+// balanced braces); a module declared with ";" stays, as do other attributes
+// and items other than `mod` after a test attribute.
 std::string strip_test_code(std::string_view source);
 
 // The text without the `use` declarations that stand inside a function body

@@ -92,32 +92,23 @@ std::optional<std::string> resolve_in_workspace_crate(std::string_view import_te
 
 std::optional<fs::path> resolve_rust_module_path(std::string_view module_path, const fs::path& base,
                                                  PathProbes& probes) {
-    std::vector<std::string_view> segments = split_segments(module_path);
-    std::string_view first = segments.front();
-    fs::path first_file = file_form(base, first);
-    if (probes.exists(first_file)) return first_file;
-    fs::path first_module = directory_form(base, first);
-    auto fallback = [&]() -> std::optional<fs::path> {
-        if (probes.exists(first_module)) return first_module;
-        return std::nullopt;
-    };
-    if (segments.size() == 1) return fallback();
-    fs::path current = base / std::string(first);
-    for (std::size_t index = 1; index < segments.size(); ++index) {
-        std::string_view segment = segments[index];
+    // The deepest module the path names: `net::http::client::X` is
+    // `net/http/client.rs` when it exists, `net.rs` only when nothing below
+    // it does. A folder without a module file of its own is passed through.
+    std::optional<fs::path> deepest;
+    fs::path current = base;
+    for (std::string_view segment : split_segments(module_path)) {
         fs::path as_file = file_form(current, segment);
-        if (probes.exists(as_file)) return as_file;
         fs::path as_module = directory_form(current, segment);
-        if (probes.exists(as_module)) {
-            if (index + 1 == segments.size()) return as_module;
-            current /= std::string(segment);
-        } else if (probes.is_directory(current / std::string(segment))) {
-            current /= std::string(segment);
-        } else {
-            break;
+        if (probes.exists(as_file)) {
+            deepest = std::move(as_file);
+        } else if (probes.exists(as_module)) {
+            deepest = std::move(as_module);
         }
+        current /= std::string(segment);
+        if (!probes.is_directory(current)) break;
     }
-    return fallback();
+    return deepest;
 }
 
 std::optional<std::string> resolve_rust_import(std::string_view import_text, const fs::path& importing_file,
@@ -159,10 +150,11 @@ void resolve_rust_open_imports(snapshot::FileAnalysis& record, const fs::path& c
     std::optional<fs::path> crate_dir = rust_crate_source_root(canonical, probes);
     if (!crate_dir) return;
     for (snapshot::ImportEntry& entry : record.imports) {
-        if (!entry.resolved_path) {
-            entry.resolved_path =
-                resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes, context.rust_crates);
-        }
+        if (entry.resolved_path) continue;
+        entry.resolved_path =
+            resolve_rust_import(entry.source, canonical, *crate_dir, context.root, probes, context.rust_crates);
+        // A path into the file's own inline modules imports no other file.
+        if (entry.resolved_path == record.path) entry.resolved_path.reset();
     }
     for (snapshot::ReexportEntry& entry : record.reexports) {
         if (!entry.resolved) {

@@ -62,6 +62,7 @@ TEST(DeriveImportEdges, LabelsByImportFlags) {
     unresolved_reexport.source = "./u";
     file.reexports = {resolved, unresolved_reexport};
     EXPECT_EQ(derive_import_edges({file}), (std::vector<snapshot::GraphEdge>{{"a.rs", "m.rs", "mod"},
+                                                                          {"a.rs", "t.rs", "type_import"},
                                                                           {"a.rs", "l.rs", "lazy_import"},
                                                                           {"a.rs", "d.rs", "dynamic_import"},
                                                                           {"a.rs", "p.rs", "import"},

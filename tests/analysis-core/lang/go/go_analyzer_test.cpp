@@ -109,13 +109,13 @@ TEST(GoExports, SplitDeclNames) {
     EXPECT_EQ(split_go_decl_names(", ,"), (std::vector<std::string_view>{}));
 }
 
+// Words of comments and literals are no uses.
 TEST(GoUses, IdentifiersOnceWithoutGoWordsAndMainTwice) {
     const std::string text =
         "package main\n\n// helper talks to Server\nimport \"fmt\"\n\nfunc main() {\n\tfmt.Println(\"hi there\")\n\tfor "
-        "i := range xs { _ = i }\n}\n";
+        "i := range xs { _ = i }\n\t/* old\n\tcode */ r := '\\'' + `raw\nword`\n}\n";
     const FileAnalysis record = analyze_go_file(text, "main.go");
-    EXPECT_EQ(record.local_uses, (std::vector<std::string>{"main", "helper", "talks", "to", "Server", "fmt", "Println",
-                                                           "hi", "there", "i", "xs", "_", "main"}));
+    EXPECT_EQ(record.local_uses, (std::vector<std::string>{"main", "fmt", "Println", "i", "xs", "_", "r", "main"}));
     EXPECT_TRUE(record.entry_points.empty());
 }
 

@@ -93,6 +93,51 @@ const std::vector<CliCase> kFindingCases = {
 
 CORV_CLI_CASES(PythonScanFindings, kFindingCases);
 
+// Submodules imported by name from their package, relatively and not, and
+// an import only the type checker reads.
+const std::vector<FixtureFile> kSubmodules = {
+    {"pkg/__init__.py", "__version__ = '1'\n"},
+    {"pkg/db.py", "def connect():\n    return 1\n"},
+    {"pkg/sub/__init__.py", ""},
+    {"pkg/sub/leaf.py", "X = 1\n"},
+    {"pkg/views.py", "from . import db, __version__\nfrom .sub import leaf, missing\n"},
+    {"pkg/sub/deep.py", "from .. import db as database\n"},
+    {"app.py", "from pkg.sub import leaf\n"},
+    {"pkg/typed.py", "from typing import TYPE_CHECKING\nif TYPE_CHECKING:\n    from .models import Model\n"},
+    {"pkg/models.py", "class Model:\n    pass\n"},
+};
+
+// `corv impact target` listing one level of direct consumers.
+CliCase impact_case(std::string name, const std::string& target, const std::vector<std::string>& consumers) {
+    const std::string count = std::to_string(consumers.size());
+    std::string expected = "Impact analysis for: " + target + "\n\nDirect consumers (" + count + " files):\n";
+    for (const std::string& consumer : consumers) expected += "  " + consumer + "\n";
+    expected += "\n[!] Removing this file would affect " + count + " files (max depth: 1)\n";
+    return {.name = std::move(name), .args = {"impact", target}, .expect_stdout = Exactly(expected), .files = kSubmodules};
+}
+
+const std::vector<CliCase> kSubmoduleCases = {
+    {.name = "submodule_imports",
+     .args = {".files[] | select(.path == \"pkg/views.py\") | [.imports[] | [.source, .source_raw, .resolved_path]]",
+              "-c"},
+     .expect_stdout = Exactly("[[\".db\",\"from . import db\",\"pkg/db.py\"],"
+                              "[\".sub\",\"from .sub import leaf, missing\",\"pkg/sub/__init__.py\"],"
+                              "[\".sub.leaf\",\"from .sub import leaf\",\"pkg/sub/leaf.py\"]]\n"),
+     .files = kSubmodules},
+    impact_case("impact_of_a_relatively_imported_submodule", "pkg/db.py",
+                {"pkg/sub/deep.py (import)", "pkg/views.py (import)"}),
+    impact_case("impact_of_a_submodule_of_a_subpackage", "pkg/sub/leaf.py", {"app.py (import)", "pkg/views.py (import)"}),
+    impact_case("type_checking_import_is_a_dependent", "pkg/models.py", {"pkg/typed.py (type_import)"}),
+    {.name = "type_checking_import_makes_no_cycle",
+     .args = {"--json", "cycles"},
+     .expect_stdout = Exactly("{\n  \"classifiedCycles\": []\n}\n"),
+     .files = {{"pkg/__init__.py", ""},
+               {"pkg/a.py", "from pkg.b import y\nx = 1\n"},
+               {"pkg/b.py", "from typing import TYPE_CHECKING\nif TYPE_CHECKING:\n    from pkg.a import x\ny = 2\n"}}},
+};
+
+CORV_CLI_CASES(PythonSubmoduleImports, kSubmoduleCases);
+
 const std::vector<FixtureFile> kOpenString = {
     {"pyproject.toml", "[project]\nname = \"svc\"\n"},
     {"mod.py",

@@ -128,6 +128,20 @@ const std::vector<FixtureFile> kWorkspace = {
     {"crates/core/src/shapes.rs", "pub struct Circle;\n"},
 };
 
+// A test module in a file of its own, a module behind another attribute,
+// and a `use` three modules deep.
+const std::vector<FixtureFile> kNestedModules = {
+    kManifest,
+    {"src/lib.rs",
+     "mod net;\n#[cfg(test)]\nmod tests;\n#[cfg(unix)] mod sys;\nuse crate::net::http::client::Client;\n"
+     "pub fn run() -> Client { Client }\n"},
+    {"src/net.rs", "pub mod http;\n"},
+    {"src/net/http.rs", "pub mod client;\n"},
+    {"src/net/http/client.rs", "pub struct Client;\n"},
+    {"src/tests.rs", "#[test]\nfn runs() {}\n"},
+    {"src/sys.rs", "pub fn os() {}\n"},
+};
+
 const std::vector<CliCase> kCrossModuleCases = {
     query("group_entry_per_module", file_query("src/users.rs", "[.imports[]|[.source, .line, .raw_path, [.symbols[].name], .resolved_path]]"),
           R"x([["crate::a",1,"crate::{a::A, b::{B, C}}",["A"],"src/a.rs"],)x"
@@ -151,6 +165,22 @@ const std::vector<CliCase> kCrossModuleCases = {
           R"x(["my_core::shapes","crates/core/src/shapes.rs"],["serde::Serialize",null]])x"
           "\n",
           kWorkspace),
+    query("attributed_module_declarations", file_query("src/lib.rs", "[.imports[]|[.source, .resolved_path]]"),
+          R"x([["crate::net::http::client::Client","src/net/http/client.rs"],["mod::net","src/net.rs"],)x"
+          R"x(["mod::tests","src/tests.rs"],["mod::sys","src/sys.rs"]])x"
+          "\n",
+          kNestedModules),
+    {.name = "use_names_the_deepest_module",
+     .args = {"impact", "src/net/http/client.rs"},
+     .expect_stdout = Exactly("Impact analysis for: src/net/http/client.rs\n\nDirect consumers (2 files):\n"
+                              "  src/lib.rs (import)\n  src/net/http.rs (mod)\n\nTransitive impact (1 files):\n"
+                              "  [depth 2] src/net.rs (mod)\n\n[!] Removing this file would affect 3 files (max depth: 2)\n"),
+     .files = kNestedModules},
+    {.name = "test_module_file_is_declared",
+     .args = {"impact", "src/tests.rs"},
+     .expect_stdout = Exactly("Impact analysis for: src/tests.rs\n\nDirect consumers (1 files):\n  src/lib.rs (mod)\n\n"
+                              "[!] Removing this file would affect 1 files (max depth: 1)\n"),
+     .files = kNestedModules},
 };
 
 CORV_CLI_CASES(CorvRustCrossModule, kCrossModuleCases);

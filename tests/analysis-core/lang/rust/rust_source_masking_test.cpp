@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Braces are counted naively: the one inside the string closes the module.
         TextCase{"#[cfg(test)] mod tests { let s = \"}\"; }", " \"; }"},
         TextCase{"#[cfg(test)] mod tests { fn a() { let s = \"}\"; } }", "  }"},
-        TextCase{"#[cfg(all(test, feature = \"x\"))] mod t; fn z() {}", "  fn z() {}"},
+        // A test module in a file of its own stays declared.
+        TextCase{"#[cfg(all(test, feature = \"x\"))] mod t; fn z() {}", " mod t; fn z() {}"},
         TextCase{"#[cfg(feature = \"test-utils\")] mod u;", "#[cfg(feature = \"test-utils\")] mod u;"},
         TextCase{"#[cfg(test)] fn fixture() {}", " fn fixture() {}"},
         TextCase{"#[cfg(test)]\n#[allow(unused)]\nmod t { }\nx", "\n#[allow(unused)]\n\nx"},

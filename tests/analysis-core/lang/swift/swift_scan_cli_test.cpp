@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
 
 namespace corv::testing {
 namespace {
@@ -23,6 +24,27 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(SwiftScanJq, kCases);
+
+// A Swift file beside TypeScript files that export the names it uses.
+const std::vector<FixtureFile> kBesideTypeScript = {
+    {"App/Shell.swift",
+     "import WebKit\nimport os.log\n\nfinal class Shell {\n    func open() { let s = Store(); helper(s) }\n}\n"},
+    {"App/Store.swift", "class Store {}\n"},
+    {"web/store.ts", "export class Store {}\nexport function helper() {}\n"},
+};
+
+const std::vector<CliCase> kImplicitCases = {
+    {.name = "implicit_edges_stay_among_swift_files",
+     .args = {"[.edges[] | [.from, .to, .label]]", "-c"},
+     .expect_stdout = Exactly("[[\"App/Shell.swift\",\"App/Store.swift\",\"implicit_symbol\"]]\n"),
+     .files = kBesideTypeScript},
+    {.name = "typescript_file_has_no_swift_consumer",
+     .args = {"impact", "web/store.ts"},
+     .expect_stdout = Matches("^Impact analysis for: web/store.ts\n\n\\[(OK|i)\\] [^\n]*\n$"),
+     .files = kBesideTypeScript},
+};
+
+CORV_CLI_CASES(SwiftImplicitEdges, kImplicitCases);
 
 }  // namespace
 }  // namespace corv::testing

@@ -1,0 +1,27 @@
+#include "lang/import_edge.h"
+
+#include <string>
+#include <utility>
+
+namespace corv::analyzer {
+
+std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& record, const snapshot::ImportEntry& entry) {
+    if (!entry.resolved_path) return std::nullopt;
+    std::string label;
+    if (entry.is_mod_declaration) {
+        label = "mod";
+    } else if (entry.is_type_checking) {
+        // A type-only import still names its file: deleting that file
+        // breaks the importer's type checks.
+        label = "type_import";
+    } else if (entry.is_lazy) {
+        label = "lazy_import";
+    } else if (entry.kind == snapshot::ImportKind::Dynamic) {
+        label = "dynamic_import";
+    } else {
+        label = "import";
+    }
+    return snapshot::GraphEdge{record.path, *entry.resolved_path, std::move(label)};
+}
+
+}  // namespace corv::analyzer
