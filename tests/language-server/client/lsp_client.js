@@ -203,8 +203,12 @@ async function documents() {
         return received.splice(0);
     };
     const of = (messages, method) => messages.find((m) => m.method === method);
+    const logged = [];
+    connection.onNotification('window/logMessage', (params) => logged.push(params.message));
     await connection.sendRequest('initialize', initializeParams());
     connection.sendNotification('initialized', {});
+    // Documents opened after the first load: its re-publication is not among them.
+    for (let waited = 0; !logged.includes('corvane-lsp ready') && waited < 30000; waited += 20) await sleep(20);
 
     const uri = `file://${root}/x.ts`;
     connection.sendNotification('textDocument/didOpen',
