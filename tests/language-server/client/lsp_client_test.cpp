@@ -57,5 +57,11 @@ TEST(LanguageServerClient, EditorFeatures) {
     });
 }
 
+TEST(LanguageServerClient, AnEditorSessionWithoutExtension) {
+    run_client("editor_session_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch, program_path("corv")};
+    });
+}
+
 }  // namespace
 }  // namespace corv::testing
