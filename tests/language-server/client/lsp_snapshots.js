@@ -168,15 +168,36 @@ async function corruptSnapshot() {
     for (const file of written) fs.writeFileSync(file, '{ not json');
     const s = await open(root);
     await s.ready();
-    check('corrupt: one warning, then ready', s.messages.length === 2 && s.messages[0].type === 2 &&
-        s.messages[0].message.startsWith('Error reading snapshot ') && same(s.messages[1], info('corvane-lsp ready')), s.messages);
-    let answer;
-    try {
-        answer = await s.connection.sendRequest('corvane/slice', { target: 'src/a.ts' });
-    } catch (error) {
-        answer = { code: error.code, message: error.message };
-    }
-    check('corrupt: requests are not ready', answer.code === -32001 && answer.message === NO_SNAPSHOT, answer);
+    check('corrupt: one warning, rescanned and loaded, ready', s.messages.length === 3 && s.messages[0].type === 2 &&
+        s.messages[0].message.startsWith('Cached snapshot is unreadable (') &&
+        s.messages[0].message.endsWith('); rescanning...') &&
+        same(s.messages.slice(1), [info('corvane snapshot loaded'), info('corvane-lsp ready')]), s.messages);
+    const answer = await s.connection.sendRequest('corvane/workspaces', {});
+    check('corrupt: the rescanned snapshot is served', answer.workspaces[0].files === 3, answer);
+    await s.close();
+}
+
+// A file edited while no server ran: the warm snapshot is not reused.
+async function editedWhileNoServerRan() {
+    const root = fixture('edited', sources);
+    git(root, 'init', '-q');
+    git(root, 'add', '.');
+    git(root, 'commit', '-qm', 'one');
+    corvScan(root);
+    fs.writeFileSync(path.join(root, 'src', 'b.ts'), 'export const b = 1;\nexport const fresh = 2;\n');
+    const s = await open(root, { corvane: { watcher: { enabled: false } } });
+    const published = [];
+    s.connection.onNotification('textDocument/publishDiagnostics', (params) => published.push(params));
+    await s.ready();
+    check('edited: rescanning, loaded, ready', same(s.messages, [info('corvane: snapshot stale, rescanning...'),
+        info('corvane snapshot loaded'), info('corvane-lsp ready')]), s.messages);
+    const uri = `file://${root}/src/b.ts`;
+    s.connection.sendNotification('textDocument/didOpen', { textDocument: { uri, languageId: 'typescript', version: 1,
+        text: fs.readFileSync(path.join(root, 'src', 'b.ts'), 'utf8') } });
+    await until(() => published.some((p) => p.uri === uri));
+    const diagnostics = published.find((p) => p.uri === uri).diagnostics;
+    check('edited: the new export is in the served snapshot',
+        diagnostics.some((d) => d.message.startsWith("Dead export 'fresh'") && d.range.start.line === 1), diagnostics);
     await s.close();
 }
 
@@ -226,6 +247,7 @@ async function subProjectsAndRefresh() {
     await emptyThenWarmCache();
     await staleGitSnapshot();
     await corruptSnapshot();
+    await editedWhileNoServerRan();
     await subProjectsAndRefresh();
 })().catch((error) => {
     console.log(`FAIL ${error.stack || error}`);
