@@ -31,12 +31,18 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
 
     auto routed = snapshot_for_project(backend_, project, &cancel);
     if (std::holds_alternative<Cancelled>(routed)) return cancelled();
+    if (const auto* unknown = std::get_if<UnknownProject>(&routed)) {
+        return error(jsonrpc::kInvalidParams, unknown_project_message(*unknown));
+    }
     const std::shared_ptr<SnapshotSlot> slot = std::get<0>(std::move(routed));
 
     std::optional<std::filesystem::path> root;
     if (method.root != protocol::RootNeed::none) {
         auto known = root_for_project(backend_, project, &cancel);
         if (std::holds_alternative<Cancelled>(known)) return cancelled();
+        if (const auto* unknown = std::get_if<UnknownProject>(&known)) {
+            return error(jsonrpc::kInvalidParams, unknown_project_message(*unknown));
+        }
         root = std::get<0>(std::move(known));
         if (!root && method.root == protocol::RootNeed::required) return error(kServerError, kNoRoot);
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/paths/paths.h"
 #include "language-server/src/documents/content_changes.h"
 #include "language-server/src/documents/document_uri.h"
 #include "language-server/src/documents/live_declarations.h"
@@ -81,7 +82,7 @@ void DocumentHandlers::did_open(const nlohmann::json& params) {
         const std::string key = normalize_document_uri(uri);
         store_text(key, text);
         refresh_live_document(key, uri, version, text);
-        publisher_.request(key, uri);
+        request_diagnostics(key, uri);
     });
 }
 
@@ -122,7 +123,7 @@ void DocumentHandlers::did_change(const nlohmann::json& params) {
         }
         store_text(key, std::move(applied.text));
         announce(std::move(report), key, uri);
-        publisher_.request(key, uri);
+        request_diagnostics(key, uri);
     });
 }
 
@@ -136,7 +137,7 @@ void DocumentHandlers::did_save(const nlohmann::json& params) {
             store_text(key, saved);
             refresh_live_document(key, uri, kSavedVersion, saved);
         }
-        publisher_.request(key, uri);
+        request_diagnostics(key, uri);
     });
 }
 
@@ -198,6 +199,23 @@ void DocumentHandlers::publish_symbol_changes(const std::string& key, const std:
     (*stores.symbol_tables.write())->insert_or_assign(key, std::move(comparison.table));
     if (comparison.changes.empty()) return;
     notify_("corvane/symbolChanged", symbol_changes_json(uri, version, comparison.changes).dump());
+}
+
+void DocumentHandlers::request_diagnostics(const std::string& key, const std::string& uri) {
+    const auto root = std::get<0>(backend::workspace_root(backend_, nullptr));
+    const auto path = uri_file_path(uri);
+    if (root && path && !paths::strip_prefix(paths::normalize(*path), paths::normalize(paths::from_native(*root)))) {
+        const std::string folder = paths::from_native(std::filesystem::path(*path).parent_path());
+        if (folders_told_.insert(folder).second) {
+            notify_("window/logMessage",
+                    nlohmann::json{{"type", 4},
+                                   {"message", "corvane: " + folder + " is outside the workspace " +
+                                                   paths::from_native(*root) + "; no diagnostics for its files"}}
+                        .dump());
+        }
+        return;
+    }
+    publisher_.request(key, uri);
 }
 
 void DocumentHandlers::store_text(const std::string& key, std::string text) {

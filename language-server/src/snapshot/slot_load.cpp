@@ -19,6 +19,8 @@ SnapshotLoadError read_failure(const std::filesystem::path& root, const std::str
 
 std::optional<SnapshotLoadError> made_for_other_roots(const snapshot::Snapshot& loaded,
                                                       const std::filesystem::path& root) {
+    // A snapshot that records no roots cannot say whose it is; it is taken as the root's.
+    if (loaded.metadata.roots.empty()) return std::nullopt;
     const std::vector<std::filesystem::path> recorded(loaded.metadata.roots.begin(), loaded.metadata.roots.end());
     const std::vector<std::string> own = session::root_keys({root}, root);
     const std::vector<std::string> theirs = session::root_keys(recorded, root);

@@ -25,7 +25,8 @@ struct SnapshotLoadError {
 // Loads the snapshot of `root` and stores it with `root` in the slot; gives
 // what it loaded. Not found names `<root>/.corvane`; every other failure is
 // a read failure, and so is a snapshot made for other roots than `root`
-// (its `metadata.roots`): a slot never serves another folder's snapshot.
+// (its `metadata.roots`, when it records any): a slot never serves another
+// folder's snapshot.
 Result<SharedSnapshot, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot,
                                                                    const std::filesystem::path& root);
 

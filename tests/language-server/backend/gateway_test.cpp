@@ -98,11 +98,12 @@ TEST_F(GatewaySteps, TheProjectRoutesToItsSubWorkspace) {
                                  request("corvane/diff", R"({"since":"epoch","project":"packages/a"})"), cancel_);
     ASSERT_TRUE(answer) << answer.error().message;
     EXPECT_EQ(*answer, R"({"loaded_for":"/ws/packages/a","root":"/ws/packages/a"})");
-    // Anything else answers from the workspace, whose slot is still empty.
+    // Anything else is refused, never answered from another project's snapshot.
     answer = gateway.handle(method("corvane/diff"), request("corvane/diff", R"({"since":"epoch","project":"nope"})"),
                             cancel_);
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error().message, kNoSnapshot);
+    EXPECT_EQ(answer.error().code, jsonrpc::kInvalidParams);
+    EXPECT_EQ(answer.error().message, "unknown project /ws/nope");
 }
 
 TEST_F(GatewaySteps, AValueThatCannotBeWrittenIsAnInternalError) {

@@ -221,17 +221,39 @@ async function subProjectsAndRefresh() {
         same(listed[1].languages, [...listed[1].languages].sort()) && listed[1].languages.length === 2 &&
         Number.isInteger(listed[1].snapshot_age_seconds), listed[1]);
 
-    const routeLine = (project) => `corvane/route: project "${project}" not in extras, falling back to root`;
     const ask = async (project) => {
-        try { await s.connection.sendRequest('corvane/health', { project }); } catch (error) { /* only the route counts */ }
+        try {
+            return await s.connection.sendRequest('corvane/health', { project });
+        } catch (error) {
+            return { code: error.code, message: error.message };
+        }
     };
-    await ask('nope');
-    await ask('packages/a');
-    await until(() => s.child.stderrText.includes(routeLine(path.join(root, 'nope'))), 5000);
-    check('route: an unknown project falls back with the debug line', s.child.stderrText.includes(routeLine(path.join(root, 'nope'))),
-        s.child.stderrText);
-    check('route: a sub-project routes quietly', !s.child.stderrText.includes(routeLine(path.join(root, 'packages', 'a'))),
-        s.child.stderrText);
+    const unknown = await ask('nope');
+    check('route: an unknown project is refused', unknown.code === -32602 &&
+        unknown.message === `unknown project ${path.join(root, 'nope')}`, unknown);
+    const other = await ask(scratch);
+    check('route: another workspace folder is an unknown project', other.code === -32602 &&
+        other.message === `unknown project ${scratch}`, other);
+    const sub = await ask('packages/a');
+    check('route: a sub-project is served', typeof sub.health_score === 'number', sub);
+
+    // A document of a folder the server does not serve gets no diagnostics, and the log names the folder once.
+    const published = [];
+    s.connection.onNotification('textDocument/publishDiagnostics', (params) => published.push(params));
+    const outside = fixture('elsewhere', { 'x.ts': 'export const x = 1;\n', 'y.ts': 'export const y = 1;\n' });
+    for (const name of ['x.ts', 'y.ts']) {
+        s.connection.sendNotification('textDocument/didOpen', { textDocument: { uri: `file://${outside}/${name}`,
+            languageId: 'typescript', version: 1, text: 'export const x = 1;\n' } });
+    }
+    const inside = `file://${root}/src/a.ts`;
+    s.connection.sendNotification('textDocument/didOpen', { textDocument: { uri: inside, languageId: 'typescript',
+        version: 1, text: sources['src/a.ts'] } });
+    await until(() => published.some((p) => p.uri === inside), 5000);
+    const named = s.messages.filter((m) => m.message.includes(outside));
+    check('outside every workspace: no diagnostics, one log message naming the folder',
+        published.every((p) => p.uri === inside) && named.length === 1 &&
+        named[0].message === `corvane: ${outside} is outside the workspace ${root}; no diagnostics for its files`,
+        { published, messages: s.messages });
 
     s.messages.length = 0;
     s.connection.sendNotification('corvane/refresh', {});
