@@ -59,7 +59,7 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
     context.release_snapshot = [&held] { held.reset(); };
 
     if (method.pages) {
-        context.identity = protocol::snapshot_identity(context.snapshot->snapshot->metadata);
+        context.identity = protocol::page_identity(context.snapshot->snapshot->metadata);
         const nlohmann::json& chunk_size = (*params)["chunk_size"];
         if (chunk_size.is_number_unsigned()) {
             context.page_size = chunk_size.get<std::uint64_t>();

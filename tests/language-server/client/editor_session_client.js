@@ -191,10 +191,17 @@ async function editing() {
         { command: 'corvane.findImporters', arguments: [{ file: `${root}/src/a.ts` }] })).uri), 'utf8');
     check('importers page links file:line', importers.includes(`[\`src/b.ts:1\`](<file://${root}/src/b.ts#L1>)`), importers);
 
+    const page = await s.connection.sendRequest('corvane/slice', { target: 'src/main.ts', chunk_size: 1 });
+    check('a paged answer with a cursor', typeof page.deps.next_cursor === 'string', page);
+
     // The watcher's rescan publishes again: a new importer makes `drop` live.
     fs.writeFileSync(path.join(root, 'src/b.ts'), "import { used, keep, drop } from './a';\nexport const b1 = used + keep + drop;\n");
     diagnostics = await s.next(a, (d) => !dead(d, 'drop'));
     check('watcher rescan: diagnostics re-published', diagnostics !== undefined, s.published);
+    const stale = await s.connection.sendRequest('corvane/slice', { target: 'src/main.ts', chunk_size: 1,
+        cursor: page.deps.next_cursor }).catch((error) => error);
+    check('a cursor issued before the rescan is refused', stale.code === -32602 &&
+        stale.message.includes('snapshot drifted: cursor was issued for '), { code: stale.code, message: stale.message });
     check('editing session exits 0', (await s.close()).code === 0);
 }
 
