@@ -15,6 +15,9 @@ namespace corv::lsp::documents {
 namespace {
 
 constexpr std::int32_t kSavedVersion = -1;
+// Larger documents are kept and diagnosed but never parsed live, as the
+// scan records files this large without analysing them.
+constexpr std::size_t kMaxLiveParse = 16u << 20;
 
 struct InvalidParams : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -116,7 +119,9 @@ void DocumentHandlers::did_change(const nlohmann::json& params) {
         }
         AppliedChanges& applied = std::get<AppliedChanges>(outcome);
         std::optional<ParseReport> report;
-        if (previous && applied.all_ranged && previous->language) {
+        if (applied.text.size() > kMaxLiveParse) {
+            stores.live_ast.remove(key);
+        } else if (previous && applied.all_ranged && previous->language) {
             report = reparse_edited_document(stores.live_ast, key, version, *previous, applied);
         } else {
             report = reparse_live_document(stores.live_ast, key, version, applied.text);
@@ -162,6 +167,11 @@ void DocumentHandlers::did_close(const nlohmann::json& params) {
 
 void DocumentHandlers::refresh_live_document(const std::string& key, const std::string& uri, std::int32_t version,
                                              std::string_view text) {
+    if (text.size() > kMaxLiveParse) {
+        logs::backend().info("{}: {} bytes, over the live-parse limit; kept without a live parse", uri, text.size());
+        backend_.documents.live_ast.remove(key);
+        return;
+    }
     announce(reparse_live_document(backend_.documents.live_ast, key, version, text), key, uri);
 }
 

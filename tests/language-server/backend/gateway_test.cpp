@@ -85,6 +85,20 @@ TEST_F(GatewaySteps, ReadinessAndAvailability) {
     EXPECT_FALSE(answer.error().data);
 }
 
+TEST_F(GatewaySteps, AParameterTextOver64KiBIsRefusedBeforeAnythingElse) {
+    const std::string at_limit(64 * 1024, 'a');
+    auto answer = call("corvane/find", R"({"query":")" + at_limit + R"("})");
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().message, kNoSnapshot) << "64 KiB is still taken";
+    for (const std::string& params : {R"({"query":")" + at_limit + R"(b"})",
+                                      R"({"query":"x","scope":{"paths":[")" + std::string(1 << 20, 'p') + R"("]}})"}) {
+        answer = call(params.find("scope") == std::string::npos ? "corvane/find" : "corvane/astQuery", params);
+        ASSERT_FALSE(answer);
+        EXPECT_EQ(answer.error().code, jsonrpc::kInvalidParams);
+        EXPECT_EQ(answer.error().message, "parameter too large (limit 64 KiB)");
+    }
+}
+
 TEST_F(GatewaySteps, TheProjectRoutesToItsSubWorkspace) {
     Backend rooted{std::filesystem::path("/ws")};
     Gateway gateway{rooted};
