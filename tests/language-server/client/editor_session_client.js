@@ -13,7 +13,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { TextDocument } = require('vscode-languageserver-textdocument');
-const { check, start, connect, initializeParams, sleep } = require('./lsp_client');
+const { check, start, connect, initializeParams, sleep, writeTree } = require('./lsp_client');
 
 const [, , , scratchGiven, corv] = process.argv;
 const scratch = fs.realpathSync(scratchGiven);
@@ -22,14 +22,7 @@ const cliEnv = { ...process.env, NO_COLOR: '1', CORV_CACHE_DIR: cache, GIT_CEILI
 const at = (line, character) => ({ line, character });
 const json = (value) => JSON.stringify(value);
 
-function fixture(name, files) {
-    const root = path.join(scratch, name);
-    for (const [file, text] of Object.entries(files)) {
-        fs.mkdirSync(path.dirname(path.join(root, file)), { recursive: true });
-        fs.writeFileSync(path.join(root, file), text);
-    }
-    return root;
-}
+const fixture = (name, files) => writeTree(path.join(scratch, name), files);
 
 const A = "import { b1 } from './b';\nexport const used = 1;\nexport const unused = 2;\nexport const keep = 1, drop = 2;\n";
 const files = {

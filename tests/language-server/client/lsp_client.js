@@ -353,7 +353,16 @@ async function raw() {
         child.stderrText.includes('[corvane-lsp] Editor disconnected (broken pipe), shutting down'), child.stderrText);
 }
 
-module.exports = { check, start, connect, failure, initializeParams, sleep };
+// Writes `files` (name -> text) below `root`; gives `root`.
+function writeTree(root, files) {
+    for (const [file, text] of Object.entries(files)) {
+        fs.mkdirSync(path.dirname(path.join(root, file)), { recursive: true });
+        fs.writeFileSync(path.join(root, file), text);
+    }
+    return root;
+}
+
+module.exports = { check, start, connect, failure, initializeParams, sleep, writeTree };
 
 if (require.main === module) {
     (async () => {

@@ -10,6 +10,7 @@ const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { createProtocolConnection, StreamMessageReader, StreamMessageWriter } = require('vscode-languageserver-protocol/node');
+const { writeTree } = require('./lsp_client');
 
 const [server, corv, scratchGiven] = process.argv.slice(2);
 const scratch = fs.realpathSync(scratchGiven);
@@ -31,14 +32,7 @@ async function until(condition, ms = 30000) {
     for (let waited = 0; !condition() && waited < ms; waited += 20) await sleep(20);
 }
 
-function fixture(name, files) {
-    const root = path.join(scratch, name);
-    for (const [file, text] of Object.entries(files)) {
-        fs.mkdirSync(path.dirname(path.join(root, file)), { recursive: true });
-        fs.writeFileSync(path.join(root, file), text);
-    }
-    return root;
-}
+const fixture = (name, files) => writeTree(path.join(scratch, name), files);
 
 const sources = { 'package.json': '{"name":"fx"}\n', 'src/a.ts': 'import { b } from "./b";\nexport const a = b;\n',
     'src/b.ts': 'export const b = 1;\n' };
@@ -137,12 +131,18 @@ async function emptyThenWarmCache() {
     await s.close();
 }
 
-async function staleGitSnapshot() {
-    const root = fixture('stale', sources);
+// A fixture committed to git and scanned, for a server started later.
+function scannedCommit(name) {
+    const root = fixture(name, sources);
     git(root, 'init', '-q');
     git(root, 'add', '.');
     git(root, 'commit', '-qm', 'one');
     corvScan(root);
+    return root;
+}
+
+async function staleGitSnapshot() {
+    const root = scannedCommit('stale');
     fs.writeFileSync(path.join(root, 'src', 'c.ts'), 'export const c = 2;\n');
     git(root, 'add', '.');
     git(root, 'commit', '-qm', 'two');
@@ -179,11 +179,7 @@ async function corruptSnapshot() {
 
 // A file edited while no server ran: the warm snapshot is not reused.
 async function editedWhileNoServerRan() {
-    const root = fixture('edited', sources);
-    git(root, 'init', '-q');
-    git(root, 'add', '.');
-    git(root, 'commit', '-qm', 'one');
-    corvScan(root);
+    const root = scannedCommit('edited');
     fs.writeFileSync(path.join(root, 'src', 'b.ts'), 'export const b = 1;\nexport const fresh = 2;\n');
     const s = await open(root, { corvane: { watcher: { enabled: false } } });
     const published = [];
