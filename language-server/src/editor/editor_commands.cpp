@@ -128,7 +128,8 @@ private:
         std::string page = "# Impact of " + code_span(target) + "\n\n";
         page += "Blast severity: " + found.value("blast_severity", std::string()) + " (" +
                 std::to_string(found.value("total", 0)) + " affected files)\n";
-        for (const auto& [title, key] : {std::pair{"Direct importers", "direct"}, {"Transitive importers", "transitive"}}) {
+        for (const auto& [title, key] :
+             {std::pair{"Direct importers", "direct"}, std::pair{"Transitive importers", "transitive"}}) {
             page += std::string("\n## ") + title + "\n\n";
             const json& list = found.at(key);
             if (list.empty()) page += "None.\n";
@@ -148,7 +149,9 @@ private:
         std::string page = "# Importers of " + (symbol ? code_span(*symbol) + " from " : std::string()) +
                            code_span(document_name(file)) + "\n\n";
         if (sites.empty()) page += "None.\n";
-        for (const snapshot_state::ImporterSite& site : sites) page += "- " + file_link(site.path, site.line, loaded_->root) + "\n";
+        for (const snapshot_state::ImporterSite& site : sites) {
+            page += "- " + file_link(site.path, site.line, loaded_->root) + "\n";
+        }
         return show_page("importers", page);
     }
 
@@ -223,8 +226,9 @@ private:
         const auto& files = loaded_->snapshot->files;
         const snapshot_state::DocumentMatch match(wanted, loaded_->root);
         // Only a file of the snapshot is opened: a path never leads out of the project.
-        const auto file = std::find_if(files.begin(), files.end(),
-                                       [&](const snapshot::FileAnalysis& candidate) { return candidate.path == wanted || match(candidate.path); });
+        const auto file = std::find_if(files.begin(), files.end(), [&](const snapshot::FileAnalysis& candidate) {
+            return candidate.path == wanted || match(candidate.path);
+        });
         if (file == files.end()) return refusal(command_, "not a file of the project: " + wanted);
         const auto uri = diagnostics::path_to_file_uri(file->path, loaded_->root);
         if (!uri) return refusal(command_, "cannot name " + file->path + " as a file URI");
