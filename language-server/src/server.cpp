@@ -10,13 +10,13 @@
 
 #include "language-server/src/ast_query/ast_query.h"
 #include "language-server/src/backend/backend.h"
-#include "language-server/src/backend/execute_command.h"
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/backend/initialize.h"
 #include "language-server/src/backend/refresh.h"
 #include "language-server/src/backend/startup.h"
 #include "language-server/src/backend/workspaces.h"
 #include "language-server/src/documents/document_handlers.h"
+#include "language-server/src/editor/editor_commands.h"
 #include "language-server/src/editor/editor_requests.h"
 #include "language-server/src/findings_requests.h"
 #include "language-server/src/health/health_request.h"
@@ -33,7 +33,8 @@ namespace {
 using jsonrpc::ResponseError;
 using Reply = Result<std::string, ResponseError>;
 
-constexpr auto kScanGrace = std::chrono::seconds(2);
+// `exit` during a scan ends the process this soon.
+constexpr auto kScanGrace = std::chrono::milliseconds(150);
 
 // A standard request's params as a generic value; none when absent or null.
 std::optional<nlohmann::json> standard_params(const jsonrpc::Request& request) {
@@ -54,6 +55,7 @@ void register_lifecycle(rpc::Connection& connection, backend::Backend& backend, 
     });
     connection.on_request("shutdown", rpc::Lane::reader, [&backend](const jsonrpc::Request&, const auto&) -> Reply {
         logs::backend().info("corvane-lsp server shutting down");
+        backend.shutting_down.store(true);
         watcher::stop_file_watcher(backend);
         documents::forget_live_state(backend.documents);
         return std::string("null");
@@ -64,14 +66,19 @@ void register_lifecycle(rpc::Connection& connection, backend::Backend& backend, 
 
 void register_editor(rpc::Connection& connection, backend::Backend& backend, documents::DocumentHandlers& handlers) {
     connection.on_request("workspace/executeCommand", rpc::Lane::workers,
-                          [&backend](const jsonrpc::Request& request, const concurrency::CancelFlag& cancel) -> Reply {
+                          [&connection, &backend](const jsonrpc::Request& request, const auto&) -> Reply {
                               const auto params = standard_params(request);
                               if (!params) return missing_params();
-                              auto root = backend::workspace_root(backend, &cancel);
-                              if (std::holds_alternative<backend::Cancelled>(root)) {
-                                  return ResponseError{jsonrpc::kRequestCancelled, "Request cancelled", std::nullopt};
-                              }
-                              auto answer = backend::execute_command(*params, std::get<0>(root));
+                              editor::ClientWindow window;
+                              window.shows_documents = **backend.client_shows_documents.read();
+                              window.show_document = [&connection](const nlohmann::json& shown) {
+                                  connection.request_client("window/showDocument", shown.dump());
+                              };
+                              window.show_message = [&connection](const std::string& text) {
+                                  connection.notify("window/showMessage",
+                                                    nlohmann::json{{"type", 3}, {"message", text}}.dump());
+                              };
+                              auto answer = editor::execute_editor_command(backend, *params, window);
                               if (!answer) return answer.take_error();
                               return answer->dump();
                           });
@@ -147,6 +154,7 @@ int run_language_server(std::optional<std::string> pinned_root) {
     // After the connection: its diagnostics thread ends while the connection
     // still sends.
     documents::DocumentHandlers document_handlers(backend, notify);
+    backend.republish_open_documents = [&document_handlers] { document_handlers.republish_open_documents(); };
     register_lifecycle(connection, backend, notify);
     register_editor(connection, backend, document_handlers);
     register_custom_methods(connection, backend, gateway, notify, document_handlers);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,9 +78,17 @@ struct Backend {
     // Whether the client's workspace edits may create files
     // (`workspace.workspaceEdit.resourceOperations` lists "create").
     concurrency::Guarded<bool> client_creates_files{false};
+    // Whether the client opens documents on `window/showDocument`
+    // (`window.showDocument.support`).
+    concurrency::Guarded<bool> client_shows_documents{false};
     // Checked and stored in one write access, so only one watcher ever runs.
     concurrency::Guarded<WatcherHandle> watcher_task;
     documents::DocumentStores documents;
+    // Publishes the diagnostics of every open document again; called after
+    // every load that replaces a snapshot. Set once before serving.
+    std::function<void()> republish_open_documents = [] {};
+    // Raised by `shutdown`: start-up still running ends without a watcher.
+    std::atomic<bool> shutting_down{false};
 };
 
 struct Cancelled {};

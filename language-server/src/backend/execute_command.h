@@ -1,8 +1,8 @@
-// `workspace/executeCommand` serves one command, `corvane.openAtlasCard`: it
-// checks that `card_path` names an existing file inside the workspace's
-// atlas directory (.corvane/context-atlas), compared on canonical paths
-// component by component, and answers {"ok":true,"card_path":<canonical>}
-// for the client to open. It never opens the card. A relative `card_path`
+// The check behind `corvane.openAtlasCard` (editor/editor_commands.h runs
+// every command): `card_path` must name an existing file inside the
+// workspace's atlas directory (.corvane/context-atlas), compared on
+// canonical paths component by component; the answer is
+// {"ok":true,"card_path":<canonical>}. It opens nothing itself. A relative `card_path`
 // is taken below the workspace root, not the server's working directory,
 // which editors choose freely.
 #pragma once

@@ -1,5 +1,7 @@
 #include "language-server/src/backend/gateway.h"
 
+#include <algorithm>
+
 #include "language-server/src/backend/project_routing.h"
 #include "language-server/src/protocol/param_decoder.h"
 #include "language-server/src/protocol/snapshot_identity.h"
@@ -13,6 +15,17 @@ using Error = jsonrpc::ResponseError;
 Error error(std::int64_t code, std::string_view message) { return {code, std::string(message), std::nullopt}; }
 Error cancelled() { return error(jsonrpc::kRequestCancelled, "Request cancelled"); }
 
+// A query, a path or any other text a request carries is held to this size.
+constexpr std::size_t kMaxParameterText = 64 * 1024;
+
+bool holds_oversized_text(const nlohmann::json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().size() > kMaxParameterText;
+    if (value.is_object() || value.is_array()) {
+        return std::any_of(value.begin(), value.end(), [](const nlohmann::json& item) { return holds_oversized_text(item); });
+    }
+    return false;
+}
+
 }  // namespace
 
 void Gateway::plug(std::string_view method, Analysis analysis) { analyses_[std::string(method)] = std::move(analysis); }
@@ -23,6 +36,7 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
     if (request.params.absent || request.params.null) return error(jsonrpc::kInvalidParams, "Missing params field");
     auto params = protocol::decode_params(method.params(), request.params.json);
     if (!params) return error(jsonrpc::kInvalidParams, params.error().message);
+    if (holds_oversized_text(*params)) return error(jsonrpc::kInvalidParams, "parameter too large (limit 64 KiB)");
 
     std::optional<std::string_view> project;
     if (const auto field = params->find("project"); field != params->end() && field->is_string()) {
@@ -31,12 +45,18 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
 
     auto routed = snapshot_for_project(backend_, project, &cancel);
     if (std::holds_alternative<Cancelled>(routed)) return cancelled();
+    if (const auto* unknown = std::get_if<UnknownProject>(&routed)) {
+        return error(jsonrpc::kInvalidParams, unknown_project_message(*unknown));
+    }
     const std::shared_ptr<SnapshotSlot> slot = std::get<0>(std::move(routed));
 
     std::optional<std::filesystem::path> root;
     if (method.root != protocol::RootNeed::none) {
         auto known = root_for_project(backend_, project, &cancel);
         if (std::holds_alternative<Cancelled>(known)) return cancelled();
+        if (const auto* unknown = std::get_if<UnknownProject>(&known)) {
+            return error(jsonrpc::kInvalidParams, unknown_project_message(*unknown));
+        }
         root = std::get<0>(std::move(known));
         if (!root && method.root == protocol::RootNeed::required) return error(kServerError, kNoRoot);
     }
@@ -53,7 +73,7 @@ Result<std::string, jsonrpc::ResponseError> Gateway::handle(const protocol::Cust
     context.release_snapshot = [&held] { held.reset(); };
 
     if (method.pages) {
-        context.identity = protocol::snapshot_identity(context.snapshot->snapshot->metadata);
+        context.identity = protocol::page_identity(context.snapshot->snapshot->metadata);
         const nlohmann::json& chunk_size = (*params)["chunk_size"];
         if (chunk_size.is_number_unsigned()) {
             context.page_size = chunk_size.get<std::uint64_t>();

@@ -33,6 +33,11 @@ bool lists_file_creation(const nlohmann::json& params) {
     return operations.is_array() && std::find(operations.begin(), operations.end(), "create") != operations.end();
 }
 
+bool shows_documents(const nlohmann::json& params) {
+    const nlohmann::json::json_pointer at("/capabilities/window/showDocument/support");
+    return params.contains(at) && params.at(at).is_boolean() && params.at(at).get<bool>();
+}
+
 }  // namespace
 
 std::string root_from_uri(std::string_view uri) {
@@ -51,6 +56,7 @@ std::string root_from_uri(std::string_view uri) {
 nlohmann::ordered_json handle_initialize(Backend& backend, const nlohmann::json& params) {
     if (params.is_object()) adopt_root(backend, params);
     **backend.client_creates_files.write() = params.is_object() && lists_file_creation(params);
+    **backend.client_shows_documents.write() = params.is_object() && shows_documents(params);
 
     const nlohmann::json options =
         params.is_object() ? params.value("initializationOptions", nlohmann::json()) : nlohmann::json();

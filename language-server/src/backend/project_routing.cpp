@@ -24,6 +24,10 @@ std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> registered_slot(const Bac
 
 }  // namespace
 
+std::string unknown_project_message(const UnknownProject& unknown) {
+    return "unknown project " + paths::from_native(unknown.path);
+}
+
 OptionalRoot resolve_project_root(const Backend& backend, std::optional<std::string_view> project,
                                   const concurrency::CancelFlag* cancel) {
     if (!project) return std::nullopt;
@@ -46,9 +50,8 @@ OptionalRoot resolve_project_root(const Backend& backend, std::optional<std::str
     return candidate;
 }
 
-std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> snapshot_for_project(const Backend& backend,
-                                                                            std::optional<std::string_view> project,
-                                                                            const concurrency::CancelFlag* cancel) {
+std::variant<std::shared_ptr<SnapshotSlot>, Cancelled, UnknownProject> snapshot_for_project(
+    const Backend& backend, std::optional<std::string_view> project, const concurrency::CancelFlag* cancel) {
     auto candidate = resolve_project_root(backend, project, cancel);
     if (std::holds_alternative<Cancelled>(candidate)) return Cancelled{};
     const auto& path = std::get<0>(candidate);
@@ -56,11 +59,11 @@ std::variant<std::shared_ptr<SnapshotSlot>, Cancelled> snapshot_for_project(cons
     auto slot = registered_slot(backend, *path, cancel);
     if (std::holds_alternative<Cancelled>(slot)) return Cancelled{};
     if (auto& found = std::get<0>(slot)) return std::move(found);
-    logs::backend().debug("corvane/route: project {} not in extras, falling back to root", debug_quote(paths::from_native(*path)));
-    return backend.snapshot;
+    logs::backend().debug("corvane/route: project {} is not a known workspace", debug_quote(paths::from_native(*path)));
+    return UnknownProject{*path};
 }
 
-OptionalRoot root_for_project(const Backend& backend, std::optional<std::string_view> project,
+RoutedRoot root_for_project(const Backend& backend, std::optional<std::string_view> project,
                               const concurrency::CancelFlag* cancel) {
     auto candidate = resolve_project_root(backend, project, cancel);
     if (std::holds_alternative<Cancelled>(candidate)) return Cancelled{};
@@ -69,8 +72,11 @@ OptionalRoot root_for_project(const Backend& backend, std::optional<std::string_
         auto slot = registered_slot(backend, *path, cancel);
         if (std::holds_alternative<Cancelled>(slot)) return Cancelled{};
         if (std::get<0>(slot)) return *path;
+        return UnknownProject{*path};
     }
-    return workspace_root(backend, cancel);
+    auto root = workspace_root(backend, cancel);
+    if (std::holds_alternative<Cancelled>(root)) return Cancelled{};
+    return std::get<0>(std::move(root));
 }
 
 }  // namespace corv::lsp::backend

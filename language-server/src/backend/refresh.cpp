@@ -2,6 +2,7 @@
 
 #include "language-server/src/backend/client_messages.h"
 #include "language-server/src/backend/workspace_loading.h"
+#include "language-server/src/process/freed_memory.h"
 
 namespace corv::lsp::backend {
 
@@ -9,6 +10,7 @@ void refresh_workspace(Backend& backend, const documents::Notify& notify, const 
     load_or_scan_workspace(backend, notify);
     load_sub_workspaces(backend);
     republish();
+    process::release_freed_memory();  // the replaced snapshot's pages
     send_log_message(notify, MessageType::info, "corvane-lsp refreshed");
 }
 

@@ -9,7 +9,10 @@ namespace corv::lsp::backend {
 void run_startup(Backend& backend, const documents::Notify& notify, const watcher::Spawn& spawn) {
     logs::backend().info("corvane-lsp server initialized");
     load_or_scan_workspace(backend, notify);
+    if (backend.shutting_down.load()) return;
     load_sub_workspaces(backend);
+    backend.republish_open_documents();
+    if (backend.shutting_down.load()) return;
     if (const auto root = std::get<0>(workspace_root(backend, nullptr))) {
         const WatcherConfig config = **backend.watcher_config.read();
         watcher::start_file_watcher(backend, *root, config, notify, spawn);

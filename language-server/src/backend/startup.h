@@ -1,5 +1,6 @@
 // What `initialized` does: the workspace snapshot, the sub-workspaces, the
-// file watcher, then "corvane-lsp ready" on every path. It never fails;
+// diagnostics of the documents opened meanwhile, the file watcher, then
+// "corvane-lsp ready" on every path; a `shutdown` meanwhile ends it early. It never fails;
 // problems go to the log and, for the workspace snapshot, to the client.
 // Blocking: it runs on the blocking pool, so requests and document
 // changes are served meanwhile.

@@ -5,36 +5,25 @@
 #include <vector>
 
 #include "common/paths/paths.h"
+#include "common/text/matching.h"
+#include "common/text/unicode.h"
 #include "language-server/src/backend/client_messages.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/snapshot/background_scan.h"
 #include "language-server/src/snapshot/slot_load.h"
 #include "language-server/src/snapshot/sub_workspace_discovery.h"
-#include "snapshot/git_state.h"
+#include "snapshot/snapshot_store.h"
 
 namespace corv::lsp::backend {
 
 namespace fs = std::filesystem;
 using snapshot_state::load_snapshot_into_slot;
+using snapshot_state::refresh_snapshot_into_slot;
 using snapshot_state::run_background_scan;
-using snapshot_state::SnapshotLoadErrorKind;
 
 namespace {
 
 std::optional<fs::path> current_root(const Backend& backend) { return std::get<0>(workspace_root(backend, nullptr)); }
-
-bool loaded_snapshot_is_stale(const SnapshotSlot& slot, const fs::path& root) {
-    auto state = std::get<0>(read_backend_state(slot, nullptr));
-    return state && snapshot::snapshot_commit_differs_from_head((**state)->snapshot->metadata, root);
-}
-
-// A stale snapshot stays in use when its rescan fails; the client is told
-// as usual, only the log says why.
-void rescan_stale(SnapshotSlot& slot, const fs::path& root) {
-    if (auto scanned = run_background_scan(root, &slot); !scanned) {
-        logs::backend().warn("Stale rescan failed: {}", scanned.error().message);
-    }
-}
 
 void scan_missing(SnapshotSlot& slot, const fs::path& root, const documents::Notify& notify) {
     const std::string shown = paths::from_native(root);
@@ -58,30 +47,49 @@ std::vector<fs::path> discovered_below(const fs::path& root, std::uint64_t max_d
     }
 }
 
+// Tells the client when the session's freshness test rescans: a damaged
+// snapshot as a warning, any other reason as a stale one. Every notice goes
+// to the log.
+class RescanNotices {
+public:
+    explicit RescanNotices(const documents::Notify& notify) : notify_(notify) {}
+
+    void operator()(const std::string& line) {
+        const std::string_view text = text::trim(line);
+        logs::backend().info("{}", text);
+        if (told_ || !text.starts_with("[corv] ") || !text::contains_any(text, {"rescanning", "refreshing"})) return;
+        told_ = true;
+        if (text::contains(text, "unreadable")) {
+            send_log_message(notify_, MessageType::warning, std::string(text.substr(7)));
+        } else {
+            send_log_message(notify_, MessageType::info, "corvane: snapshot stale, rescanning...");
+        }
+    }
+
+private:
+    const documents::Notify& notify_;
+    bool told_ = false;
+};
+
 }  // namespace
 
 void load_or_scan_workspace(Backend& backend, const documents::Notify& notify) {
     const auto root = current_root(backend);
     if (!root) return;
     SnapshotSlot& slot = *backend.snapshot;
-    auto loaded = load_snapshot_into_slot(slot, *root);
-    if (loaded) {
-        const std::string shown = paths::from_native(*root);
-        if (loaded_snapshot_is_stale(slot, *root)) {
-            logs::backend().info("Snapshot stale, rescanning {}", shown);
-            send_log_message(notify, MessageType::info, "corvane: snapshot stale, rescanning...");
-            rescan_stale(slot, *root);
-        }
-        logs::backend().info("Loaded snapshot from {}", shown);
-        send_log_message(notify, MessageType::info, "corvane snapshot loaded");
-        return;
-    }
-    if (loaded.error().kind == SnapshotLoadErrorKind::not_found) {
+    if (!snapshot::snapshot_exists(*root)) {
         scan_missing(slot, *root, notify);
         return;
     }
-    logs::backend().warn("Failed to load snapshot: {}", loaded.error().message);
-    send_log_message(notify, MessageType::warning, loaded.error().message);
+    RescanNotices notices(notify);
+    auto loaded = refresh_snapshot_into_slot(slot, *root, [&notices](const std::string& line) { notices(line); });
+    if (!loaded) {
+        logs::backend().warn("Failed to load snapshot: {}", loaded.error().message);
+        send_log_message(notify, MessageType::warning, loaded.error().message);
+        return;
+    }
+    logs::backend().info("Loaded snapshot from {}", paths::from_native(*root));
+    send_log_message(notify, MessageType::info, "corvane snapshot loaded");
 }
 
 void load_sub_workspaces(Backend& backend) {

@@ -1,6 +1,6 @@
 // The two snapshot steps that startup and `corvane/refresh` share: the
-// workspace's own snapshot (load; rescan when git says it is stale; scan
-// when there is none), then the sub-workspaces (discover, register, load;
+// workspace's own snapshot (scan when there is none; else reuse it only
+// when the CLI's freshness test would, and rescan otherwise), then the sub-workspaces (discover, register, load;
 // never scanned). Neither fails: problems go to the log, and those of the
 // workspace snapshot to the client as well. Both block: run them on the
 // blocking pool. Neither does anything without a workspace root.

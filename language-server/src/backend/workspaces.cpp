@@ -30,7 +30,7 @@ nlohmann::json snapshot_age_seconds(const fs::path& root) {
     if (!modified) modified = modified_at(snapshot::project_cache_dir(root) / "snapshot.json");
     if (!modified) return nullptr;
     const auto age = fs::file_time_type::clock::now() - *modified;
-    if (age.count() < 0) return 0;
+    if (age.count() < 0) return nullptr;  // dated in the future: no age to tell
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(age).count());
 }
 

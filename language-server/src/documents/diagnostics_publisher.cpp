@@ -12,6 +12,8 @@ DiagnosticsPublisher::DiagnosticsPublisher(backend::Backend& backend, DocumentSt
     : backend_(backend), stores_(stores), notify_(std::move(notify)) {}
 
 void DiagnosticsPublisher::request(const std::string& key, std::string uri) {
+    // Diagnostics belong to files: an empty or other URI gets none, not even an empty list.
+    if (!uri_file_path(uri)) return;
     std::lock_guard lock(mutex_);
     auto [entry, created] = entries_.try_emplace(key);
     if (created) entry->second.token = next_token_++;
@@ -42,7 +44,12 @@ void DiagnosticsPublisher::publish(const std::string& key) {
     }
     const std::string path = uri_path_text(uri);
     logs::backend().debug("Analyzing: {}", path);
-    nlohmann::json diagnostics = diagnostics::compute_file_diagnostics(*backend_.snapshot, path);
+    std::optional<std::string> text;
+    {
+        auto texts = *stores_.document_texts.read();
+        if (const auto found = texts->find(key); found != texts->end()) text = found->second;
+    }
+    nlohmann::json diagnostics = diagnostics::compute_file_diagnostics(*backend_.snapshot, path, text);
 
     std::lock_guard lock(mutex_);
     const auto entry = entries_.find(key);
@@ -52,6 +59,7 @@ void DiagnosticsPublisher::publish(const std::string& key) {
 }
 
 void DiagnosticsPublisher::close(const std::string& key, const std::string& uri) {
+    if (!uri_file_path(uri)) return;
     std::lock_guard lock(mutex_);
     if (const auto entry = entries_.find(key); entry != entries_.end()) entries_.erase(entry);
     {

@@ -28,7 +28,8 @@ class DiagnosticsPublisher {
 public:
     DiagnosticsPublisher(backend::Backend& backend, DocumentStores& stores, Notify notify);
 
-    // Computes and publishes the document's diagnostics soon.
+    // Computes and publishes the document's diagnostics soon, placed on its
+    // current text. Nothing is ever sent for a URI that names no local file.
     void request(const std::string& key, std::string uri);
     // Publishes again for a document requested before, under the URI the
     // client last sent; nothing for an unknown one.

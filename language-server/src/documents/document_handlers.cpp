@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/paths/paths.h"
 #include "language-server/src/documents/content_changes.h"
 #include "language-server/src/documents/document_uri.h"
 #include "language-server/src/documents/live_declarations.h"
@@ -14,6 +15,9 @@ namespace corv::lsp::documents {
 namespace {
 
 constexpr std::int32_t kSavedVersion = -1;
+// Larger documents are kept and diagnosed but never parsed live, as the
+// scan records files this large without analysing them.
+constexpr std::size_t kMaxLiveParse = 16u << 20;
 
 struct InvalidParams : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -81,7 +85,7 @@ void DocumentHandlers::did_open(const nlohmann::json& params) {
         const std::string key = normalize_document_uri(uri);
         store_text(key, text);
         refresh_live_document(key, uri, version, text);
-        publisher_.request(key, uri);
+        request_diagnostics(key, uri);
     });
 }
 
@@ -115,14 +119,16 @@ void DocumentHandlers::did_change(const nlohmann::json& params) {
         }
         AppliedChanges& applied = std::get<AppliedChanges>(outcome);
         std::optional<ParseReport> report;
-        if (previous && applied.all_ranged && previous->language) {
+        if (applied.text.size() > kMaxLiveParse) {
+            stores.live_ast.remove(key);
+        } else if (previous && applied.all_ranged && previous->language) {
             report = reparse_edited_document(stores.live_ast, key, version, *previous, applied);
         } else {
             report = reparse_live_document(stores.live_ast, key, version, applied.text);
         }
         store_text(key, std::move(applied.text));
         announce(std::move(report), key, uri);
-        publisher_.request(key, uri);
+        request_diagnostics(key, uri);
     });
 }
 
@@ -136,7 +142,7 @@ void DocumentHandlers::did_save(const nlohmann::json& params) {
             store_text(key, saved);
             refresh_live_document(key, uri, kSavedVersion, saved);
         }
-        publisher_.request(key, uri);
+        request_diagnostics(key, uri);
     });
 }
 
@@ -161,6 +167,11 @@ void DocumentHandlers::did_close(const nlohmann::json& params) {
 
 void DocumentHandlers::refresh_live_document(const std::string& key, const std::string& uri, std::int32_t version,
                                              std::string_view text) {
+    if (text.size() > kMaxLiveParse) {
+        logs::backend().info("{}: {} bytes, over the live-parse limit; kept without a live parse", uri, text.size());
+        backend_.documents.live_ast.remove(key);
+        return;
+    }
     announce(reparse_live_document(backend_.documents.live_ast, key, version, text), key, uri);
 }
 
@@ -198,6 +209,23 @@ void DocumentHandlers::publish_symbol_changes(const std::string& key, const std:
     (*stores.symbol_tables.write())->insert_or_assign(key, std::move(comparison.table));
     if (comparison.changes.empty()) return;
     notify_("corvane/symbolChanged", symbol_changes_json(uri, version, comparison.changes).dump());
+}
+
+void DocumentHandlers::request_diagnostics(const std::string& key, const std::string& uri) {
+    const auto root = std::get<0>(backend::workspace_root(backend_, nullptr));
+    const auto path = uri_file_path(uri);
+    if (root && path && !paths::strip_prefix(paths::normalize(*path), paths::normalize(paths::from_native(*root)))) {
+        const std::string folder = paths::from_native(std::filesystem::path(*path).parent_path());
+        if (folders_told_.insert(folder).second) {
+            notify_("window/logMessage",
+                    nlohmann::json{{"type", 4},
+                                   {"message", "corvane: " + folder + " is outside the workspace " +
+                                                   paths::from_native(*root) + "; no diagnostics for its files"}}
+                        .dump());
+        }
+        return;
+    }
+    publisher_.request(key, uri);
 }
 
 void DocumentHandlers::store_text(const std::string& key, std::string text) {

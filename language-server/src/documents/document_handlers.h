@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text/text_hash.h"
 #include "language-server/src/backend/backend.h"
 #include "language-server/src/documents/diagnostics_publisher.h"
 #include "language-server/src/documents/document_stores.h"
@@ -42,10 +43,14 @@ private:
     void announce(std::optional<ParseReport> report, const std::string& key, const std::string& uri);
     void publish_symbol_changes(const std::string& key, const std::string& uri, std::int32_t version);
     void store_text(const std::string& key, std::string text);
+    // Publishes the document's diagnostics, unless it lies outside the
+    // workspace root: those get none, and the log names each such folder once.
+    void request_diagnostics(const std::string& key, const std::string& uri);
 
     backend::Backend& backend_;
     Notify notify_;
     DiagnosticsPublisher publisher_;
+    text::TextSet folders_told_;  // on the ordered lane only
 };
 
 }  // namespace corv::lsp::documents

@@ -132,6 +132,9 @@ std::string declaration_file_key(std::string_view uri, const std::optional<std::
     if (root) {
         if (auto relative = paths::strip_prefix(*path, paths::from_native(*root))) key = std::string(*relative);
     }
+    // A ".." component leads out of the root: such a document is outside it.
+    const std::string slashed = "/" + key + "/";
+    if (slashed.find("/../") != std::string::npos || slashed.find("\\..\\") != std::string::npos) key.clear();
     if (key.empty()) key = std::string(paths::file_name(*path).value_or(std::string_view(*path)));
     std::replace(key.begin(), key.end(), '\\', '/');
     return key;

@@ -16,6 +16,7 @@
 #include "discover/ignore_rules.h"
 #include "language-server/src/diagnostics/file_diagnostics.h"
 #include "language-server/src/diagnostics/file_uri.h"
+#include "language-server/src/editor/symbol_words.h"
 #include "language-server/src/snapshot/cycle_hits.h"
 #include "language-server/src/snapshot/document_match.h"
 #include "language-server/src/snapshot/importer_sites.h"
@@ -85,15 +86,15 @@ std::optional<Position> position_of(const json& value) {
     return Position{line.get<std::uint64_t>(), character.get<std::uint64_t>()};
 }
 
+// Diagnostics stand for whole lines (their end column is nominal), so the
+// request meets one when their lines meet, whatever the columns.
 bool in_range(const json& diagnostic, const documents::EditorRange& range) {
     const json span = diagnostic.value("range", json());
     if (!span.is_object()) return false;
     const auto start = position_of(span.value("start", json()));
     const auto end = position_of(span.value("end", json()));
     if (!start || !end) return false;
-    const Position request_start{range.start.line, range.start.character};
-    const Position request_end{range.end.line, range.end.character};
-    return !(*end < request_start) && !(request_end < *start);
+    return !(std::get<0>(*end) < range.start.line) && !(range.end.line < std::get<0>(*start));
 }
 
 // The text between the message's first two single quotes.
@@ -174,10 +175,6 @@ private:
             navigate["isPreferred"] = false;
             navigate["command"] = command("Navigate to File", "corvane.navigateToFile", json::array({next}));
             out_.push_back(std::move(navigate));
-            json ignore = answering(action("Ignore this cycle", "quickfix"), diagnostic);
-            ignore["isPreferred"] = false;
-            ignore["command"] = command("Add Cycle to Ignore", "corvane.ignoreCycle", json::array({*chain}));
-            out_.push_back(std::move(ignore));
         }
         for (const snapshot_state::CycleHit& hit : hits_) {
             const json arguments = json::array({{{"cycle", hit.members}, {"file", request_.path}}});
@@ -190,26 +187,69 @@ private:
         }
     }
 
-    // Whether the live parse shows an export statement that starts and ends
-    // on `line`: only then does commenting that line out remove it.
-    bool one_line_export_at(std::uint64_t line) const {
-        if (!request_.live || !request_.live->parsed.tree) return false;
-        const TSNode root = ts_tree_root_node(request_.live->parsed.tree.get());
-        const std::uint32_t count = ts_node_named_child_count(root);
-        for (std::uint32_t at = 0; at < count; ++at) {
-            const TSNode child = ts_node_named_child(root, at);
-            if (ts_node_start_point(child).row != line) continue;
-            if (std::string_view(ts_node_type(child)) == "export_statement" && ts_node_end_point(child).row == line) {
-                return true;
+    std::string_view node_text(TSNode node) const {
+        const std::string_view source = request_.live->parsed.source;
+        const std::uint32_t start = ts_node_start_byte(node);
+        const std::uint32_t end = ts_node_end_byte(node);
+        return end <= source.size() && start <= end ? source.substr(start, end - start) : std::string_view();
+    }
+
+    // The names an export statement declares; none when it has a form whose
+    // names are not plain (a destructuring pattern, `export *`).
+    std::optional<std::vector<std::string_view>> exported_names(TSNode statement) const {
+        std::vector<std::string_view> names;
+        const TSNode declaration = ts_node_child_by_field_name(statement, "declaration", 11);
+        if (!ts_node_is_null(declaration)) {
+            const TSNode name = ts_node_child_by_field_name(declaration, "name", 4);
+            if (!ts_node_is_null(name)) return std::vector<std::string_view>{node_text(name)};
+            for (std::uint32_t at = 0; at < ts_node_named_child_count(declaration); ++at) {
+                const TSNode declarator = ts_node_named_child(declaration, at);
+                if (std::string_view(ts_node_type(declarator)) != "variable_declarator") continue;
+                const TSNode bound = ts_node_child_by_field_name(declarator, "name", 4);
+                if (ts_node_is_null(bound) || std::string_view(ts_node_type(bound)) != "identifier") return std::nullopt;
+                names.push_back(node_text(bound));
+            }
+            return names;
+        }
+        for (std::uint32_t at = 0; at < ts_node_named_child_count(statement); ++at) {
+            const TSNode clause = ts_node_named_child(statement, at);
+            if (std::string_view(ts_node_type(clause)) != "export_clause") continue;
+            for (std::uint32_t item = 0; item < ts_node_named_child_count(clause); ++item) {
+                const TSNode specifier = ts_node_named_child(clause, item);
+                TSNode shown = ts_node_child_by_field_name(specifier, "alias", 5);
+                if (ts_node_is_null(shown)) shown = ts_node_child_by_field_name(specifier, "name", 4);
+                if (!ts_node_is_null(shown)) names.push_back(node_text(shown));
             }
         }
-        return false;
+        return names;
+    }
+
+    // Whether the current text's line holds one export statement, on that
+    // line alone, that declares `name` and nothing else: only then does
+    // commenting the line out remove that export and no other.
+    bool sole_export_of(std::uint64_t line, std::string_view name) const {
+        if (!request_.live || !request_.live->parsed.tree) return false;
+        const TSNode root = ts_tree_root_node(request_.live->parsed.tree.get());
+        std::optional<TSNode> statement;
+        for (std::uint32_t at = 0; at < ts_node_named_child_count(root); ++at) {
+            const TSNode child = ts_node_named_child(root, at);
+            if (ts_node_start_point(child).row > line || ts_node_end_point(child).row < line) continue;
+            if (statement) return false;  // the line holds more than one statement
+            statement = child;
+        }
+        if (!statement || std::string_view(ts_node_type(*statement)) != "export_statement" ||
+            ts_node_start_point(*statement).row != line || ts_node_end_point(*statement).row != line) {
+            return false;
+        }
+        const auto names = exported_names(*statement);
+        return names && names->size() == 1 && names->front() == name;
     }
 
     void dead_export_actions(const json& diagnostic) {
-        const std::optional<std::string> name = quoted_name(message_of(diagnostic));
+        std::optional<std::string> name = quoted_name(message_of(diagnostic));
+        if (name && !names_a_symbol(*name)) name.reset();
         const std::uint64_t line = std::get<0>(position_of(diagnostic.at("range").at("start")).value_or(Position{}));
-        if (name && one_line_export_at(line)) {
+        if (name && sole_export_of(line, *name)) {
             json remove = answering(action("Remove unused export '" + *name + "'", "quickfix"), diagnostic);
             remove["isPreferred"] = true;
             remove["edit"] = {{"changes", {{request_.uri, json::array({insert_at(line, kRemoveMarker)})}}}};
@@ -333,7 +373,7 @@ private:
 
     void cursor_actions() {
         const std::optional<std::string> identifier = identifier_at_cursor();
-        if (!identifier) return;
+        if (!identifier || !names_a_symbol(*identifier)) return;
         const std::size_t consumers = importers_ ? importers_->sites(*identifier).size() : 0;
         symbol_actions(*identifier, consumers == 0 ? std::nullopt : std::optional<std::size_t>(consumers));
     }

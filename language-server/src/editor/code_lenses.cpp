@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "language-server/src/editor/symbol_words.h"
 #include "language-server/src/snapshot/document_match.h"
 #include "language-server/src/snapshot/importer_sites.h"
 
@@ -22,11 +23,13 @@ nlohmann::json code_lenses(const snapshot_state::EditorSnapshot& loaded, std::st
     const snapshot_state::DocumentImporters importers(loaded, document);
     nlohmann::json lenses = nlohmann::json::array();
     for (const snapshot::ExportSymbol& exported : file->exports) {
-        if (!exported.line) continue;
+        if (!exported.line || !names_a_symbol(exported.name)) continue;
         const std::uint64_t line = *exported.line > 0 ? *exported.line - 1 : 0;
         const nlohmann::json position = {{"line", line}, {"character", 0}};
         lenses.push_back({{"range", {{"start", position}, {"end", position}}},
-                          {"command", {{"title", lens_title(importers.sites(exported.name).size())}, {"command", ""}}}});
+                          {"command", {{"title", lens_title(importers.sites(exported.name).size())},
+                                       {"command", "corvane.findImporters"},
+                                       {"arguments", nlohmann::json::array({{{"file", path}, {"symbol", exported.name}}})}}}});
     }
     if (lenses.empty()) return nullptr;
     return lenses;

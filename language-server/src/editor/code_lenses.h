@@ -1,5 +1,6 @@
 // `textDocument/codeLens`: above each export of the document, how many
-// importers use it. The counts come from the snapshot, so they change only
+// importers use it; each lens runs `corvane.findImporters` for its export.
+// The counts come from the snapshot, so they change only
 // when it does, not while the document is edited.
 #pragma once
 

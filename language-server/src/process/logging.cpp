@@ -5,6 +5,7 @@
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <unistd.h>
 
 #include "common/text/utf8.h"
 #include "platform/stdio.h"
@@ -104,8 +105,9 @@ void install(bool debug) {
     const LogFilter filter = parse_log_filter(directives, debug, warnings);
     for (const std::string& warning : warnings) platform::write_stderr(warning + "\n");
 
+    // Colour only for a person at a terminal who has not asked for none.
     const char* no_color = std::getenv("NO_COLOR");
-    const bool colour = !(no_color && *no_color);
+    const bool colour = ::isatty(STDERR_FILENO) == 1 && !(no_color && *no_color);
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>(colour ? spdlog::color_mode::always
                                                                              : spdlog::color_mode::never);
     sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%dT%H:%M:%S.%fZ %^%5l%$ %n: %v",

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "language-server/src/protocol/custom_methods.h"
+#include "language-server/src/protocol/editor_command_ids.h"
 #include "language-server/src/protocol/param_schema.h"
 
 namespace corv::lsp::protocol {
@@ -109,7 +110,9 @@ nlohmann::ordered_json describe_custom_protocol(nlohmann::json live_ast_capabili
     capabilities["textDocumentSync"] = {{"openClose", true}, {"change", 2}, {"save", {{"includeText", true}}}};
     capabilities["codeActionProvider"] = true;
     if (code_lens_enabled) capabilities["codeLensProvider"] = {{"resolveProvider", false}};
-    capabilities["executeCommandProvider"] = {{"commands", ordered_json::array()}};
+    ordered_json commands = ordered_json::array();
+    for (const std::string_view id : kEditorCommandIds) commands.push_back(id);
+    capabilities["executeCommandProvider"] = {{"commands", std::move(commands)}};
     capabilities["experimental"] = ordered_json(experimental);
     return capabilities;
 }

@@ -8,4 +8,10 @@ std::string snapshot_identity(const snapshot::SnapshotMetadata& metadata) {
     return "corvane-lsp:semantic";
 }
 
+std::string page_identity(const snapshot::SnapshotMetadata& metadata) {
+    std::string identity = snapshot_identity(metadata);
+    if (!metadata.generated_at.empty() && metadata.generated_at != "unknown") identity += "@" + metadata.generated_at;
+    return identity;
+}
+
 }  // namespace corv::lsp::protocol

@@ -1,6 +1,5 @@
 // The text naming the snapshot a request was answered from: its scan id,
-// else its commit, else "corvane-lsp:semantic". Page cursors carry it, so a
-// reload that changes it invalidates them.
+// else its commit, else "corvane-lsp:semantic".
 #pragma once
 
 #include <string>
@@ -10,5 +9,10 @@
 namespace corv::lsp::protocol {
 
 std::string snapshot_identity(const snapshot::SnapshotMetadata& metadata);
+
+// What page cursors carry: the identity and, when the snapshot records it,
+// "@" and its generation time, so a rescan of a changed working tree (same
+// commit, same scan id) still invalidates the cursors issued before it.
+std::string page_identity(const snapshot::SnapshotMetadata& metadata);
 
 }  // namespace corv::lsp::protocol

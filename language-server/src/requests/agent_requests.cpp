@@ -142,6 +142,9 @@ Answer symbol_context(const RequestContext& context, LiteralScanCache& scans) {
     const json& params = context.params;
     auto root = backend::root_for_project(context.backend, requested_project(params), &context.cancel);
     if (std::holds_alternative<backend::Cancelled>(root)) return cancelled();
+    if (const auto* unknown = std::get_if<backend::UnknownProject>(&root)) {
+        return ResponseError{jsonrpc::kInvalidParams, backend::unknown_project_message(*unknown), std::nullopt};
+    }
     const SymbolContextSources sources{context.snapshot->root, scan_roots(*context.snapshot), scans,
                                        context.backend.documents.live_ast, std::get<0>(std::move(root))};
     const SymbolContextQuery query{params["file"].get<std::string>(),

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "findings/query_answers/where_symbol.h"
 #include "findings/symbol_bodies/symbol_body.h"
@@ -25,10 +26,34 @@ std::uint64_t or_default(std::optional<std::uint64_t> value, std::uint64_t fallb
     return value && *value != 0 ? *value : fallback;
 }
 
-const snapshot::FileAnalysis* first_matching_file(const snapshot::Snapshot& snapshot, std::string_view path) {
-    const auto found = std::find_if(snapshot.files.begin(), snapshot.files.end(),
-                                    [path](const snapshot::FileAnalysis& file) { return paths_match(file.path, path); });
-    return found == snapshot.files.end() ? nullptr : &*found;
+// The snapshot file a caller's path names: the one whose path is that path
+// (taken below the snapshot's root when it is absolute), else the only one
+// it names as a suffix; none when several share the suffix, so "util.ts"
+// is never answered from "lib/util.ts" beside a root-level "util.ts".
+const snapshot::FileAnalysis* file_named(const snapshot::Snapshot& snapshot, const std::filesystem::path& root,
+                                         std::string_view path) {
+    std::string wanted(paths::query_target_stem(path));
+    if (path.starts_with('/')) {
+        const std::string absolute = paths::normalize(path);
+        const std::string base = paths::normalize(paths::from_native(root));
+        if (const auto below = paths::strip_prefix(absolute, base)) wanted = std::string(paths::query_target_stem(*below));
+    }
+    const snapshot::FileAnalysis* by_suffix = nullptr;
+    bool several = false;
+    for (const snapshot::FileAnalysis& file : snapshot.files) {
+        if (paths::query_target_stem(file.path) == wanted) return &file;
+        if (!paths_match(file.path, wanted)) continue;
+        several = several || by_suffix != nullptr;
+        by_suffix = &file;
+    }
+    return several ? nullptr : by_suffix;
+}
+
+// Whether a recorded path is the file a request named (resolved as above when
+// the snapshot has it, else by suffix).
+bool is_named_file(std::string_view recorded, const snapshot::FileAnalysis* named, std::string_view requested) {
+    if (named != nullptr) return paths::query_target_stem(recorded) == paths::query_target_stem(named->path);
+    return paths_match(recorded, requested);
 }
 
 // The three lists in their order, each entry as a declaration.
@@ -51,13 +76,13 @@ const DeclarationMatch* walk_declarations(const snapshot::FileAnalysis& file, De
 }
 
 // Through the import that brings `name` into `file`.
-std::optional<DeclarationMatch> follow_import(const snapshot::Snapshot& snapshot, const snapshot::FileAnalysis& file,
-                                              std::string_view name) {
+std::optional<DeclarationMatch> follow_import(const snapshot::Snapshot& snapshot, const std::filesystem::path& root,
+                                              const snapshot::FileAnalysis& file, std::string_view name) {
     for (const snapshot::ImportEntry& entry : file.imports) {
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             if (symbol.alias.value_or(symbol.name) != name) continue;
             if (!entry.resolved_path) return std::nullopt;
-            const snapshot::FileAnalysis* defining = first_matching_file(snapshot, *entry.resolved_path);
+            const snapshot::FileAnalysis* defining = file_named(snapshot, root, *entry.resolved_path);
             if (defining == nullptr) return std::nullopt;
             auto found = find_declaration_in_file(*defining, std::nullopt, symbol.name);
             if (found) found->defined_in = defining->path;
@@ -68,8 +93,9 @@ std::optional<DeclarationMatch> follow_import(const snapshot::Snapshot& snapshot
 }
 
 std::optional<DeclarationMatch> resolve_declaration(const snapshot::Snapshot& snapshot,
+                                                    const std::filesystem::path& root,
+                                                    const snapshot::FileAnalysis* file,
                                                     const SymbolContextQuery& query) {
-    const snapshot::FileAnalysis* file = first_matching_file(snapshot, query.file);
     if (file == nullptr) return std::nullopt;
     const std::uint64_t line = std::uint64_t{query.line} + 1;
     const std::optional<std::string_view> hint =
@@ -82,18 +108,19 @@ std::optional<DeclarationMatch> resolve_declaration(const snapshot::Snapshot& sn
         if (usage == file->symbol_usages.end()) return std::nullopt;
         followed = usage->name;
     }
-    return follow_import(snapshot, *file, *followed);
+    return follow_import(snapshot, root, *file, *followed);
 }
 
 void fill_body(SymbolContextResult& result, const snapshot::Snapshot& snapshot, const SymbolContextSources& sources,
-               const SymbolContextQuery& query) {
+               const snapshot::FileAnalysis* named, const SymbolContextQuery& query) {
     const analyzer::findings::BodySources from{sources.snapshot_root, snapshot.metadata.roots};
     const auto found = analyzer::findings::extract_symbol_body(
         from, result.symbol, analyzer::findings::resolve_where_symbol(snapshot.files, result.symbol).results,
         or_default(query.body_max_lines, kDefaultBodyMaxLines));
-    const std::string_view target = result.defined_in ? std::string_view(*result.defined_in) : query.file;
-    const auto body = std::find_if(found.bodies.begin(), found.bodies.end(),
-                                   [target](const auto& entry) { return paths_match(entry.file, target); });
+    const auto body = std::find_if(found.bodies.begin(), found.bodies.end(), [&](const auto& entry) {
+        return result.defined_in ? paths::query_target_stem(entry.file) == paths::query_target_stem(*result.defined_in)
+                                 : is_named_file(entry.file, named, query.file);
+    });
     if (body != found.bodies.end()) {
         result.body = SymbolBodySnippet{body->source, body->start_line, body->end_line, body->truncated,
                                         body->total_lines};
@@ -103,13 +130,14 @@ void fill_body(SymbolContextResult& result, const snapshot::Snapshot& snapshot, 
 }
 
 void fill_occurrences(SymbolContextResult& result, const snapshot::Snapshot& snapshot,
-                      const SymbolContextSources& sources, const SymbolContextQuery& query) {
+                      const SymbolContextSources& sources, const snapshot::FileAnalysis* named,
+                      const SymbolContextQuery& query) {
     const auto scan = scan_file_occurrences(sources.scans, snapshot, sources.scan_roots, text::trim(result.symbol),
                                             query.whole_token, std::nullopt)
                           .report;
     std::vector<const query::search::LiteralOccurrence*> kept;
     for (const auto& hit : scan.occurrences) {
-        const bool same_file = paths_match(hit.file, query.file);
+        const bool same_file = is_named_file(hit.file, named, query.file);
         result.occurrences.same_file_total += same_file ? 1 : 0;
         if (same_file || !query.same_file_only) kept.push_back(&hit);
     }
@@ -168,7 +196,8 @@ SymbolContextResult answer_symbol_context(const snapshot::Snapshot& snapshot, co
                                           const SymbolContextQuery& query) {
     SymbolContextResult result;
     result.file = query.file;
-    if (const auto declaration = resolve_declaration(snapshot, query)) {
+    const snapshot::FileAnalysis* named = file_named(snapshot, sources.snapshot_root, query.file);
+    if (const auto declaration = resolve_declaration(snapshot, sources.snapshot_root, named, query)) {
         result.symbol = declaration->name;
         if (declaration->line && *declaration->line >= 1) {
             const std::uint64_t row = *declaration->line - 1;
@@ -182,8 +211,8 @@ SymbolContextResult answer_symbol_context(const snapshot::Snapshot& snapshot, co
         result.symbol = query.symbol.value_or("");
     }
     if (!result.symbol.empty()) {
-        fill_body(result, snapshot, sources, query);
-        fill_occurrences(result, snapshot, sources, query);
+        fill_body(result, snapshot, sources, named, query);
+        fill_occurrences(result, snapshot, sources, named, query);
     }
     result.parent_context = parent_context(sources, query);
     return result;

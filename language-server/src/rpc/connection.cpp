@@ -66,6 +66,12 @@ void Connection::notify(std::string_view method, std::string_view params_json) {
     writer_.write(jsonrpc::write_notification(method, params_json));
 }
 
+void Connection::request_client(std::string_view method, std::string_view params_json) {
+    if (!client_ready_.load()) return;
+    const std::string id = "\"corvane-" + std::to_string(next_client_request_++) + "\"";
+    writer_.write(jsonrpc::write_request(jsonrpc::Id{jsonrpc::IdKind::string, id, ""}, method, params_json));
+}
+
 void Connection::answer_error(const std::optional<jsonrpc::Id>& id, std::int64_t code, std::string message) {
     writer_.write(jsonrpc::write_error_response(id, {code, std::move(message), std::nullopt}));
 }

@@ -66,6 +66,10 @@ public:
     // Server to client; dropped until the `initialize` answer went out.
     void notify(std::string_view method, std::string_view params_json);
 
+    // A request of the server's own to the client, whose answer is not
+    // waited for; dropped like a notification before `initialize` answered.
+    void request_client(std::string_view method, std::string_view params_json);
+
     // Runs a long task of the server's own (the file watcher) on the
     // blocking pool, inside the catch-all.
     void run_blocking(std::function<void()> task);
@@ -102,6 +106,7 @@ private:
     std::unordered_map<std::string, NotificationRoute> notifications_;
     Phase phase_ = Phase::uninitialized;
     std::atomic<bool> client_ready_{false};
+    std::atomic<std::uint64_t> next_client_request_{1};
 
     std::mutex pending_mutex_;
     std::unordered_map<std::string, std::shared_ptr<Pending>> pending_;

@@ -37,7 +37,12 @@ std::optional<CycleHit> describe_cycle(const analyzer::findings::Cycle& cycle, c
                                        const snapshot::Snapshot& snapshot, const FileNameIndex& names) {
     const auto matched = std::find_if(cycle.begin(), cycle.end(), [&](const std::string& m) { return document(m); });
     if (matched == cycle.end()) return std::nullopt;
-    return CycleHit{cycle_import_line(snapshot, names, cycle, *matched), cycle, describe_cycle_size(cycle.size())};
+    const auto other_member = [&](std::string_view path) {
+        return !paths_match(*matched, path) &&
+               std::any_of(cycle.begin(), cycle.end(), [&](const std::string& m) { return paths_match(m, path); });
+    };
+    return CycleHit{cycle_import_line(snapshot, names, cycle, *matched), cycle, describe_cycle_size(cycle.size()),
+                    import_specifiers(snapshot.files, names, *matched, other_member)};
 }
 
 std::vector<CycleHit> cycle_hits_of(const EditorSnapshot& loaded, const DocumentMatch& document) {

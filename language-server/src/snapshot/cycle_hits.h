@@ -23,6 +23,9 @@ struct CycleHit {
     std::optional<std::uint64_t> import_line;  // 1-based
     std::vector<std::string> members;          // the chain as the finder gave it
     std::string description;                   // "bidirectional" or "<n>-way cycle"
+    // The module texts by which the document imports or re-exports the
+    // other members, to find the closing line in its current text.
+    std::vector<std::string> specifiers;
     bool operator==(const CycleHit&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "language-server/src/snapshot/import_site.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/paths/paths.h"
@@ -39,6 +40,31 @@ std::optional<std::uint64_t> find_import_site(const std::vector<snapshot::FileAn
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> import_specifiers(const std::vector<snapshot::FileAnalysis>& files,
+                                           const FileNameIndex& index, std::string_view from,
+                                           const std::function<bool(std::string_view)>& leads_to) {
+    std::vector<std::string> specifiers;
+    const auto add = [&](const std::string& specifier) {
+        if (!specifier.empty() && std::find(specifiers.begin(), specifiers.end(), specifier) == specifiers.end()) {
+            specifiers.push_back(specifier);
+        }
+    };
+    for (const std::size_t at : index.candidates(from)) {
+        const snapshot::FileAnalysis& file = files[at];
+        if (!paths_match(file.path, from)) continue;
+        for (const snapshot::ImportEntry& entry : file.imports) {
+            if (leads_to(entry.resolved_path ? *entry.resolved_path : entry.source)) {
+                add(entry.source_raw.empty() ? entry.source : entry.source_raw);
+            }
+        }
+        for (const snapshot::ReexportEntry& entry : file.reexports) {
+            if (leads_to(entry.resolved ? *entry.resolved : entry.source)) add(entry.source);
+        }
+        break;
+    }
+    return specifiers;
 }
 
 }  // namespace corv::lsp::snapshot_state

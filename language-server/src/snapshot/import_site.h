@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -33,5 +35,12 @@ private:
 // when there is no such import or the import has no line.
 std::optional<std::uint64_t> find_import_site(const std::vector<snapshot::FileAnalysis>& files,
                                               const FileNameIndex& index, std::string_view from, std::string_view to);
+
+// The module texts by which the first file matching `from` imports or
+// re-exports a file `leads_to` accepts (its resolved path, else its source),
+// in the file's order, each once.
+std::vector<std::string> import_specifiers(const std::vector<snapshot::FileAnalysis>& files,
+                                           const FileNameIndex& index, std::string_view from,
+                                           const std::function<bool(std::string_view)>& leads_to);
 
 }  // namespace corv::lsp::snapshot_state

@@ -3,7 +3,10 @@
 #include <exception>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "scan/root_scan_settings.h"
+#include "session/reuse_or_rescan.h"
 #include "snapshot/snapshot_store.h"
 
 namespace corv::lsp::snapshot_state {
@@ -12,6 +15,29 @@ namespace {
 
 SnapshotLoadError read_failure(const std::filesystem::path& root, const std::string& why) {
     return {SnapshotLoadErrorKind::read_failure, "Error reading snapshot " + root.string() + ": " + why};
+}
+
+std::optional<SnapshotLoadError> made_for_other_roots(const snapshot::Snapshot& loaded,
+                                                      const std::filesystem::path& root) {
+    // A snapshot that records no roots cannot say whose it is; it is taken as the root's.
+    if (loaded.metadata.roots.empty()) return std::nullopt;
+    const std::vector<std::filesystem::path> recorded(loaded.metadata.roots.begin(), loaded.metadata.roots.end());
+    const std::vector<std::string> own = session::root_keys({root}, root);
+    const std::vector<std::string> theirs = session::root_keys(recorded, root);
+    if (theirs == own) return std::nullopt;
+    std::string listed;
+    for (const std::string& key : theirs) listed += (listed.empty() ? "" : ", ") + key;
+    return read_failure(root, "the snapshot was made for other roots: [" + listed + "]");
+}
+
+// Puts `loaded` into the slot unless a load that started later already did.
+SharedSnapshot swap_in(backend::SnapshotSlot& slot, std::uint64_t sequence, SharedSnapshot loaded,
+                       const std::filesystem::path& root) {
+    auto content = slot.content.write();
+    if (sequence < slot.latest_swapped_load) return loaded;
+    slot.latest_swapped_load = sequence;
+    **content = backend::LoadedSnapshot{loaded, root};
+    return loaded;
 }
 
 }  // namespace
@@ -30,16 +56,35 @@ Result<SharedSnapshot, SnapshotLoadError> load_snapshot_into_slot(backend::Snaps
             }
             return read_failure(root, render_display(result.error()));
         }
+        if (auto other = made_for_other_roots(*result, root)) return std::move(*other);
         loaded = std::make_shared<const snapshot::Snapshot>(std::move(*result));
     } catch (const std::exception& failure) {
         return read_failure(root, std::string("task join error: ") + failure.what());
     }
-    auto content = slot.content.write();
-    // A load that started later has already put a newer file in.
-    if (sequence < slot.latest_swapped_load) return loaded;
-    slot.latest_swapped_load = sequence;
-    **content = backend::LoadedSnapshot{loaded, root};
-    return loaded;
+    return swap_in(slot, sequence, std::move(loaded), root);
+}
+
+Result<SharedSnapshot, SnapshotLoadError> refresh_snapshot_into_slot(
+    backend::SnapshotSlot& slot, const std::filesystem::path& root,
+    const std::function<void(const std::string&)>& notices) {
+    const std::uint64_t sequence = ++slot.loads_started;
+    SharedSnapshot loaded;
+    try {
+        session::SessionPolicy policy;
+        policy.exact_root = true;
+        session::Rescan rescan;
+        rescan.config = [&notices](const std::string& first_root) {
+            return analyzer::plain_scan_config(first_root, false, notices);
+        };
+        rescan.reporting.quiet = true;
+        auto result = session::load_or_refresh_snapshot({root}, policy, rescan, notices);
+        if (!result) return read_failure(root, render_display(result.error()));
+        if (auto other = made_for_other_roots(*result, root)) return std::move(*other);
+        loaded = std::make_shared<const snapshot::Snapshot>(std::move(*result));
+    } catch (const std::exception& failure) {
+        return read_failure(root, std::string("task join error: ") + failure.what());
+    }
+    return swap_in(slot, sequence, std::move(loaded), root);
 }
 
 SharedSnapshot current_snapshot(const backend::SnapshotSlot& slot) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/error/result.h"
@@ -23,9 +24,19 @@ struct SnapshotLoadError {
 
 // Loads the snapshot of `root` and stores it with `root` in the slot; gives
 // what it loaded. Not found names `<root>/.corvane`; every other failure is
-// a read failure.
+// a read failure, and so is a snapshot made for other roots than `root`
+// (its `metadata.roots`, when it records any): a slot never serves another
+// folder's snapshot.
 Result<SharedSnapshot, SnapshotLoadError> load_snapshot_into_slot(backend::SnapshotSlot& slot,
                                                                    const std::filesystem::path& root);
+
+// What the CLI's queries do first, for `root` alone: reuse the cached
+// snapshot while its roots, git and the reuse fence say it holds the tree,
+// else rescan (also a damaged or missing one); then store the result in
+// the slot. `notices` receives the session's notices ("... rescanning").
+Result<SharedSnapshot, SnapshotLoadError> refresh_snapshot_into_slot(
+    backend::SnapshotSlot& slot, const std::filesystem::path& root,
+    const std::function<void(const std::string&)>& notices);
 
 // What the slot holds now; null when it is empty.
 SharedSnapshot current_snapshot(const backend::SnapshotSlot& slot);

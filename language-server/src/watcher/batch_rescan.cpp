@@ -93,6 +93,8 @@ void rescan_batch(const RescanContext& context, const Batch& relevant) {
             rescan_sub_workspace(context.backend, path, *slot);
         }
     }
+    if (context.stop.raised()) return;
+    context.backend.republish_open_documents();
     send(context, {"done", files, files, std::nullopt, std::nullopt});
 }
 

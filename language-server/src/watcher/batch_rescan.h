@@ -1,6 +1,7 @@
 // What the watcher does with a relevant batch: rescan the workspace root,
 // keep the snapshot it replaces as the root's "lastScan" baseline, reload,
-// then do the same for the sub-workspaces the batch touched, telling the
+// then do the same for the sub-workspaces the batch touched and publish the
+// open documents' diagnostics again, telling the
 // client through `corvane/scanProgress` (scanning, composing, done, or
 // failed). Nothing is sent once `stop` is raised. Blocking.
 #pragma once

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/paths/paths.h"
+#include "language-server/src/process/freed_memory.h"
 #include "language-server/src/process/logging.h"
 #include "language-server/src/watcher/batch_rescan.h"
 #include "language-server/src/watcher/watch_set.h"
@@ -64,7 +65,12 @@ void start_file_watcher(backend::Backend& backend, const fs::path& root, const b
     const WatcherSettings settings{{root, config.include_patterns, config.exclude_patterns}, config.debounce};
     spawn([&backend, events, settings, stop, notify] {
         const RescanContext context{backend, settings.filter.root, notify, *stop};
-        run_watcher_loop(*events, settings, *stop, [&context](const Batch& relevant) { rescan_batch(context, relevant); });
+        run_watcher_loop(*events, settings, *stop, [&context](const Batch& relevant) {
+            rescan_batch(context, relevant);
+            // What the rescan freed (the snapshot before the one it replaced,
+            // the scan's own working memory) goes back to the system.
+            process::release_freed_memory();
+        });
     });
     *handle = std::move(stop);
 }

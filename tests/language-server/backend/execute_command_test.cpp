@@ -31,7 +31,7 @@ struct CommandCase {
     std::string command;
     // "{root}" and "{atlas}" stand for the workspace's paths.
     std::string arguments;
-    std::string message;  // empty: success with `card`
+    std::string message{};  // empty: success with `card`
     std::string card{};
     bool data = true;
     bool with_root = true;

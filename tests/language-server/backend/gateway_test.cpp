@@ -85,6 +85,20 @@ TEST_F(GatewaySteps, ReadinessAndAvailability) {
     EXPECT_FALSE(answer.error().data);
 }
 
+TEST_F(GatewaySteps, AParameterTextOver64KiBIsRefusedBeforeAnythingElse) {
+    const std::string at_limit(64 * 1024, 'a');
+    auto answer = call("corvane/find", R"({"query":")" + at_limit + R"("})");
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().message, kNoSnapshot) << "64 KiB is still taken";
+    for (const std::string& params : {R"({"query":")" + at_limit + R"(b"})",
+                                      R"({"query":"x","scope":{"paths":[")" + std::string(1 << 20, 'p') + R"("]}})"}) {
+        answer = call(params.find("scope") == std::string::npos ? "corvane/find" : "corvane/astQuery", params);
+        ASSERT_FALSE(answer);
+        EXPECT_EQ(answer.error().code, jsonrpc::kInvalidParams);
+        EXPECT_EQ(answer.error().message, "parameter too large (limit 64 KiB)");
+    }
+}
+
 TEST_F(GatewaySteps, TheProjectRoutesToItsSubWorkspace) {
     Backend rooted{std::filesystem::path("/ws")};
     Gateway gateway{rooted};
@@ -98,11 +112,12 @@ TEST_F(GatewaySteps, TheProjectRoutesToItsSubWorkspace) {
                                  request("corvane/diff", R"({"since":"epoch","project":"packages/a"})"), cancel_);
     ASSERT_TRUE(answer) << answer.error().message;
     EXPECT_EQ(*answer, R"({"loaded_for":"/ws/packages/a","root":"/ws/packages/a"})");
-    // Anything else answers from the workspace, whose slot is still empty.
+    // Anything else is refused, never answered from another project's snapshot.
     answer = gateway.handle(method("corvane/diff"), request("corvane/diff", R"({"since":"epoch","project":"nope"})"),
                             cancel_);
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error().message, kNoSnapshot);
+    EXPECT_EQ(answer.error().code, jsonrpc::kInvalidParams);
+    EXPECT_EQ(answer.error().message, "unknown project /ws/nope");
 }
 
 TEST_F(GatewaySteps, AValueThatCannotBeWrittenIsAnInternalError) {

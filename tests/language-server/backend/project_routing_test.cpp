@@ -1,5 +1,5 @@
 // Routing a request's `project` to a slot and a root: the workspace, a
-// registered sub-workspace, or the workspace again with one debug line.
+// registered sub-workspace, or an unknown project that is refused.
 #include <gtest/gtest.h>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -67,14 +67,15 @@ TEST_F(Routing, ARegisteredSubWorkspaceRelativeAbsoluteOrThroughALink) {
     EXPECT_TRUE(logged().empty());
 }
 
-TEST_F(Routing, AnythingElseFallsBackToTheWorkspaceWithOneDebugLine) {
-    EXPECT_EQ(slot("packages/web"), backend_.snapshot);
-    EXPECT_EQ(logged(), std::vector<std::string>{"corvane/route: project \"" + (root() / "packages/web").string() +
-                                                 "\" not in extras, falling back to root\n"});
-    EXPECT_EQ(root_of("packages/web"), root());
-    EXPECT_EQ(root_of("/nowhere/at/all"), root());
-    EXPECT_EQ(root_of("../outside"), root());
-    EXPECT_EQ(logged().size(), 1u) << "root_for_project logs nothing";
+TEST_F(Routing, AnythingElseIsAnUnknownProject) {
+    const auto unknown = snapshot_for_project(backend_, "packages/web", nullptr);
+    ASSERT_TRUE(std::holds_alternative<UnknownProject>(unknown));
+    EXPECT_EQ(unknown_project_message(std::get<UnknownProject>(unknown)),
+              "unknown project " + (root() / "packages/web").string());
+    for (const std::string_view project : {std::string_view("packages/web"), std::string_view("/nowhere/at/all"),
+                                           std::string_view("../outside")}) {
+        EXPECT_TRUE(std::holds_alternative<UnknownProject>(root_for_project(backend_, project, nullptr))) << project;
+    }
 }
 
 TEST_F(Routing, BeforeARootIsKnown) {

@@ -49,6 +49,20 @@ TEST(Workspaces, RootFirstThenSubWorkspacesByRoot) {
     EXPECT_EQ(entries[2]["snapshot_age_seconds"], nullptr);
 }
 
+TEST(Workspaces, ASnapshotDatedInTheFutureHasNoAge) {
+    corv::testing::TempDir cache;
+    corv::testing::ScopedEnv env{"CORV_CACHE_DIR", cache.path().string()};
+    corv::testing::TempDir dir;
+    const fs::path root = fs::canonical(dir.path());
+    dir.write(".corvane/snapshot.json", "{}");
+    fs::last_write_time(root / ".corvane/snapshot.json", fs::file_time_type::clock::now() + std::chrono::hours(24));
+    Backend backend{root};
+    concurrency::CancelFlag cancel;
+    auto listed = list_workspaces(backend, cancel);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ((*listed)["workspaces"][0]["snapshot_age_seconds"], nullptr);
+}
+
 TEST(Workspaces, NoRootAndNoSubWorkspacesIsAnEmptyList) {
     Backend backend{std::nullopt};
     concurrency::CancelFlag cancel;

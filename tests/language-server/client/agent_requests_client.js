@@ -90,7 +90,9 @@ async function main() {
     check('slice: deps one row a page', deps.length === 2 && deps.every((p) => p.deps.data.length === 1) &&
         deps[0].deps.total_chunks === 2 && deps[1].deps.chunk === 1, deps);
     const decoded = JSON.parse(Buffer.from(deps[0].deps.next_cursor, 'base64url').toString());
-    check('slice: cursor text', JSON.stringify(decoded) === '{"s":"corvane-lsp:semantic","o":1,"k":"corvane/slice.deps"}', decoded);
+    // The identity carries the snapshot's generation time: a rescan invalidates the cursor.
+    check('slice: cursor text', /^corvane-lsp:semantic@\d{4}-\d\d-\d\dT[\d:.]+Z$/.test(decoded.s) &&
+        JSON.stringify({ ...decoded, s: '' }) === '{"s":"","o":1,"k":"corvane/slice.deps"}', decoded);
     check('slice: empty consumer page', JSON.stringify(deps[0].consumers) ===
         '{"chunk":0,"data":[],"next_cursor":null,"total_chunks":1}', deps[0].consumers);
     check('slice: identity', Object.keys(deps[0].identity).length === 8 && deps[0].identity.requested_project === null &&

@@ -110,14 +110,16 @@ async function main() {
     const consumers = actions.find((x) => x.title === "Find all 1 consumers of 'used'");
     check('consumers of used', consumers && consumers.command.command === 'editor.action.findReferences', actions.map((x) => x.title));
     actions = await actionsAt(0, 0);
-    check('cycle actions', json(actions.slice(0, 5).map((x) => x.title)) === json(['Show cycle details',
-        'Go to next file in cycle: b.ts', 'Ignore this cycle', 'Show cycle (2 files) in graph', 'Analyze cycle breaking options']) &&
+    check('cycle actions', json(actions.slice(0, 4).map((x) => x.title)) === json(['Show cycle details',
+        'Go to next file in cycle: b.ts', 'Show cycle (2 files) in graph', 'Analyze cycle breaking options']) &&
         actions[0].isPreferred === true, actions.map((x) => x.title));
 
     const lenses = await connection.sendRequest('textDocument/codeLens', { textDocument: { uri: a } });
     check('lenses', same(lenses, [
-        { range: { start: at(1, 0), end: at(1, 0) }, command: { title: '1 importer', command: '' } },
-        { range: { start: at(2, 0), end: at(2, 0) }, command: { title: 'unused (0 importers)', command: '' } }]), lenses);
+        { range: { start: at(1, 0), end: at(1, 0) }, command: { title: '1 importer', command: 'corvane.findImporters',
+            arguments: [{ file: `${root}/src/a.ts`, symbol: 'used' }] } },
+        { range: { start: at(2, 0), end: at(2, 0) }, command: { title: 'unused (0 importers)', command: 'corvane.findImporters',
+            arguments: [{ file: `${root}/src/a.ts`, symbol: 'unused' }] } }]), lenses);
 
     const health = await connection.sendRequest('corvane/health', {});
     check('health', health.cycles === 1 && health.dead_exports === 4 && health.twins === 1 && health.hotspots === 0 &&

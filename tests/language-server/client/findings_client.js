@@ -95,8 +95,9 @@ async function follow(connection) {
     const all = await connection.sendRequest('corvane/follow', { scope: 'all', chunk_size: 1 });
     check('follow all: cycles first', all.items.data.items.length === 1 && all.items.data.items[0].scope === 'cycles', all);
     const cursor = all.items.next_cursor;
-    check('follow all: cursor', same(JSON.parse(Buffer.from(cursor, 'base64url').toString()),
-        { s: 'corvane-lsp:semantic', o: 1, k: 'corvane/follow.items' }), cursor);
+    const state = JSON.parse(Buffer.from(cursor, 'base64url').toString());
+    check('follow all: cursor', state.s.startsWith('corvane-lsp:semantic@') &&
+        same({ ...state, s: '' }, { s: '', o: 1, k: 'corvane/follow.items' }), state);
     const refused = await failure(connection.sendRequest('corvane/semantic', { scope: 'project', cursor }));
     check('follow cursor refused by semantic', refused.code === -32602 && refused.message ===
         'corvane/semantic cursor decode failed: cursor kind mismatch: token was issued by `corvane/follow.items` but used with `corvane/semantic.project`',

@@ -203,8 +203,12 @@ async function documents() {
         return received.splice(0);
     };
     const of = (messages, method) => messages.find((m) => m.method === method);
+    const logged = [];
+    connection.onNotification('window/logMessage', (params) => logged.push(params.message));
     await connection.sendRequest('initialize', initializeParams());
     connection.sendNotification('initialized', {});
+    // Documents opened after the first load: its re-publication is not among them.
+    for (let waited = 0; !logged.includes('corvane-lsp ready') && waited < 30000; waited += 20) await sleep(20);
 
     const uri = `file://${root}/x.ts`;
     connection.sendNotification('textDocument/didOpen',
@@ -247,6 +251,13 @@ async function documents() {
     got = await until(py);
     check('another language: diagnostics only', got.length === 1, got);
 
+    const big = `file://${root}/big.ts`;
+    connection.sendNotification('textDocument/didOpen', { textDocument: { uri: big, languageId: 'typescript', version: 1,
+        text: `export const big = 1;\n${'//'.repeat(9 << 20)}\n` } });
+    got = await until(big);
+    check('a 17 MiB document: accepted, diagnostics without a live parse', got.length === 1 &&
+        got[0].method === 'textDocument/publishDiagnostics', got.map((m) => m.method));
+
     connection.sendNotification('textDocument/didClose', { textDocument: { uri } });
     got = await until(uri);
     check('didClose: empty diagnostics', got.length === 1 && got[0].params.diagnostics.length === 0, got);
@@ -282,6 +293,11 @@ function responses(child) {
     return () => new Promise((resolve) => { if (queue.length) resolve(queue.shift()); else waiters.push(resolve); });
 }
 
+async function nextAfter(send, next, message) {
+    send(frame(JSON.stringify(message)));
+    return next();
+}
+
 async function raw() {
     const child = start([]);
     const next = responses(child);
@@ -311,6 +327,23 @@ async function raw() {
         const after = await next();
         check(`raw ${name}: next request answered`, after.id === id && after.error.code === -32001, after);
     }
+    // Frames the reader must drop without losing the good frame sent right after them.
+    const hostile = [
+        ['an overstated Content-Length', 'Content-Length: 500\r\n\r\n{"jsonrpc":"2.0"}'],
+        ['an 8 MiB unterminated header line', `Content-Length: ${'9'.repeat(8 << 20)}`],
+    ];
+    for (const [name, bytes] of hostile) {
+        send(bytes + frame(JSON.stringify({ jsonrpc: '2.0', id: ++id, method: 'corvane/health', params: {} })));
+        const dropped = await next();
+        check(`raw ${name}: -32700`, dropped.id === null && dropped.error.code === -32700, dropped);
+        const after = await next();
+        check(`raw ${name}: the next frame is served`, after.id === id && after.error.code === -32001, after);
+    }
+    const huge = await nextAfter(send, next, { jsonrpc: '2.0', id: ++id, method: 'corvane/find',
+        params: { query: 'q'.repeat(1 << 20) } });
+    check('raw a 1 MiB parameter: refused', huge.id === id && huge.error.code === -32602 &&
+        huge.error.message === 'parameter too large (limit 64 KiB)', huge);
+
     // The client's read side closes: the next answer cannot be written.
     child.stdout.destroy();
     send(frame(JSON.stringify({ jsonrpc: '2.0', id: 999, method: 'corvane/health', params: {} })));
@@ -320,7 +353,16 @@ async function raw() {
         child.stderrText.includes('[corvane-lsp] Editor disconnected (broken pipe), shutting down'), child.stderrText);
 }
 
-module.exports = { check, start, connect, failure, initializeParams, sleep };
+// Writes `files` (name -> text) below `root`; gives `root`.
+function writeTree(root, files) {
+    for (const [file, text] of Object.entries(files)) {
+        fs.mkdirSync(path.dirname(path.join(root, file)), { recursive: true });
+        fs.writeFileSync(path.join(root, file), text);
+    }
+    return root;
+}
+
+module.exports = { check, start, connect, failure, initializeParams, sleep, writeTree };
 
 if (require.main === module) {
     (async () => {

@@ -2,7 +2,9 @@
 // installed by scripts/bootstrap) against the built server.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/process.h"
 #include "tests/support/cli_runner.h"
@@ -55,6 +57,40 @@ TEST(LanguageServerClient, EditorFeatures) {
     run_client("editor_client.js", [](const std::string& scratch) {
         return std::vector<std::string>{program_path("corvane-lsp"), scratch};
     });
+}
+
+TEST(LanguageServerClient, AnEditorSessionWithoutExtension) {
+    run_client("editor_session_client.js", [](const std::string& scratch) {
+        return std::vector<std::string>{program_path("corvane-lsp"), scratch, program_path("corv")};
+    });
+}
+
+// The file a headless Neovim opens gets its diagnostics with no keystroke,
+// though the server's first scan is still running when the file is opened.
+TEST(LanguageServerClient, NeovimShowsTheOpenedFilesDiagnostics) {
+    platform::ProcessSpec probe;
+    probe.argv = {"nvim", "--version"};
+    probe.timeout = std::chrono::seconds(20);
+    const auto found = platform::run_process(probe);
+    if (!found || found->exit_code != 0) GTEST_SKIP() << "nvim is not installed: the Neovim session is skipped";
+    TempDir work;
+    work.write("package.json", "{\"name\":\"nv\"}\n");
+    work.write("src/a.ts", "import { b } from './b';\nexport const unused = b;\n");
+    work.write("src/b.ts", "export const b = 1;\n");
+    platform::ProcessSpec spec;
+    spec.argv = {"nvim", "--headless", "--clean", "-c",
+                 "luafile " + std::string(CORV_TEST_SOURCE_DIR) + "/tests/language-server/client/neovim_diagnostics.lua"};
+    spec.env_set = {{"CORVANE_LSP", program_path("corvane-lsp")}, {"FIXTURE_ROOT", work.path().string()},
+                {"FIXTURE_FILE", (work.path() / "src/a.ts").string()}, {"RESULT_FILE", (work.path() / "result").string()},
+                {"CORV_CACHE_DIR", (work.path() / "cache").string()}, {"GIT_CEILING_DIRECTORIES", work.path().string()},
+                {"NO_COLOR", "1"}};
+    spec.cwd = work.path().string();
+    spec.timeout = std::chrono::seconds(120);
+    const auto run = platform::run_process(spec);
+    ASSERT_TRUE(run) << run.error().message;
+    std::ifstream result(work.path() / "result");
+    const std::string text((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("1 dead-export Dead export 'unused' [very-high confidence]", 0), 0u) << text << run->stderr_text;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { createProtocolConnection, StreamMessageReader, StreamMessageWriter } = require('vscode-languageserver-protocol/node');
+const { writeTree } = require('./lsp_client');
 
 const [server, corv, scratchGiven] = process.argv.slice(2);
 const scratch = fs.realpathSync(scratchGiven);
@@ -31,14 +32,7 @@ async function until(condition, ms = 30000) {
     for (let waited = 0; !condition() && waited < ms; waited += 20) await sleep(20);
 }
 
-function fixture(name, files) {
-    const root = path.join(scratch, name);
-    for (const [file, text] of Object.entries(files)) {
-        fs.mkdirSync(path.dirname(path.join(root, file)), { recursive: true });
-        fs.writeFileSync(path.join(root, file), text);
-    }
-    return root;
-}
+const fixture = (name, files) => writeTree(path.join(scratch, name), files);
 
 const sources = { 'package.json': '{"name":"fx"}\n', 'src/a.ts': 'import { b } from "./b";\nexport const a = b;\n',
     'src/b.ts': 'export const b = 1;\n' };
@@ -137,12 +131,18 @@ async function emptyThenWarmCache() {
     await s.close();
 }
 
-async function staleGitSnapshot() {
-    const root = fixture('stale', sources);
+// A fixture committed to git and scanned, for a server started later.
+function scannedCommit(name) {
+    const root = fixture(name, sources);
     git(root, 'init', '-q');
     git(root, 'add', '.');
     git(root, 'commit', '-qm', 'one');
     corvScan(root);
+    return root;
+}
+
+async function staleGitSnapshot() {
+    const root = scannedCommit('stale');
     fs.writeFileSync(path.join(root, 'src', 'c.ts'), 'export const c = 2;\n');
     git(root, 'add', '.');
     git(root, 'commit', '-qm', 'two');
@@ -168,15 +168,32 @@ async function corruptSnapshot() {
     for (const file of written) fs.writeFileSync(file, '{ not json');
     const s = await open(root);
     await s.ready();
-    check('corrupt: one warning, then ready', s.messages.length === 2 && s.messages[0].type === 2 &&
-        s.messages[0].message.startsWith('Error reading snapshot ') && same(s.messages[1], info('corvane-lsp ready')), s.messages);
-    let answer;
-    try {
-        answer = await s.connection.sendRequest('corvane/slice', { target: 'src/a.ts' });
-    } catch (error) {
-        answer = { code: error.code, message: error.message };
-    }
-    check('corrupt: requests are not ready', answer.code === -32001 && answer.message === NO_SNAPSHOT, answer);
+    check('corrupt: one warning, rescanned and loaded, ready', s.messages.length === 3 && s.messages[0].type === 2 &&
+        s.messages[0].message.startsWith('Cached snapshot is unreadable (') &&
+        s.messages[0].message.endsWith('); rescanning...') &&
+        same(s.messages.slice(1), [info('corvane snapshot loaded'), info('corvane-lsp ready')]), s.messages);
+    const answer = await s.connection.sendRequest('corvane/workspaces', {});
+    check('corrupt: the rescanned snapshot is served', answer.workspaces[0].files === 3, answer);
+    await s.close();
+}
+
+// A file edited while no server ran: the warm snapshot is not reused.
+async function editedWhileNoServerRan() {
+    const root = scannedCommit('edited');
+    fs.writeFileSync(path.join(root, 'src', 'b.ts'), 'export const b = 1;\nexport const fresh = 2;\n');
+    const s = await open(root, { corvane: { watcher: { enabled: false } } });
+    const published = [];
+    s.connection.onNotification('textDocument/publishDiagnostics', (params) => published.push(params));
+    await s.ready();
+    check('edited: rescanning, loaded, ready', same(s.messages, [info('corvane: snapshot stale, rescanning...'),
+        info('corvane snapshot loaded'), info('corvane-lsp ready')]), s.messages);
+    const uri = `file://${root}/src/b.ts`;
+    s.connection.sendNotification('textDocument/didOpen', { textDocument: { uri, languageId: 'typescript', version: 1,
+        text: fs.readFileSync(path.join(root, 'src', 'b.ts'), 'utf8') } });
+    await until(() => published.some((p) => p.uri === uri));
+    const diagnostics = published.find((p) => p.uri === uri).diagnostics;
+    check('edited: the new export is in the served snapshot',
+        diagnostics.some((d) => d.message.startsWith("Dead export 'fresh'") && d.range.start.line === 1), diagnostics);
     await s.close();
 }
 
@@ -200,17 +217,39 @@ async function subProjectsAndRefresh() {
         same(listed[1].languages, [...listed[1].languages].sort()) && listed[1].languages.length === 2 &&
         Number.isInteger(listed[1].snapshot_age_seconds), listed[1]);
 
-    const routeLine = (project) => `corvane/route: project "${project}" not in extras, falling back to root`;
     const ask = async (project) => {
-        try { await s.connection.sendRequest('corvane/health', { project }); } catch (error) { /* only the route counts */ }
+        try {
+            return await s.connection.sendRequest('corvane/health', { project });
+        } catch (error) {
+            return { code: error.code, message: error.message };
+        }
     };
-    await ask('nope');
-    await ask('packages/a');
-    await until(() => s.child.stderrText.includes(routeLine(path.join(root, 'nope'))), 5000);
-    check('route: an unknown project falls back with the debug line', s.child.stderrText.includes(routeLine(path.join(root, 'nope'))),
-        s.child.stderrText);
-    check('route: a sub-project routes quietly', !s.child.stderrText.includes(routeLine(path.join(root, 'packages', 'a'))),
-        s.child.stderrText);
+    const unknown = await ask('nope');
+    check('route: an unknown project is refused', unknown.code === -32602 &&
+        unknown.message === `unknown project ${path.join(root, 'nope')}`, unknown);
+    const other = await ask(scratch);
+    check('route: another workspace folder is an unknown project', other.code === -32602 &&
+        other.message === `unknown project ${scratch}`, other);
+    const sub = await ask('packages/a');
+    check('route: a sub-project is served', typeof sub.health_score === 'number', sub);
+
+    // A document of a folder the server does not serve gets no diagnostics, and the log names the folder once.
+    const published = [];
+    s.connection.onNotification('textDocument/publishDiagnostics', (params) => published.push(params));
+    const outside = fixture('elsewhere', { 'x.ts': 'export const x = 1;\n', 'y.ts': 'export const y = 1;\n' });
+    for (const name of ['x.ts', 'y.ts']) {
+        s.connection.sendNotification('textDocument/didOpen', { textDocument: { uri: `file://${outside}/${name}`,
+            languageId: 'typescript', version: 1, text: 'export const x = 1;\n' } });
+    }
+    const inside = `file://${root}/src/a.ts`;
+    s.connection.sendNotification('textDocument/didOpen', { textDocument: { uri: inside, languageId: 'typescript',
+        version: 1, text: sources['src/a.ts'] } });
+    await until(() => published.some((p) => p.uri === inside), 5000);
+    const named = s.messages.filter((m) => m.message.includes(outside));
+    check('outside every workspace: no diagnostics, one log message naming the folder',
+        published.every((p) => p.uri === inside) && named.length === 1 &&
+        named[0].message === `corvane: ${outside} is outside the workspace ${root}; no diagnostics for its files`,
+        { published, messages: s.messages });
 
     s.messages.length = 0;
     s.connection.sendNotification('corvane/refresh', {});
@@ -226,6 +265,7 @@ async function subProjectsAndRefresh() {
     await emptyThenWarmCache();
     await staleGitSnapshot();
     await corruptSnapshot();
+    await editedWhileNoServerRan();
     await subProjectsAndRefresh();
 })().catch((error) => {
     console.log(`FAIL ${error.stack || error}`);

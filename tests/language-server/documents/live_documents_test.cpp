@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IdCase{"sibling_prefix", "file:///w2/z.ts", std::filesystem::path("/w"), "z.ts"},
                       IdCase{"no_root", "file:///w/src/x.ts", std::nullopt, "x.ts"},
                       IdCase{"backslash", "file:///w/a%5Cb.ts", std::filesystem::path("/w"), "a/b.ts"},
+                      IdCase{"dot_dot_out_of_the_root", "file:///w/../etc/z.ts", std::filesystem::path("/w"), "z.ts"},
+                      IdCase{"encoded_dot_dot", "file:///w/src/%2E%2E/%2E%2E/q.ts", std::filesystem::path("/w"), "q.ts"},
                       IdCase{"no_file_path", "untitled:///Untitled-1.ts", std::filesystem::path("/w"),
                              "Untitled-1.ts"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -31,8 +31,10 @@ TEST(CodeLenses, OnePerExportWithALineInExportOrder) {
     for (const char* from : {"src/x.ts", "src/y.ts", "src/z.ts"}) snapshot.edges.push_back({from, "src/lib.ts", "second"});
     const auto loaded = snapshot_state::editor_snapshot(std::make_shared<const snapshot::Snapshot>(snapshot), "/w/p");
     const nlohmann::json expected = nlohmann::json::parse(R"j([
-        {"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":0}},"command":{"title":"3 importers","command":""}},
-        {"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"command":{"title":"unused (0 importers)","command":""}}])j");
+        {"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":0}},"command":{"title":"3 importers",
+         "command":"corvane.findImporters","arguments":[{"file":"/w/p/src/lib.ts","symbol":"second"}]}},
+        {"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"command":{"title":"unused (0 importers)",
+         "command":"corvane.findImporters","arguments":[{"file":"/w/p/src/lib.ts","symbol":"first"}]}}])j");
     EXPECT_EQ(code_lenses(loaded, "/w/p/src/lib.ts"), expected);
     EXPECT_TRUE(code_lenses(loaded, "/w/p/src/bare.ts").is_null());
     EXPECT_TRUE(code_lenses(loaded, "/w/p/lib.ts").is_null());  // not src/lib.ts

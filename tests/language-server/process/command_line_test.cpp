@@ -11,6 +11,8 @@
 
 #include "platform/fd_io.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/terminal_run.h"
 
 namespace corv::testing {
 namespace {
@@ -55,8 +57,8 @@ const std::vector<CliCase> kCases = {
      .expect_stderr = Contains("Workspace root pinned via --root: /tmp/a\xEF\xBF\xBD" "b"), .program = "corvane-lsp"},
     {.name = "no_color_plain", .args = {"--root", "{work}"}, .env = {{"NO_COLOR", "1"}}, .stdin_text = "",
      .expect_stderr = Matches("(?s)^[^\\x1b]+$"), .program = "corvane-lsp"},
-    {.name = "empty_no_color_coloured", .args = {"--root", "{work}"}, .env = {{"NO_COLOR", ""}}, .stdin_text = "",
-     .expect_stderr = Contains("\x1b["), .program = "corvane-lsp"},
+    {.name = "not_a_terminal_plain", .args = {"--root", "{work}"}, .env = {{"NO_COLOR", ""}}, .stdin_text = "",
+     .expect_stderr = Matches("(?s)^[^\\x1b]+$"), .program = "corvane-lsp"},
     {.name = "bare_level_keeps_info", .args = {"--root", "{work}"}, .env = {{"CORVANE_LSP_LOG", "warn"}},
      .stdin_text = "", .expect_stderr = Contains("Workspace root pinned via --root"), .program = "corvane-lsp"},
     {.name = "bad_directive_warned", .args = {"--root", "{work}"}, .env = {{"CORVANE_LSP_LOG", "corvane_lsp=loud"}},
@@ -91,6 +93,17 @@ TEST(LanguageServerCapabilities, AClosedStdoutIsStatusOne) {
     ASSERT_TRUE(stderr_text);
     EXPECT_EQ(stderr_text->rfind("[corvane-lsp] Failed to print capabilities: ", 0), 0u) << *stderr_text;
     EXPECT_NE(stderr_text->find("Broken pipe"), std::string::npos);
+}
+
+// On a terminal the levels are coloured, unless NO_COLOR says otherwise.
+TEST(LanguageServerLogs, ColourOnlyOnATerminalWithoutNoColor) {
+    TempDir work;
+    const std::vector<std::string> args{"--root", work.path().string()};
+    const TerminalRun coloured = run_on_terminal("corvane-lsp", args, work.path(), {{"NO_COLOR", ""}});
+    EXPECT_NE(coloured.terminal_text.find("\x1b["), std::string::npos) << coloured.terminal_text;
+    const TerminalRun plain = run_on_terminal("corvane-lsp", args, work.path(), {{"NO_COLOR", "1"}});
+    EXPECT_NE(plain.terminal_text.find("Workspace root pinned via --root"), std::string::npos) << plain.terminal_text;
+    EXPECT_EQ(plain.terminal_text.find("\x1b["), std::string::npos) << plain.terminal_text;
 }
 
 }  // namespace

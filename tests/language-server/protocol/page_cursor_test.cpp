@@ -49,7 +49,9 @@ TEST_P(Paging, CutsThePage) {
     EXPECT_EQ(page.chunk, c.chunk);
     EXPECT_EQ(page.total_chunks, c.total_chunks);
     ASSERT_EQ(page.next_cursor.has_value(), c.next.has_value());
-    if (c.next) EXPECT_EQ(next_offset(page), *c.next);
+    if (c.next) {
+        EXPECT_EQ(next_offset(page), *c.next);
+    }
 }
 
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();

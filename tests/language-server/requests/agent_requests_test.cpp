@@ -9,6 +9,7 @@
 #include "artifacts/context_pack_paging.h"
 #include "common/hash/base64.h"
 #include "language-server/src/backend/gateway.h"
+#include "language-server/src/protocol/snapshot_identity.h"
 #include "language-server/src/requests/agent_requests.h"
 #include "language-server/src/snapshot/slot_load.h"
 #include "tests/support/cli_runner.h"
@@ -63,6 +64,10 @@ protected:
         plug_agent_requests(gateway_, backend_);
     }
     static fs::path root() { return dir_->path(); }
+    // What the loaded snapshot's page cursors carry.
+    std::string page_id() {
+        return protocol::page_identity(snapshot_state::current_snapshot(*backend_.snapshot)->metadata);
+    }
 
     const protocol::CustomMethod& method(std::string_view name) {
         for (const auto& m : protocol::custom_methods()) {
@@ -124,7 +129,7 @@ TEST_F(AgentRequests, SlicePagesEachLayerBehindItsCursor) {
     EXPECT_EQ(first["deps"]["total_chunks"], 2);
     const std::string cursor = first["deps"]["next_cursor"];
     EXPECT_EQ(json::parse(*hash::base64url_decode(cursor)),
-              json({{"s", "corvane-lsp:semantic"}, {"o", 1}, {"k", "corvane/slice.deps"}}));
+              json({{"s", page_id()}, {"o", 1}, {"k", "corvane/slice.deps"}}));
     EXPECT_EQ(first["consumers"], json({{"chunk", 0}, {"data", json::array()}, {"next_cursor", nullptr},
                                         {"total_chunks", 1}}));
     const json& identity = first["identity"];
@@ -155,17 +160,19 @@ struct CursorCase {
 };
 
 TEST_F(AgentRequests, CursorRefusals) {
-    const json slice_state{{"s", "corvane-lsp:semantic"}, {"o", 1}, {"k", "corvane/slice.deps"}};
+    const json slice_state{{"s", page_id()}, {"o", 1}, {"k", "corvane/slice.deps"}};
     const std::string slice_cursor = token_of(slice_state);
+    // A token whose length the base64 cases rely on.
+    const std::string fixed_cursor = token_of({{"s", "corvane-lsp:semantic"}, {"o", 1}, {"k", "corvane/slice.deps"}});
     const std::vector<CursorCase> cases{
-        {"padded", "corvane/slice", {{"target", "src/a.ts"}}, slice_cursor + "=",
+        {"padded", "corvane/slice", {{"target", "src/a.ts"}}, fixed_cursor + "=",
          "corvane/slice cursor decode failed: cursor token is not valid base64: Invalid padding"},
-        {"plus", "corvane/slice", {{"target", "src/a.ts"}}, "+" + slice_cursor.substr(1),
+        {"plus", "corvane/slice", {{"target", "src/a.ts"}}, "+" + fixed_cursor.substr(1),
          "corvane/slice cursor decode failed: cursor token is not valid base64: Invalid symbol 43, offset 0."},
         {"other_label", "corvane/slice", {{"target", "src/a.ts"}},
          token_of({{"s", "other"}, {"o", 1}, {"k", "corvane/slice.deps"}}),
-         "corvane/slice cursor decode failed: snapshot drifted: cursor was issued for other, current snapshot is "
-         "corvane-lsp:semantic — retry from offset 0"},
+         "corvane/slice cursor decode failed: snapshot drifted: cursor was issued for other, current snapshot is " +
+             page_id() + " — retry from offset 0"},
         {"slice_cursor_to_find", "corvane/find", {{"query", "zebra"}}, slice_cursor,
          "corvane/find cursor decode failed: cursor kind mismatch: token was issued by `corvane/slice.deps` but "
          "used with `corvane/find.symbol_matches|corvane/find.param_matches|corvane/find.semantic_matches|"
@@ -184,7 +191,7 @@ TEST_F(AgentRequests, CursorRefusals) {
         EXPECT_TRUE(failure.data.is_null()) << row.name;
     }
     json missing_key = fails("corvane/slice", {{"target", "src/a.ts"},
-                                               {"cursor", token_of({{"s", "corvane-lsp:semantic"}, {"o", 1}})}})
+                                               {"cursor", token_of({{"s", page_id()}, {"o", 1}})}})
                            .message;
     EXPECT_TRUE(missing_key.get<std::string>().starts_with(
         "corvane/slice cursor decode failed: cursor token is not valid json: missing field `k` at line 1 column "))

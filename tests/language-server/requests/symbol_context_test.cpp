@@ -35,7 +35,19 @@ snapshot::Snapshot sample() {
     unresolved.symbols = {{"ext", std::nullopt, false}};
     user.imports = {plain, unresolved};
     user.symbol_usages = {{"h", 3, "h()"}, {"run", 4, "run()"}, {"ext", 5, "ext()"}};
-    snapshot.files = {club, lib, user};
+    // Files that share a name: the exact path wins, a suffix only when it is unique.
+    snapshot::FileAnalysis nested_util;
+    nested_util.path = "lib/util.ts";
+    nested_util.exports = {{"u", "const", "named", 7, {}, ""}};
+    snapshot::FileAnalysis util;
+    util.path = "util.ts";
+    util.exports = {{"u", "const", "named", 2, {}, ""}};
+    snapshot::FileAnalysis dup_x;
+    dup_x.path = "x/dup.ts";
+    dup_x.exports = {{"d", "const", "named", 1, {}, ""}};
+    snapshot::FileAnalysis dup_y = dup_x;
+    dup_y.path = "y/dup.ts";
+    snapshot.files = {club, lib, user, nested_util, util, dup_x, dup_y};
     return snapshot;
 }
 
@@ -92,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"hint_through_an_import", "app/main.ts", 0, "run", "run", "function", true, "src/lib/b.ts", 9},
         Row{"unresolved_import", "app/main.ts", 4, {}, "", {}, {}, {}, {}},
         Row{"hint_found_nowhere", "app/main.ts", 0, "nothing", "nothing", {}, {}, {}, {}},
-        Row{"empty_line", "b.ts", 0, {}, "", {}, {}, {}, {}}),
+        Row{"empty_line", "b.ts", 0, {}, "", {}, {}, {}, {}},
+        Row{"exact_path_before_a_suffix", "util.ts", 0, "u", "u", "const", true, {}, 1},
+        Row{"the_nested_file_by_its_path", "lib/util.ts", 0, "u", "u", "const", true, {}, 6},
+        Row{"an_ambiguous_suffix_names_no_file", "dup.ts", 0, {}, "", {}, {}, {}, {}},
+        Row{"a_unique_suffix", "x/dup.ts", 0, {}, "d", "const", true, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SymbolContext, OccurrencePagingAndBodies) {

@@ -140,5 +140,41 @@ TEST_F(Session, AHeaderBlockWithoutLengthIsAParseErrorAndReadingGoesOn) {
     EXPECT_EQ(next()["id"], 10);
 }
 
+// Input the reader cannot take as a frame: each answer is a -32700, and the
+// good frame that follows is served. The long inputs are written while the
+// server reads them.
+TEST_F(Session, HostileFramesAreDroppedAndTheNextGoodFrameIsServed) {
+    const std::string good = R"({"jsonrpc":"2.0","id":11,"method":"nope","params":{}})";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int parse_errors;
+    };
+    const Case cases[] = {
+        {"overstated length, next frame complete", "Content-Length: 500\r\n\r\n{\"jsonrpc\":\"2.0\"}", 1},
+        {"overstated length inside the next frame's body",
+         "Content-Length: 40\r\n\r\n{\"jsonrpc\":\"2.0\"}", 1},
+        {"unterminated 8 MiB header line", "Content-Length: " + std::string(8u << 20, '7'), 1},
+        {"256 KiB of garbage before a header", std::string(256u << 10, 'x'), 1},
+        {"a bad block, then 256 KiB of garbage",
+         "X: y\r\n\r\n" + std::string(256u << 10, '\n'), 2},
+    };
+    int id = 11;
+    for (const Case& c : cases) {
+        const std::string request = R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"nope","params":{}})";
+        std::thread writer([&] {
+            send_raw(c.bytes);
+            send(request);
+        });
+        for (int error = 0; error < c.parse_errors; ++error) {
+            EXPECT_EQ(next()["error"], (json{{"code", -32700}, {"message", "Parse error"}})) << c.name;
+        }
+        const json answer = next();
+        writer.join();
+        EXPECT_EQ(answer["id"], id) << c.name << ": " << answer.dump();
+        ++id;
+    }
+}
+
 }  // namespace
 }  // namespace corv::lsp::rpc

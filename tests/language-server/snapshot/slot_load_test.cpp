@@ -14,9 +14,10 @@ namespace fs = std::filesystem;
 
 class SlotLoad : public ::testing::Test {
 protected:
-    void save(const std::string& commit) {
+    void save(const std::string& commit, std::vector<std::string> roots = {}) {
         snapshot::Snapshot made;
         made.metadata.git_commit = commit;
+        made.metadata.roots = std::move(roots);
         ASSERT_TRUE(snapshot::save_snapshot(made, root_));
     }
     std::optional<std::string> loaded_commit() {
@@ -51,6 +52,18 @@ TEST_F(SlotLoad, NoSnapshotIsNotFoundAndKeepsWhatTheSlotHeld) {
     ASSERT_TRUE(load_snapshot_into_slot(slot_, root_));
     corv::testing::TempDir elsewhere;
     EXPECT_FALSE(load_snapshot_into_slot(slot_, elsewhere.path()));
+    EXPECT_EQ(loaded_commit(), "c1");
+}
+
+TEST_F(SlotLoad, ASnapshotMadeForAnotherFolderIsRefused) {
+    save("c1", {root_.string()});
+    ASSERT_TRUE(load_snapshot_into_slot(slot_, root_));
+    save("c2", {(root_ / "packages" / "a").string()});
+    auto other = load_snapshot_into_slot(slot_, root_);
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().kind, SnapshotLoadErrorKind::read_failure);
+    EXPECT_NE(other.error().message.find("the snapshot was made for other roots: ["), std::string::npos)
+        << other.error().message;
     EXPECT_EQ(loaded_commit(), "c1");
 }
 

@@ -197,8 +197,31 @@ std::optional<glob::GlobSet> build_library_example_globs(const DeadFilterConfig&
     return std::move(*set);
 }
 
+namespace {
+
+// A pattern with "/" separators: a backslash before a character the glob
+// language gives a meaning (or before another backslash) escapes it and
+// stays; any other backslash is a separator.
+std::string glob_with_forward_slashes(std::string_view pattern) {
+    std::string result;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char c = pattern[at];
+        const bool escapes = c == '\\' && at + 1 < pattern.size() &&
+                             std::string_view("*?[]{},\\").find(pattern[at + 1]) != std::string_view::npos;
+        if (escapes) {
+            result += pattern.substr(at, 2);
+            ++at;
+            continue;
+        }
+        result += c == '\\' ? '/' : c;
+    }
+    return result;
+}
+
+}  // namespace
+
 bool add_dead_ok_glob(std::vector<glob::Glob>& globs, std::string_view pattern) {
-    std::string normalized = with_forward_slashes(pattern);
+    std::string normalized = glob_with_forward_slashes(pattern);
     if (normalized.starts_with("./")) normalized.erase(0, 2);
     if (normalized.empty()) return false;
     if (normalized.starts_with("/")) normalized.erase(0, 1);

@@ -233,6 +233,17 @@ TEST(DeadExports, DeadOkGlobsRemoveMatchingFiles) {
     EXPECT_NE(warnings.find("[corvane][warn] invalid dead-ok glob '[unclosed': "), std::string::npos) << warnings;
 }
 
+// The editor's quick fix escapes a routed folder's brackets and braces: the
+// escapes stay escapes, a backslash before anything else is a separator.
+TEST(DeadExports, DeadOkGlobsKeepTheirEscapes) {
+    const std::vector<FileAnalysis> files = {file("app/[slug]/helper.ts", {"routed"}),
+                                             file("app/s/helper.ts", {"lookalike"}), file("app/{a,b}/x.ts", {"braced"}),
+                                             file("app/a/x.ts", {"plain"}), file("lib/win.ts", {"windows"})};
+    DeadFilterConfig config;
+    config.dead_ok_globs = {"app/\\[slug\\]/helper.ts", "app/\\{a\\,b\\}/x.ts", "lib\\win.ts"};
+    EXPECT_EQ(dead_symbols(files, config), Symbols({"app/s/helper.ts:lookalike", "app/a/x.ts:plain"}));
+}
+
 // One usage index serves passes of different settings over the same files
 // with the answers of separate passes, whatever order they come in.
 TEST(DeadExports, OneUsageIndexServesEverySetting) {
