@@ -10,6 +10,7 @@
 #include "artifacts/analysis_document/twins_data.h"
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/findings_payload/findings_report.h"
+#include "findings/health/health_counts.h"
 #include "findings/health/health_score.h"
 
 namespace corv::analyzer {
@@ -40,24 +41,25 @@ std::vector<findings::CoverageGap> coverage_gaps(const std::vector<snapshot::Fil
     return findings::find_coverage_gaps(files, view);
 }
 
-std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
-    findings::HealthInput input;
-    input.critical_counts = {section.missing_handlers.size(), section.unregistered_handlers.size(),
-                             values.cycles.strict.size()};
-    const bool twins = section.twins.has_value();
-    input.warning_counts = {section.unused_handlers.size(), section.dead_exports.size(),
-                            twins ? section.twins->dead_parrots.size() : 0};
-    std::uint64_t barrel_findings = 0;
-    if (twins) {
+// The findings payload's counts over the section's lists: the same finders
+// on the same records give the same score.
+std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values,
+                          const std::vector<snapshot::GraphEdge>& edges) {
+    findings::HealthCounts counts;
+    const findings::CycleFindingCounts cycles = findings::count_cycle_findings(values.cycles.strict, edges);
+    counts.breaking_cycles = cycles.breaking;
+    counts.structural_cycles = cycles.structural;
+    counts.dead_exports = section.dead_exports.size();
+    if (section.twins) {
+        counts.same_language_twin_groups = findings::count_same_language_twin_groups(section.twins->exact_twins);
         const reports::BarrelChaos& chaos = section.twins->barrel_chaos;
-        barrel_findings = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+        counts.barrel_issues = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
     }
-    input.info_counts = {twins ? section.twins->exact_twins.size() : 0, barrel_findings, values.cycles.lazy.size(),
-                         section.cascades.size()};
-    input.minor_count = section.ranked_dups.size();
-    input.total_files = section.files_analyzed;
-    input.total_lines = section.total_loc;
-    return findings::compute_health_score(input).score;
+    counts.reexport_cascades = section.cascades.size();
+    counts.duplicate_export_groups = section.ranked_dups.size();
+    counts.total_files = section.files_analyzed;
+    counts.total_lines = section.total_loc;
+    return findings::score_health(counts).score;
 }
 
 }  // namespace
@@ -107,7 +109,7 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.coverage_gaps = coverage_gaps(files, section.command_bridges);
     section.insights = std::move(parts.insights);
     section.hub_files = std::move(parts.hub_files);
-    section.health_score = health_score(section, values);
+    section.health_score = health_score(section, values, root.edges);
     // The quick wins of this one section become its priority tasks; the
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;

@@ -16,6 +16,7 @@
 #include "findings/findings_payload/file_lints.h"
 #include "findings/findings_payload/findings_tally.h"
 #include "findings/findings_payload/semantic_suppression.h"
+#include "findings/health/health_counts.h"
 #include "snapshot/new_snapshot.h"
 #include "support/side_by_side.h"
 
@@ -29,14 +30,6 @@ std::vector<fs::path> root_paths(const snapshot::Snapshot& snapshot) {
     return {snapshot.metadata.roots.begin(), snapshot.metadata.roots.end()};
 }
 
-std::string cycle_type(CyclePattern pattern) {
-    switch (pattern) {
-        case CyclePattern::HardBidirectional: return "breaking";
-        case CyclePattern::FanPattern: return "diamond";
-        default: return "structural";
-    }
-}
-
 // Classified against one edge index for all cycles.
 std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
     std::optional<EdgeEndNumbers> own;
@@ -46,7 +39,7 @@ std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
                         sources.edges, numbered);
     std::vector<CycleFinding> findings;
     for (CycleClassification& cycle : cycles.strict) {
-        CycleFinding finding{.type = cycle_type(cycle.classification),
+        CycleFinding finding{.type = std::string(cycle_finding_type(cycle.classification)),
                              .files = std::move(cycle.nodes),
                              .suggestion = std::nullopt};
         const std::size_t n = finding.files.size();
