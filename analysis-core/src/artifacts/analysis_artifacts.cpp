@@ -45,6 +45,7 @@
 #include "findings/findings_payload/findings_builder.h"
 #include "findings/findings_payload/findings_json.h"
 #include "findings/pipelines/event_pipelines.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/sarif/sarif_report.h"
 #include "passes/entrypoints/entrypoint_drift.h"
 #include "passes/entrypoints/entrypoint_summaries.h"
@@ -523,7 +524,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     log.add_duplicates_and_gaps(sources.duplicates, inputs.missing_handlers, inputs.unused_handlers);
                     // Its edges are the run's, read in place or copied once the records are ready.
                     log.add_dead_exports(dead_list.get(), &run_snapshot, &edge_ends.get());
-                    return log.finish(cycles.get().strict, &inputs.pipeline);
+                    const std::vector<findings::Compilability> classes = findings::classes_of(
+                        findings::classify_cycles(cycles.get(), sources.edges, edge_ends.get()).strict);
+                    return log.finish(cycles.get().strict, classes, &inputs.pipeline);
                 },
                 may_name);
         });

@@ -43,7 +43,7 @@ std::vector<findings::CoverageGap> coverage_gaps(const std::vector<snapshot::Fil
 std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
     findings::HealthInput input;
     input.critical_counts = {section.missing_handlers.size(), section.unregistered_handlers.size(),
-                             values.cycles.strict.size()};
+                             values.strict_cycle_counts.breaking};
     const bool twins = section.twins.has_value();
     input.warning_counts = {section.unused_handlers.size(), section.dead_exports.size(),
                             twins ? section.twins->dead_parrots.size() : 0};
@@ -52,7 +52,8 @@ std::uint8_t health_score(const reports::ReportSection& section, const ReportSta
         const reports::BarrelChaos& chaos = section.twins->barrel_chaos;
         barrel_findings = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
     }
-    input.info_counts = {twins ? section.twins->exact_twins.size() : 0, barrel_findings, values.cycles.lazy.size(),
+    input.info_counts = {twins ? section.twins->exact_twins.size() : 0, barrel_findings,
+                         values.cycles.lazy.size() + values.strict_cycle_counts.structural,
                          section.cascades.size()};
     input.minor_count = section.ranked_dups.size();
     input.total_files = section.files_analyzed;
@@ -76,6 +77,9 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.ranked_dups = root.ranked_duplicates;
     section.cascades = root.reexport_cascades;
     section.circular_imports = values.cycles.strict;
+    for (const findings::Compilability compilability : values.strict_cycle_classes) {
+        section.circular_import_classes.emplace_back(findings::compilability_key(compilability));
+    }
     section.lazy_circular_imports = values.cycles.lazy;
     section.dynamic = root.dynamic_imports;
     std::stable_sort(section.dynamic.begin(), section.dynamic.end(),

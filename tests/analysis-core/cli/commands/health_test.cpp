@@ -3,6 +3,7 @@
 // cycles and twins with their counts, colour, and a missing snapshot.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -25,7 +26,7 @@ const std::vector<FixtureFile> kOneDead = {
     {"src/a.ts", "export function lonely() {}\n"},
 };
 
-// A two-file (structural) cycle, and `formatPrice` exported by two files, both imported.
+// A two-file (high-risk) cycle, and `formatPrice` exported by two files, both imported.
 const std::vector<FixtureFile> kCycleAndTwins = {
     {"package.json", "{\"name\":\"fixture\"}\n"},
     {"src/main.ts", "import { a } from './a';\nimport { formatPrice } from './fmt/one';\n"
@@ -68,6 +69,18 @@ const std::string kCleanJson = R"json({
 }
 )json";
 
+std::vector<FixtureFile> seven_files_importing_each_other() {
+    std::vector<FixtureFile> files = {{"package.json", "{\"name\":\"fixture\"}\n"}};
+    for (char self = 'a'; self < 'h'; ++self) {
+        std::string text;
+        for (char other = 'a'; other < 'h'; ++other) {
+            if (other != self) text += fmt::format("import {{ {0} }} from './{0}';\n", other);
+        }
+        files.push_back({fmt::format("src/{}.ts", self), text + fmt::format("export const {} = 1;\n", self)});
+    }
+    return files;
+}
+
 const std::vector<CliCase> kCases = {
     {.name = "clean_text",
      .args = {"health"},
@@ -85,15 +98,21 @@ const std::vector<CliCase> kCases = {
      .files = kOneDead},
     {.name = "cycle_and_twins",
      .args = {"--quiet", "health"},
-     .expect_stdout = Contains("Cycles:      1 total (0 high-risk, 1 structural)\n"
+     .expect_stdout = Contains("Cycles:      1 total (1 high-risk, 0 structural)\n"
                                "Dead:        [OK] (none detected)\n"
                                "Twins:       1 duplicate symbol groups\n"
                                "             top: formatPrice (2 files)\n"),
      .files = kCycleAndTwins},
     {.name = "colour_always",
      .args = {"--quiet", "--color=always", "health"},
-     .expect_stdout = Contains("Cycles:      \x1b[33m1 total\x1b[0m (\x1b[31m0\x1b[0m high-risk, \x1b[33m1\x1b[0m structural)\n"),
+     .expect_stdout = Contains("Cycles:      \x1b[31m1 total\x1b[0m (\x1b[31m1\x1b[0m high-risk, \x1b[33m0\x1b[0m structural)\n"),
      .files = kCycleAndTwins},
+    // Seven files that each import the six others hold more cycles than
+    // the search counts.
+    {.name = "search_capped",
+     .args = {"--quiet", "health"},
+     .expect_stdout = Contains("Cycles:      1000+ (search capped) (21 high-risk, 979 structural)\n"),
+     .files = seven_files_importing_each_other()},
     {.name = "no_snapshot",
      .args = {"--json", "--no-scan", "health"},
      .expect_stdout = Exactly(""),
