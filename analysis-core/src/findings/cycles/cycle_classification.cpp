@@ -147,6 +147,10 @@ bool ring_is_static(const std::vector<std::string>& nodes, const std::vector<con
     return std::all_of(step_is_static.begin(), step_is_static.end(), [](char is_static) { return is_static != 0; });
 }
 
+bool all_rust(const std::vector<std::string>& nodes) {
+    return std::all_of(nodes.begin(), nodes.end(), [](const std::string& path) { return path.ends_with(".rs"); });
+}
+
 bool is_mod_pair(const std::vector<std::string>& nodes) {
     return nodes.size() == 2 && (is_rust_mod_child(nodes[0], nodes[1]) || is_rust_mod_child(nodes[1], nodes[0]));
 }
@@ -355,8 +359,9 @@ CycleClassification classify_indexed(Cycle cycle, const EdgesByImporter& index) 
             break;
         case CyclePattern::HardBidirectional:
             // Two files that import each other as they load: whichever loads
-            // first sees the other half-initialised.
-            if (n == 2 && static_ring) {
+            // first sees the other half-initialised. The modules of a Rust
+            // crate compile as one unit and may name each other freely.
+            if (n == 2 && static_ring && !all_rust(nodes)) {
                 record.compilability = Compilability::Breaking;
                 break;
             }

@@ -1,7 +1,7 @@
 // `corv lint` as CI runs it: the clean answer with and without a spinner,
-// invalid roots, the SARIF document alone on stdout, --fail on a
-// TypeScript finding, plain `lint` reporting what --fail finds, and the
-// JSON form.
+// invalid roots, the SARIF document alone on stdout and carrying every file
+// lint, --fail on a TypeScript finding, plain `lint` reporting what --fail
+// finds on stdout, and the JSON form.
 #include <set>
 #include <string>
 #include <utility>
@@ -66,7 +66,8 @@ const std::vector<CliCase> kCases = {
                       "\"id\": \"ghost-event\".*\"id\": \"orphan-listener\".*\"version\": \"0\\.12\\.4\"\n.*"
                       "\"version\": \"2\\.1\\.0\"\n\\}\n$"),
               Expect{}),
-    // The findings are the answer, on stdout, named by their paths in the repository.
+    // The findings are the answer, on stdout (`corv lint > file` keeps them),
+    // named by their paths in the repository; the summary stays on stderr.
     lint_case("deep_fail", {"lint", "--deep", "--fail"}, kTsIgnore,
               Matches("^\\[corv\\]\\[lint\\] 1 TypeScript lint issue\\(s\\)\n  - src/main\\.ts:1:4 @ts-ignore"),
               Matches("\\[!\\] Found 1 issue\\(s\\)\n$"), 1),
@@ -159,16 +160,6 @@ TEST(LintSarif, CarriesEveryFileLintFinding) {
                            result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].get<std::string>());
     }
     EXPECT_EQ(sarif_rules, listed_rules);
-}
-
-// `corv lint > file` captures the findings.
-TEST(LintText, FindingsGoToStdout) {
-    const FixtureRepo repo(kDeepFindings, FixtureRepo::Git::None);
-    const TempDir cache;
-    const CliOutput out = run_cli({.args = {"lint", "--deep"}, .env = {{"CORV_CACHE_DIR", cache.path().string()}},
-                                   .cwd = repo.path().string()});
-    EXPECT_NE(out.stdout_text.find("  - src/main.ts:1:"), std::string::npos) << out.stdout_text;
-    EXPECT_EQ(out.stderr_text.find("src/main.ts"), std::string::npos) << out.stderr_text;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(CycleClassification, RustParentModuleAndChild) {
 }
 
 // Two files importing each other as they load break; a lazy, dynamic or
-// type-only import on either side leaves a structural cycle.
+// type-only import on either side, or two modules of a Rust crate, leave a
+// structural cycle.
 TEST(CycleClassification, TwoFilesReferencingEachOther) {
     const std::vector<std::string> files = {"a.ts", "b.ts"};
     expect_record(classify_cycle_pattern(files, ring(files)),
@@ -71,6 +72,9 @@ TEST(CycleClassification, TwoFilesReferencingEachOther) {
     both[1].label = "dynamic_import";
     both.push_back({"b.ts", "a.ts", "reexport"});
     EXPECT_EQ(classify_cycle_pattern(files, both).compilability, Compilability::Breaking);
+    // The modules of one Rust crate compile together, whatever they name.
+    const std::vector<std::string> crate = {"src/a.rs", "src/b.rs"};
+    EXPECT_EQ(classify_cycle_pattern(crate, ring(crate)).compilability, Compilability::Structural);
 }
 
 // A closed ring of static imports is a cycle however many of its files share

@@ -99,7 +99,7 @@ const std::vector<CliCase> kCases = {
     {.name = "mutual_use_cycle_nodes",
      .args = {"--json", "cycles"},
      .expect_stdout = Contains("\"nodes\": [\n        \"src/a.rs\",\n        \"src/b.rs\"\n      ],\n      "
-                               "\"pattern\": \"Bidirectional reference\",\n      \"risk\": \"high\""),
+                               "\"pattern\": \"Bidirectional reference\",\n      \"risk\": \"low\""),
      .files = kMutualCrate},
     // Every identifier of a Rust file counts as a use of it, declarations
     // included, so no Rust export is ever reported dead.
