@@ -55,9 +55,11 @@ CyclesSelection select_reported_cycles(std::vector<CycleClassification> strict,
     selection.counts = counts;
     if (breaking_only) selection.counts.structural = selection.counts.diamond = 0;
     const std::uint64_t breaking = counts.breaking;
+    // A lower bound when some group holds more cycles than the search counts.
+    const std::string total = fmt::format("{}{}", counts.total(), counts.search_capped ? "+" : "");
     selection.summary = breaking_only
-                            ? fmt::format("Found {} high-risk cycle(s) (filtered from {} total)", breaking, counts.total())
-                            : fmt::format("Found {} cycle(s) ({} breaking, {} structural, {} diamond)", counts.total(),
+                            ? fmt::format("Found {} high-risk cycle(s) (filtered from {} total)", breaking, total)
+                            : fmt::format("Found {} cycle(s) ({} breaking, {} structural, {} diamond)", total,
                                           breaking, counts.structural, counts.diamond);
     selection.status = breaking_only && breaking > 0 ? 1 : 0;
     return selection;

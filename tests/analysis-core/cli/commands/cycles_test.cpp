@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands/cycles.h"
+#include "tests/analysis-core/cli/commands/cycle_fixtures.h"
 #include "tests/support/cli_runner.h"
 
 namespace corv::testing {
@@ -132,6 +133,10 @@ const std::vector<CliCase> kCases = {
                         "\\[i\\] The group of 13 files around src/hub.ts holds more cycles than shown \\(10 listed\\); "
                         "`corv cycles --path <dir>` narrows the search\n$"),
                 Matches("Found 12 cycle\\(s\\) \\(12 breaking, 0 structural, 0 diamond\\)")),
+    cycles_case("search_capped_counts_say_so", {"cycles"}, seven_files_importing_each_other(),
+                Matches("(?s)^\nCircular Import Analysis\n\n\\[HIGH\\] Bidirectional \\(21\\).*"
+                        "Structural \\(979\\).*holds more cycles than shown \\(10 listed\\)"),
+                Matches("Found 1000\\+ cycle\\(s\\) \\(21 breaking, 979 structural, 0 diamond\\)\n$")),
     cycles_case("path_narrows_the_search", {"cycles", "--path", "src/shop/"}, kSameNamedPairs,
                 Matches("(?s)^\nCircular Import Analysis.*Bidirectional \\(1\\).*src/shop/Config.jsx"),
                 Matches("Found 1 cycle\\(s\\)")),

@@ -3,12 +3,12 @@
 // cycles and twins with their counts, colour, and a missing snapshot.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
+#include "tests/analysis-core/cli/commands/cycle_fixtures.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/golden.h"
 
@@ -69,18 +69,6 @@ const std::string kCleanJson = R"json({
 }
 )json";
 
-std::vector<FixtureFile> seven_files_importing_each_other() {
-    std::vector<FixtureFile> files = {{"package.json", "{\"name\":\"fixture\"}\n"}};
-    for (char self = 'a'; self < 'h'; ++self) {
-        std::string text;
-        for (char other = 'a'; other < 'h'; ++other) {
-            if (other != self) text += fmt::format("import {{ {0} }} from './{0}';\n", other);
-        }
-        files.push_back({fmt::format("src/{}.ts", self), text + fmt::format("export const {} = 1;\n", self)});
-    }
-    return files;
-}
-
 const std::vector<CliCase> kCases = {
     {.name = "clean_text",
      .args = {"health"},
@@ -107,8 +95,6 @@ const std::vector<CliCase> kCases = {
      .args = {"--quiet", "--color=always", "health"},
      .expect_stdout = Contains("Cycles:      \x1b[31m1 total\x1b[0m (\x1b[31m1\x1b[0m high-risk, \x1b[33m0\x1b[0m structural)\n"),
      .files = kCycleAndTwins},
-    // Seven files that each import the six others hold more cycles than
-    // the search counts.
     {.name = "search_capped",
      .args = {"--quiet", "health"},
      .expect_stdout = Contains("Cycles:      1000+ (search capped) (21 high-risk, 979 structural)\n"),
