@@ -1,7 +1,5 @@
 #include "artifacts/analysis_document/analysis_builder.h"
 
-#include "findings/cycles/cycle_classification.h"
-
 #include <algorithm>
 #include <functional>
 #include <future>

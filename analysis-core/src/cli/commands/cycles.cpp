@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "cli/commands/snapshot_frame.h"
-#include "common/paths/paths.h"
 #include "common/memory/leave_to_exit.h"
+#include "common/paths/paths.h"
 #include "findings/cycles/cycle_report.h"
 #include "findings/cycles/cycles_printer.h"
 #include "platform/stdio.h"

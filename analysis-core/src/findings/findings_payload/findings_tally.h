@@ -3,9 +3,8 @@
 // health score).
 #pragma once
 
-#include <optional>
-
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "findings/cycles/cycle_classification.h"
