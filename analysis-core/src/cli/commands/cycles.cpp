@@ -1,6 +1,7 @@
 #include "cli/commands/cycles.h"
 
 #include <filesystem>
+#include <system_error>
 #include <fmt/format.h>
 
 #include "cli/commands/snapshot_frame.h"
@@ -32,10 +33,17 @@ std::string render_with_layout(const std::vector<CycleClassification>& records, 
 }
 
 // `--path`: the cycles with a member under the path (a file or a folder),
-// searched in every group that holds one.
-std::optional<analyzer::findings::CycleFocus> focus_of(const std::optional<std::string>& path) {
+// searched in every group that holds one. The snapshot names files from its
+// root, so an absolute path is taken from there.
+std::optional<analyzer::findings::CycleFocus> focus_of(const std::optional<std::string>& path, const fs::path& root) {
     if (!path) return std::nullopt;
-    std::string base = paths::normalize(paths::strip_leading_dot_slash(paths::to_slash(*path)));
+    std::string given = paths::to_slash(*path);
+    if (paths::is_absolute(given)) {
+        std::error_code error;
+        const fs::path within = fs::weakly_canonical(given, error).lexically_relative(fs::weakly_canonical(root, error));
+        if (!error && !within.empty()) given = paths::from_native(within);
+    }
+    std::string base = paths::normalize(paths::strip_leading_dot_slash(given));
     while (base.size() > 1 && base.ends_with('/')) base.pop_back();
     return analyzer::findings::CycleFocus{[base = std::move(base)](std::string_view member) {
         return base == "." || paths::starts_with(member, base);
@@ -85,7 +93,7 @@ Exit run_cycles_command(const CyclesCommand& command, const GlobalFlags& flags) 
         report_snapshot_failure(progress, snapshot.error());
         return Exit{1};
     }
-    const std::optional<analyzer::findings::CycleFocus> focus = focus_of(command.path);
+    const std::optional<analyzer::findings::CycleFocus> focus = focus_of(command.path, roots_of(command.paths).front());
     const analyzer::findings::EdgeEndNumbers numbered(snapshot->edges);
     analyzer::findings::ClassifiedCycles cycles = analyzer::findings::classify_cycles(
         analyzer::findings::find_import_cycles(snapshot->edges, numbered, focus ? &*focus : nullptr), snapshot->edges,

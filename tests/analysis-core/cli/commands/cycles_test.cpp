@@ -11,6 +11,8 @@
 #include "cli/commands/cycles.h"
 #include "tests/analysis-core/cli/commands/cycle_fixtures.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -176,6 +178,16 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(CorvCycles, kCases);
+
+// An absolute --path is taken from the snapshot's root.
+TEST(CyclesPath, AbsolutePathOfAFileInARing) {
+    const FixtureRepo repo(kRing, FixtureRepo::Git::None);
+    const TempDir cache;
+    const CliOutput out = run_cli({.args = {"cycles", "--path", (repo.path() / "src" / "b.ts").string()},
+                                   .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                                   .cwd = repo.path().string()});
+    EXPECT_NE(out.stdout_text.find("Chain: src/a.ts -> src/b.ts -> src/c.ts\n"), std::string::npos) << out.stdout_text;
+}
 
 CycleClassification record(std::vector<std::string> nodes, Compilability compilability) {
     CycleClassification r;
