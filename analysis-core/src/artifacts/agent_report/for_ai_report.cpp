@@ -104,7 +104,7 @@ void score_health(ForAiSummary& summary, const std::vector<reports::ReportSectio
         strict.insert(strict.end(), section.circular_imports.begin(), section.circular_imports.end());
     }
     static const std::vector<snapshot::GraphEdge> no_edges;
-    const findings::CycleFindingCounts cycles =
+    const findings::CycleClassCounts cycles =
         findings::count_cycle_findings(std::move(strict), facts.edges ? *facts.edges : no_edges);
     const findings::HealthScore health = findings::score_health({.breaking_cycles = cycles.breaking,
                                                                  .dead_exports = summary.dead_exports,

@@ -43,12 +43,10 @@ std::vector<findings::CoverageGap> coverage_gaps(const std::vector<snapshot::Fil
 
 // The findings payload's counts over the section's lists: the same finders
 // on the same records give the same score.
-std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values,
-                          const std::vector<snapshot::GraphEdge>& edges) {
+std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
     findings::HealthCounts counts;
-    const findings::CycleFindingCounts cycles = findings::count_cycle_findings(values.cycles.strict, edges);
-    counts.breaking_cycles = cycles.breaking;
-    counts.structural_cycles = cycles.structural;
+    counts.breaking_cycles = values.strict_cycle_counts.breaking;
+    counts.structural_cycles = values.strict_cycle_counts.structural;
     counts.dead_exports = section.dead_exports.size();
     if (section.twins) {
         counts.same_language_twin_groups = findings::count_same_language_twin_groups(section.twins->exact_twins);
@@ -78,6 +76,9 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.ranked_dups = root.ranked_duplicates;
     section.cascades = root.reexport_cascades;
     section.circular_imports = values.cycles.strict;
+    for (const findings::Compilability compilability : values.strict_cycle_classes) {
+        section.circular_import_classes.emplace_back(findings::compilability_key(compilability));
+    }
     section.lazy_circular_imports = values.cycles.lazy;
     section.dynamic = root.dynamic_imports;
     std::stable_sort(section.dynamic.begin(), section.dynamic.end(),
@@ -109,7 +110,7 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.coverage_gaps = coverage_gaps(files, section.command_bridges);
     section.insights = std::move(parts.insights);
     section.hub_files = std::move(parts.hub_files);
-    section.health_score = health_score(section, values, root.edges);
+    section.health_score = health_score(section, values);
     // The quick wins of this one section become its priority tasks; the
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;

@@ -133,7 +133,8 @@ DistSummary summarize_dist(const reports::DistReport& report) {
 }
 
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies) {
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies,
+                                   const std::optional<CycleClassCounts>& strict_cycles) {
     FindingsSummary summary;
     summary.files = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) summary.loc += file.loc;
@@ -141,6 +142,11 @@ FindingsSummary summarize_findings(const FindingsReport& report, const snapshot:
     summary.duplicate_groups = report.duplicates.size();
     summary.cycles = {count_type(report.cycles, "breaking"), count_type(report.cycles, "structural"),
                       count_type(report.cycles, "diamond"), count_type(report.cycles, "lazy")};
+    if (strict_cycles) {
+        summary.cycles.breaking = strict_cycles->breaking;
+        summary.cycles.structural = strict_cycles->structural;
+        summary.cycles.diamond = strict_cycles->diamond;
+    }
     summary.barrel_chaos = report.barrel_chaos.size();
     if (!report.react_lint.empty()) summary.react_lint = summarize_lint(report.react_lint);
     if (!report.memory_lint.empty()) summary.memory_lint = summarize_lint(report.memory_lint);

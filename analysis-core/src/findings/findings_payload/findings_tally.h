@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "findings/cycles/cycle_classification.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
 
@@ -33,7 +35,10 @@ struct SnapshotTallies {
 SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot);
 
 // `report` holds every finding list; the scan's files are the snapshot's.
+// With `strict_cycles` (every strict cycle found, of which the report lists
+// at most ten per group) the cycle counts are those, else the report's.
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies);
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies,
+                                   const std::optional<CycleClassCounts>& strict_cycles = std::nullopt);
 
 }  // namespace corv::analyzer::findings

@@ -7,25 +7,20 @@
 
 namespace corv::analyzer::findings {
 
-std::string_view cycle_finding_type(CyclePattern pattern) {
-    switch (pattern) {
-        case CyclePattern::HardBidirectional: return "breaking";
-        case CyclePattern::FanPattern: return "diamond";
-        default: return "structural";
+std::string_view cycle_finding_type(Compilability compilability) {
+    switch (compilability) {
+        case Compilability::Breaking: return "breaking";
+        case Compilability::DiamondDependency: return "diamond";
+        case Compilability::Structural: break;
     }
+    return "structural";
 }
 
-CycleFindingCounts count_cycle_findings(std::vector<Cycle> strict, const std::vector<snapshot::GraphEdge>& edges) {
-    CycleFindingCounts counts;
-    if (strict.empty()) return counts;
+CycleClassCounts count_cycle_findings(std::vector<Cycle> strict, const std::vector<snapshot::GraphEdge>& edges) {
+    if (strict.empty()) return {};
     ImportCycles cycles;
     cycles.strict = std::move(strict);
-    for (const CycleClassification& cycle : classify_cycles(std::move(cycles), edges).strict) {
-        const std::string_view type = cycle_finding_type(cycle.classification);
-        if (type == "breaking") ++counts.breaking;
-        if (type == "structural") ++counts.structural;
-    }
-    return counts;
+    return classify_cycles(std::move(cycles), edges).counts;
 }
 
 std::uint64_t count_same_language_twin_groups(const std::vector<ExactTwin>& twins) {

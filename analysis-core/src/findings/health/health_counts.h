@@ -13,17 +13,11 @@
 
 namespace corv::analyzer::findings {
 
-// "breaking" (hard bidirectional), "diamond" (fan pattern) or "structural".
-std::string_view cycle_finding_type(CyclePattern pattern);
+// The findings' words for the classes: "breaking", "structural", "diamond".
+std::string_view cycle_finding_type(Compilability compilability);
 
-struct CycleFindingCounts {
-    std::uint64_t breaking = 0;
-    std::uint64_t structural = 0;  // diamonds count in neither
-};
-
-// The breaking and structural cycles among `strict`, each classified over
-// `edges`.
-CycleFindingCounts count_cycle_findings(std::vector<Cycle> strict, const std::vector<snapshot::GraphEdge>& edges);
+// The classes of the cycles among `strict`, each classified over `edges`.
+CycleClassCounts count_cycle_findings(std::vector<Cycle> strict, const std::vector<snapshot::GraphEdge>& edges);
 
 // The groups whose locations share one language and one kind.
 std::uint64_t count_same_language_twin_groups(const std::vector<ExactTwin>& twins);

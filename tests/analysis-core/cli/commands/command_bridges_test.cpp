@@ -205,7 +205,7 @@ const std::vector<CliCase> kCases = {
      .files = kWebAppWithCommandSearch},
     {.name = "lint_fail_counts_the_real_missing_command",
      .args = {"lint", "--fail"},
-     .expect_stderr = Contains("[corv][lint] 1 missing Tauri handlers:\n  - real_missing\n"),
+     .expect_stdout = Contains("[corv][lint] 1 missing Tauri handlers:\n  - real_missing\n"),
      .expect_status = 1,
      .files = kTauriLookalikes},
     // corv trace
@@ -269,8 +269,9 @@ const std::vector<CliCase> kCases = {
      .files = kEventKinds},
     {.name = "lint_fail_orphans_after_the_fold",
      .args = {"lint", "--fail"},
-     .expect_stderr = Contains("[corv][lint] 2 orphan events:\n  - ghost-only (no listeners)\n"
-                               "  - orphan-only (no emitters)\n[!] Found 2 issue(s)"),
+     .expect_stdout = Contains("[corv][lint] 2 orphan events:\n  - ghost-only (no listeners)\n"
+                               "  - orphan-only (no emitters)\n"),
+     .expect_stderr = Contains("[!] Found 2 issue(s)"),
      .expect_status = 1,
      .files = kEventKinds},
     {.name = "pipelines_template_listener_hears_the_emit",
