@@ -125,6 +125,12 @@ fs::path pick_project_root(const std::vector<fs::path>& roots, bool exact) {
     return cwd;
 }
 
+fs::path snapshot_bucket_root(const std::vector<fs::path>& roots, bool exact) {
+    if (roots.size() > 1) return pick_project_root(roots, exact);
+    const fs::path directory = path_directory(roots.empty() ? current_dir_or_empty() : roots.front());
+    return directory.empty() ? pick_project_root(roots, exact) : directory;
+}
+
 std::vector<std::filesystem::path> recorded_roots(const Snapshot& snapshot,
                                                   const std::vector<std::filesystem::path>& roots) {
     std::vector<std::filesystem::path> scanned;

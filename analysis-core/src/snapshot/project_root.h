@@ -16,6 +16,12 @@ struct Snapshot;
 // of the current directory, else the current directory.
 std::filesystem::path pick_project_root(const std::vector<std::filesystem::path>& roots, bool exact);
 
+// The root whose cache bucket holds the snapshot of a scan of `roots` and is
+// read for a query of them: a lone root's own directory (the current
+// directory when none is given), so that a scan of a sub-folder never fills
+// its repository's bucket; for several roots, the project root.
+std::filesystem::path snapshot_bucket_root(const std::vector<std::filesystem::path>& roots, bool exact);
+
 // The directory a path stands for: an existing regular file's parent, else
 // the path; canonical when that works, else unchanged.
 std::filesystem::path path_directory(const std::filesystem::path& path);
