@@ -9,6 +9,7 @@
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
 #include "common/memory/leave_to_exit.h"
+#include "findings/dependents/direct_importers.h"
 #include "findings/dependents/unknown_dependents.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
@@ -56,8 +57,12 @@ std::vector<HotspotEntry> rank_hotspots(const snapshot::Snapshot& snapshot, cons
         in_degree.emplace(file.path, 0);
         out_degree.emplace(file.path, 0);
     }
+    // In-degree counts distinct direct importers; every edge adds to its
+    // importer's out-degree.
+    const analyzer::findings::DirectImporters importers(snapshot.edges);
+    for (auto& [path, count] : in_degree) count = importers.count(path);
     for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        ++in_degree[edge.to];
+        in_degree.try_emplace(edge.to, importers.count(edge.to));
         ++out_degree[edge.from];
     }
     std::vector<HotspotEntry> entries = hotspot_entries(in_degree, out_degree);

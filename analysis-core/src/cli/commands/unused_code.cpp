@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "findings/dependents/direct_importers.h"
 #include "findings/dependents/unknown_dependents.h"
 #include "findings/twins/export_index.h"
 #include "output/visible_text.h"
@@ -16,8 +17,9 @@ namespace findings = analyzer::findings;
 CountByPath count_importers(const snapshot::Snapshot& snapshot) {
     CountByPath importers;
     importers.reserve(snapshot.files.size());
-    for (const snapshot::FileAnalysis& file : snapshot.files) importers.emplace(file.path, 0);
-    for (const snapshot::GraphEdge& edge : snapshot.edges) ++importers[edge.to];
+    const findings::DirectImporters direct(snapshot.edges);
+    for (const snapshot::FileAnalysis& file : snapshot.files) importers.emplace(file.path, direct.count(file.path));
+    for (const snapshot::GraphEdge& edge : snapshot.edges) importers.try_emplace(edge.to, direct.count(edge.to));
     return importers;
 }
 
