@@ -249,7 +249,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     const Clock::time_point started = Clock::now();
     const bool quiet = reporting.quiet;
     const std::vector<fs::path> root_paths(roots.begin(), roots.end());
-    const fs::path project_root = snapshot::snapshot_bucket_root(root_paths, reporting.first_root_only);
+    const fs::path project_root = snapshot::pick_project_root(root_paths, reporting.first_root_only);
     if (roots.empty()) return Error::custom(ErrorKind::InvalidInput, "No root directory specified");
 
     // Every step from here on asks for the snapshot's directory, which names

@@ -122,8 +122,13 @@ bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeS
 Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, const SessionPolicy& flags,
                                           const Rescan& setup, const NoticeSink& sink) {
     const bool allow_fence = flags.allow_fence;
-    const Refresh refresh{roots, flags, setup, sink, corv::snapshot::snapshot_bucket_root(roots, flags.exact_root),
-                          current_dir_or_empty()};
+    // A query without roots asks about the current directory, which a
+    // rescan scans: its snapshot is that directory's.
+    const fs::path cwd = current_dir_or_empty();
+    const Refresh refresh{roots, flags, setup, sink,
+                          corv::snapshot::pick_project_root(roots.empty() ? std::vector<fs::path>{cwd} : roots,
+                                                            flags.exact_root),
+                          cwd};
     const std::vector<std::string> requested =
         root_keys(roots.empty() ? std::vector<fs::path>{refresh.cwd} : roots, refresh.cwd);
     if (flags.fresh) {

@@ -68,10 +68,8 @@ json slice_document(const snapshot::Snapshot& snapshot, const snapshot::FileAnal
     }
     std::unordered_set<std::string_view> consumers;
     if (params.consumers) {
-        for (const analyzer::findings::DirectImporter& importer :
-             analyzer::findings::DirectImporters(snapshot.edges).of(core.path)) {
-            consumers.insert(importer.file);
-        }
+        const analyzer::findings::DirectImporters importers(snapshot.edges);
+        for (const analyzer::findings::DirectImporter& importer : importers.of(core.path)) consumers.insert(importer.file);
     }
 
     json files = json::array();

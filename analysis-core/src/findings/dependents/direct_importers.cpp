@@ -19,13 +19,14 @@ std::string_view importer_label(std::string_view edge_label) {
     return edge_label == kReexportEdge ? kReexportLabel : edge_label;
 }
 
-DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges) {
-    by_target_.reserve(edges.size());
-    for (const snapshot::GraphEdge& edge : edges) {
-        const std::string_view from = paths::strip_leading_dot_slash(edge.from);
-        const std::string_view to = paths::strip_leading_dot_slash(edge.to);
-        if (from != to) by_target_[to].push_back({from, importer_label(edge.label)});
-    }
+void DirectImporters::add(const snapshot::GraphEdge& edge) {
+    const std::string_view from = paths::strip_leading_dot_slash(edge.from);
+    const std::string_view to = paths::strip_leading_dot_slash(edge.to);
+    if (from != to) by_target_[to].push_back({from, importer_label(edge.label)});
+}
+
+// Each list by file, each file once with the label of its first edge.
+void DirectImporters::settle() {
     // Edges of one file mostly come together: most lists are sorted already.
     const auto by_file = [](const DirectImporter& a, const DirectImporter& b) { return a.file < b.file; };
     const auto same_file = [](const DirectImporter& a, const DirectImporter& b) { return a.file == b.file; };
@@ -35,6 +36,37 @@ DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges) 
         }
         importers.erase(std::unique(importers.begin(), importers.end(), same_file), importers.end());
     }
+}
+
+DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges) {
+    by_target_.reserve(edges.size());
+    for (const snapshot::GraphEdge& edge : edges) add(edge);
+    settle();
+}
+
+DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges,
+                                 std::span<const std::string_view> targets) {
+    std::unordered_set<std::string_view> wanted;
+    for (const std::string_view target : targets) wanted.insert(paths::strip_leading_dot_slash(target));
+    std::unordered_set<std::string_view> asked;
+    // Each pass reads the edges into the files found so far and finds the
+    // barrels among their importers, the next pass's files.
+    for (std::size_t pass = 0; !wanted.empty() && pass < kBarrelCap; ++pass) {
+        for (const snapshot::GraphEdge& edge : edges) {
+            if (wanted.contains(paths::strip_leading_dot_slash(edge.to))) add(edge);
+        }
+        asked.insert(wanted.begin(), wanted.end());
+        std::unordered_set<std::string_view> barrels;
+        for (const std::string_view file : wanted) {
+            const auto found = by_target_.find(file);
+            if (found == by_target_.end()) continue;
+            for (const DirectImporter& importer : found->second) {
+                if (importer.label == kReexportLabel && !asked.contains(importer.file)) barrels.insert(importer.file);
+            }
+        }
+        wanted = std::move(barrels);
+    }
+    settle();
 }
 
 std::span<const DirectImporter> DirectImporters::of(std::string_view path) const {

@@ -39,6 +39,10 @@ struct BarrelImporters {
 class DirectImporters {
 public:
     explicit DirectImporters(const std::vector<snapshot::GraphEdge>& edges);
+    // Only the importers of `targets` and of the barrels re-exporting them:
+    // a few passes over the edges instead of an index of them all, for one
+    // question. `targets` are views that must outlive the index.
+    DirectImporters(const std::vector<snapshot::GraphEdge>& edges, std::span<const std::string_view> targets);
 
     // By file; a file never imports itself here.
     std::span<const DirectImporter> of(std::string_view path) const;
@@ -51,6 +55,9 @@ public:
     static constexpr std::size_t kBarrelCap = 51;
 
 private:
+    void add(const snapshot::GraphEdge& edge);
+    void settle();
+
     std::unordered_map<std::string_view, std::vector<DirectImporter>> by_target_;
 };
 

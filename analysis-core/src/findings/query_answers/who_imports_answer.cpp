@@ -72,7 +72,7 @@ std::optional<WhoImportsAnswer> answer_who_imports(const snapshot::Snapshot& sna
     if (by_path && targets.empty()) return std::nullopt;
 
     WhoImportsAnswer answer{.result = {.kind = "who-imports", .target = std::string(target), .results = {}}, .via = {}};
-    const DirectImporters importers(snapshot.edges);
+    const DirectImporters importers(snapshot.edges, targets);
     std::unordered_set<std::string_view> listed(targets.begin(), targets.end());
     for (const std::string_view file : targets) {
         for (const DirectImporter& importer : importers.of(file)) {
