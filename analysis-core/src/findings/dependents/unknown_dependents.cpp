@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/paths/paths.h"
+#include "findings/slices/slice_paths.h"
 #include "lang/registry.h"
 
 namespace corv::analyzer::findings {
@@ -173,6 +174,12 @@ UnknownDependents::UnknownDependents(const snapshot::Snapshot& snapshot) {
         }
     }
     for (const snapshot::FileAnalysis& file : snapshot.files) {
+        // A Cargo manifest's targets ([lib], [[bin]], [[test]], [[bench]],
+        // [[example]]), recorded with absolute paths.
+        for (const snapshot::CargoTarget& target : file.cargo_targets) {
+            const std::string path = paths::from_native(target.path);
+            entry_points_.insert(stored_form(relativize_to_roots(snapshot.metadata.roots, path)));
+        }
         for (const snapshot::ImportEntry& entry : file.imports) {
             if (entry.resolved_path || entry.resolution == snapshot::ImportResolution::Stdlib) continue;
             const OpenImport open{.importer = file.path, .line = entry.line.value_or(0), .source = entry.source};

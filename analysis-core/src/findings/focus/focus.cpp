@@ -64,8 +64,8 @@ std::optional<FocusResult> gather_core_deps_consumers(const snapshot::Snapshot& 
         std::vector<std::string_view> importers;
         PathSet seen;
         for (const SliceFile& core : focus.core) {
-            for (const DirectImporter& importer : index.direct_importers().of(core.path)) {
-                if (!in_dir(importer.file) && seen.insert(importer.file).second) importers.push_back(importer.file);
+            for (std::string_view importer : index.importers(core.path)) {
+                if (!in_dir(importer) && seen.insert(importer).second) importers.push_back(importer);
             }
         }
         std::unordered_set<const snapshot::FileAnalysis*> listed;

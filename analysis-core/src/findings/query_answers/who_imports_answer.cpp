@@ -1,7 +1,6 @@
 #include "findings/query_answers/who_imports_answer.h"
 
 #include <algorithm>
-#include <array>
 #include <fmt/format.h>
 #include <unordered_set>
 
@@ -10,6 +9,7 @@
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "findings/query_answers/where_symbol.h"
+#include "findings/query_answers/who_imports.h"
 #include "findings/slices/slice_paths.h"
 #include "output/visible_text.h"
 
@@ -17,13 +17,7 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kIndexExtensions = {"ts", "tsx", "js", "astro", "svelte"};
-constexpr std::array<std::string_view, 8> kSourceExtensions = {".ts", ".tsx", ".js", ".jsx",
-                                                               ".rs", ".py", ".astro", ".svelte"};
-
-bool names_path(std::string_view target) {
-    return text::contains(target, "/") || (target.size() >= 3 && text::ends_with_any(target, kSourceExtensions));
-}
+bool names_path(std::string_view target) { return text::contains(target, "/") || has_source_extension(target); }
 
 std::string_view stem_of(std::string_view path) {
     const std::string_view name = paths::file_name(path).value_or(path);

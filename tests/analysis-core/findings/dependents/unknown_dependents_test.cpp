@@ -50,6 +50,11 @@ TEST(UnknownDependents, EveryReason) {
     stdlib.resolution = snapshot::ImportResolution::Stdlib;
     app.imports.push_back(stdlib);
     snapshot.files.push_back(app);
+    snapshot.metadata.roots = {"/w/repo"};
+    snapshot::FileAnalysis cargo = new_file_analysis("Cargo.toml");
+    cargo.cargo_targets.push_back({.name = "smoke", .kind = snapshot::CargoTargetKind::test,
+                                   .path = "/w/repo/checks/smoke.rs", .crate_root = "/w/repo"});
+    snapshot.files.push_back(cargo);
 
     const std::vector<VerdictCase> cases = {
         {"src/util.ts", "typescript", std::nullopt},
@@ -77,6 +82,7 @@ TEST(UnknownDependents, EveryReason) {
         {"tests/integration.rs", "rust", "tests/integration.rs is an entry point"},
         {"crates/core/benches/speed.rs", "rust", "crates/core/benches/speed.rs is an entry point"},
         {"examples/demo.rs", "rust", "examples/demo.rs is an entry point"},
+        {"checks/smoke.rs", "rust", "checks/smoke.rs is an entry point"},
         {"src/tests.rs", "rust", std::nullopt},
         // Loaded by path: ambient declarations and route files.
         {"src/globals.d.ts", "typescript", "src/globals.d.ts is an ambient declaration file"},
@@ -98,7 +104,9 @@ TEST(UnknownDependents, EveryReason) {
         if (test_case.exports) file.exports.emplace_back();
         const std::optional<UnknownReason> found = unknown.reason(file);
         EXPECT_EQ(found ? std::optional<std::string>(found->text) : std::nullopt, test_case.reason) << test_case.path;
-        if (found) EXPECT_FALSE(found->names_missing_file) << test_case.path;
+        if (found) {
+            EXPECT_FALSE(found->names_missing_file) << test_case.path;
+        }
     }
 }
 
