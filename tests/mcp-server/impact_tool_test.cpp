@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"cycle", {"t.ts>a.ts", "a.ts>t.ts"}, "low", 1, {}}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Impact, NoImportersButDependentsUnknownIsNotSafe) {
+    const json answer = impact_document(graph_snapshot({"build.rs"}, {}), "build.rs", "build.rs", "P");
+    EXPECT_EQ(answer["safe_to_delete"], false);
+    EXPECT_EQ(answer["reason"], "build.rs is an entry point");
+    EXPECT_FALSE(impact_document(graph_snapshot({"t.ts"}, {}), "t.ts", "t.ts", "P").contains("reason"));
+}
+
 TEST(Impact, ListsTheFirstTwentyDirectAndTenTransitiveInOrder) {
     std::vector<std::string> edges = importers_of("t.ts", 25);
     for (const std::string& more : importers_of("src/u100.ts", 12)) edges.push_back("x" + more);

@@ -60,11 +60,10 @@ std::vector<HotspotEntry> rank_hotspots(const snapshot::Snapshot& snapshot, cons
     // In-degree counts distinct direct importers; every edge adds to its
     // importer's out-degree.
     const analyzer::findings::DirectImporters importers(snapshot.edges);
-    for (auto& [path, count] : in_degree) count = importers.count(path);
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        in_degree.try_emplace(edge.to, importers.count(edge.to));
-        ++out_degree[edge.from];
-    }
+    importers.for_each_target([&in_degree](std::string_view target, auto found) {
+        in_degree.insert_or_assign(std::string(target), found.size());
+    });
+    for (const snapshot::GraphEdge& edge : snapshot.edges) ++out_degree[edge.from];
     std::vector<HotspotEntry> entries = hotspot_entries(in_degree, out_degree);
     std::erase_if(entries, [&command](const HotspotEntry& entry) {
         if (command.leaves) return entry.in_degree != 0;

@@ -17,9 +17,10 @@ namespace findings = analyzer::findings;
 CountByPath count_importers(const snapshot::Snapshot& snapshot) {
     CountByPath importers;
     importers.reserve(snapshot.files.size());
-    const findings::DirectImporters direct(snapshot.edges);
-    for (const snapshot::FileAnalysis& file : snapshot.files) importers.emplace(file.path, direct.count(file.path));
-    for (const snapshot::GraphEdge& edge : snapshot.edges) importers.try_emplace(edge.to, direct.count(edge.to));
+    for (const snapshot::FileAnalysis& file : snapshot.files) importers.emplace(file.path, 0);
+    findings::DirectImporters(snapshot.edges).for_each_target([&importers](std::string_view target, auto found) {
+        importers.insert_or_assign(std::string(target), found.size());
+    });
     return importers;
 }
 

@@ -1,6 +1,8 @@
 #include "findings/dependents/direct_importers.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <unordered_set>
 
 #include "common/paths/paths.h"
@@ -19,60 +21,77 @@ std::string_view importer_label(std::string_view edge_label) {
     return edge_label == kReexportEdge ? kReexportLabel : edge_label;
 }
 
-void DirectImporters::add(const snapshot::GraphEdge& edge) {
-    const std::string_view from = paths::strip_leading_dot_slash(edge.from);
-    const std::string_view to = paths::strip_leading_dot_slash(edge.to);
-    if (from != to) by_target_[to].push_back({from, importer_label(edge.label)});
-}
-
-// Each list by file, each file once with the label of its first edge.
-void DirectImporters::settle() {
-    // Edges of one file mostly come together: most lists are sorted already.
+void DirectImporters::index(const std::vector<snapshot::GraphEdge>& edges, const std::vector<std::uint8_t>* taken) {
+    constexpr std::uint32_t kLeftOut = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> target_of(edges.size(), kLeftOut);
+    std::vector<std::uint32_t> counts;
+    ids_.reserve(taken == nullptr ? edges.size() : 16);
+    for (std::size_t at = 0; at < edges.size(); ++at) {
+        if (taken != nullptr && (*taken)[at] == 0) continue;
+        const snapshot::GraphEdge& edge = edges[at];
+        const std::string_view to = paths::strip_leading_dot_slash(edge.to);
+        if (paths::strip_leading_dot_slash(edge.from) == to) continue;
+        const auto [found, added] = ids_.try_emplace(to, static_cast<std::uint32_t>(counts.size()));
+        if (added) counts.push_back(0);
+        ++counts[found->second];
+        target_of[at] = found->second;
+    }
+    starts_.assign(counts.size() + 1, 0);
+    for (std::size_t id = 0; id < counts.size(); ++id) starts_[id + 1] = starts_[id] + counts[id];
+    importers_.resize(starts_.back());
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    for (std::size_t at = 0; at < edges.size(); ++at) {
+        if (target_of[at] == kLeftOut) continue;
+        importers_[next[target_of[at]]++] = {paths::strip_leading_dot_slash(edges[at].from),
+                                             importer_label(edges[at].label)};
+    }
+    // Each target's importers by file, each file once with the label of its
+    // first edge. Edges of one file mostly come together: most are sorted.
     const auto by_file = [](const DirectImporter& a, const DirectImporter& b) { return a.file < b.file; };
     const auto same_file = [](const DirectImporter& a, const DirectImporter& b) { return a.file == b.file; };
-    for (auto& [target, importers] : by_target_) {
-        if (!std::is_sorted(importers.begin(), importers.end(), by_file)) {
-            std::stable_sort(importers.begin(), importers.end(), by_file);
-        }
-        importers.erase(std::unique(importers.begin(), importers.end(), same_file), importers.end());
+    std::vector<DirectImporter> kept;
+    kept.reserve(importers_.size());
+    std::uint32_t begin = 0;
+    for (std::size_t id = 0; id < counts.size(); ++id) {
+        const auto first = importers_.begin() + starts_[id];
+        const auto last = importers_.begin() + starts_[id + 1];
+        if (!std::is_sorted(first, last, by_file)) std::stable_sort(first, last, by_file);
+        std::unique_copy(first, last, std::back_inserter(kept), same_file);
+        starts_[id] = begin;
+        begin = static_cast<std::uint32_t>(kept.size());
     }
+    starts_.back() = begin;
+    importers_ = std::move(kept);
 }
 
-DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges) {
-    by_target_.reserve(edges.size());
-    for (const snapshot::GraphEdge& edge : edges) add(edge);
-    settle();
-}
+DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges) { index(edges, nullptr); }
 
 DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges,
                                  std::span<const std::string_view> targets) {
     std::unordered_set<std::string_view> wanted;
     for (const std::string_view target : targets) wanted.insert(paths::strip_leading_dot_slash(target));
+    // Each pass takes the edges into the files found so far; the barrels
+    // among their importers are the next pass's files.
+    std::vector<std::uint8_t> taken(edges.size(), 0);
     std::unordered_set<std::string_view> asked;
-    // Each pass reads the edges into the files found so far and finds the
-    // barrels among their importers, the next pass's files.
     for (std::size_t pass = 0; !wanted.empty() && pass < kBarrelCap; ++pass) {
-        for (const snapshot::GraphEdge& edge : edges) {
-            if (wanted.contains(paths::strip_leading_dot_slash(edge.to))) add(edge);
+        std::unordered_set<std::string_view> barrels;
+        for (std::size_t at = 0; at < edges.size(); ++at) {
+            if (!wanted.contains(paths::strip_leading_dot_slash(edges[at].to))) continue;
+            taken[at] = 1;
+            const std::string_view from = paths::strip_leading_dot_slash(edges[at].from);
+            if (edges[at].label == kReexportEdge && !asked.contains(from) && !wanted.contains(from)) barrels.insert(from);
         }
         asked.insert(wanted.begin(), wanted.end());
-        std::unordered_set<std::string_view> barrels;
-        for (const std::string_view file : wanted) {
-            const auto found = by_target_.find(file);
-            if (found == by_target_.end()) continue;
-            for (const DirectImporter& importer : found->second) {
-                if (importer.label == kReexportLabel && !asked.contains(importer.file)) barrels.insert(importer.file);
-            }
-        }
         wanted = std::move(barrels);
     }
-    settle();
+    index(edges, &taken);
 }
 
 std::span<const DirectImporter> DirectImporters::of(std::string_view path) const {
-    const auto found = by_target_.find(paths::strip_leading_dot_slash(path));
-    if (found == by_target_.end()) return {};
-    return found->second;
+    const auto found = ids_.find(paths::strip_leading_dot_slash(path));
+    if (found == ids_.end()) return {};
+    return of_id(found->second);
 }
 
 std::vector<BarrelImporters> DirectImporters::barrel_importers(std::string_view path) const {

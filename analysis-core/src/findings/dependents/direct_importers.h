@@ -52,13 +52,26 @@ public:
     // `kBarrelCap` barrels), each file once over all barrels.
     std::vector<BarrelImporters> barrel_importers(std::string_view path) const;
 
+    // Each file that some edge points at, with its direct importers, in no
+    // fixed order.
+    template <class Visit>
+    void for_each_target(Visit visit) const {
+        for (const auto& [target, id] : ids_) visit(target, of_id(id));
+    }
+
     static constexpr std::size_t kBarrelCap = 51;
 
 private:
-    void add(const snapshot::GraphEdge& edge);
-    void settle();
+    // Files the edges point at are numbered; their importers lie side by
+    // side, target by target.
+    void index(const std::vector<snapshot::GraphEdge>& edges, const std::vector<std::uint8_t>* taken);
+    std::span<const DirectImporter> of_id(std::uint32_t id) const {
+        return std::span<const DirectImporter>(importers_).subspan(starts_[id], starts_[id + 1] - starts_[id]);
+    }
 
-    std::unordered_map<std::string_view, std::vector<DirectImporter>> by_target_;
+    std::unordered_map<std::string_view, std::uint32_t> ids_;
+    std::vector<std::uint32_t> starts_;
+    std::vector<DirectImporter> importers_;
 };
 
 // The snapshot file a typed path names exactly (leading "./" removed, an
