@@ -73,7 +73,9 @@ std::vector<std::string_view> names_meant(std::string_view source, std::string_v
             segment = segment.substr(colons + 2);
         }
     } else if (language == "python" && source.find('/') == std::string_view::npos) {
-        segment = segment.substr(segment.find_last_of('.') == std::string_view::npos ? 0 : segment.find_last_of('.') + 1);
+        // "pkg.db" or ".db": the module after the last dot.
+        const std::size_t dot = segment.rfind('.');
+        segment = dot == std::string_view::npos ? segment : segment.substr(dot + 1);
         return segment.empty() ? std::vector<std::string_view>{} : std::vector<std::string_view>{segment};
     }
     if (segment.empty() || segment == "." || segment == "..") return {};

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "snapshot/new_file_analysis.h"
@@ -50,6 +51,13 @@ TEST(UnknownDependents, EveryReason) {
     stdlib.resolution = snapshot::ImportResolution::Stdlib;
     app.imports.push_back(stdlib);
     snapshot.files.push_back(app);
+    for (const auto& [path, language, source] : {std::tuple{"py/app.py", "python", "..models.user"},
+                                                 std::tuple{"rs/run.rs", "rust", "crate::net::client"}}) {
+        snapshot::FileAnalysis importer = new_file_analysis(path);
+        importer.language = language;
+        importer.imports.push_back(open_import(source, 2));
+        snapshot.files.push_back(importer);
+    }
     snapshot.metadata.roots = {"/w/repo"};
     snapshot::FileAnalysis cargo = new_file_analysis("Cargo.toml");
     cargo.cargo_targets.push_back({.name = "smoke", .kind = snapshot::CargoTargetKind::test,
@@ -96,6 +104,8 @@ TEST(UnknownDependents, EveryReason) {
         {"lib/widgets/index.ts", "typescript", "unresolved import '../widgets' in web/app.ts:5 may name this file"},
         {"web/view.service.ts", "typescript", "unresolved import './view.service' in web/app.ts:6 may name this file"},
         {"src/os.py", "python", std::nullopt},
+        {"lib/user.py", "python", "unresolved import '..models.user' in py/app.py:2 may name this file"},
+        {"src/net/client.rs", "rust", "unresolved import 'crate::net::client' in rs/run.rs:2 may name this file"},
     };
     const UnknownDependents unknown(snapshot);
     for (const VerdictCase& test_case : cases) {
