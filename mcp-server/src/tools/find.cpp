@@ -8,7 +8,7 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "findings/query_answers/where_symbol.h"
-#include "findings/query_answers/who_imports.h"
+#include "findings/query_answers/who_imports_answer.h"
 #include "mcp-server/src/tools/find_keyword.h"
 #include "mcp-server/src/tools/find_literal.h"
 #include "mcp-server/src/tools/find_text_rules.h"
@@ -167,12 +167,16 @@ Result<json> find_symbols(const FindContext& context, const FindParams& params) 
 }
 
 Result<json> find_who_imports(const FindContext& context, const FindParams& params) {
-    const findings::QueryResult result = findings::resolve_query_target(context.snapshot, params.name);
-    return json{{"mode", "who-imports"},
-            {"project", context.project},
-            {"query", params.name},
-            {"results", query_entries(result.results, result.results.size())},
-            {"total", result.results.size()}};
+    const std::optional<findings::WhoImportsAnswer> answer = findings::answer_who_imports(context.snapshot, params.name);
+    const std::vector<findings::QueryEntry> none;
+    const std::vector<findings::QueryEntry>& results = answer ? answer->result.results : none;
+    json document{{"mode", "who-imports"},
+                  {"project", context.project},
+                  {"query", params.name},
+                  {"results", query_entries(results, results.size())},
+                  {"total", results.size()}};
+    if (!answer) document["error"] = findings::file_not_found_message(params.name);
+    return document;
 }
 
 Result<json> find_where_symbol(const FindContext& context, const FindParams& params) {

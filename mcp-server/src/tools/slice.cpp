@@ -11,6 +11,7 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "discover/file_classifiers.h"
+#include "findings/dependents/direct_importers.h"
 #include "mcp-server/src/cache/file_resolution.h"
 #include "mcp-server/src/tools/project_snapshot.h"
 #include "support/path_confinement.h"
@@ -67,9 +68,8 @@ json slice_document(const snapshot::Snapshot& snapshot, const snapshot::FileAnal
     }
     std::unordered_set<std::string_view> consumers;
     if (params.consumers) {
-        for (const snapshot::GraphEdge& edge : snapshot.edges) {
-            if (edge.to == core.path && edge.from != core.path) consumers.insert(edge.from);
-        }
+        const analyzer::findings::DirectImporters importers(snapshot.edges);
+        for (const analyzer::findings::DirectImporter& importer : importers.of(core.path)) consumers.insert(importer.file);
     }
 
     json files = json::array();

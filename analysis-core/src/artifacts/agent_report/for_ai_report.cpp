@@ -231,7 +231,7 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
             facts.barrel_issues = known.barrels ? count_barrel_issues(known.barrels->get())
                                                 : count_barrel_issues(findings::analyze_barrels(snapshot));
         });
-        passes.emplace_back([&] { facts.hub_files = build_hub_files(files); });
+        passes.emplace_back([&] { facts.hub_files = build_hub_files(files, snapshot.edges); });
     }
     if (known.quick_wins) {
         facts.quick_wins = known.quick_wins->get();

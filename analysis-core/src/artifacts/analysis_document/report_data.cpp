@@ -131,7 +131,7 @@ std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& p
             parts.insights = build_ai_insights(files, root.ranked_duplicates.size(), root.reexport_cascades.size(),
                                                inputs.missing_handlers.size());
         },
-        [&parts, &files] { parts.hub_files = build_hub_files(files); },
+        [&parts, &files, &root] { parts.hub_files = build_hub_files(files, root.edges); },
         [&parts, &files, &inputs, reads_run] {
             parts.quick_wins = reads_run && inputs.run_quick_win_facts ? inputs.run_quick_win_facts->get()
                                                                        : quick_win_record_facts(files);
