@@ -37,9 +37,10 @@ TEST(FindDispatch, ModesAreLowerCasedAndUnknownOnesListTheSupported) {
     const ScannedProject& project = symbols_project();
     EXPECT_EQ(find_json(project, R"({"name":"App","mode":"SYMBOLS"})"), find_json(project, R"({"name":"App"})"));
     EXPECT_EQ(find_json(project, R"({"name":"App","mode":"Where-Symbol"})")["mode"], "where-symbol");
-    EXPECT_EQ(find_answer(project.find_context(), decoded<FindParams>(R"({"name":"x","mode":"Search"})")),
-              R"({"error":"Unsupported find mode: Search","supported_modes":["symbols","who-imports",)"
-              R"("where-symbol","tagmap","crowd","literal"]})");
+    const ToolAnswer unknown = find_answer(project.find_context(), decoded<FindParams>(R"({"name":"x","mode":"Search"})"));
+    EXPECT_TRUE(unknown.is_error);
+    EXPECT_EQ(unknown.text, R"({"error":"Unsupported find mode: Search","supported_modes":["symbols","who-imports",)"
+                            R"("where-symbol","tagmap","crowd","literal"]})");
 }
 
 TEST(FindDispatch, CountsAndTheSlimAlias) {

@@ -160,8 +160,8 @@ TEST(McpDispatch, ProtocolErrorsAndIdentity) {
     EXPECT_EQ(names, (std::vector<std::string>{"context", "find", "focus", "follow", "impact", "prism", "repo-view",
                                                "slice", "suppressions", "tree"}));
     EXPECT_EQ(answer_with_id(answers, 11)["result"], answer_with_id(answers, 1)["result"]);
-    EXPECT_EQ(tool_text(answer_with_id(answers, 12)), "Error: Invalid project path: ../y");
-    EXPECT_EQ(tool_text(answer_with_id(answers, 13)), "Error: Invalid project path: ../x");
+    EXPECT_EQ(failure_text(answer_with_id(answers, 12)), "Error: Invalid project path: ../y");
+    EXPECT_EQ(failure_text(answer_with_id(answers, 13)), "Error: Invalid project path: ../x");
 }
 
 }  // namespace

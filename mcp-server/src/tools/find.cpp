@@ -202,20 +202,20 @@ Result<json> find_where_symbol(const FindContext& context, const FindParams& par
             {"total", results.size()}};
 }
 
-std::string find_answer(const FindContext& context, const FindParams& params) {
+ToolAnswer find_answer(const FindContext& context, const FindParams& params) {
     const std::string lowered = text::to_lower(params.mode);
     for (const Mode& mode : modes) {
         if (mode.name != lowered) continue;
         Result<json> document = mode.run(context, params);
-        if (!document) return "Serialization error: " + render_display(document.error());
+        if (!document) return ToolAnswer::failure("Serialization error: " + render_display(document.error()));
         return pretty_json_text(*document);
     }
-    return unknown_mode_text(params.mode);
+    return ToolAnswer::failure(unknown_mode_text(params.mode));
 }
 
-std::string run_find(CorvaneServer& server, const FindParams& params) {
+ToolAnswer run_find(CorvaneServer& server, const FindParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
     const FindContext context{.snapshot = *found.snapshot,
                               .recorded_roots = snapshot::recorded_roots(*found.snapshot, {found.root}),
