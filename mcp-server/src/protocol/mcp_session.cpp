@@ -77,7 +77,7 @@ bool McpSession::handle(std::string_view text, Reply reply) {
     IncomingMessage message = classify_message(text);
     switch (message.kind) {
         case MessageKind::unparsable:
-            reply(error_message(std::nullopt, jsonrpc::kParseError, "Parse error"));
+            reply(error_message(message.id, jsonrpc::kParseError, "Parse error"));
             return true;
         case MessageKind::invalid:
             reply(error_message(message.id, jsonrpc::kInvalidRequest, "Invalid Request"));
