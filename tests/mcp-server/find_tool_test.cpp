@@ -221,3 +221,27 @@ TEST(FindLiteral, RollUpSlimFormAndTheTrimmedScan) {
 
 }  // namespace
 }  // namespace corv::mcp
+
+namespace corv::mcp {
+namespace {
+
+// A pattern of many one-letter terms matches every line: the answer keeps
+// `limit` hits and says how many there were.
+TEST(FindBound, APathologicalPatternIsCutToTheLimit) {
+    std::string source;
+    for (int i = 0; i < 300; ++i) source += "export const value" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    static const ScannedProject project({{"package.json", "{\"name\": \"f\"}\n"}, {"src/many.ts", source}});
+    std::string pattern;
+    for (int i = 0; i < 100; ++i) pattern += std::string(i == 0 ? "" : "|") + static_cast<char>('a' + i % 26);
+    const json answer = find_json(project, json{{"name", pattern}, {"limit", 40}}.dump());
+    EXPECT_EQ(answer["truncated"], true);
+    EXPECT_GE(answer["total"].get<std::uint64_t>(), 300u);
+    EXPECT_LE(answer["symbol_matches"]["count"].get<std::uint64_t>(), 40u);
+    EXPECT_LT(answer.dump().size(), std::size_t{1} << 20);
+
+    const json small = find_json(project, R"({"name":"value7 "})");
+    EXPECT_FALSE(small.contains("truncated")) << small.dump();
+}
+
+}  // namespace
+}  // namespace corv::mcp
