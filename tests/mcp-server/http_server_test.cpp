@@ -285,6 +285,19 @@ TEST(ContextPackRoute, RefusalsBeforeTheAtlas) {
     EXPECT_FALSE(fs::exists(plain / ".corvane"));
 }
 
+// Without `project` the route serves the root the server was pinned to.
+TEST(ContextPackRoute, WithoutProjectThePinnedRoot) {
+    corv::testing::TempDir base;
+    const fs::path repo = make_fixture_repo(base.path());
+    HttpServer server({{"CORVANE_MCP_ROOT", repo.string()}});
+    const auto pinned = server.request("GET", "/context_pack", server.host());
+    EXPECT_EQ(pinned.status, 200u) << pinned.body;
+    const auto named = server.request("GET", "/context_pack?project=" + repo.string(), server.host());
+    EXPECT_EQ(nlohmann::json::parse(pinned.body, nullptr, false)["card"],
+              nlohmann::json::parse(named.body, nullptr, false)["card"]);
+    EXPECT_TRUE(fs::exists(repo / ".corvane/context-atlas/manifest.json"));
+}
+
 TEST(ContextPackRoute, PagesTheMaterializedAtlas) {
     corv::testing::TempDir base;
     const fs::path repo = make_fixture_repo(base.path());
