@@ -2,10 +2,7 @@
 // and their errors, the routes' answers, the bind failure and the signals.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -180,27 +177,14 @@ TEST(McpHttp, BindRefusesAPortOutOfRange) {
     }
 }
 
-// A connection that only connects: the server holds it idle.
-int idle_connection(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 TEST(McpHttp, OutOfDescriptorsTheIdleConnectionsMakeRoom) {
     HttpServer server;
     ASSERT_NE(server.port(), 0) << server.listening_line() << server.child().stderr_text();
     const rlimit few{48, 48};
     ASSERT_EQ(::prlimit(server.child().pid(), RLIMIT_NOFILE, &few, nullptr), 0);
     std::vector<int> idle;
-    for (int i = 0; i < 80; ++i) idle.push_back(idle_connection(server.port()));
+    // Connections that send nothing: the server holds them idle.
+    for (int i = 0; i < 80; ++i) idle.push_back(corv::testing::connect_loopback(server.port()));
     const std::string answer = corv::testing::http_read_until(
         server.port(),
         "POST /mcp HTTP/1.1\r\n" + server.host() +
