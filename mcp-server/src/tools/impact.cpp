@@ -49,12 +49,12 @@ json impact_document(const snapshot::Snapshot& snapshot, const std::string& targ
     return document;
 }
 
-std::string run_impact(CorvaneServer& server, const ImpactParams& params) {
+ToolAnswer run_impact(CorvaneServer& server, const ImpactParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
     auto resolved = resolve_file_in_snapshot(server, found.root, found.snapshot, params.file, params.force_no_git);
-    if (resolved.index() == 1) return "Error: " + std::get<1>(resolved);
+    if (resolved.index() == 1) return ToolAnswer::failure("Error: " + std::get<1>(resolved));
     const ResolvedFile& target = std::get<0>(resolved);
     return pretty_json_text(impact_document(*target.snapshot, target.path, params.file, found.project));
 }

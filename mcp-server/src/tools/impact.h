@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_impact(CorvaneServer& server, const ImpactParams& params);
+ToolAnswer run_impact(CorvaneServer& server, const ImpactParams& params);
 
 // The answer for `target` (a path as the snapshot stores it); `file` is
 // echoed as asked.

@@ -10,13 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_repo_view(CorvaneServer& server, const ForAiParams& params);
+ToolAnswer run_repo_view(CorvaneServer& server, const ForAiParams& params);
 
 // The document for the canonical `project` and its snapshot.
 nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std::filesystem::path& project);
