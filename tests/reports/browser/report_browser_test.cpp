@@ -296,6 +296,48 @@ TEST(ReportBrowser, AGraphOfManyFilesOpensFittedToItsView) {
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
 
+// A graph of 1,000 files opens on the force layout, zoomed so that its
+// smallest node is drawn at least 4 px wide.
+TEST(ReportBrowser, ALargeGraphOpensReadable) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    std::vector<FixtureFile> files;
+    constexpr int kFiles = 1000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string parent = std::to_string(i / 4);
+        files.push_back({"src/m" + std::to_string(i) + ".ts",
+                         (i == 0 ? std::string() : "import { f" + parent + " } from './m" + parent + "';\n") +
+                             "export function f" + std::to_string(i) + "() {}\n"});
+    }
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo(files, FixtureRepo::Git::None);
+    const fs::path report = auto_report(repo, cache);
+    ASSERT_FALSE(report.empty());
+    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
+    open_report(browser, report);
+
+    const json seen = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"graph\"]').click();"
+        " const g = document.querySelector('.section-view.active .graph'); const t0 = Date.now();"
+        " const look = () => { const cy = g._cyreg.cy; const widths = cy.nodes().map((n) => n.renderedWidth());"
+        "   const r = g.getBoundingClientRect(); const p = cy.nodes()[0].renderedPosition();"
+        "   return [document.querySelector('.section-view.active [data-role=\"layout-select\"]').value,"
+        "     cy.nodes().length, Math.min(...widths), cy.nodes().some((n) => { const q = n.renderedPosition();"
+        "       return q.x >= 0 && q.y >= 0 && q.x <= r.width && q.y <= r.height; })]; };"
+        " (function wait() { const cy = g._cyreg && g._cyreg.cy;"
+        "   if (cy && cy.nodes().length > 0 && look()[2] >= 4) return setTimeout(() => resolve(look()), 1500);"
+        "   if (Date.now() - t0 > 40000) return resolve(cy ? look() : []); setTimeout(wait, 200); })(); })",
+        seconds(50));
+    ASSERT_EQ(seen.size(), 4U) << seen.dump();
+    EXPECT_EQ(seen[0], "cose");
+    EXPECT_EQ(seen[1], kFiles);
+    EXPECT_GE(seen[2].get<double>(), 4.0) << seen.dump();
+    EXPECT_EQ(seen[3], true) << "no node in view: " << seen.dump();
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
 // A dead export (one of them in a test file), a cycle, one name exported
 // by two files and a dynamic import.
 const std::vector<FixtureFile> kFindings = {
