@@ -79,6 +79,8 @@ EntryPointFiles::EntryPointFiles(const snapshot::Snapshot& snapshot) {
             for (const std::optional<std::string>& named : {package->main, package->module, package->types}) {
                 if (named) add(root, *named);
             }
+            // Without "main", Node loads the package's index file.
+            if (!package->main) add(root, "index");
             for (const snapshot::ManifestEntry& bin : package->bin) add(root, bin.path);
             for (const snapshot::ManifestEntry& exported : package->exports) add(root, exported.path);
         }

@@ -1,11 +1,12 @@
 // The files something outside the import graph starts or finds by their
-// place: what a manifest names (package.json `main`, `module`, `types`,
-// `bin` and `exports`; Cargo `[lib]` and `[[bin]]` paths and the targets a
-// Cargo manifest records), what a page loads (`<script src>`), what the scan
-// recorded as an entry point, and the files a tool looks for by name (crate
-// roots `lib.rs`, `main.rs`, `build.rs` and `src/bin/*.rs`; Python's
-// `__init__.py`, `__main__.py`, `manage.py`, `setup.py`). Moving or renaming
-// one breaks what names it, however few files import it.
+// place: what a manifest names (package.json `main`, or the package's index
+// file without one, `module`, `types`, `bin` and `exports`; Cargo `[lib]` and
+// `[[bin]]` paths and the targets a Cargo manifest records), what a page
+// loads (`<script src>`), what the scan recorded as an entry point, and the
+// files a tool looks for by name (crate roots `lib.rs`, `main.rs`, `build.rs`
+// and `src/bin/*.rs`; Python's `__init__.py`, `__main__.py`, `manage.py`,
+// `setup.py`). Moving or renaming one breaks what names it, however few
+// files import it.
 #pragma once
 
 #include <string>

@@ -24,6 +24,7 @@ snapshot::Snapshot fixture() {
     nested.main = "dist/entry.js";
     snapshot::CargoTomlSummary cargo;
     cargo.lib_path = "crates/core.rs";
+    snapshot::PackageJsonSummary without_main;
     snapshot::PackageJsonSummary outside;
     outside.main = "src/outside.js";
     const auto manifest_at = [](std::string root, snapshot::PackageJsonSummary package) {
@@ -33,6 +34,7 @@ snapshot::Snapshot fixture() {
         return summary;
     };
     snapshot.metadata.manifest_summary = {manifest_at("/w/app", top), manifest_at("/w/app/packages/ui", nested),
+                                          manifest_at("/w/app/packages/cli", without_main),
                                           manifest_at("/elsewhere", outside)};
     snapshot.metadata.manifest_summary.front().cargo_toml = cargo;
     snapshot.metadata.entrypoints = {{.path = "./scripts/run.ts", .kinds = {"main"}}};
@@ -74,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"src/main.js", true}, EntryCase{"./src/main.ts", true}, EntryCase{"esm/index.mjs", true},
         EntryCase{"bin/tool.js", true}, EntryCase{"lib/index.js", true}, EntryCase{"lib/other.js", false},
         EntryCase{"features/a.js", false}, EntryCase{"packages/ui/dist/entry.js", true},
-        EntryCase{"dist/entry.js", false}, EntryCase{"crates/core.rs", true}, EntryCase{"src/outside.js", false},
+        EntryCase{"dist/entry.js", false}, EntryCase{"index.js", false}, EntryCase{"packages/cli/index.js", true},
+        EntryCase{"packages/cli/lib/index.js", false}, EntryCase{"crates/core.rs", true},
+        EntryCase{"src/outside.js", false},
         // Pages, recorded entry points, Cargo targets.
         EntryCase{"boot.js", true}, EntryCase{"assets/app.js", true}, EntryCase{"web/chunk.js", true},
         EntryCase{"x.js", false}, EntryCase{"up.js", false}, EntryCase{"scripts/run.ts", true},
