@@ -14,6 +14,15 @@ TEST(ToolsSection, ExampleBodyKeepsTheArgumentsAsTheyStand) {
               "  \"arguments\": { \"project\": \".\", \"kinds\": [\"rust-allow\", \"ts-ignore\"] }\n}");
 }
 
+// The find card names every mode the server takes; no link leads to a
+// host that does not exist.
+TEST(ToolsSection, AllFindModesAndNoDeadLinks) {
+    const std::string page = html::to_html(render_tools_section());
+    EXPECT_NE(page.find("Modes: symbols, who-imports, where-symbol, tagmap, crowd, literal."), std::string::npos);
+    EXPECT_EQ(page.find(".invalid"), std::string::npos);
+    EXPECT_EQ(page.find("<a "), std::string::npos);
+}
+
 TEST(ToolsSection, Golden) { testing::expect_golden("tools.html", html::to_html(render_tools_section())); }
 
 TEST(CyclesSection, GroupsAndBadges) {
