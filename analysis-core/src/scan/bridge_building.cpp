@@ -89,14 +89,14 @@ std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapsho
     for (const snapshot::FileAnalysis& file : files) {
         const bool frontend = file.language == "ts" || file.language == "js";
         for (const snapshot::EventRef& emit : file.event_emits) {
-            if (snapshot::is_nameless_event(emit.name)) continue;
+            if (snapshot::is_dynamic_event(emit)) continue;
             EventSites& sites = by_event[emit.name];
             sites.emits.emplace_back(file.path, emit.line, emit.kind);
             sites.emitting_files.insert(file.path);
             sites.frontend_only &= frontend;
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
-            if (snapshot::is_nameless_event(listen.name)) continue;
+            if (snapshot::is_dynamic_event(listen)) continue;
             EventSites& sites = by_event[listen.name];
             sites.listens.emplace_back(file.path, listen.line);
             sites.listening_files.insert(file.path);

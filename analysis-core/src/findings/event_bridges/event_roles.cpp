@@ -1,6 +1,9 @@
 #include "findings/event_bridges/event_roles.h"
 
+#include <algorithm>
 #include <string>
+
+#include "snapshot/event_aliases.h"
 
 namespace corv::analyzer::findings {
 
@@ -10,6 +13,18 @@ std::string_view unquoted_event_name(std::string_view written) {
     const bool quoted = written.size() >= 2 && (written.front() == '"' || written.front() == '\'') &&
                         written.back() == written.front();
     return quoted ? written.substr(1, written.size() - 2) : written;
+}
+
+bool is_literal_event_kind(std::string_view kind) { return kind.ends_with("_literal"); }
+
+std::string_view ghost_confidence(bool literal_name, bool dynamic_listeners) {
+    return literal_name && !dynamic_listeners ? "high" : "low";
+}
+
+bool has_dynamic_listeners(const std::vector<snapshot::FileAnalysis>& files) {
+    return std::any_of(files.begin(), files.end(), [](const snapshot::FileAnalysis& file) {
+        return std::any_of(file.event_listens.begin(), file.event_listens.end(), snapshot::is_dynamic_event);
+    });
 }
 
 bool is_ghost_event(const snapshot::EventBridge& bridge) { return !bridge.emits.empty() && bridge.listens.empty(); }

@@ -28,7 +28,9 @@ EventOccurrence occurrence(const snapshot::EventRef& event, const std::string& p
             path,
             event.payload,
             event.line,
-            event.awaited};
+            event.awaited,
+            is_literal_event_kind(event.kind),
+            event.is_dynamic};
 }
 
 void sort_by_place(std::vector<EventOccurrence>& occurrences) {
@@ -37,15 +39,12 @@ void sort_by_place(std::vector<EventOccurrence>& occurrences) {
     });
 }
 
-bool is_quoted(std::string_view name) { return name.starts_with('"') || name.starts_with('\''); }
-
 // (recommendation, confidence) of a ghost emit, by the first rule that fits
-// the name as written.
-std::pair<const char*, const char*> ghost_advice(std::string_view written) {
-    if (written.find("tauri://") != std::string_view::npos) return {"check_system_docs", "low"};
-    if (!is_quoted(written) && written.find('`') != std::string_view::npos) return {"verify_dynamic_value", "low"};
-    if (written.find("${") != std::string_view::npos) return {"verify_dynamic_value", "low"};
-    if (is_quoted(written)) return {"safe_to_remove", "high"};
+// its name: a runtime name, a template, a literal, else a constant.
+std::pair<std::string_view, std::string_view> ghost_advice(const EventOccurrence& emit, bool dynamic_listeners) {
+    if (emit.written_name.find("tauri://") != std::string::npos) return {"check_system_docs", "low"};
+    if (emit.dynamic || emit.written_name.find("${") != std::string::npos) return {"verify_dynamic_value", "low"};
+    if (emit.literal) return {"safe_to_remove", ghost_confidence(true, dynamic_listeners)};
     return {"verify_variable_value", "low"};
 }
 
@@ -155,7 +154,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
     for (const snapshot::FileAnalysis& file : files) {
         if (!scope.contains(file.path)) continue;
         for (const snapshot::EventRef& emit : file.event_emits) {
-            if (snapshot::is_nameless_event(emit.name)) continue;
+            if (snapshot::is_dynamic_event(emit)) continue;
             EventOccurrence found = occurrence(emit, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
@@ -163,7 +162,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             pipeline.emits.push_back(std::move(found));
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
-            if (snapshot::is_nameless_event(listen.name)) continue;
+            if (snapshot::is_dynamic_event(listen)) continue;
             EventOccurrence found = occurrence(listen, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
@@ -185,6 +184,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
         }
     }
     const LiteralIndex literals(files, orphan_candidate_files);
+    const bool dynamic_listeners = has_dynamic_listeners(files);
 
     json items = json::array();
     json ghosts = json::array();
@@ -207,7 +207,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
         }
         if (std::string_view(status) == "ghost") {
             for (const EventOccurrence& emit : emits) {
-                const auto [recommendation, confidence] = ghost_advice(emit.written_name);
+                const auto [recommendation, confidence] = ghost_advice(emit, dynamic_listeners);
                 json entry = emitter_entry(emit);
                 entry["confidence"] = confidence;
                 entry["normalized"] = normalized;

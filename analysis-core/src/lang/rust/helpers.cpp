@@ -338,10 +338,12 @@ std::optional<EventTarget> resolve_event_target(const std::map<std::string, std:
                 starred += name[i++];
             }
         }
-        return EventTarget{std::move(starred), "dynamic", "format!(\"" + std::string(literal) + "\")", true};
+        // Written as the format string, placeholders kept and quotes dropped.
+        return EventTarget{std::move(starred), "dynamic", std::string(literal), true};
     }
     if (!t.empty() && ((t.front() == '"' && t.back() == '"') || (t.front() == '\'' && t.back() == '\''))) {
-        return EventTarget{std::string(strip_quotes(t)), "literal", std::string(t), false};
+        // The name as written is the literal's value: quotes are no part of it.
+        return EventTarget{std::string(strip_quotes(t)), "literal", std::string(strip_quotes(t)), false};
     }
     if (auto found = event_consts.find(std::string(t)); found != event_consts.end()) {
         return EventTarget{found->second, "const", std::string(t), false};

@@ -277,7 +277,7 @@ const std::vector<CliCase> kCases = {
      .args = {"--json", "pipelines"},
      .expect_stdout = Matches("(?s)\"name\": \"get_version\",\n        \"status\": \"ok\".*"
                               "\"ghostEmits\": \\[\\],.*"
-                              "\"name\": \"\\\\\"translate_auto_copy_changed\\\\\"\",\n        \"normalized\": "
+                              "\"name\": \"\\$\\{\\.\\.\\.\\}_changed\",\n        \"normalized\": "
                               "\"translate_auto_copy_changed\",\n        \"status\": \"ok\".*\"orphanListeners\": \\[\\],"),
      .files = kTauriLookalikes},
     {.name = "events_none",
@@ -298,8 +298,8 @@ const std::vector<CliCase> kCases = {
     {.name = "pipelines_json_judges_events_and_orderings",
      .args = {"--json", "pipelines"},
      .expect_stdout =
-         Matches("(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"low\",\n        \"line\": 8,\n"
-                 "        \"name\": \"app-ready\",.*\"recommendation\": \"verify_variable_value\".*"
+         Matches("(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"high\",\n        \"line\": 8,\n"
+                 "        \"name\": \"app-ready\",.*\"recommendation\": \"safe_to_remove\".*"
                  "\"orphanListeners\": \\[\n      \\{\n        \"awaited\": false,\n        \"line\": 7,\n"
                  "        \"name\": \"user:login\",.*"
                  "\"type\": \"invoke_before_listen\".*\"type\": \"listen_not_awaited\""),

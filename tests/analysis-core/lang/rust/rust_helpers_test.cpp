@@ -115,9 +115,9 @@ struct EventCase {
 TEST(ResolveEventTarget, Table) {
     const std::map<std::string, std::string> consts = {{"EVENT_READY", "ready"}};
     const EventCase cases[] = {
-        {"\"user:login\"", "user:login", "literal", "\"user:login\""},
-        {"'x'", "x", "literal", "'x'"},
-        {R"(&format!("job:{}:{:?}", id, s))", "job:*:*", "dynamic", R"(format!("job:{}:{:?}"))"},
+        {"\"user:login\"", "user:login", "literal", "user:login"},
+        {"'x'", "x", "literal", "x"},
+        {R"(&format!("job:{}:{:?}", id, s))", "job:*:*", "dynamic", "job:{}:{:?}"},
         {"format!(PREFIX, id)", "dynamic-event:*", "dynamic", "format!(PREFIX, id)"},
         // A format string without its closing quote at the very end.
         {"format!(\"open", "dynamic-event:*", "dynamic", "format!(\"open"},

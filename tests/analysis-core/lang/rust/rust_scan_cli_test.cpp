@@ -76,8 +76,8 @@ const std::vector<CliCase> kCases = {
           R"x([{"alias":null,"is_default":false,"name":"User"},{"alias":"R","is_default":false,"name":"Role"}],"src/models.rs"])x"
           "\n"),
     query("events", file_query("src/events.rs", "[.event_consts, (.event_emits[]|[.name, .kind, .raw_name, .payload])]"),
-          R"x([{"DONE":"job:done"},["download-progress","emit_literal","'download-progress'","Progress { pct }"],)x"
-          R"x(["job:done","emit_const","DONE","("],["task-*-*","emit_dynamic","format!(\"task-{}-{:?}\")","("]])x"
+          R"x([{"DONE":"job:done"},["download-progress","emit_literal","download-progress","Progress { pct }"],)x"
+          R"x(["job:done","emit_const","DONE","("],["task-*-*","emit_dynamic","task-{}-{:?}","("]])x"
           "\n"),
     // The unanchored public-item pattern also exports the impl's `pub async fn
     // reload(&mut self)`, whose only parameter is the receiver (params omitted).
