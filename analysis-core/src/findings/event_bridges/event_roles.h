@@ -16,6 +16,11 @@ namespace corv::analyzer::findings {
 // A runtime event name: it begins with "tauri://".
 bool is_runtime_event(std::string_view name);
 
+// An event the platform emits: a runtime event, or one the browser or
+// Node.js fires (`addEventListener('resize')`, `process.on('exit')`). Its
+// listeners are never orphans.
+bool is_platform_event(std::string_view name);
+
 // The event name of a name as written: a string literal loses its quotes
 // (`"ready"` reads ready); any other text stays.
 std::string_view unquoted_event_name(std::string_view written);

@@ -216,7 +216,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             }
         } else if (std::string_view(status) == "orphan") {
             for (const EventOccurrence& listen : listens) {
-                if (is_runtime_event(listen.written_name)) continue;
+                if (is_platform_event(listen.written_name)) continue;
                 json entry = listener_entry(listen);
                 entry["normalized"] = normalized;
                 orphans.push_back(std::move(entry));

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/text/unicode.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
+#include "snapshot/command_sites.h"
 #include "snapshot/event_aliases.h"
 
 namespace corv::analyzer::semantic {
@@ -90,7 +90,7 @@ void join_events(const Sites& emits, const Sites& listens, snapshot::SemanticFac
 }  // namespace
 
 std::string command_match_key(const CommandRef& command) {
-    return command.plugin_name.value_or("") + ":" + text::lower_alphanumerics(command.name);
+    return command.plugin_name.value_or("") + ":" + snapshot::tauri_command_form(command.name);
 }
 
 void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts) {

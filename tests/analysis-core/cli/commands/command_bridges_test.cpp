@@ -156,6 +156,29 @@ const std::string kEmptySummaryJson = R"({
 }
 )";
 
+// Names as the runtime dispatches them: a camelCase call reaches its
+// snake_case handler and a `rename`d one its new name; `rename_all` renames
+// arguments only, and a "_command" suffix is part of the name.
+const std::vector<FixtureFile> kCommandNames = {
+    {"src/calls.ts",
+     "import { invoke } from '@tauri-apps/api/core';\n"
+     "invoke('save');\n"
+     "invoke('isAbsolute');\n"
+     "invoke('fetchUser');\n"
+     "invoke('readConfig');\n"
+     "invoke('get-user');\n"},
+    {"src-tauri/src/main.rs",
+     "#[tauri::command]\nfn save_command() {}\n"
+     "#[tauri::command]\nfn is_absolute() {}\n"
+     "#[tauri::command(rename = \"fetchUser\")]\nfn load_user() {}\n"
+     "#[tauri::command(rename_all = \"snake_case\")]\nfn read_config(config_path: String) {}\n"
+     "#[tauri::command]\nfn get_user() {}\n"
+     "fn main() {\n"
+     "    tauri::Builder::default().invoke_handler(tauri::generate_handler![save_command, is_absolute, load_user,\n"
+     "        read_config, get_user]);\n"
+     "}\n"},
+};
+
 const std::vector<CliCase> kCases = {
     // corv commands
     {.name = "commands_listing",
@@ -195,6 +218,12 @@ const std::vector<CliCase> kCases = {
      .args = {"commands", "--missing"},
      .expect_stdout = Matches("^Tauri Command Bridges \\(1 total\\):\n\n  \\[MISSING\\] real_missing\n"),
      .files = kTauriLookalikes},
+    {.name = "commands_pair_dispatched_names_only",
+     .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
+     .expect_stdout = Exactly(R"([["fetchUser",true,true],["get-user",false,true],["get_user",true,false],)"
+                              R"(["is_absolute",true,true],["read_config",true,true],["save",false,true],)"
+                              R"(["save_command",true,false]])" "\n"),
+     .files = kCommandNames},
     {.name = "commands_pair_registered_macro_handlers",
      .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
      .expect_stdout =

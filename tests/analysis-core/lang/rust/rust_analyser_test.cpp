@@ -180,7 +180,7 @@ TEST(RustTauri, CommandHandlers) {
     EXPECT_EQ(user.payload, "id: u32, state: State<'_, App>");
     EXPECT_EQ(user.line, 2u);
     EXPECT_FALSE(user.plugin_name);
-    EXPECT_EQ(record.command_handlers[1].exposed_name, "saveUserProfile");
+    EXPECT_EQ(record.command_handlers[1].exposed_name, "save_user_profile");
     EXPECT_FALSE(record.command_handlers[1].payload);
     EXPECT_EQ(record.command_handlers[2].plugin_name, "store");
     EXPECT_EQ(record.command_handlers[3].name, "custom");
@@ -194,7 +194,7 @@ TEST(RustTauri, AttributeQuotedInAStringIsNoHandler) {
         "src-tauri/src/lib.rs", {});
     ASSERT_EQ(record.command_handlers.size(), 1u);
     EXPECT_EQ(record.command_handlers[0].name, "real_one");
-    EXPECT_EQ(record.command_handlers[0].exposed_name, "realOne");
+    EXPECT_EQ(record.command_handlers[0].exposed_name, "real_one");
     EXPECT_EQ(record.command_handlers[0].payload, "user_id: u32");
     EXPECT_EQ(record.command_handlers[0].line, 11u);
 }

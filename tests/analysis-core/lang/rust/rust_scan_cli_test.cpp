@@ -66,7 +66,7 @@ const std::vector<FixtureFile> kMutualCrate = {
 
 const std::vector<CliCase> kCases = {
     query("command_handlers", file_query("src/cmds.rs", ".command_handlers"),
-          R"x([{"exposed_name":"saveUserProfile","generic_type":null,"line":2,"name":"save_user_profile","payload":"id: u32"}])x"
+          R"x([{"exposed_name":"save_user_profile","generic_type":null,"line":2,"name":"save_user_profile","payload":"id: u32"}])x"
           "\n"),
     query("registered_handlers_and_entry_points",
           file_query("src/main.rs", "[.tauri_registered_handlers, .entry_points]"),
