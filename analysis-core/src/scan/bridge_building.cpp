@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "findings/command_bridges/dynamic_invokes.h"
 #include "findings/event_bridges/template_listens.h"
 #include "findings/pipelines/event_names.h"
 #include "snapshot/event_aliases.h"
@@ -11,7 +12,9 @@
 namespace corv::analyzer {
 
 std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers,
-                                                           const std::unordered_set<std::string>& registered) {
+                                                           const std::unordered_set<std::string>& registered,
+                                                           const std::vector<snapshot::FileAnalysis>& files) {
+    const findings::DynamicInvokes dynamic(files);
     struct Keys {
         std::vector<const std::string*> calls;
         std::vector<const std::string*> handlers;
@@ -44,6 +47,9 @@ std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap&
         bridge.name = !keys.handlers.empty() ? *keys.handlers.front()
                       : !keys.calls.empty() ? *keys.calls.front()
                                             : normalized;
+        if (bridge.frontend_calls.empty() && !keys.handlers.empty() && dynamic.count() > 0) {
+            bridge.frontend_calls = dynamic.sites_naming(normalized);
+        }
         bridge.is_called = !bridge.frontend_calls.empty();
         bridges.push_back(std::move(bridge));
     }

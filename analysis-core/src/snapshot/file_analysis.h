@@ -492,6 +492,10 @@ struct FileAnalysis {
     std::vector<CargoTarget> cargo_targets;
     std::vector<LogMessage> log_messages;
     std::optional<std::string> crate_membership;
+    // Lines of `invoke(name, ...)` calls whose command is not a literal; last
+    // and left out when empty, so that records without one read and write
+    // as before.
+    std::vector<std::uint64_t> dynamic_command_calls;
     bool operator==(const FileAnalysis&) const = default;
 };
 template <class V>
@@ -539,6 +543,8 @@ void describe(V& v, FileAnalysis& r) {
     v("cargo_targets", r.cargo_targets, rules::defaulted);
     v("log_messages", r.log_messages, rules::defaulted);
     v("crate_membership", r.crate_membership, rules::nullable_trailing);
+    v("dynamic_command_calls", r.dynamic_command_calls,
+      Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
 }
 
 }  // namespace corv::snapshot

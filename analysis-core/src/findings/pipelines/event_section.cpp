@@ -23,8 +23,9 @@ struct EventPipeline {
 };
 
 EventOccurrence occurrence(const snapshot::EventRef& event, const std::string& path) {
+    // A record of an older scan may still hold its literal's quotes.
     return {normalize_event_name(event.name),
-            event.raw_name.value_or(event.name),
+            std::string(unquoted_event_name(event.raw_name.value_or(event.name))),
             path,
             event.payload,
             event.line,

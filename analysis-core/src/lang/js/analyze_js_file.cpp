@@ -16,6 +16,7 @@
 #include "lang/js/symbol_pass.h"
 #include "lang/js/syntax_tree.h"
 #include "lang/js/visitor_context.h"
+#include "lang/js/vue_events.h"
 #include "snapshot/new_file_analysis.h"
 
 namespace corv::analyzer {
@@ -134,7 +135,9 @@ snapshot::FileAnalysis analyze_js_file(std::string_view source, std::string_view
     const js::SemanticModel semantics = js::analyze_semantics(*program);
     if (semantics.errors.empty()) js::collect_semantic_symbols(record, semantics, parsed_text, lines);
 
+    if (component == ComponentKind::vue || component == ComponentKind::svelte) js::record_markup_invokes(record, source);
     if (component == ComponentKind::vue) {
+        js::record_vue_component_events(record, source);
         js::record_template_uses(record, js::collect_vue_template_usages(source));
     } else if (component == ComponentKind::svelte) {
         const std::string template_text = js::svelte_template_text(source);

@@ -157,7 +157,12 @@ void command_part(JsVisitorContext& context, Node call, std::string_view name, c
     if (filters.dom_exclusions.contains(name) || filters.non_invoke_exclusions.contains(name)) return;
     if (arguments.empty()) return;
     const std::optional<std::string> text = command_text(arguments.front(), context.parsed_text);
-    if (!text) return;
+    if (!text) {
+        // `invoke(name, ...)`, also `window.__TAURI__.core.invoke(...)`: some
+        // handler is called, which one the code decides.
+        if (name == "invoke") context.record.dynamic_command_calls.push_back(context.line_of(call.start()));
+        return;
+    }
     if (!invoke_like && text->find('.') != std::string::npos) return;
     if (filters.invalid_command_names.contains(*text) || is_unusable_command_text(*text)) return;
     auto [command, plugin] = split_plugin_command(*text);

@@ -179,6 +179,28 @@ const std::vector<FixtureFile> kCommandNames = {
      "}\n"},
 };
 
+// Calls the scripts parsers do not see as code (a page's inline script, a
+// component's markup) and an invoke whose name the code picks from a list.
+const std::vector<FixtureFile> kDynamicAndMarkupCalls = {
+    {"index.html",
+     "<!doctype html>\n<html><body>\n<script type=\"module\">\n"
+     "  const { invoke } = window.__TAURI__.core;\n  invoke('from_page');\n</script>\n</body></html>\n"},
+    {"src/App.svelte",
+     "<script>\n  import { invoke } from '@tauri-apps/api/core';\n</script>\n\n"
+     "<button on:click={() => invoke('from_svelte')}>Go</button>\n"},
+    {"src/Panel.vue",
+     "<template>\n  <button @click=\"invoke('from_vue')\">Go</button>\n</template>\n"
+     "<script setup>\nimport { invoke } from '@tauri-apps/api/core';\n</script>\n"},
+    {"src/batch.ts",
+     "import { invoke } from '@tauri-apps/api/core';\n"
+     "const steps = ['prepare', 'finish'];\n"
+     "export function run() {\n  for (const step of steps) window.__TAURI_INTERNALS__.invoke(step);\n}\n"},
+    {"src-tauri/src/main.rs",
+     "#[tauri::command]\nfn from_page() {}\n#[tauri::command]\nfn from_svelte() {}\n"
+     "#[tauri::command]\nfn from_vue() {}\n#[tauri::command]\nfn prepare() {}\n"
+     "#[tauri::command]\nfn finish() {}\n#[tauri::command]\nfn unseen() {}\n"},
+};
+
 const std::vector<CliCase> kCases = {
     // corv commands
     {.name = "commands_listing",
@@ -224,6 +246,10 @@ const std::vector<CliCase> kCases = {
                               R"(["is_absolute",true,true],["read_config",true,true],["save",false,true],)"
                               R"(["save_command",true,false]])" "\n"),
      .files = kCommandNames},
+    {.name = "commands_dynamic_and_markup_calls",
+     .args = {"commands"},
+     .expect_stdout = Exactly(read_golden("tauri_dynamic_commands.txt")),
+     .files = kDynamicAndMarkupCalls},
     {.name = "commands_pair_registered_macro_handlers",
      .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
      .expect_stdout =
