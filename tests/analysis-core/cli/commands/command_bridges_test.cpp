@@ -201,6 +201,15 @@ const std::vector<FixtureFile> kDynamicAndMarkupCalls = {
      "#[tauri::command]\nfn finish() {}\n#[tauri::command]\nfn unseen() {}\n"},
 };
 
+// A literal emit nobody hears beside a listener whose event is a parameter:
+// the parameter names no event, and the ghost is no longer certain.
+const std::vector<FixtureFile> kDynamicListener = {
+    {"src/bus.ts",
+     "import { emit, listen } from '@tauri-apps/api/event';\n"
+     "export function on(name: string, cb: () => void) { return listen(name, cb); }\n"
+     "export async function start() { await emit('lonely'); }\n"},
+};
+
 const std::vector<CliCase> kCases = {
     // corv commands
     {.name = "commands_listing",
@@ -250,6 +259,14 @@ const std::vector<CliCase> kCases = {
      .args = {"commands"},
      .expect_stdout = Exactly(read_golden("tauri_dynamic_commands.txt")),
      .files = kDynamicAndMarkupCalls},
+    {.name = "lint_sarif_ghost_beside_a_dynamic_listener_is_low",
+     .args = {"lint", "--sarif"},
+     .expect_stdout = Contains("Ghost event 'lonely' (emitted but not listened, confidence: low)"),
+     .files = kDynamicListener},
+    {.name = "events_dynamic_listener_makes_no_bridge",
+     .args = {"[.event_bridges[].name]", "-c"},
+     .expect_stdout = Exactly("[\"lonely\"]\n"),
+     .files = kDynamicListener},
     {.name = "commands_pair_registered_macro_handlers",
      .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
      .expect_stdout =
