@@ -327,7 +327,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     snapshot.metadata.entrypoint_drift =
         compute_entrypoint_drift(snapshot.metadata.manifest_summary, snapshot.metadata.entrypoints);
     snapshot.command_bridges = build_command_bridges(scan.frontend_commands, scan.backend_commands,
-                                                     snapshot::registered_handler_forms(snapshot.files));
+                                                     snapshot::registered_handler_forms(snapshot.files), snapshot.files);
     snapshot.event_bridges = build_event_bridges(snapshot.files);
     snapshot.metadata.resolver_config = resolver_config(scan, crate_roots);
     {

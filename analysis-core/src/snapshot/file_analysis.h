@@ -510,6 +510,9 @@ struct FileAnalysis {
     std::vector<LogMessage> log_messages;
     std::optional<std::string> crate_membership;
     std::vector<RegisteredSymbol> registered_symbols;
+    // Lines of `invoke(name, ...)` calls whose command is not a literal; left
+    // out when empty, so that records without one read and write as before.
+    std::vector<std::uint64_t> dynamic_command_calls;
     bool operator==(const FileAnalysis&) const = default;
 };
 template <class V>
@@ -558,6 +561,8 @@ void describe(V& v, FileAnalysis& r) {
     v("log_messages", r.log_messages, rules::defaulted);
     v("crate_membership", r.crate_membership, rules::nullable_trailing);
     v("registered_symbols", r.registered_symbols, Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
+    v("dynamic_command_calls", r.dynamic_command_calls,
+      Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
 }
 
 }  // namespace corv::snapshot

@@ -10,6 +10,7 @@
 
 #include "cli/commands/lint_issues.h"
 #include "cli/commands/snapshot_frame.h"
+#include "findings/event_bridges/event_contracts.h"
 #include "findings/event_bridges/event_roles.h"
 #include "findings/findings_payload/file_lints.h"
 #include "findings/sarif/sarif_report.h"
@@ -56,24 +57,6 @@ std::vector<CommandGap> missing_handlers(const snapshot::Snapshot& snapshot) {
         if (!bridge.has_handler && bridge.is_called) gaps.push_back({.name = bridge.name, .locations = bridge.frontend_calls});
     }
     return gaps;
-}
-
-nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges) {
-    nlohmann::json ghosts = nlohmann::json::array();
-    nlohmann::json orphans = nlohmann::json::array();
-    for (const snapshot::EventBridge& bridge : bridges) {
-        if (!bridge.emits.empty() && bridge.listens.empty()) {
-            for (const auto& [path, line, kind] : bridge.emits) {
-                ghosts.push_back({{"confidence", "high"}, {"line", line}, {"name", bridge.name}, {"path", path}});
-            }
-        }
-        if (analyzer::findings::is_orphan_listener_event(bridge)) {
-            for (const auto& [path, line] : bridge.listens) {
-                orphans.push_back({{"line", line}, {"name", bridge.name}, {"path", path}});
-            }
-        }
-    }
-    return {{"events", {{"ghostEmits", std::move(ghosts)}, {"orphanListeners", std::move(orphans)}}}};
 }
 
 std::vector<const snapshot::EventBridge*> orphan_events(const snapshot::Snapshot& snapshot) {
@@ -190,7 +173,9 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         for (const CommandGap& gap : issues.missing_handlers) report.line("  - " + gap.name);
     }
     if (count_orphans) report_orphan_events(issues.orphan_events, report);
-    const nlohmann::json events = sarif ? event_contracts(snapshot->event_bridges) : nlohmann::json::object();
+    const nlohmann::json events =
+        sarif ? analyzer::findings::event_contracts_json(analyzer::findings::find_event_contracts(*snapshot))
+              : nlohmann::json::object();
     if (command.entrypoints) report_entrypoints(snapshot->metadata, report);
 
     const analyzer::findings::LintSelection selection{.ts = command.ts || command.deep,

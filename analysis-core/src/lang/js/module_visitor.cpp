@@ -354,8 +354,21 @@ private:
     }
 
     void enum_declaration(Node node) {
+        record_enum_constants(node);
         for (const Node& member : node.field(Field::body).named_children()) {
             if (member.is(NodeKind::enum_assignment)) push(member.field(Field::value));
+        }
+    }
+
+    // A string member can name an event: `TauriEvent.DRAG_DROP` is kept as
+    // the constant "TauriEvent.DRAG_DROP".
+    void record_enum_constants(Node node) {
+        const std::string enum_name(node.field(Field::name).text(source_));
+        for (const Node& member : node.field(Field::body).named_children()) {
+            const Node value = member.field(Field::value);
+            if (!member.is(NodeKind::enum_assignment) || !value.is(NodeKind::string)) continue;
+            const std::string member_name(member.field(Field::name).text(source_));
+            context_.record.event_consts[enum_name + "." + member_name] = string_literal_value(value, source_);
         }
     }
 
@@ -570,6 +583,7 @@ private:
                 return;
             case NodeKind::enum_declaration:
                 add_export(declaration.field(Field::name).text(source_), "enum", "named", line);
+                record_enum_constants(declaration);
                 return;
             default:
                 return;  // namespaces, ambient declarations, import aliases
