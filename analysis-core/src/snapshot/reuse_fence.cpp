@@ -386,10 +386,40 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
     return write_rendered_reuse_fence(snapshot_directory, *text);
 }
 
-fs::path reuse_fence_path(const Snapshot& snapshot, const fs::path& root) {
-    const std::optional<std::string>& scan_id = snapshot.metadata.git_scan_id;
+fs::path reuse_fence_path(const SnapshotMetadata& metadata, const fs::path& root) {
+    const std::optional<std::string>& scan_id = metadata.git_scan_id;
     if (scan_id && is_plain_name(*scan_id)) return snapshot_dir(root, scan_id) / reuse_fence_file_name;
     return snapshot_path(root).parent_path() / reuse_fence_file_name;
+}
+
+fs::path reuse_fence_path(const Snapshot& snapshot, const fs::path& root) {
+    return reuse_fence_path(snapshot.metadata, root);
+}
+
+void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const fs::path& root) {
+    const fs::path fence_path = reuse_fence_path(records.metadata, root);
+    std::optional<PriorFence> fence;
+    if (auto text = analyzer::check_file_within_root(project_cache_dir(root), fence_path)) {
+        if (find_header(fence_lines(*text))) fence = read_prior_fence(fence_path, *text);
+    }
+    const analyzer::RootConfinement confinement(root);
+    analyzer::CanonicalFolders folders;
+    analyzer::FolderFiles opened(folders);
+    // The fence's digest stands for a file it recorded unmodified since well
+    // before it was written (its own rule); a file modified close to it is
+    // hashed now and compared with that digest.
+    const auto vouched = [&](const FileAnalysis& file) {
+        if (!fence || file.mtime == 0 || !paths::stays_below_base(file.path)) return false;
+        const auto stored = fence->states.find(file.path);
+        constexpr std::string_view kPresent = "present:";
+        if (stored == fence->states.end() || !std::string_view(stored->second).starts_with(kPresent)) return false;
+        if (static_cast<std::int64_t>(file.mtime) < fence->written_at - kRacyWindowSeconds) return true;
+        auto now = fingerprint_file(confinement, opened, root, file.path);
+        return now && now->present && now->present->first == file.size && fence_state(*now) == stored->second;
+    };
+    for (FileAnalysis& file : records.files) {
+        if (!vouched(file)) file.mtime = 0;
+    }
 }
 
 Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan) {
