@@ -1,9 +1,11 @@
 #include "snapshot/reuse_fence.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -18,8 +20,10 @@
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "platform/fd_io.h"
+#include "platform/unique_fd.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
+#include "snapshot/new_snapshot.h"
 #include "support/canonical_folders.h"
 #include "support/folder_files.h"
 #include "support/fs_utils.h"
@@ -132,6 +136,22 @@ std::optional<std::vector<std::string>> changed_paths_below_root(const Snapshot&
     return below_root;
 }
 
+// Whether the scan of the snapshot passed over `path` as unreadable, as a
+// scan now would: it cannot be opened for reading now, and its status (its
+// owner, mode, content and name included) last changed before the snapshot
+// was generated. Git reports such a file changed, since it cannot read it
+// either; the snapshot holds no record of it.
+bool unreadable_since_the_scan(const fs::path& root, std::string_view path, std::string_view generated_at) {
+    const fs::path file = stored_file_path(root, path);
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const std::string changed =
+        format_generated_at(info.st_ctim.tv_sec, static_cast<std::uint32_t>(info.st_ctim.tv_nsec));
+    if (changed == "unknown" || changed.size() != generated_at.size() || changed >= generated_at) return false;
+    const platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    return !fd.valid() && (errno == EACCES || errno == EPERM);
+}
+
 Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& root,
                                      const std::vector<std::string>& dirty,
                                      const std::vector<std::string_view>& lines, const WouldScanFile& would_scan) {
@@ -148,7 +168,10 @@ Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& r
             if (*state != stored->second) return false;
             continue;
         }
-        if (!path.ends_with('/') && would_scan(path)) return false;
+        if (!path.ends_with('/') && would_scan(path) &&
+            !unreadable_since_the_scan(root, path, snapshot.metadata.generated_at)) {
+            return false;
+        }
     }
     return true;
 }
