@@ -420,6 +420,13 @@ fs::path reuse_fence_path(const Snapshot& snapshot, const fs::path& root) {
 }
 
 void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const fs::path& root) {
+    // The fence names each file by its path from the project root: it
+    // speaks for the records of a snapshot of that root alone.
+    const fs::path canonical_root = fs_utils::canonical_or_given(root);
+    if (records.metadata.roots.size() != 1 ||
+        fs_utils::canonical_or_given(fs::path(records.metadata.roots.front())) != canonical_root) {
+        return;
+    }
     const fs::path fence_path = reuse_fence_path(records.metadata, root);
     std::optional<PriorFence> fence;
     if (auto text = analyzer::check_file_within_root(project_cache_dir(root), fence_path)) {

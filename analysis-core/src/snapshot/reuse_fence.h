@@ -71,7 +71,9 @@ std::filesystem::path reuse_fence_path(const SnapshotMetadata& metadata, const s
 // record whose content the fence beside their snapshot does not vouch for:
 // the fence must hold the file's digest, and the file must be unmodified
 // since well before the fence was written or hash to that digest now. No
-// fence (a snapshot this build did not save, say) vouches for nothing.
+// fence (a snapshot this build did not save, say) vouches for nothing. Only
+// a snapshot whose one root is `root` is checked: the fence names files by
+// their path from it.
 void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const std::filesystem::path& root);
 
 // Whether the scan would take a file that the snapshot does not hold, by its

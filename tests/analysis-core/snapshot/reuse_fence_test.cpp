@@ -303,6 +303,7 @@ TEST(ReuseFence, RecordsKeepTheirStampOnlyWhereTheFenceVouchesForThem) {
     root.write("kept.ts", "export const k = 1;\n");
     root.write("edited.ts", "export const e = 1;\n");
     Snapshot snapshot = snapshot_of({"kept.ts", "edited.ts"});
+    snapshot.metadata.roots = {root.path().string()};
     for (FileAnalysis& file : snapshot.files) {
         file.size = fs::file_size(root.path() / file.path);
         file.mtime = static_cast<std::uint64_t>(
@@ -328,6 +329,11 @@ TEST(ReuseFence, RecordsKeepTheirStampOnlyWhereTheFenceVouchesForThem) {
     SnapshotRecords unfenced{snapshot.metadata, snapshot.files, nullptr};
     unstamp_records_unvouched_by_fence(unfenced, root.path());
     EXPECT_EQ(unfenced.files[0].mtime, 0u);
+    // The fence does not name the files of a root below the project's.
+    SnapshotRecords below{snapshot.metadata, snapshot.files, nullptr};
+    below.metadata.roots = {(root.path() / "sub").string()};
+    unstamp_records_unvouched_by_fence(below, root.path());
+    EXPECT_NE(below.files[0].mtime, 0u);
 }
 
 }  // namespace
