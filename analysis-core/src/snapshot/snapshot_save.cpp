@@ -37,8 +37,11 @@ Result<void> move_directory_out_of_the_way(const fs::path& target) {
     if (::lstat(target.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) return success();
     const fs::path aside = target.parent_path() / (target.filename().native() + ".in-the-way." +
                                                    std::to_string(::getpid()));
-    if (::rename(target.c_str(), aside.c_str()) != 0) return naming("Failed to move aside", target, Error::from_errno(errno));
     std::error_code error;
+    fs::remove_all(aside, error);  // what an earlier process of this id left
+    if (::rename(target.c_str(), aside.c_str()) != 0) {
+        return naming("Failed to move aside", target, Error::from_errno(errno));
+    }
     fs::remove_all(aside, error);
     return success();
 }
