@@ -113,7 +113,14 @@ std::string snapshot_roots_drift_notice(std::string_view theirs) {
 }
 
 bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices) {
-    if (error.kind != ErrorKind::InvalidData || no_scan) return false;
+    if (no_scan) return false;
+    if (error.kind == ErrorKind::Unsupported) {
+        // Something else sits where the cache keeps the snapshot: the save
+        // of the rescan puts a snapshot there instead.
+        notices("[corv] " + error.message + "; rescanning\n");
+        return true;
+    }
+    if (error.kind != ErrorKind::InvalidData) return false;
     // A damaged snapshot is as good as none: say so and build a new one.
     notices("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
     return true;

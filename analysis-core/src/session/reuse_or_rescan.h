@@ -54,8 +54,9 @@ Result<snapshot::Snapshot> load_or_refresh_snapshot(const std::vector<std::files
 
 // Whether `error`, from reading a cached snapshot, is one a rescan replaces
 // (the file is damaged) and a rescan is allowed; if so the notice
-// "[corv] Cached snapshot is unreadable (...); rescanning..." has gone to
-// `notices`. Every query reading the cache decides through this.
+// "[corv] Cached snapshot is unreadable (...); rescanning..." (or, for a
+// cache entry that is not a regular file, "[corv] cached snapshot {path} is
+// not a regular file; rescanning") has gone to `notices`. Every query reading the cache decides through this.
 bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices);
 
 // Scans the roots (the current directory when none) with the options the
