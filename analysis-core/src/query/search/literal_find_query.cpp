@@ -11,7 +11,7 @@ LiteralFindAnswer run_literal_find_query(const snapshot::Snapshot& snapshot,
                                          const std::vector<std::filesystem::path>& roots,
                                          const LiteralFindRequest& request) {
     LiteralFindAnswer answer;
-    const auto texts = read_search_texts(snapshot.files, roots);
+    const auto texts = read_search_texts(snapshot.files, roots, &answer.unanalysed);
     answer.report = scan_literal_occurrences(texts, request.query, request.whole_token, request.file);
     group_occurrences_by_file(answer.report, request.paging);
     if (request.with_suggestions) {
