@@ -63,6 +63,16 @@ TEST(LiteralFindQuery, SuggestionsWhenAsked) {
     EXPECT_TRUE(repo.find({.query = "src/a.tz", .with_suggestions = false}).suggestions.empty());
 }
 
+// A hit in an environment file shows its line with the value withheld.
+TEST(LiteralFindQuery, SecretValuesAreWithheldFromHitLines) {
+    Repo repo;
+    repo.root.write(".env", "ZEBRA_KEY=striped-secret\n");
+    repo.snapshot.files.push_back(analyzer::new_file_analysis(".env"));
+    const LiteralFindAnswer answer = repo.find({.query = "ZEBRA_KEY", .file = ".env", .with_suggestions = false});
+    ASSERT_EQ(answer.report.occurrences.size(), 1u);
+    EXPECT_EQ(answer.report.occurrences.front().context, "ZEBRA_KEY=<redacted>");
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kLimitAddressSpace = false;
 #else
