@@ -1,10 +1,11 @@
 // A set of compiled globs matched as one: a path matches the set when it
-// matches any member. The members are combined into one RE2 program, so a
-// test costs one linear pass whatever the number of globs.
+// matches any member. The members are combined into RE2 programs of at most
+// a few hundred globs each (a program too large for RE2's budget is split in
+// two until each part compiles), so a test costs one linear pass per program
+// and a list of any length is matched whole.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,8 @@ namespace corv::glob {
 
 class GlobSet {
 public:
-    // Fails when the combined program exceeds RE2's memory budget (its
-    // message is the error text). An empty list gives a set matching nothing.
+    // Fails only when one glob alone exceeds RE2's memory budget (its message
+    // is the error text). An empty list gives a set matching nothing.
     static Result<GlobSet> build(const std::vector<Glob>& globs);
 
     bool matches(std::string_view path) const;
@@ -25,10 +26,10 @@ public:
     bool empty() const { return size_ == 0; }
 
 private:
-    GlobSet(std::size_t size, std::optional<regex::Regex> regex) : size_(size), regex_(std::move(regex)) {}
+    GlobSet(std::size_t size, std::vector<regex::Regex> programs) : size_(size), programs_(std::move(programs)) {}
 
     std::size_t size_ = 0;
-    std::optional<regex::Regex> regex_;
+    std::vector<regex::Regex> programs_;
 };
 
 }  // namespace corv::glob

@@ -99,6 +99,17 @@ TEST(GlobSet, MatchesAnyMember) {
     EXPECT_FALSE(set->matches("lib/a.ts"));
 }
 
+// More globs than one program holds: each is matched, and the size counts them all.
+TEST(GlobSet, ALongListIsMatchedWhole) {
+    std::vector<Glob> globs;
+    for (int i = 0; i < 5'000; ++i) globs.push_back(compile_glob("dir" + std::to_string(i) + "/**/*.x").value());
+    const auto set = GlobSet::build(globs);
+    ASSERT_TRUE(set.ok());
+    EXPECT_EQ(set->size(), 5'000u);
+    for (const char* path : {"dir0/a.x", "dir2600/b/c.x", "dir4999/d.x"}) EXPECT_TRUE(set->matches(path)) << path;
+    EXPECT_FALSE(set->matches("dir5000/a.x"));
+}
+
 TEST(GlobSet, EmptySetMatchesNothing) {
     const auto set = GlobSet::build({});
     ASSERT_TRUE(set.ok());

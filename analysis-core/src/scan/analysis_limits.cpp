@@ -11,12 +11,6 @@ namespace corv::analyzer {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string_view> unanalysed_reason(std::uint64_t size, std::string_view head) {
-    if (size > kMaxAnalysedFileBytes) return "larger than 16 MiB";
-    if (head.substr(0, kNulSniffBytes).find('\0') != std::string_view::npos) return "NUL byte in its first 8 KiB";
-    return std::nullopt;
-}
-
 Result<UnreadFileFacts> read_unread_file_facts(const fs::path& canonical) {
     platform::UniqueFd fd(::open(canonical.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Error::from_errno(errno);

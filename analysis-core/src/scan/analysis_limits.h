@@ -1,5 +1,6 @@
 // Bounds on the work one repository file can cause: a file too large, or
-// holding a NUL near its start, is recorded without analysis, and the record
+// holding a NUL near its start, is recorded without analysis
+// (snapshot/analysis_bounds.h), and the record
 // lists that grow with a file's text are cut to a fixed length. Every cut is
 // reported with one warning naming the file. Deciding what a file is and
 // analysing it stay with analyze_file.
@@ -14,17 +15,15 @@
 
 #include "common/error/result.h"
 #include "lang/file_analysis_context.h"
+#include "snapshot/analysis_bounds.h"
 #include "snapshot/file_analysis.h"
 
 namespace corv::analyzer {
 
-inline constexpr std::uint64_t kMaxAnalysedFileBytes = 16 * 1024 * 1024;
-inline constexpr std::size_t kNulSniffBytes = 8 * 1024;
+using snapshot::kMaxAnalysedFileBytes;
+using snapshot::kNulSniffBytes;
+using snapshot::unanalysed_reason;
 inline constexpr std::size_t kMaxRecordListEntries = 20'000;
-
-// Why a file of `size` bytes whose text starts with `head` is not analysed;
-// nullopt when it is.
-std::optional<std::string_view> unanalysed_reason(std::uint64_t size, std::string_view head);
 
 // The facts an unanalysed file over the size limit is recorded with, read
 // without holding the file: its first bytes (for the "#!" line) and its line

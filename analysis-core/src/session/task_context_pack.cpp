@@ -33,7 +33,8 @@ findings::ContextPack build_task_context_pack_on(findings::ContextOptions reques
     std::unique_ptr<findings::SorrelClient> client;
     if (wants_memory) {
         client = findings::sorrel_mcp_session(
-            findings::ProjectScope{findings::ProjectScope::One{findings::resolve_context_project_path(request)}});
+            findings::ProjectScope{findings::ProjectScope::One{findings::resolve_context_project_path(request)}},
+            request.memory_step->deadline());
     }
     findings::ContextPack pack = findings::new_context_pack(findings::context_project_identity(request));
     const fs::path root = findings::context_project_root(request);
@@ -51,10 +52,11 @@ findings::ContextPack build_task_context_pack_on(findings::ContextOptions reques
 
 void note_unavailable_memory(const findings::ContextOptions& request, const findings::ContextPack& pack) {
     if (!request.with_sorrel || request.no_sorrel || !pack.memory.entries.empty()) return;
-    const findings::SorrelCliProbe probe = findings::probe_sorrel_cli();
+    const findings::MemoryDeadline& deadline = request.memory_step->deadline();
+    const findings::SorrelCliProbe probe = findings::probe_sorrel_cli(deadline);
     if (probe == findings::SorrelCliProbe::TimedOut) {
         platform::write_stderr("[corv][context] --with-sorrel requested but `sorrel` timed out after " +
-                               std::to_string(findings::kSorrelProbeSecs) + " s; memory slice empty\n");
+                               deadline.waited() + "; memory slice empty\n");
     } else if (probe == findings::SorrelCliProbe::Unavailable) {
         platform::write_stderr(
             "[corv][context] --with-sorrel requested but `sorrel` binary unavailable; memory slice empty (install: "

@@ -67,14 +67,15 @@ found::MemoryWindow sorrel_memory_window(const json& params) {
 }
 
 json answer_sorrel_query(const SorrelNeighbourhood& neighbourhood, const json& params) {
-    if (found::probe_sorrel_cli() != found::SorrelCliProbe::Answers) {
+    const found::MemoryDeadline deadline = found::MemoryDeadline::from_now();
+    if (found::probe_sorrel_cli(deadline) != found::SorrelCliProbe::Answers) {
         json answer = base_answer(params, "sorrel_unavailable", neighbourhood.unreachable_namespace);
         answer["hint"] = kUnavailableHint;
         answer["skip_reason"] = "sorrel_unreachable";
         return answer;
     }
     const std::string ns = found::resolve_context_project_path(neighbourhood.options);
-    std::unique_ptr<found::SorrelClient> session = found::sorrel_mcp_session(found::ProjectScope{found::ProjectScope::One{ns}});
+    std::unique_ptr<found::SorrelClient> session = found::sorrel_mcp_session(found::ProjectScope{found::ProjectScope::One{ns}}, deadline);
     const found::MemorySection section =
         found::build_pack_memory_section(neighbourhood.options, neighbourhood.structural, neighbourhood.runtime,
                                          session.get(), sorrel_memory_window(params));

@@ -43,9 +43,11 @@ IssueView issue_view(const findings::CrowdIssue& issue) {
         [](const auto& kind) -> IssueView {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, findings::crowd_issue::NameCollision>) {
-                return {"issue-critical", "Name Collision (" + std::to_string(kind.files.size()) + " files)"};
+                const std::uint64_t files = findings::full_count(kind.files, kind.files_total);
+                return {"issue-critical", "Name Collision (" + std::to_string(files) + " files)"};
             } else if constexpr (std::is_same_v<Kind, findings::crowd_issue::UsageAsymmetry>) {
-                return {"issue-warning", "Usage Asymmetry (1+" + std::to_string(kind.underused.size()) + " files)"};
+                const std::uint64_t underused = findings::full_count(kind.underused, kind.underused_total);
+                return {"issue-warning", "Usage Asymmetry (1+" + std::to_string(underused) + " files)"};
             } else if constexpr (std::is_same_v<Kind, findings::crowd_issue::ExportOverlap>) {
                 return {"issue-warning", "Export Overlap (" + std::to_string(kind.overlap.size()) + " symbols)"};
             } else {

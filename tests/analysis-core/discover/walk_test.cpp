@@ -94,6 +94,23 @@ TEST(Walk, OrderFiltersAndIgnoreFile) {
     EXPECT_EQ(analysed.size(), expected.size() - 2);
 }
 
+// 100,000 glob lines make more program than RE2 takes at once: every glob
+// still holds, the first and the last alike.
+TEST(Walk, AnIgnoreFileOfManyGlobsKeepsEveryGlob) {
+    testing::TempDir dir;
+    std::string lines = "src/first_*.ts\n";
+    for (int i = 0; i < 100'000; ++i) lines += "gen" + std::to_string(i) + "/**/*.tmp" + std::to_string(i) + "\n";
+    lines += "src/last_*.ts\n";
+    dir.write(".corvignore", lines);
+    for (const char* path : {"src/first_a.ts", "src/keep.ts", "src/last_b.ts", "gen77/x/y.tmp77", "gen77/y.tmp78"}) {
+        dir.write(path, "");
+    }
+    const fs::path root = fs::canonical(dir.path());
+    WalkSettings settings = settings_with({"ts", "tmp77", "tmp78"});
+    settings.ignore = build_ignore_globset(load_ignore_patterns(root).patterns, root);
+    EXPECT_EQ(walk_relative(root, settings), (std::vector<std::string>{".corvignore", "gen77/y.tmp78", "src/keep.ts"}));
+}
+
 TEST(Walk, NamesEqualAfterLowerCasingComeBeforeLaterNames) {
     testing::TempDir dir;
     dir.write("b.ts", "");

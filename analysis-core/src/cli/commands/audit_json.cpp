@@ -70,14 +70,19 @@ json crowd_issue_json(const findings::CrowdIssue& issue) {
         [](const auto& value) -> json {
             using T = std::decay_t<decltype(value)>;
             json tagged = {{"type", T::variant_name}};
-            if constexpr (std::is_same_v<T, findings::crowd_issue::NameCollision>) tagged["files"] = value.files;
+            if constexpr (std::is_same_v<T, findings::crowd_issue::NameCollision>) {
+                tagged["files"] = value.files;
+                if (value.files_total) tagged["files_total"] = *value.files_total;
+            }
             if constexpr (std::is_same_v<T, findings::crowd_issue::UsageAsymmetry>) {
                 tagged["primary"] = value.primary;
                 tagged["underused"] = value.underused;
+                if (value.underused_total) tagged["underused_total"] = *value.underused_total;
             }
             if constexpr (std::is_same_v<T, findings::crowd_issue::ExportOverlap>) {
                 tagged["files"] = value.files;
                 tagged["overlap"] = value.overlap;
+                if (value.files_total) tagged["files_total"] = *value.files_total;
             }
             if constexpr (std::is_same_v<T, findings::crowd_issue::Fragmentation>) tagged["categories"] = value.categories;
             return tagged;

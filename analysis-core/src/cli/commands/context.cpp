@@ -174,13 +174,14 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
 
     // The outside tool's command line is probed once, and only when no memory came back.
     const bool memory_missing = !request.no_sorrel && pack.memory.entries.empty();
+    const findings::MemoryDeadline& memory_deadline = request.memory_step->deadline();
     const findings::SorrelCliProbe probe =
-        memory_missing ? findings::probe_sorrel_cli() : findings::SorrelCliProbe::Unavailable;
+        memory_missing ? findings::probe_sorrel_cli(memory_deadline) : findings::SorrelCliProbe::Unavailable;
     const bool sorrel_cli = probe == findings::SorrelCliProbe::Answers;
     if (memory_missing && !sorrel_cli) {
         // A tool that hangs is there but silent: saying it is missing would send the user looking for it.
         const std::string what = probe == findings::SorrelCliProbe::TimedOut
-                                     ? "timed out after " + std::to_string(findings::kSorrelProbeSecs) + " s"
+                                     ? "timed out after " + memory_deadline.waited()
                                      : std::string("binary not found on PATH");
         platform::write_stderr(
             "[corv][context] SORREL overlay engaged but `sorrel` CLI " + what +

@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/text/unicode.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "query/search/literal_find_query.h"
 #include "query/search/literal_render.h"
@@ -56,6 +59,11 @@ Exit run_literal_find(const FindCommand& command, const GlobalFlags& flags) {
                                                    .count_only = command.count_only},
                                         .with_suggestions = true});
     memory::leave_to_exit(std::move(*snapshot));
+    if (!answer.unanalysed.empty()) {
+        platform::write_stderr(fmt::format("[corv][warn] find --literal: {} file(s) not searched, recorded without "
+                                           "analysis (over 16 MiB or binary), e.g. {}\n",
+                                           answer.unanalysed.size(), output::visible(answer.unanalysed.front())));
+    }
     const search::OccurrenceReport& report = answer.report;
     const std::vector<search::SemanticMatch>& suggestions = answer.suggestions;
     if (flags.json) {

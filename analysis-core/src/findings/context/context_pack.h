@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "common/error/result.h"
 #include "findings/context/authority.h"
+#include "findings/context/memory_deadline.h"
 #include "snapshot/bridges.h"
 #include "snapshot/describe.h"
 #include "snapshot/record_support.h"
@@ -57,6 +59,8 @@ struct ContextOptions {
     bool json = false;
     bool markdown = false;
     bool full = false;
+    // The one deadline of the request's waits on the outside memory tool.
+    std::shared_ptr<MemoryStep> memory_step = std::make_shared<MemoryStep>();
 };
 
 struct ProjectIdentity {

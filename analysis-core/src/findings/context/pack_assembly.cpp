@@ -69,7 +69,8 @@ public:
           project_root_(context_project_root(request)),
           freshness_(snapshot_freshness(snapshot, project_root_)) {
         if (request.with_sorrel && !request.no_sorrel) {
-            client_ = sorrel_mcp_session(ProjectScope{ProjectScope::One{resolve_context_project_path(request)}});
+            client_ = sorrel_mcp_session(ProjectScope{ProjectScope::One{resolve_context_project_path(request)}},
+                                         request.memory_step->deadline());
         }
     }
 

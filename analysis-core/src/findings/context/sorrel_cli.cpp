@@ -1,5 +1,6 @@
 #include "findings/context/sorrel_cli.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace corv::analyzer::findings {
 namespace {
 
-constexpr std::uint64_t kDefaultTimeoutSecs = 15;
+constexpr std::uint64_t kDefaultTimeoutSecs = 3;
 
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -47,24 +48,29 @@ std::string sorrel_binary_name() {
     return value == nullptr ? std::string("sorrel") : std::string(value);
 }
 
-SorrelCliProbe probe_sorrel_cli() {
+SorrelCliProbe probe_sorrel_cli(const MemoryDeadline& deadline) {
+    const std::chrono::milliseconds left = std::min<std::chrono::milliseconds>(deadline.left(), std::chrono::seconds(kSorrelProbeSecs));
+    if (left.count() == 0) return SorrelCliProbe::TimedOut;
     platform::ProcessSpec spec;
     spec.argv = {sorrel_binary_name(), "--version"};
-    spec.timeout = std::chrono::seconds(kSorrelProbeSecs);
+    spec.timeout = left;
     auto result = platform::run_process(spec);
     if (result && result->timed_out) return SorrelCliProbe::TimedOut;
     return result && result->success() ? SorrelCliProbe::Answers : SorrelCliProbe::Unavailable;
 }
 
 std::optional<std::string> run_sorrel_intents_cli(const std::string& project, std::uint64_t hours,
-                                                  std::uint64_t limit) {
+                                                  std::uint64_t limit, const MemoryDeadline& deadline) {
     const std::vector<std::string> args{
         "intents", "-p", project, "-H", std::to_string(hours), "--limit", std::to_string(limit), "--emit", "json"};
     platform::ProcessSpec spec;
     spec.argv = {sorrel_binary_name()};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    const std::uint64_t timeout = sorrel_cli_timeout();
-    spec.timeout = std::chrono::seconds(timeout);
+    if (deadline.left().count() == 0) {
+        sorrel_debug_log("timeout after " + deadline.waited() + " (args=" + quoted_list(args) + ")");
+        return std::nullopt;
+    }
+    spec.timeout = deadline.left();
     auto result = platform::run_process(spec);
     if (!result) {
         sorrel_debug_log("spawn failed for " + spec.argv.front() + " (args=" + quoted_list(args) +
@@ -72,7 +78,7 @@ std::optional<std::string> run_sorrel_intents_cli(const std::string& project, st
         return std::nullopt;
     }
     if (result->timed_out) {
-        sorrel_debug_log("timeout after " + std::to_string(timeout) + "s (args=" + quoted_list(args) + ")");
+        sorrel_debug_log("timeout after " + deadline.waited() + " (args=" + quoted_list(args) + ")");
         return std::nullopt;
     }
     if (!result->success()) {

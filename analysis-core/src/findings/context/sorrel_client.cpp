@@ -69,11 +69,11 @@ std::optional<std::string> requested_project(const ProjectScope& scope) {
     return std::nullopt;
 }
 
-std::unique_ptr<SorrelClient> sorrel_mcp_session(ProjectScope scope) {
+std::unique_ptr<SorrelClient> sorrel_mcp_session(ProjectScope scope, MemoryDeadline deadline) {
     const SorrelMode mode = sorrel_mode();
     std::unique_ptr<SorrelMcpSession> session;
     if (mode != SorrelMode::Cli) {
-        auto opened = open_sorrel_mcp_session();
+        auto opened = open_sorrel_mcp_session(deadline);
         if (opened) {
             session = std::move(*opened);
         } else if (mode == SorrelMode::Mcp) {
@@ -82,11 +82,12 @@ std::unique_ptr<SorrelClient> sorrel_mcp_session(ProjectScope scope) {
             sorrel_debug_log("MCP unavailable; falling back to SORREL CLI: " + opened.error().message());
         }
     }
-    return std::make_unique<SorrelClient>(std::move(scope), mode, std::move(session));
+    return std::make_unique<SorrelClient>(std::move(scope), mode, std::move(session), deadline);
 }
 
-SorrelClient::SorrelClient(ProjectScope scope, SorrelMode mode, std::unique_ptr<SorrelMcpSession> mcp)
-    : scope_(std::move(scope)), mcp_(std::move(mcp)), mode_(mode) {}
+SorrelClient::SorrelClient(ProjectScope scope, SorrelMode mode, std::unique_ptr<SorrelMcpSession> mcp,
+                           MemoryDeadline deadline)
+    : scope_(std::move(scope)), mcp_(std::move(mcp)), mode_(mode), deadline_(deadline) {}
 
 std::vector<IntentRecord> SorrelClient::store(const CacheKey& key, std::vector<IntentRecord> intents) {
     std::lock_guard lock(cache_mutex_);
@@ -109,7 +110,7 @@ std::vector<IntentRecord> SorrelClient::fetch(std::uint64_t hours, std::uint64_t
     }
     nlohmann::ordered_json arguments{{"emit", "json"}, {"hours", hours}, {"limit", limit}};
     if (project) arguments["project"] = *project;
-    auto answer = call_sorrel_intents_tool(*mcp_, arguments);
+    auto answer = call_sorrel_intents_tool(*mcp_, arguments, deadline_);
     if (answer) return store(key, parse_intent_envelope(*answer));
 
     mcp_breaker_.record_failure();
@@ -143,7 +144,7 @@ std::vector<IntentRecord> SorrelClient::fetch_over_cli(const std::optional<std::
         return {};
     }
     if (cli_breaker_.open()) return {};
-    if (auto text = run_sorrel_intents_cli(*project, hours, limit)) {
+    if (auto text = run_sorrel_intents_cli(*project, hours, limit, deadline_)) {
         cli_breaker_.reset();
         return store(key, parse_intent_envelope(*text));
     }

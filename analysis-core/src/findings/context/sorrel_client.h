@@ -53,7 +53,10 @@ private:
 
 class SorrelClient {
 public:
-    SorrelClient(ProjectScope scope, SorrelMode mode, std::unique_ptr<SorrelMcpSession> mcp);
+    SorrelClient(ProjectScope scope, SorrelMode mode, std::unique_ptr<SorrelMcpSession> mcp, MemoryDeadline deadline);
+
+    // The memory step the client's calls keep within.
+    const MemoryDeadline& deadline() const { return deadline_; }
 
     // The intents of the scope within the last `hours` hours, at most `limit`.
     std::vector<IntentRecord> fetch(std::uint64_t hours, std::uint64_t limit);
@@ -74,12 +77,15 @@ private:
     std::mutex cache_mutex_;
     std::map<CacheKey, std::vector<IntentRecord>> intents_cache_;
     SorrelMode mode_;
+    MemoryDeadline deadline_;
 };
 
 // CORV_SORREL_MODE: "auto" (also empty or unknown), "cli" or "mcp".
 SorrelMode sorrel_mode();
-// Builds a client, opening the MCP session unless the mode is command line.
-std::unique_ptr<SorrelClient> sorrel_mcp_session(ProjectScope scope);
+// Builds a client, opening the MCP session unless the mode is command line,
+// for one memory step (which starts now unless given).
+std::unique_ptr<SorrelClient> sorrel_mcp_session(ProjectScope scope,
+                                                 MemoryDeadline deadline = MemoryDeadline::from_now());
 inline std::vector<IntentRecord> fetch_sorrel_intents(SorrelClient& client, std::uint64_t hours, std::uint64_t limit) {
     return client.fetch(hours, limit);
 }

@@ -51,9 +51,6 @@ Result<Json, std::string> parse_content_text(const std::string& text) {
     return value;
 }
 
-// The tool's time-out, read now, from now on.
-Clock::time_point deadline_from_now() { return Clock::now() + std::chrono::seconds(sorrel_cli_timeout()); }
-
 }  // namespace
 
 std::string SorrelMcpError::message() const {
@@ -63,7 +60,7 @@ std::string SorrelMcpError::message() const {
         case Kind::Initialize:
             return "initialize failed: " + detail;
         case Kind::Timeout:
-            return detail + " timed out after " + std::to_string(sorrel_cli_timeout()) + "s";
+            return detail;  // what timed out, and after how long
         case Kind::Service:
             return "service error: " + detail;
         case Kind::Tool:
@@ -160,7 +157,7 @@ Result<Json, SorrelMcpSession::Failure> SorrelMcpSession::request(const std::str
     }
 }
 
-Result<std::unique_ptr<SorrelMcpSession>, SorrelMcpError> open_sorrel_mcp_session() {
+Result<std::unique_ptr<SorrelMcpSession>, SorrelMcpError> open_sorrel_mcp_session(const MemoryDeadline& deadline) {
     using Kind = SorrelMcpError::Kind;
     using Why = SorrelMcpSession::Failure::Why;
     auto child = platform::spawn_piped({mcp_binary_name(), "--transport", "stdio"});
@@ -170,22 +167,22 @@ Result<std::unique_ptr<SorrelMcpSession>, SorrelMcpError> open_sorrel_mcp_sessio
     Json initialize{{"protocolVersion", kProtocolVersion},
                     {"capabilities", Json::object()},
                     {"clientInfo", Json{{"name", "corv"}, {"version", "0.12.4"}}}};
-    auto hello = session->request("initialize", std::move(initialize), deadline_from_now());
+    auto hello = session->request("initialize", std::move(initialize), deadline.end());
     if (!hello) {
         const auto& failure = hello.error();
         return SorrelMcpError{Kind::Initialize, failure.why == Why::TimedOut ? "timeout" : failure.text};
     }
     session->notify("notifications/initialized");
 
-    // Every page of the tool list within one time-out.
-    const auto listing_deadline = Clock::now() + std::chrono::seconds(sorrel_cli_timeout());
     bool offered = false;
     Json cursor;
     for (;;) {
         Json params = cursor.is_null() ? Json() : Json{{"cursor", cursor}};
-        auto page = session->request("tools/list", std::move(params), listing_deadline);
+        auto page = session->request("tools/list", std::move(params), deadline.end());
         if (!page) {
-            if (page.error().why == Why::TimedOut) return SorrelMcpError{Kind::Timeout, "tools/list"};
+            if (page.error().why == Why::TimedOut) {
+                return SorrelMcpError{Kind::Timeout, "tools/list timed out after " + deadline.waited()};
+            }
             return SorrelMcpError{Kind::Service, page.error().text};
         }
         if (page->contains("tools") && (*page)["tools"].is_array()) {
@@ -203,13 +200,14 @@ Result<std::unique_ptr<SorrelMcpSession>, SorrelMcpError> open_sorrel_mcp_sessio
     return session;
 }
 
-Result<std::string, SorrelMcpError> call_sorrel_intents_tool(SorrelMcpSession& session, const Json& arguments) {
+Result<std::string, SorrelMcpError> call_sorrel_intents_tool(SorrelMcpSession& session, const Json& arguments,
+                                                             const MemoryDeadline& deadline) {
     using Kind = SorrelMcpError::Kind;
     auto answer =
-        session.request("tools/call", Json{{"name", "sorrel_intents"}, {"arguments", arguments}}, deadline_from_now());
+        session.request("tools/call", Json{{"name", "sorrel_intents"}, {"arguments", arguments}}, deadline.end());
     if (!answer) {
         if (answer.error().why == SorrelMcpSession::Failure::Why::TimedOut) {
-            return SorrelMcpError{Kind::Timeout, "sorrel_intents"};
+            return SorrelMcpError{Kind::Timeout, "sorrel_intents timed out after " + deadline.waited()};
         }
         return SorrelMcpError{Kind::Service, answer.error().text};
     }

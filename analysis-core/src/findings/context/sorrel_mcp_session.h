@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "findings/context/memory_deadline.h"
 #include "common/error/result.h"
 #include "platform/process.h"
 
@@ -53,9 +54,10 @@ private:
 
 // Starts the server, completes the handshake and checks that it offers one
 // of the expected tools.
-Result<std::unique_ptr<SorrelMcpSession>, SorrelMcpError> open_sorrel_mcp_session();
+Result<std::unique_ptr<SorrelMcpSession>, SorrelMcpError> open_sorrel_mcp_session(const MemoryDeadline& deadline);
 // Calls "sorrel_intents" with `arguments`: the answer's text.
 Result<std::string, SorrelMcpError> call_sorrel_intents_tool(SorrelMcpSession& session,
-                                                             const nlohmann::ordered_json& arguments);
+                                                             const nlohmann::ordered_json& arguments,
+                                                             const MemoryDeadline& deadline);
 
 }  // namespace corv::analyzer::findings

@@ -197,21 +197,33 @@ std::optional<CrowdContextType> context_type_of(std::string_view pattern, const 
     return std::nullopt;
 }
 
+// Adds `entry()` to a capped issue list, or counts it past the cap.
+template <class MakeEntry>
+void list_capped(std::vector<std::string>& kept, std::optional<std::uint64_t>& total, MakeEntry&& entry) {
+    if (kept.size() < kListedIssueEntries) {
+        kept.push_back(entry());
+        return;
+    }
+    total = total.value_or(kept.size()) + 1;
+}
+
 std::vector<CrowdIssue> issues_of(const std::vector<CrowdMember>& members, const std::vector<Pair>& pairs,
                                   const std::vector<std::string>& paths) {
     std::vector<CrowdIssue> issues;
     if (members.size() < 2) return issues;
     const std::uint64_t threshold = members.front().importer_count / 3;
-    crowd_issue::UsageAsymmetry asymmetry{members.front().file, {}};
+    crowd_issue::UsageAsymmetry asymmetry{members.front().file, {}, std::nullopt};
     for (std::size_t m = 1; m < members.size(); ++m) {
-        if (members[m].importer_count <= threshold) asymmetry.underused.push_back(members[m].file);
+        if (members[m].importer_count > threshold) continue;
+        list_capped(asymmetry.underused, asymmetry.underused_total, [&] { return members[m].file; });
     }
     if (!asymmetry.underused.empty()) issues.emplace_back(std::move(asymmetry));
     crowd_issue::ExportOverlap overlap;
     for (const Pair& pair : pairs) {
         if (pair.similarity <= kOverlapSimilarity) continue;
-        overlap.files.push_back(std::string(file_name_of(paths[pair.i])) + " \u2194 " +
-                                std::string(file_name_of(paths[pair.j])));
+        list_capped(overlap.files, overlap.files_total, [&] {
+            return std::string(file_name_of(paths[pair.i])) + " \u2194 " + std::string(file_name_of(paths[pair.j]));
+        });
     }
     if (!overlap.files.empty()) {
         overlap.overlap = {"high import similarity"};
@@ -219,7 +231,9 @@ std::vector<CrowdIssue> issues_of(const std::vector<CrowdMember>& members, const
     }
     if (members.size() >= 3) {
         crowd_issue::NameCollision collision;
-        for (const CrowdMember& member : members) collision.files.emplace_back(file_name_of(member.file));
+        for (const CrowdMember& member : members) {
+            list_capped(collision.files, collision.files_total, [&] { return std::string(file_name_of(member.file)); });
+        }
         issues.emplace_back(std::move(collision));
     }
     return issues;
@@ -230,7 +244,7 @@ float score_of(std::size_t member_count, const std::vector<CrowdIssue>& issues) 
     std::size_t underused = 0;
     for (const CrowdIssue& issue : issues) {
         if (const auto* asymmetry = std::get_if<crowd_issue::UsageAsymmetry>(&issue)) {
-            underused = asymmetry->underused.size();
+            underused = full_count(asymmetry->underused, asymmetry->underused_total);
         }
     }
     const float raw = static_cast<float>(std::min<std::size_t>(member_count - 1, 3)) +

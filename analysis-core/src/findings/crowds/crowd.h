@@ -59,17 +59,29 @@ void describe(V& v, ExportSimilarity& r) {
 using MatchReason =
     std::variant<match_reason::NameMatch, match_reason::ImportSimilarity, match_reason::ExportSimilarity>;
 
+// An issue's file lists keep their first 200 entries, as the report keeps a
+// crowd's first 200 members; a cut list carries the length it had.
+inline constexpr std::size_t kListedIssueEntries = 200;
+inline constexpr snapshot::Rules kListTotalRules{.emit = snapshot::Emit::omit_when_absent,
+                                                 .absent = snapshot::Absent::none};
+// The length of a list before the cut (its own size when it was not cut).
+inline std::uint64_t full_count(const std::vector<std::string>& kept, const std::optional<std::uint64_t>& total) {
+    return total.value_or(kept.size());
+}
+
 namespace crowd_issue {
 struct NameCollision {
     static constexpr std::string_view record_name = "variant CrowdIssue::NameCollision";
     static constexpr std::string_view variant_name = "name_collision";
     static constexpr snapshot::VariantShape shape = snapshot::VariantShape::tagged;
     std::vector<std::string> files;
+    std::optional<std::uint64_t> files_total{};
     bool operator==(const NameCollision&) const = default;
 };
 template <class V>
 void describe(V& v, NameCollision& r) {
     v("files", r.files, snapshot::rules::required);
+    v("files_total", r.files_total, kListTotalRules);
 }
 struct UsageAsymmetry {
     static constexpr std::string_view record_name = "variant CrowdIssue::UsageAsymmetry";
@@ -77,12 +89,14 @@ struct UsageAsymmetry {
     static constexpr snapshot::VariantShape shape = snapshot::VariantShape::tagged;
     std::string primary;
     std::vector<std::string> underused;
+    std::optional<std::uint64_t> underused_total{};
     bool operator==(const UsageAsymmetry&) const = default;
 };
 template <class V>
 void describe(V& v, UsageAsymmetry& r) {
     v("primary", r.primary, snapshot::rules::required);
     v("underused", r.underused, snapshot::rules::required);
+    v("underused_total", r.underused_total, kListTotalRules);
 }
 struct ExportOverlap {
     static constexpr std::string_view record_name = "variant CrowdIssue::ExportOverlap";
@@ -90,12 +104,14 @@ struct ExportOverlap {
     static constexpr snapshot::VariantShape shape = snapshot::VariantShape::tagged;
     std::vector<std::string> files;
     std::vector<std::string> overlap;
+    std::optional<std::uint64_t> files_total{};
     bool operator==(const ExportOverlap&) const = default;
 };
 template <class V>
 void describe(V& v, ExportOverlap& r) {
     v("files", r.files, snapshot::rules::required);
     v("overlap", r.overlap, snapshot::rules::required);
+    v("files_total", r.files_total, kListTotalRules);
 }
 struct Fragmentation {
     static constexpr std::string_view record_name = "variant CrowdIssue::Fragmentation";

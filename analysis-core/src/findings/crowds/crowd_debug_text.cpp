@@ -1,5 +1,8 @@
 #include "findings/crowds/crowd_debug_text.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -15,6 +18,8 @@ namespace {
 void append_value(std::string& out, const std::string& text) { out += debug_quote(text); }
 
 void append_value(std::string& out, float number) { out += json::format_f32(number); }
+
+void append_value(std::string& out, std::uint64_t count) { out += std::to_string(count); }
 
 void append_value(std::string& out, const std::vector<std::string>& texts) {
     out += '[';
@@ -36,6 +41,11 @@ struct FieldWriter {
         out += name;
         out += ": ";
         append_value(out, member);
+    }
+
+    // A list's total is shown only where the list was cut.
+    void operator()(std::string_view name, std::optional<std::uint64_t>& total, snapshot::Rules rules) {
+        if (total) (*this)(name, *total, rules);
     }
 };
 

@@ -28,14 +28,16 @@ std::string issue_line(const CrowdIssue& issue) {
     return std::visit(
         Overloaded{
             [](const crowd_issue::NameCollision& found) {
-                return fmt::format("  - Name collision: {} files with similar names", found.files.size());
+                return fmt::format("  - Name collision: {} files with similar names",
+                                   full_count(found.files, found.files_total));
             },
             [](const crowd_issue::UsageAsymmetry& found) {
                 return fmt::format("  - Usage asymmetry: {} is primary, {} underused", output::visible(found.primary),
-                                   found.underused.size());
+                                   full_count(found.underused, found.underused_total));
             },
             [](const crowd_issue::ExportOverlap& found) {
-                return fmt::format("  - Export overlap: {} files export similar things", found.files.size());
+                return fmt::format("  - Export overlap: {} files export similar things",
+                                   full_count(found.files, found.files_total));
             },
             [](const crowd_issue::Fragmentation& found) {
                 return fmt::format("  - Fragmentation: functionality split across {} categories",

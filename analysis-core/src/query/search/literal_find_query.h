@@ -2,7 +2,8 @@
 // the roots they were recorded against, every exact occurrence of the query,
 // the page asked for (`group_occurrences_by_file`, one paging rule for every
 // front end) and, when asked, the near-miss names as fuzzy suggestions.
-// Renders nothing.
+// Files recorded without analysis are passed over and listed. Renders
+// nothing.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,7 @@ struct LiteralFindRequest {
 struct LiteralFindAnswer {
     OccurrenceReport report;
     std::vector<SemanticMatch> suggestions;  // empty unless asked for
+    std::vector<std::string> unanalysed;     // files passed over unread: over the size cap or binary
 };
 
 // `roots` are the snapshot's recorded roots (`snapshot::recorded_roots`).

@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "platform/fd_io.h"
 #include "platform/unique_fd.h"
+#include "snapshot/analysis_bounds.h"
 #include "support/canonical_folders.h"
 #include "support/folder_files.h"
 #include "support/path_confinement.h"
@@ -21,9 +23,16 @@ namespace fs = std::filesystem;
 // A file read the whole way: its canonical form (its folder's remembered
 // one plus its name, unless the name is a link), confined, then opened.
 std::optional<std::string> read_resolved(analyzer::CanonicalFolders& folders,
-                                         const analyzer::RootConfinement& confinement, const fs::path& full) {
+                                         const analyzer::RootConfinement& confinement, const fs::path& full,
+                                         bool& over_cap) {
     const std::optional<fs::path> canonical = folders.canonical_once(full.native());
     if (!canonical) return std::nullopt;
+    std::error_code size_error;
+    const std::uintmax_t size = fs::file_size(*canonical, size_error);
+    if (!size_error && size > snapshot::kMaxAnalysedFileBytes) {
+        over_cap = true;
+        return std::nullopt;
+    }
     Result<std::string> bytes = confinement.read_resolved_bytes(full, *canonical);
     if (!bytes) return std::nullopt;
     return std::move(bytes).value();
@@ -34,7 +43,7 @@ std::optional<std::string> read_resolved(analyzer::CanonicalFolders& folders,
 // does not read (a link, a file that is gone, an unusual path) is left to
 // `read_resolved`, which gives the answer.
 std::optional<std::string> read_in_folder(analyzer::FolderFiles& opened, const analyzer::RootConfinement& confinement,
-                                          const fs::path& full) {
+                                          const fs::path& full, bool& over_cap) {
     const std::string_view text = full.native();
     const std::size_t slash = text.rfind('/');
     if (slash == std::string_view::npos || slash == 0 || text.front() != '/' ||
@@ -43,6 +52,12 @@ std::optional<std::string> read_in_folder(analyzer::FolderFiles& opened, const a
     }
     std::optional<Result<platform::UniqueFd>> file = opened.open(confinement, text.substr(0, slash), text.substr(slash + 1));
     if (!file || !*file) return std::nullopt;
+    struct stat status {};
+    if (::fstat(file->value().get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) > snapshot::kMaxAnalysedFileBytes) {
+        over_cap = true;
+        return std::nullopt;
+    }
     Result<std::string> bytes = platform::read_regular_file(file->value().get());
     if (!bytes) return std::nullopt;
     return std::move(bytes).value();
@@ -51,11 +66,13 @@ std::optional<std::string> read_in_folder(analyzer::FolderFiles& opened, const a
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> read_search_texts(const std::vector<snapshot::FileAnalysis>& files,
-                                                                   const std::vector<std::filesystem::path>& roots) {
+                                                                   const std::vector<std::filesystem::path>& roots,
+                                                                   std::vector<std::string>* unanalysed) {
     std::vector<analyzer::RootConfinement> confinements(roots.begin(), roots.end());
     // Files are many, their folders few: a folder is canonicalised once.
     analyzer::CanonicalFolders folders;
     std::vector<std::optional<std::string>> read(files.size());
+    std::vector<char> passed_over(files.size(), 0);
     constexpr std::size_t kFilesPerTask = 64;
     concurrency::run_indexed_tasks(
         concurrency::block_count(files.size(), kFilesPerTask), 0,
@@ -70,8 +87,16 @@ std::vector<std::pair<std::string, std::string>> read_search_texts(const std::ve
                 if (root == nullptr) continue;
                 const analyzer::RootConfinement& confinement = confinements[static_cast<std::size_t>(root - roots.data())];
                 const fs::path full = *root / path;
-                read[i] = read_in_folder(opened, confinement, full);
-                if (!read[i]) read[i] = read_resolved(folders, confinement, full);
+                // A file the scan recorded without analysis is not read, nor
+                // one that has since grown past the size that decides it.
+                bool over_cap = files[i].size > snapshot::kMaxAnalysedFileBytes;
+                if (!over_cap) read[i] = read_in_folder(opened, confinement, full, over_cap);
+                if (!read[i] && !over_cap) read[i] = read_resolved(folders, confinement, full, over_cap);
+                if (read[i] && snapshot::unanalysed_reason(read[i]->size(), *read[i])) {
+                    read[i].reset();
+                    over_cap = true;
+                }
+                passed_over[i] = over_cap ? 1 : 0;
             }
             return true;
         },
@@ -79,6 +104,7 @@ std::vector<std::pair<std::string, std::string>> read_search_texts(const std::ve
     std::vector<std::pair<std::string, std::string>> texts;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (read[i]) texts.emplace_back(files[i].path, std::move(*read[i]));
+        if (passed_over[i] != 0 && unanalysed != nullptr) unanalysed->push_back(files[i].path);
     }
     return texts;
 }

@@ -197,10 +197,11 @@ TEST_F(CorvContextRepo, SlowToolNeverHangsTheCommand) {
         // A tool that hangs is said to, not to be missing.
         EXPECT_EQ(out.stderr_text.find("not found on PATH"), std::string::npos) << out.stderr_text;
         if (std::string_view(behaviour) == "sleep") {
-            EXPECT_NE(out.stderr_text.find("[corv][context] SORREL overlay engaged but `sorrel` CLI timed out after 2 s; "
-                                           "memory slice empty."),
-                      std::string::npos)
-                << out.stderr_text;
+            // The message names the step's real wait: its one deadline, 1 s here.
+            const std::size_t said = out.stderr_text.find("[corv][context] SORREL overlay engaged but `sorrel` CLI "
+                                                          "timed out after 1.");
+            ASSERT_NE(said, std::string::npos) << out.stderr_text;
+            EXPECT_NE(out.stderr_text.find(" s; memory slice empty.", said), std::string::npos) << out.stderr_text;
         }
     }
 }

@@ -107,7 +107,7 @@ TEST(SorrelBridge, CommandLineFailures) {
 
     const FakeRun slow = run_fake("cli", "sleep");
     EXPECT_TRUE(slow.intents.empty());
-    EXPECT_NE(slow.stderr_text.find("[corvane::sorrel] timeout after 1s (args=["), std::string::npos);
+    EXPECT_NE(slow.stderr_text.find("[corvane::sorrel] timeout after 1."), std::string::npos) << slow.stderr_text;
     EXPECT_LT(slow.took, std::chrono::seconds(4));
 
     const FakeRun garbage = run_fake("cli", "garbage");
@@ -169,7 +169,7 @@ TEST(SorrelBridge, AutoFallsBackToCommandLine) {
 
 TEST(SorrelBridge, SettingsAndScopes) {
     const std::vector<std::pair<const char*, std::uint64_t>> timeouts{
-        {"+30", 30}, {"30s", 15}, {" 30", 15}, {"-5", 15}, {"0", 15}, {"123456789012345678901", 15}, {"7", 7}};
+        {"+30", 30}, {"30s", 3}, {" 30", 3}, {"-5", 3}, {"0", 3}, {"123456789012345678901", 3}, {"7", 7}};
     for (const auto& [text, secs] : timeouts) {
         ScopedEnv env("CORV_SORREL_TIMEOUT_SECS", text);
         EXPECT_EQ(sorrel_cli_timeout(), secs) << text;
@@ -186,11 +186,31 @@ TEST(SorrelBridge, SettingsAndScopes) {
 
     ScopedEnv env("CORV_SORREL_BINARY", kFake);
     env.set("FAKE_SORREL_BEHAVIOUR", "answer");
-    EXPECT_EQ(probe_sorrel_cli(), SorrelCliProbe::Answers);
+    EXPECT_EQ(probe_sorrel_cli(MemoryDeadline::from_now()), SorrelCliProbe::Answers);
     env.set("FAKE_SORREL_BEHAVIOUR", "sleep");
-    EXPECT_EQ(probe_sorrel_cli(), SorrelCliProbe::TimedOut);
+    EXPECT_EQ(probe_sorrel_cli(MemoryDeadline::from_now()), SorrelCliProbe::TimedOut);
     env.set("CORV_SORREL_BINARY", "/nonexistent/sorrel");
-    EXPECT_EQ(probe_sorrel_cli(), SorrelCliProbe::Unavailable);
+    EXPECT_EQ(probe_sorrel_cli(MemoryDeadline::from_now()), SorrelCliProbe::Unavailable);
+}
+
+// A tool that hangs as server and as command line costs the step one
+// deadline in all (not one per wait), and the probe after it, of the same
+// step, does not wait again; the step says how long it really waited.
+TEST(SorrelBridge, AHangingToolCostsOneDeadline) {
+    const FakeRun hung = run_fake("auto", "sleep");
+    EXPECT_TRUE(hung.intents.empty());
+    EXPECT_LT(hung.took, std::chrono::milliseconds(1900));
+
+    ScopedEnv env("CORV_SORREL_BINARY", kFake);
+    env.set("FAKE_SORREL_BEHAVIOUR", "sleep");
+    env.set("CORV_SORREL_TIMEOUT_SECS", "1");
+    MemoryStep step;
+    const MemoryDeadline& deadline = step.deadline();
+    EXPECT_EQ(probe_sorrel_cli(deadline), SorrelCliProbe::TimedOut);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(probe_sorrel_cli(step.deadline()), SorrelCliProbe::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    EXPECT_TRUE(deadline.waited().starts_with("1.")) << deadline.waited();
 }
 
 }  // namespace

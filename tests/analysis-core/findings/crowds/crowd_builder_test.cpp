@@ -129,6 +129,38 @@ TEST(CrowdBuilder, IssuesAndScoreOfFourMembers) {
     EXPECT_EQ(crowd.score, 7.0F);
 }
 
+// 250 members that import the same file: every list an issue repeats keeps
+// its first 200 entries and says how long it was; short lists carry no total.
+TEST(CrowdBuilder, IssueListsKeepTheirFirstEntriesAndTheirLength) {
+    std::vector<FileAnalysis> files;
+    for (int i = 0; i < 250; ++i) files.push_back(file("a/w" + std::to_string(1000 + i) + ".ts", {"src/base.ts"}));
+    const Crowd crowd = classify_crowd(files, "w", nullptr);
+    ASSERT_EQ(crowd.members.size(), 250U);
+    ASSERT_EQ(crowd.issues.size(), 3U);
+    const auto& asymmetry = std::get<crowd_issue::UsageAsymmetry>(crowd.issues[0]);
+    EXPECT_EQ(asymmetry.underused.size(), kListedIssueEntries);
+    EXPECT_EQ(asymmetry.underused_total, 249U);
+    EXPECT_EQ(asymmetry.underused.front(), "a/w1001.ts");
+    const auto& overlap = std::get<crowd_issue::ExportOverlap>(crowd.issues[1]);
+    EXPECT_EQ(overlap.files.size(), kListedIssueEntries);
+    EXPECT_EQ(overlap.files_total, 250U * 249U / 2U);
+    const auto& collision = std::get<crowd_issue::NameCollision>(crowd.issues[2]);
+    EXPECT_EQ(collision.files.size(), kListedIssueEntries);
+    EXPECT_EQ(collision.files_total, 250U);
+    EXPECT_EQ(collision.files.back(), "w1199.ts");
+
+    const std::vector<FileAnalysis> few = {file("a/w1.ts"), file("a/w2.ts"), file("a/w3.ts")};
+    const Crowd small = classify_crowd(few, "w", nullptr);
+    for (const CrowdIssue& issue : small.issues) {
+        if (const auto* found = std::get_if<crowd_issue::NameCollision>(&issue)) {
+            EXPECT_FALSE(found->files_total);
+        }
+        if (const auto* found = std::get_if<crowd_issue::UsageAsymmetry>(&issue)) {
+            EXPECT_FALSE(found->underused_total);
+        }
+    }
+}
+
 TEST(CrowdBuilder, ScoreIsCappedAtTen) {
     std::vector<FileAnalysis> files;
     for (int m = 0; m < 12; ++m) files.push_back(file("w" + std::to_string(m) + ".ts", {"x", "y"}));

@@ -3,6 +3,8 @@
 // suggestions only when asked.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +61,47 @@ TEST(LiteralFindQuery, SuggestionsWhenAsked) {
     const Repo repo;
     EXPECT_FALSE(repo.find({.query = "src/a.tz", .with_suggestions = true}).suggestions.empty());
     EXPECT_TRUE(repo.find({.query = "src/a.tz", .with_suggestions = false}).suggestions.empty());
+}
+
+// A hit in an environment file shows its line with the value withheld.
+TEST(LiteralFindQuery, SecretValuesAreWithheldFromHitLines) {
+    Repo repo;
+    repo.root.write(".env", "ZEBRA_KEY=striped-secret\n");
+    repo.snapshot.files.push_back(analyzer::new_file_analysis(".env"));
+    const LiteralFindAnswer answer = repo.find({.query = "ZEBRA_KEY", .file = ".env", .with_suggestions = false});
+    ASSERT_EQ(answer.report.occurrences.size(), 1u);
+    EXPECT_EQ(answer.report.occurrences.front().context, "ZEBRA_KEY=<redacted>");
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+
+// Runs the search in a child: the answer lists what was passed over, and the
+// status says whether the three plain hits were found.
+[[noreturn]] void find_in_a_small_address_space(const Repo& repo) {
+    const rlimit limit{1ULL << 30, 1ULL << 30};
+    if (kLimitAddressSpace && ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    const LiteralFindAnswer answer = repo.find({.query = "zebra", .with_suggestions = false});
+    const bool listed = answer.unanalysed == std::vector<std::string>{"src/huge.ts", "src/blob.ts"};
+    std::_Exit(listed && answer.report.total == 3u ? 0 : 1);
+}
+
+// A file over the size cap (a sparse 3 GiB one, recorded small as if it grew
+// after the scan) and a binary one are passed over unread and listed; the
+// search of the rest ends normally in a 1 GiB address space (not limited in
+// a sanitizer build, whose shadow memory needs more).
+TEST(LiteralFindQuery, FilesRecordedWithoutAnalysisArePassedOverUnread) {
+    Repo repo;
+    std::filesystem::resize_file(repo.root.write("src/huge.ts", "zebra\n"), 3ULL << 30);
+    repo.root.write("src/blob.ts", std::string("zebra\0\0", 7));
+    for (const char* path : {"src/huge.ts", "src/blob.ts"}) {
+        repo.snapshot.files.push_back(analyzer::new_file_analysis(path));
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(find_in_a_small_address_space(repo), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
