@@ -171,7 +171,7 @@ std::optional<std::vector<GitStatusEntry>> git_status_entries(const fs::path& di
         args.insert(args.end(), {"--", ":/", ":(exclude,literal)" + cache.native()});
     }
     std::vector<std::pair<std::string, std::string>> env;
-    if (const std::optional<fs::path> index = refreshed_status_index(directory)) {
+    if (const std::optional<fs::path> index = status_index_copy(directory)) {
         env.emplace_back("GIT_INDEX_FILE", index->native());
     }
     Result<platform::ProcessResult> run = run_git_process(directory, args, git_timeout, env);

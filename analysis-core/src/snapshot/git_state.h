@@ -61,8 +61,8 @@ struct GitStatusEntry {
 
 // What `git status` reports for the repository of `directory`, untracked
 // files listed one by one; nothing when git cannot answer. Git reads the
-// private copy of the index (git_status_index.h) where one can be had, so
-// an index with stale stat data costs one refresh, not one per question.
+// private copy of the index that the last save left (git_status_index.h),
+// so an index with stale stat data is not re-hashed on every question.
 std::optional<std::vector<GitStatusEntry>> git_status_entries(const std::filesystem::path& directory);
 
 // The paths of those entries: each path, then the path it came from.

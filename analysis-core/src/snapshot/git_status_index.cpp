@@ -65,43 +65,53 @@ void remove_other_copies(const fs::path& bucket, const fs::path& keep) {
     }
 }
 
-}  // namespace
-
-std::optional<fs::path> refreshed_status_index(const fs::path& directory) {
+// Where the copy of the present state of the user's index lies.
+std::optional<fs::path> copy_path(const fs::path& directory) {
     if (std::getenv("GIT_INDEX_FILE") != nullptr) return std::nullopt;
     const std::optional<fs::path> index = user_index_path(directory);
     struct stat info {};
     if (!index || ::stat(index->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const fs::path bucket = project_cache_dir(fs_utils::canonical_or_given(directory));
-    const fs::path copy = bucket / (std::string(kCopyPrefix) + index_state_key(*index, info));
+    return project_cache_dir(fs_utils::canonical_or_given(directory)) /
+           (std::string(kCopyPrefix) + index_state_key(*index, info));
+}
 
+}  // namespace
+
+std::optional<fs::path> status_index_copy(const fs::path& directory) {
+    std::optional<fs::path> copy = copy_path(directory);
     std::error_code error;
-    if (fs::is_regular_file(copy, error)) {
-        // Files touched since the last refresh are hashed once more here,
-        // and the copy remembers them; a failure (another process holds the
-        // copy's lock) leaves a copy that is still right, only slower.
-        refresh_index_copy(directory, copy);
-        return copy;
+    if (!copy || !fs::is_regular_file(*copy, error)) return std::nullopt;
+    return copy;
+}
+
+void refresh_status_index_copy(const fs::path& directory) {
+    const std::optional<fs::path> copy = copy_path(directory);
+    const std::optional<fs::path> index = user_index_path(directory);
+    if (!copy || !index) return;
+    std::error_code error;
+    if (fs::is_regular_file(*copy, error)) {
+        // Another process holding the copy's lock leaves it as it was:
+        // still right, only slower.
+        refresh_index_copy(directory, *copy);
+        return;
     }
-    // Only a project with a bucket (one that has been scanned) gets a copy:
-    // a question about any other directory leaves the cache as it is.
-    if (!fs::is_directory(bucket, error)) return std::nullopt;
     // A new copy is refreshed under its own name first, then put in place
     // whole: concurrent queries never read a half-written copy.
-    const fs::path fresh = fs::path(copy.native() + fmt::format(".{}.tmp", ::getpid()));
+    const fs::path bucket = copy->parent_path();
+    if (!fs_utils::create_private_dirs(bucket)) return;
+    const fs::path fresh = fs::path(copy->native() + fmt::format(".{}.tmp", ::getpid()));
     if (!fs::copy_file(*index, fresh, fs::copy_options::overwrite_existing, error) ||
         !refresh_index_copy(directory, fresh)) {
         fs::remove(fresh, error);
-        return std::nullopt;
+        return;
     }
     fs::permissions(fresh, fs::perms::owner_read | fs::perms::owner_write, error);
-    fs::rename(fresh, copy, error);
+    fs::rename(fresh, *copy, error);
     if (error) {
         fs::remove(fresh, error);
-        return std::nullopt;
+        return;
     }
-    remove_other_copies(bucket, copy);
-    return copy;
+    remove_other_copies(bucket, *copy);
 }
 
 }  // namespace corv::snapshot

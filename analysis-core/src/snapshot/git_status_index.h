@@ -4,8 +4,8 @@
 // copied tree, a checkout by another tool, many files touched) every status
 // would read and hash every file again. The copy lives in the project's
 // cache bucket, named after the state of the user's index it was taken
-// from (so a change there, such as a `git add`, takes a new copy), and is
-// refreshed with `git update-index -q --refresh`, which rewrites only the
+// from (so a change there, such as a `git add`, calls for a new copy), and
+// is refreshed with `git update-index -q --refresh`, which rewrites only the
 // copy. The user's index is never written.
 #pragma once
 
@@ -14,10 +14,17 @@
 
 namespace corv::snapshot {
 
-// The copy for the repository of `directory`, refreshed against the work
-// tree now; nothing when git should read the user's index itself (no
-// repository or index yet, GIT_INDEX_FILE set by the user, a project never
-// scanned and so without a cache bucket, no copy could be made).
-std::optional<std::filesystem::path> refreshed_status_index(const std::filesystem::path& directory);
+// The copy for the repository of `directory` taken from the present state
+// of the user's index, when the last save left one; nothing when git
+// should read the user's index itself (no repository or index yet,
+// GIT_INDEX_FILE set by the user, no copy for this state). Writes nothing:
+// a query of a fresh snapshot leaves the cache as it is.
+std::optional<std::filesystem::path> status_index_copy(const std::filesystem::path& directory);
+
+// Takes (or refreshes) that copy against the work tree now, into the
+// project's cache bucket, and removes the copies of earlier states; a
+// failure only leaves git to read the user's index. The save of a snapshot
+// calls it, so its queries find a copy as fresh as the scan.
+void refresh_status_index_copy(const std::filesystem::path& directory);
 
 }  // namespace corv::snapshot

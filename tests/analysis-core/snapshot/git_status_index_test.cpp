@@ -1,7 +1,8 @@
 // The private index copy that `git status` reads: on a tree whose index has
-// stale stat data the second warm query reads no source file (every process
-// of the run traced with strace), the user's index is never written, a
-// staged change takes a new copy, and a directory never scanned gets none.
+// stale stat data (as `cp -a` leaves it) the warm queries after the scan
+// read no source file (every process of the run traced with strace), the
+// user's index is never written, a staged change calls for a new copy, and
+// a directory never scanned has none.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
 #include "snapshot/git_status_index.h"
 #include "tests/support/cli_runner.h"
@@ -85,18 +85,17 @@ bool strace_works() {
     return run && run->success();
 }
 
-TEST(GitStatusIndex, SecondWarmQueryOnAStaleIndexReadsNoSourceFile) {
+TEST(GitStatusIndex, WarmQueriesOnAStaleIndexReadNoSourceFile) {
     if (!strace_works()) GTEST_SKIP() << "strace is not available here";
     FixtureRepo repo(kRepo, FixtureRepo::Git::Commit);
     TempDir cache;
     const corv::testing::CliRun scan{.args = {"scan"}, .env = {{"CORV_CACHE_DIR", cache.path().string()}},
                                      .cwd = repo.path().string()};
-    ASSERT_EQ(corv::testing::run_cli(scan).status, 0);
     touch_every_file(repo.path());
     const IndexState user_index = index_state(repo.path());
+    ASSERT_EQ(corv::testing::run_cli(scan).status, 0);
 
-    // The first query refreshes the copy; the second finds it fresh.
-    source_files_opened(repo.path(), cache.path());
+    EXPECT_EQ(source_files_opened(repo.path(), cache.path()), std::vector<std::string>{});
     EXPECT_EQ(source_files_opened(repo.path(), cache.path()), std::vector<std::string>{});
     EXPECT_EQ(index_state(repo.path()), user_index);
     // Git, reading the user's index, still has the stale stat data.
@@ -105,27 +104,31 @@ TEST(GitStatusIndex, SecondWarmQueryOnAStaleIndexReadsNoSourceFile) {
     EXPECT_EQ(index_state(repo.path()), user_index);
 }
 
-TEST(GitStatusIndex, AStagedChangeTakesANewCopyAndAnUnscannedDirectoryNone) {
+TEST(GitStatusIndex, AStagedChangeCallsForANewCopyAndAnUnscannedDirectoryHasNone) {
     FixtureRepo repo(kRepo, FixtureRepo::Git::Commit);
     TempDir cache;
     corv::testing::ScopedEnv cache_env("CORV_CACHE_DIR", cache.path().string());
-    EXPECT_EQ(refreshed_status_index(repo.path()), std::nullopt);
-    EXPECT_FALSE(fs::exists(project_cache_dir(fs::canonical(repo.path()))));
+    EXPECT_EQ(status_index_copy(repo.path()), std::nullopt);
+    EXPECT_FALSE(fs::exists(cache.path() / "projects"));
 
-    fs::create_directories(project_cache_dir(fs::canonical(repo.path())));
-    const std::optional<fs::path> first = refreshed_status_index(repo.path());
+    refresh_status_index_copy(repo.path());
+    const std::optional<fs::path> first = status_index_copy(repo.path());
     ASSERT_TRUE(first);
-    EXPECT_EQ(refreshed_status_index(repo.path()), first);
 
     repo.write("src/c.ts", "export const c = 3;\n");
     corv::testing::run_fixture_git(repo.path(), {"add", "src/c.ts"});
-    const std::optional<fs::path> second = refreshed_status_index(repo.path());
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
-    EXPECT_FALSE(fs::exists(*first));
+    EXPECT_EQ(status_index_copy(repo.path()), std::nullopt);
+    // Without a copy for this state git reads the user's index.
     const auto entries = git_status_entries(repo.path());
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries, (std::vector<GitStatusEntry>{{'A', ' ', "src/c.ts", std::nullopt}}));
+
+    refresh_status_index_copy(repo.path());
+    const std::optional<fs::path> second = status_index_copy(repo.path());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(fs::exists(*first));
+    EXPECT_EQ(git_status_entries(repo.path()), entries);
 }
 
 }  // namespace
