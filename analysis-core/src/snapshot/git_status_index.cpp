@@ -54,7 +54,7 @@ bool refresh_index_copy(const fs::path& directory, const fs::path& copy) {
 }
 
 // Copies of other states of the user's index are of no further use.
-void remove_other_copies(const fs::path& bucket, const fs::path& keep) {
+void remove_copies_but(const fs::path& bucket, const fs::path& keep) {
     std::error_code error;
     for (fs::directory_iterator it(bucket, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().native();
@@ -111,7 +111,9 @@ void refresh_status_index_copy(const fs::path& directory) {
         fs::remove(fresh, error);
         return;
     }
-    remove_other_copies(bucket, *copy);
+    remove_copies_but(bucket, *copy);
 }
+
+void remove_status_index_copies(const fs::path& bucket) { remove_copies_but(bucket, fs::path()); }
 
 }  // namespace corv::snapshot

@@ -27,4 +27,8 @@ std::optional<std::filesystem::path> status_index_copy(const std::filesystem::pa
 // calls it, so its queries find a copy as fresh as the scan.
 void refresh_status_index_copy(const std::filesystem::path& directory);
 
+// Removes every copy kept in the project's cache `bucket` (a purge of the
+// project's snapshots takes them along).
+void remove_status_index_copies(const std::filesystem::path& bucket);
+
 }  // namespace corv::snapshot
