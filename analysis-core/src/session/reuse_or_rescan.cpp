@@ -60,9 +60,12 @@ struct Refresh {
         if (!flags.quiet) sink(text);
     }
 
+    // The scan's own snapshot is the answer: reading back what it has just
+    // saved would cost a second full load.
     Result<Snapshot> rescan() const {
-        if (Result<void> scanned = rescan_roots(roots, setup); !scanned) return scanned.take_error();
-        return corv::snapshot::load_snapshot(project_root);
+        Snapshot saved;
+        if (Result<void> scanned = rescan_roots(roots, setup, &saved); !scanned) return scanned.take_error();
+        return saved;
     }
 
     // Reuse through the fence, given the work tree's status as the dirty
@@ -83,12 +86,14 @@ struct Refresh {
 
 }  // namespace
 
-Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup) {
+Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup, Snapshot* saved) {
     const fs::path cwd = current_dir_or_empty();
     std::vector<std::string> scan_roots;
     if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
     for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
-    return analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), setup.reporting);
+    analyzer::ScanReporting reporting = setup.reporting;
+    reporting.saved_snapshot = saved;
+    return analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), reporting);
 }
 
 std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs::path& base) {
