@@ -379,7 +379,7 @@ std::size_t findings_artifacts(const Snapshot& snapshot, LeftToExit& left) {
             findings::SarifArtifactWriter log(counted(sarif_size));
             log.add_duplicates_and_gaps(sources.duplicates, {}, {});
             log.add_dead_exports(dead.dead.get(), &snapshot, &edge_ends.get());
-            (void)log.finish(cycles.get().strict, nullptr);
+            (void)log.finish(cycles.get().strict, {}, nullptr);
         },
         [&] {
             std::optional<corv::Result<std::string>> dead_parrots_text;
@@ -507,7 +507,7 @@ void BM_SarifText(benchmark::State& state) {
         findings::SarifArtifactWriter log(counted(size));
         log.add_duplicates_and_gaps(inputs.sources.duplicates, {}, {});
         log.add_dead_exports(inputs.dead.dead.get(), &loaded(), &inputs.edge_ends.get());
-        (void)log.finish(inputs.cycles.get().strict, nullptr);
+        (void)log.finish(inputs.cycles.get().strict, {}, nullptr);
     }
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }

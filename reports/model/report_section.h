@@ -38,6 +38,8 @@ struct ReportSection {
     std::vector<RankedDup> ranked_dups;
     std::vector<std::pair<std::string, std::string>> cascades;  // shown as first -> second
     std::vector<std::vector<std::string>> circular_imports;
+    // Per strict cycle, in its order: "breaking", "structural" or "diamond_dependency".
+    std::vector<std::string> circular_import_classes;
     std::vector<std::vector<std::string>> lazy_circular_imports;
     std::vector<std::pair<std::string, std::vector<std::string>>> dynamic;  // file, its dynamic sources
     std::uint64_t analyze_limit = 0;
@@ -79,6 +81,7 @@ void describe(V& v, ReportSection& r) {
     v("ranked_dups", r.ranked_dups, rules::required);
     v("cascades", r.cascades, rules::required);
     v("circular_imports", r.circular_imports, rules::omitted_when_empty);
+    v("circular_import_classes", r.circular_import_classes, rules::omitted_when_empty);
     v("lazy_circular_imports", r.lazy_circular_imports, rules::omitted_when_empty);
     v("dynamic", r.dynamic, rules::required);
     v("analyze_limit", r.analyze_limit, rules::required);

@@ -91,20 +91,25 @@ TEST(Robustness, ScanWalksATreeThousandsOfLevelsDeep) {
     }
 }
 
-// A cached or legacy snapshot that is a FIFO is refused unread.
+// A cached or legacy snapshot that is a FIFO is refused unread: without a
+// rescan allowed, the cached one is an error naming it, and the legacy one
+// is left in place as no snapshot.
 TEST(Robustness, SnapshotThatIsAFifoIsRefused) {
     for (const bool legacy : {false, true}) {
         TempDir project;
         project.write("a.ts", "export const a = 1;\n");
         TempDir cache;
         const fs::path root = fs::canonical(project.path());
-        make_fifo(legacy ? root / ".corvane/snapshot.json"
-                         : cache.path() / "projects" / snapshot::project_key(root) / "snapshot.json");
+        const fs::path fifo = legacy ? root / ".corvane/snapshot.json"
+                                     : cache.path() / "projects" / snapshot::project_key(root) / "snapshot.json";
+        make_fifo(fifo);
         const CliOutput out = corv_in(root, cache.path(), {"dead", "--no-scan"});
         ASSERT_FALSE(out.timed_out) << legacy;
         EXPECT_EQ(out.status, 1) << legacy;
-        EXPECT_NE(out.stderr_text.find("Failed to load snapshot: not a regular file"), std::string::npos)
-            << out.stderr_text;
+        const std::string expected =
+            legacy ? "[corvane][warn] Legacy snapshot left in place and not used: " + fifo.string() + " is not trusted"
+                   : "Failed to load snapshot: cached snapshot " + fifo.string() + " is not a regular file";
+        EXPECT_NE(out.stderr_text.find(expected), std::string::npos) << out.stderr_text;
     }
 }
 

@@ -104,11 +104,11 @@ TEST(ContextTool, ParameterErrorsAndFailures) {
     EXPECT_NE(yaml["error"]["message"].get<std::string>().find("expected `json` or `markdown`"), std::string::npos);
     EXPECT_EQ(call_answer(server.child, "context", R"({"scope":"area:src"})")["error"]["code"], -32602);
     // Both names reach the scope resolution, which refuses the selector.
-    const std::string refused = call_text(server.child, "context", {{"scopes", {"bogus:x"}}, {"no_sorrel", true}});
-    EXPECT_EQ(refused, call_text(server.child, "context", {{"scope", {"bogus:x"}}, {"no_sorrel", true}}));
+    const std::string refused = call_failure(server.child, "context", {{"scopes", {"bogus:x"}}, {"no_sorrel", true}});
+    EXPECT_EQ(refused, call_failure(server.child, "context", {{"scope", {"bogus:x"}}, {"no_sorrel", true}}));
     EXPECT_TRUE(json::parse(refused).contains("error")) << refused;
     EXPECT_EQ(json::parse(refused).size(), 1u);
-    EXPECT_EQ(call_text(server.child, "context", {{"project", "../x"}}), R"({"error":"Invalid project path: ../x"})");
+    EXPECT_EQ(call_failure(server.child, "context", {{"project", "../x"}}), R"({"error":"Invalid project path: ../x"})");
     EXPECT_EQ(call_text(server.child, "context", {{"fail_stale", true}, {"no_scan", true}, {"project", repo.string()}})
                   .find("\"error\""),
               std::string::npos)
@@ -139,7 +139,7 @@ TEST(ContextTool, DeadlinePassesWhileComposing) {
                                 {"FAKE_SORREL_BEHAVIOUR", "no_initialize"},
                                 {"CORV_SORREL_TIMEOUT_SECS", "6"}});
     call_text(server.child, "repo-view", json::object());
-    const json late = call_json(server.child, "context", json::object());
+    const json late = json::parse(call_failure(server.child, "context", json::object()));
     EXPECT_EQ(keys_of(late), (std::vector<std::string>{"deadline_secs", "error", "hint", "protocol", "session", "status"}));
     EXPECT_EQ(late["deadline_secs"], 1);
     EXPECT_EQ(late["error"], "deadline_exceeded");

@@ -36,7 +36,7 @@ TEST(MatchSnapshotFile, Table) {
         {"a.ts", "Ambiguous file 'a.ts': lib/src/a.ts, src/a.ts. Provide a repo-relative path."},
         {"/elsewhere/a.ts", "File outside project: '/elsewhere/a.ts' not in '/work/project'"},
         {"/work/projects/a.ts", "File outside project: '/work/projects/a.ts' not in '/work/project'"},
-        {"ta.ts", "File 'ta.ts' not in snapshot. Run 'scan' or check path."},
+        {"ta.ts", "File 'ta.ts' not in snapshot. Call `repo-view` to rescan, or check the path."},
         {"../a.ts", "project path contains '..' component; provide a path that does not traverse upward"},
         {"./.", "project path is empty after sanitization"},
     };
@@ -45,7 +45,7 @@ TEST(MatchSnapshotFile, Table) {
         EXPECT_EQ(answer.index() == 0 ? std::get<0>(answer) : std::get<1>(answer), row.expected) << row.request;
     }
     EXPECT_EQ(std::get<1>(match_snapshot_file(files_of({"data.ts"}), root, "a.ts")),
-              "File 'a.ts' not in snapshot. Run 'scan' or check path.");
+              "File 'a.ts' not in snapshot. Call `repo-view` to rescan, or check the path.");
 }
 
 TEST(ResolveRequestedFile, ChecksTheFileOnDisk) {
@@ -78,7 +78,7 @@ TEST(ResolveFileInSnapshot, IgnoredFileRescansOnceAndNamesTheRule) {
     ASSERT_TRUE(std::holds_alternative<SharedSnapshot>(loaded));
     const SharedSnapshot snapshot = std::get<SharedSnapshot>(loaded);
 
-    const std::string m1 = "File 'src/gen.ts' not in snapshot. Run 'scan' or check path.";
+    const std::string m1 = "File 'src/gen.ts' not in snapshot. Call `repo-view` to rescan, or check the path.";
     const std::string expected =
         m1 + "; fresh scan completed but file is still absent: " + m1 +
         "; detected exclusion: ignored by .corvignore:2 pattern `src/gen.ts`";
@@ -92,7 +92,7 @@ TEST(ResolveFileInSnapshot, IgnoredFileRescansOnceAndNamesTheRule) {
     EXPECT_EQ(std::get<std::string>(again), expected);
 
     auto missing = resolve_file_in_snapshot(server, repo, snapshot, "src/none.ts", false);
-    EXPECT_EQ(std::get<std::string>(missing), "File 'src/none.ts' not in snapshot. Run 'scan' or check path.");
+    EXPECT_EQ(std::get<std::string>(missing), "File 'src/none.ts' not in snapshot. Call `repo-view` to rescan, or check the path.");
     auto found = resolve_file_in_snapshot(server, repo, snapshot, "b.ts", false);
     ASSERT_TRUE(std::holds_alternative<ResolvedFile>(found));
     EXPECT_EQ(std::get<ResolvedFile>(found).path, "src/b.ts");

@@ -37,9 +37,10 @@ TEST(FindDispatch, ModesAreLowerCasedAndUnknownOnesListTheSupported) {
     const ScannedProject& project = symbols_project();
     EXPECT_EQ(find_json(project, R"({"name":"App","mode":"SYMBOLS"})"), find_json(project, R"({"name":"App"})"));
     EXPECT_EQ(find_json(project, R"({"name":"App","mode":"Where-Symbol"})")["mode"], "where-symbol");
-    EXPECT_EQ(find_answer(project.find_context(), decoded<FindParams>(R"({"name":"x","mode":"Search"})")),
-              R"({"error":"Unsupported find mode: Search","supported_modes":["symbols","who-imports",)"
-              R"("where-symbol","tagmap","crowd","literal"]})");
+    const ToolAnswer unknown = find_answer(project.find_context(), decoded<FindParams>(R"({"name":"x","mode":"Search"})"));
+    EXPECT_TRUE(unknown.is_error);
+    EXPECT_EQ(unknown.text, R"({"error":"Unsupported find mode: Search","supported_modes":["symbols","who-imports",)"
+                            R"("where-symbol","tagmap","crowd","literal"]})");
 }
 
 TEST(FindDispatch, CountsAndTheSlimAlias) {
@@ -216,6 +217,30 @@ TEST(FindLiteral, RollUpSlimFormAndTheTrimmedScan) {
     EXPECT_EQ(padded["file_filter"], "one.ts");
     EXPECT_EQ(padded["total"], 1);
     EXPECT_EQ(padded["project"], "P");
+}
+
+}  // namespace
+}  // namespace corv::mcp
+
+namespace corv::mcp {
+namespace {
+
+// A pattern of many one-letter terms matches every line: the answer keeps
+// `limit` hits and says how many there were.
+TEST(FindBound, APathologicalPatternIsCutToTheLimit) {
+    std::string source;
+    for (int i = 0; i < 300; ++i) source += "export const value" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    static const ScannedProject project({{"package.json", "{\"name\": \"f\"}\n"}, {"src/many.ts", source}});
+    std::string pattern;
+    for (int i = 0; i < 100; ++i) pattern += std::string(i == 0 ? "" : "|") + static_cast<char>('a' + i % 26);
+    const json answer = find_json(project, json{{"name", pattern}, {"limit", 40}}.dump());
+    EXPECT_EQ(answer["truncated"], true);
+    EXPECT_GE(answer["total"].get<std::uint64_t>(), 300u);
+    EXPECT_LE(answer["symbol_matches"]["count"].get<std::uint64_t>(), 40u);
+    EXPECT_LT(answer.dump().size(), std::size_t{1} << 20);
+
+    const json small = find_json(project, R"({"name":"value7 "})");
+    EXPECT_FALSE(small.contains("truncated")) << small.dump();
 }
 
 }  // namespace

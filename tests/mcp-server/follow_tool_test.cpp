@@ -29,7 +29,9 @@ protected:
         delete base_;
     }
     static json follow(const json& arguments) { return call_json(server_->child, "follow", arguments); }
-    static std::string follow_text(const json& arguments) { return call_text(server_->child, "follow", arguments); }
+    static std::string follow_failure(const json& arguments) {
+        return call_failure(server_->child, "follow", arguments);
+    }
 
     static corv::testing::TempDir* base_;
     static fs::path* repo_;
@@ -90,8 +92,8 @@ TEST_F(FollowTool, BridgeScopesOnAProjectWithoutBridges) {
         R"({"error":"trace scope requires 'handler' parameter",)"
         R"x("example":"follow(scope='trace', handler='toggle_assistant')",)x"
         R"("hint":"Use commands scope first to see available handlers"})";
-    EXPECT_EQ(follow_text({{"scope", "trace"}}), trace_error);
-    EXPECT_EQ(follow_text({{"scope", "trace"}, {"handler", nullptr}}), follow_text({{"scope", "trace"}}));
+    EXPECT_EQ(follow_failure({{"scope", "trace"}}), trace_error);
+    EXPECT_EQ(follow_failure({{"scope", "trace"}, {"handler", nullptr}}), trace_error);
 }
 
 TEST_F(FollowTool, PipelinesAreTheCommandsDocument) {
@@ -104,9 +106,10 @@ TEST_F(FollowTool, PipelinesAreTheCommandsDocument) {
 }
 
 TEST_F(FollowTool, UnknownScopeAndTheGuard) {
-    EXPECT_EQ(follow({{"scope", "nothing"}}),
-              json({{"project", repo_->string()}, {"scope", "nothing"}, {"trails", json::object()}}));
-    EXPECT_EQ(follow_text({{"project", "../x"}}), "Error: Invalid project path: ../x");
+    EXPECT_EQ(follow_failure({{"scope", "nothing"}}),
+              R"({"error":"Unknown follow scope: nothing","known_scopes":["dead","cycles","twins","hotspots",)"
+              R"("trace","commands","events","pipelines","all"]})");
+    EXPECT_EQ(follow_failure({{"project", "../x"}}), "Error: Invalid project path: ../x");
     const json refused = call_answer(server_->child, "follow", R"({"limit":"ten"})");
     EXPECT_EQ(refused["error"]["code"], -32602);
 }

@@ -21,7 +21,12 @@ snapshot::FileAnalysis ts_file(const std::string& path, std::uint64_t loc, std::
     file.kind = "code";
     file.loc = loc;
     for (auto& name : exports) {
-        file.exports.push_back(snapshot::ExportSymbol{.name = name, .kind = "const", .export_type = "named", .line = 1});
+        snapshot::ExportSymbol symbol;
+        symbol.name = name;
+        symbol.kind = "const";
+        symbol.export_type = "named";
+        symbol.line = 1;
+        file.exports.push_back(std::move(symbol));
     }
     return file;
 }
@@ -146,7 +151,8 @@ TEST(FollowTrails, LimitZeroKeepsEveryTotal) {
 }
 
 snapshot::EventBridge event(const std::string& name, int emits, int listens) {
-    snapshot::EventBridge bridge{.name = name};
+    snapshot::EventBridge bridge;
+    bridge.name = name;
     for (int i = 0; i < emits; ++i) bridge.emits.emplace_back("emit.ts", i + 1, "emit");
     for (int i = 0; i < listens; ++i) bridge.listens.emplace_back("listen.ts", i + 1);
     return bridge;
@@ -175,7 +181,10 @@ TEST(FollowBridges, Events) {
 }
 
 snapshot::CommandBridge command(const std::string& name, bool handler, bool called) {
-    snapshot::CommandBridge bridge{.name = name, .has_handler = handler, .is_called = called};
+    snapshot::CommandBridge bridge;
+    bridge.name = name;
+    bridge.has_handler = handler;
+    bridge.is_called = called;
     if (handler) bridge.backend_handler = snapshot::LocationPair{"src-tauri/main.rs", 9};
     if (called) bridge.frontend_calls = {{"app.ts", 3}};
     return bridge;

@@ -2,6 +2,9 @@
 // and their errors, the routes' answers, the bind failure and the signals.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -112,6 +115,10 @@ TEST(McpHttp, GuardsSessionsAndRoutes) {
         {"cross_site", server.host() + "Sec-Fetch-Site: cross-site\r\n", 403, "Forbidden: cross-site request is not allowed"},
         {"no_session", server.host(), 400, "Bad Request: Session ID is required"},
         {"unknown_session", server.host() + "Mcp-Session-Id: 0123\r\n", 404, "Not Found: Session not found"},
+        {"duplicate_host", server.host() + "Host: evil.example\r\n", 400, "Bad Request: duplicate Host header"},
+        {"unspoken_version", server.host() + "MCP-Protocol-Version: 1999-01-01\r\n", 400,
+         "Bad Request: Unsupported protocol version (supported versions: 2025-11-25, 2025-06-18, 2025-03-26, "
+         "2024-11-05)"},
     };
     const std::string ping = request_line(9, "ping");
     for (const auto& row : refused) {
@@ -120,6 +127,9 @@ TEST(McpHttp, GuardsSessionsAndRoutes) {
         EXPECT_EQ(answer.body, row.body) << row.name;
         EXPECT_EQ(header_value(answer, "Content-Type"), "text/plain; charset=utf-8") << row.name;
     }
+    const auto absolute = server.request("POST", "http://localhost/mcp", server.host() + accept, ping);
+    EXPECT_EQ(absolute.status, 400u);
+    EXPECT_EQ(absolute.body, "Bad Request: absolute-form request target");
     const auto unknown_path = server.request("GET", "/other", server.host());
     EXPECT_EQ(unknown_path.status, 404u);
     EXPECT_EQ(unknown_path.body, "");
@@ -148,6 +158,44 @@ TEST(McpHttp, GuardsSessionsAndRoutes) {
     server.child().signal(SIGTERM);
     EXPECT_EQ(server.child().wait(), 0);
     EXPECT_EQ(server.child().read_line(std::chrono::seconds(1)), "");
+    const std::string log = server.child().stderr_text();
+    for (const std::string logged : {"rejected request with duplicate Host header",
+                                     "rejected request with absolute-form request target"}) {
+        EXPECT_NE(log.find(logged), std::string::npos) << logged;
+    }
+}
+
+TEST(McpHttp, BindRefusesAPortOutOfRange) {
+    for (const std::string bind : {"127.0.0.1:99999", "127.0.0.1:-1", "127.0.0.1:http"}) {
+        McpChild server({"--transport", "http", "--bind", bind});
+        EXPECT_EQ(server.wait(), 1) << bind;
+        EXPECT_EQ(server.read_line(std::chrono::seconds(1)), "") << bind;
+        EXPECT_NE(server.stderr_text().find("[corvane-mcp] Error: could not bind streamable-http server on " + bind +
+                                            ": invalid port "),
+                  std::string::npos)
+            << server.stderr_text();
+    }
+}
+
+TEST(McpHttp, OutOfDescriptorsTheIdleConnectionsMakeRoom) {
+    HttpServer server;
+    ASSERT_NE(server.port(), 0) << server.listening_line() << server.child().stderr_text();
+    const rlimit few{48, 48};
+    ASSERT_EQ(::prlimit(server.child().pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+    std::vector<int> idle;
+    // Connections that send nothing: the server holds them idle.
+    for (int i = 0; i < 80; ++i) idle.push_back(corv::testing::connect_loopback(server.port()));
+    const std::string answer = corv::testing::http_read_until(
+        server.port(),
+        "POST /mcp HTTP/1.1\r\n" + server.host() +
+            "Accept: application/json, text/event-stream\r\nContent-Type: application/json\r\nContent-Length: " +
+            std::to_string(initialize_line(1).size()) + "\r\n\r\n" + initialize_line(1),
+        "protocolVersion", std::chrono::seconds(60));
+    EXPECT_NE(answer.find("protocolVersion"), std::string::npos) << answer << server.child().stderr_text();
+    for (const int fd : idle) {
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_NE(server.child().stderr_text().find("out of file descriptors"), std::string::npos);
 }
 
 TEST(McpHttp, HeadAndBodyLimitsAndKeepAlives) {
@@ -219,6 +267,19 @@ TEST(ContextPackRoute, RefusalsBeforeTheAtlas) {
         EXPECT_EQ(answer.body, row.body) << row.name;
     }
     EXPECT_FALSE(fs::exists(plain / ".corvane"));
+}
+
+// Without `project` the route serves the root the server was pinned to.
+TEST(ContextPackRoute, WithoutProjectThePinnedRoot) {
+    corv::testing::TempDir base;
+    const fs::path repo = make_fixture_repo(base.path());
+    HttpServer server({{"CORVANE_MCP_ROOT", repo.string()}});
+    const auto pinned = server.request("GET", "/context_pack", server.host());
+    EXPECT_EQ(pinned.status, 200u) << pinned.body;
+    const auto named = server.request("GET", "/context_pack?project=" + repo.string(), server.host());
+    EXPECT_EQ(nlohmann::json::parse(pinned.body, nullptr, false)["card"],
+              nlohmann::json::parse(named.body, nullptr, false)["card"]);
+    EXPECT_TRUE(fs::exists(repo / ".corvane/context-atlas/manifest.json"));
 }
 
 TEST(ContextPackRoute, PagesTheMaterializedAtlas) {

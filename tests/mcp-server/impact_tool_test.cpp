@@ -1,6 +1,6 @@
-// The impact tool's walk: direct importers (one per edge), transitive ones
-// breadth first, the risk levels, the cuts at 20 and 10, and a cycle that
-// leads back to the target.
+// The impact tool's walk: direct importers (one per file, as `corv impact`
+// counts them), transitive ones, the risk levels, the cuts at 20 and 10, a
+// cycle that leads back to the target, and the verdict on deleting it.
 #include "mcp-server/src/tools/impact.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class ImpactRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ImpactRows, CountsRiskAndTransitiveFiles) {
     const Row& row = GetParam();
-    const json answer = impact_document(graph_snapshot({}, row.edges).edges, "t.ts", "./t.ts", "P");
+    const json answer = impact_document(graph_snapshot({}, row.edges), "t.ts", "./t.ts", "P");
     EXPECT_EQ(answer["risk_level"], row.risk);
     EXPECT_EQ(answer["direct_consumers"]["count"], row.direct);
     EXPECT_EQ(answer["direct_consumers"]["files"].size(), std::min<std::size_t>(row.direct, 20));
@@ -51,14 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"four", importers_of("t.ts", 4), "medium", 4, {}},
                       Row{"eleven", importers_of("t.ts", 11), "high", 11, {}},
                       Row{"chain", {"a.ts>t.ts", "b.ts>a.ts"}, "high", 1, {"b.ts"}},
-                      Row{"two_edges", {"a.ts>t.ts:import", "a.ts>t.ts:reexport", "b.ts>a.ts"}, "high", 2, {"b.ts"}},
-                      Row{"cycle", {"t.ts>a.ts", "a.ts>t.ts"}, "high", 1, {"t.ts"}}),
+                      Row{"two_edges", {"a.ts>t.ts:import", "a.ts>t.ts:reexport", "b.ts>a.ts"}, "high", 1, {"b.ts"}},
+                      Row{"cycle", {"t.ts>a.ts", "a.ts>t.ts"}, "low", 1, {}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(Impact, NoImportersButDependentsUnknownIsNotSafe) {
+    const json answer = impact_document(graph_snapshot({"build.rs"}, {}), "build.rs", "build.rs", "P");
+    EXPECT_EQ(answer["safe_to_delete"], false);
+    EXPECT_EQ(answer["reason"], "build.rs is an entry point");
+    EXPECT_FALSE(impact_document(graph_snapshot({"t.ts"}, {}), "t.ts", "t.ts", "P").contains("reason"));
+}
 
 TEST(Impact, ListsTheFirstTwentyDirectAndTenTransitiveInOrder) {
     std::vector<std::string> edges = importers_of("t.ts", 25);
     for (const std::string& more : importers_of("src/u100.ts", 12)) edges.push_back("x" + more);
-    const json answer = impact_document(graph_snapshot({}, edges).edges, "t.ts", "t.ts", "P");
+    const json answer = impact_document(graph_snapshot({}, edges), "t.ts", "t.ts", "P");
     EXPECT_EQ(answer["direct_consumers"]["count"], 25);
     ASSERT_EQ(answer["direct_consumers"]["files"].size(), 20u);
     EXPECT_EQ(answer["direct_consumers"]["files"][0], "src/u100.ts");

@@ -129,6 +129,7 @@ public:
         return wait();
     }
     void signal(int number) { ::kill(pid_, number); }
+    pid_t pid() const { return pid_; }
     int wait() {
         int status = 0;
         ::waitpid(pid_, &status, 0);

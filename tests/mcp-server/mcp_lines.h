@@ -53,11 +53,14 @@ inline nlohmann::json answer_with_id(const std::vector<nlohmann::json>& answers,
     return nullptr;
 }
 
-// The text of a tool call's answer.
-inline std::string tool_text(const nlohmann::json& answer) {
+// The text of a tool call's answer (`isError` false) or, for
+// `failure_text`, of a failed call (`isError` true).
+inline std::string tool_text(const nlohmann::json& answer, bool is_error = false) {
     if (!answer.contains("result")) return "(no result: " + answer.dump() + ")";
-    EXPECT_EQ(answer["result"]["isError"], false);
+    EXPECT_EQ(answer["result"]["isError"], is_error) << answer.dump();
     return answer["result"]["content"][0]["text"].get<std::string>();
 }
+
+inline std::string failure_text(const nlohmann::json& answer) { return tool_text(answer, true); }
 
 }  // namespace corv::mcp::testing

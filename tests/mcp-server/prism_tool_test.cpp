@@ -23,10 +23,11 @@ TEST(PrismTool, ReportOfTheFramings) {
     const fs::path repo = make_project_fixture(base.path());
     ProjectServer server(repo);
     const auto prism = [&](const json& arguments) { return call_text(server.child, "prism", arguments); };
+    const auto refused = [&](const json& arguments) { return call_failure(server.child, "prism", arguments); };
 
-    EXPECT_EQ(prism({{"task", {"a"}}, {"project", "/nonexistent"}}), kCountError);
-    EXPECT_EQ(prism({{"project", "/nonexistent"}}), kCountError);
-    EXPECT_EQ(prism({{"task", {"a", "b"}}, {"project", "../x"}}), R"({"error":"Invalid project path: ../x"})");
+    EXPECT_EQ(refused({{"task", {"a"}}, {"project", "/nonexistent"}}), kCountError);
+    EXPECT_EQ(refused({{"project", "/nonexistent"}}), kCountError);
+    EXPECT_EQ(refused({{"task", {"a", "b"}}, {"project", "../x"}}), R"({"error":"Invalid project path: ../x"})");
     EXPECT_EQ(call_answer(server.child, "prism", R"({"task":"auth"})")["error"]["code"], -32602);
 
     const std::string text = prism({{"tasks", {"auth", "login"}}, {"no_sorrel", true}});

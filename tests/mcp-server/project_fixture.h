@@ -40,11 +40,17 @@ inline std::filesystem::path make_project_fixture(const std::filesystem::path& b
     return std::filesystem::canonical(repo);
 }
 
-// Calls `tool` with `arguments` (a JSON object text) and gives its text.
-inline std::string call_text(McpChild& server, const std::string& tool, const nlohmann::json& arguments) {
+// Calls `tool` with `arguments` and gives the text of its answer, or, for
+// `call_failure`, of the failure it must end in.
+inline std::string call_text(McpChild& server, const std::string& tool, const nlohmann::json& arguments,
+                             bool is_error = false) {
     static int id = 100;
     ++id;
-    return tool_text(server.call(tool_call_line(id, tool, arguments.dump()), id));
+    return tool_text(server.call(tool_call_line(id, tool, arguments.dump()), id), is_error);
+}
+
+inline std::string call_failure(McpChild& server, const std::string& tool, const nlohmann::json& arguments) {
+    return call_text(server, tool, arguments, true);
 }
 
 inline nlohmann::json call_json(McpChild& server, const std::string& tool, const nlohmann::json& arguments) {

@@ -77,8 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"nul", std::string("repo\0x", 6), std::nullopt, false, std::string("Invalid project path: repo\0x", 28)},
         GuardCase{"parent_inside", "a/../b", std::nullopt, false, "Invalid project path: a/../b"},
         GuardCase{"parent_at_end", "/tmp/..", std::nullopt, false, "Invalid project path: /tmp/.."},
-        GuardCase{"dot", ".", std::nullopt, false, "Invalid project path: ."},
-        GuardCase{"dot_dot_slash", "./.", std::nullopt, false, "Invalid project path: ./."},
+        // "." alone names the directory relative projects are taken below.
+        GuardCase{"dot", ".", std::nullopt, false, "Project is not inside a git repository: {base}" + not_git},
+        GuardCase{"too_long", std::string(4097, 'a'), std::nullopt, false,
+                  "Invalid project path: path too long (limit 4 KiB)"},
+        GuardCase{"dot_dot_slash", "./.", std::nullopt, false, "Project is not inside a git repository: {base}" + not_git},
         GuardCase{"dot_relative", "./repo", std::nullopt, false, "{base}/repo"},
         GuardCase{"trailing_slash", "repo/", std::nullopt, false, "{base}/repo"},
         GuardCase{"inner_dots", "./repo/./", std::nullopt, false, "{base}/repo"},

@@ -81,7 +81,7 @@ TEST(RepoViewTool, AtlasFreshnessFromTheReceipt) {
     write_text(base.path() / "elsewhere/receipt.json", R"({"snapshot":"main@0000000"})");
     ProjectServer server(repo);
     const std::string unknown_note =
-        "Atlas exists but receipt.json is missing or unreadable. Re-run `corv context --full` to refresh.";
+        "Atlas exists but receipt.json is missing or unreadable. Call `context` to refresh it.";
     struct Case {
         std::string name;
         std::function<void()> prepare;
@@ -91,7 +91,7 @@ TEST(RepoViewTool, AtlasFreshnessFromTheReceipt) {
     const std::vector<Case> cases{
         {"missing receipt", [] {}, "atlas_unknown_freshness", unknown_note},
         {"another commit", [&] { write_text(atlas / "receipt.json", R"({"snapshot":"main@0000000"})"); }, "atlas_stale",
-         "Atlas was materialized against a different snapshot. Re-run `corv context --full` to refresh cards before "
+         "Atlas was materialized against a different snapshot. Call `context` to refresh the cards before "
          "relying on them."},
         {"no snapshot text", [&] { write_text(atlas / "receipt.json", R"({"snapshot":7})"); }, "atlas_unknown_freshness",
          unknown_note},
@@ -138,7 +138,7 @@ TEST(RepoViewTool, EmptyDirectoryOutsideGit) {
     write_text(plain / ".corvane/context-atlas/manifest.md", "# atlas\n");
     const json atlas = call_json(server, "repo-view", {{"project", plain.string()}, {"force_no_git", true}})["context_atlas"];
     EXPECT_EQ(atlas["current_snapshot"], "unknown@unknown");
-    EXPECT_EQ(call_text(server, "repo-view", {{"project", plain.string()}}),
+    EXPECT_EQ(call_failure(server, "repo-view", {{"project", plain.string()}}),
               "Error: Project is not inside a git repository: " + plain.string() +
                   ". Pass force_no_git=true to opt out for scratch directories.");
 }

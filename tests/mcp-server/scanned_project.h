@@ -54,7 +54,7 @@ R decoded(const std::string& arguments) {
 
 // The find tool's answer for `arguments`, parsed.
 inline nlohmann::json find_json(const ScannedProject& project, const std::string& arguments) {
-    return nlohmann::json::parse(find_answer(project.find_context(), decoded<FindParams>(arguments)));
+    return nlohmann::json::parse(find_answer(project.find_context(), decoded<FindParams>(arguments)).text);
 }
 
 }  // namespace corv::mcp::testing

@@ -62,19 +62,24 @@ TEST(McpOptions, CommandLineBeatsEnvironmentAndPinsTheRoot) {
     std::filesystem::create_directory_symlink(real / "target", real / "link");
     const std::string init = initialize_line();
 
-    const auto stdio = run_mcp({"--transport", "stdio"}, init, {{"TRANSPORT", "http"}});
+    const auto stdio = run_mcp({"--transport", "stdio"}, init, {{"CORVANE_MCP_TRANSPORT", "http"}});
     EXPECT_EQ(stdio.status, 0) << stdio.stderr_text;
     EXPECT_NE(stdio.stderr_text.find("Server ready. Listening on stdio..."), std::string::npos);
+    // The bare names belong to whoever else set them.
+    const auto bare = run_mcp({}, init, {{"TRANSPORT", "http"}, {"BIND", "0.0.0.0:1"}, {"ROOT", "/elsewhere"}});
+    EXPECT_EQ(bare.status, 0) << bare.stderr_text;
+    EXPECT_NE(bare.stderr_text.find("Server ready. Listening on stdio..."), std::string::npos);
+    EXPECT_EQ(bare.stderr_text.find("pinned"), std::string::npos) << bare.stderr_text;
 
     for (const std::string option : {"--root", "--project"}) {
-        const auto pinned = run_mcp({option, (real / "link").string()}, init, {{"ROOT", "/elsewhere"}});
+        const auto pinned = run_mcp({option, (real / "link").string()}, init, {{"CORVANE_MCP_ROOT", "/elsewhere"}});
         EXPECT_NE(pinned.stderr_text.find("Default project root pinned to " + (real / "target").string() + "\n"),
                   std::string::npos)
             << option << pinned.stderr_text;
     }
     const auto missing = run_mcp({"--root", "no/such/dir"}, init);
     EXPECT_NE(missing.stderr_text.find("Default project root pinned to no/such/dir\n"), std::string::npos);
-    const auto from_env = run_mcp({}, init, {{"ROOT", (real / "target").string()}});
+    const auto from_env = run_mcp({}, init, {{"CORVANE_MCP_ROOT", (real / "target").string()}});
     EXPECT_NE(from_env.stderr_text.find("Default project root pinned to " + (real / "target").string()),
               std::string::npos);
 }
@@ -86,8 +91,9 @@ TEST(McpLogging, FilterAndColours) {
     const auto plain = run_mcp({}, init, {{"NO_COLOR", "1"}});
     EXPECT_NE(plain.stderr_text.find("Starting corvane-mcp v0.12.4 (universal)"), std::string::npos);
     EXPECT_EQ(plain.stderr_text.find('\x1b'), std::string::npos);
-    const auto coloured = run_mcp({}, init, {{"NO_COLOR", ""}});
-    EXPECT_NE(coloured.stderr_text.find('\x1b'), std::string::npos);
+    // Colours are for a terminal: a pipe or a log file gets none.
+    const auto piped = run_mcp({}, init, {{"NO_COLOR", ""}});
+    EXPECT_EQ(piped.stderr_text.find('\x1b'), std::string::npos);
     const auto warn_only = run_mcp({"--log-level", "warn"}, init, {{"CORVANE_MCP_LOG", "not a filter"}});
     EXPECT_EQ(warn_only.stderr_text, "");
 }
@@ -106,6 +112,7 @@ TEST(McpMalformedInput, EveryLineIsAnsweredAndServingGoesOn) {
         std::string name;
         std::string line;
         nlohmann::json expected_error;
+        nlohmann::json expected_id = nullptr;
     };
     const std::vector<Row> rows{
         {"garbage", "garbage\n", {{"code", -32700}, {"message", "Parse error"}}},
@@ -115,7 +122,12 @@ TEST(McpMalformedInput, EveryLineIsAnsweredAndServingGoesOn) {
         {"no_message", "{\"jsonrpc\":\"2.0\"}\n", {{"code", -32600}, {"message", "Invalid Request"}}},
         {"too_long", "\"" + std::string(5 * 1024 * 1024, 'x') + "\"\n", {{"code", -32700}, {"message", "Parse error"}}},
         {"before_initialize", request_line(5, "tools/list"),
-         {{"code", -32600}, {"message", "initialize must be the first request"}}},
+         {{"code", -32600}, {"message", "initialize must be the first request"}}, 5},
+        // Not JSON, yet its id can be read: the answer carries it.
+        {"lone_surrogate", tool_call_line(7, "tree", R"({"project":"\ud800"})"),
+         {{"code", -32700}, {"message", "Parse error"}}, 7},
+        {"lone_surrogate_string_id", R"({"jsonrpc":"2.0","id":"a7","method":"ping","params":{"x":"\udc00"}})" "\n",
+         {{"code", -32700}, {"message", "Parse error"}}, "a7"},
     };
     for (const auto& row : rows) {
         const auto output = run_mcp({}, row.line + initialize_line(1) + request_line(2, "ping"));
@@ -123,6 +135,7 @@ TEST(McpMalformedInput, EveryLineIsAnsweredAndServingGoesOn) {
         const auto answers = answers_of(output.stdout_text);
         ASSERT_EQ(answers.size(), 3u) << row.name;
         EXPECT_EQ(answers[0]["error"], row.expected_error) << row.name;
+        EXPECT_EQ(answers[0]["id"], row.expected_id) << row.name;
         EXPECT_EQ(answer_with_id(answers, 2)["result"], nlohmann::json::object()) << row.name;
     }
 }
@@ -160,8 +173,8 @@ TEST(McpDispatch, ProtocolErrorsAndIdentity) {
     EXPECT_EQ(names, (std::vector<std::string>{"context", "find", "focus", "follow", "impact", "prism", "repo-view",
                                                "slice", "suppressions", "tree"}));
     EXPECT_EQ(answer_with_id(answers, 11)["result"], answer_with_id(answers, 1)["result"]);
-    EXPECT_EQ(tool_text(answer_with_id(answers, 12)), "Error: Invalid project path: ../y");
-    EXPECT_EQ(tool_text(answer_with_id(answers, 13)), "Error: Invalid project path: ../x");
+    EXPECT_EQ(failure_text(answer_with_id(answers, 12)), "Error: Invalid project path: ../y");
+    EXPECT_EQ(failure_text(answer_with_id(answers, 13)), "Error: Invalid project path: ../x");
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ TEST(SuppressionsTool, FiltersAndExclusions) {
     EXPECT_EQ(eslint["files_per_kind"], json::parse(R"({"eslint-disable":1})"));
     EXPECT_FALSE(ts["matches"][0].contains("rule_id"));
 
-    EXPECT_EQ(call_text(server.child, "suppressions", {{"types", {"ts-ignore", " bogus "}}}),
+    EXPECT_EQ(call_failure(server.child, "suppressions", {{"types", {"ts-ignore", " bogus "}}}),
               "{\"error\":\"unknown kind 'bogus'. Valid: allow, dead-code, nosemgrep, ts-ignore, ts-expect-error, "
               "ts-nocheck, eslint-disable, noqa, type-ignore, pylint-disable, mypy-ignore, shellcheck, unsafe, "
               "unsafe-env-var, ignore\"}");
-    EXPECT_EQ(call_text(server.child, "suppressions", {{"project", "../x"}}),
+    EXPECT_EQ(call_failure(server.child, "suppressions", {{"project", "../x"}}),
               R"({"error":"Invalid project path: ../x"})");
     EXPECT_EQ(call_answer(server.child, "suppressions", R"({"kinds":"noqa"})")["error"]["code"], -32602);
 }

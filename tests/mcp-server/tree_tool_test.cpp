@@ -24,6 +24,10 @@ std::string tree_text(McpChild& server, int id, const std::string& arguments) {
     return tool_text(server.call(tool_call_line(id, "tree", arguments), id));
 }
 
+std::string tree_failure(McpChild& server, int id, const std::string& arguments) {
+    return failure_text(server.call(tool_call_line(id, "tree", arguments), id));
+}
+
 nlohmann::json tree_of(McpChild& server, int id, const std::string& arguments) {
     return nlohmann::json::parse(tree_text(server, id, arguments));
 }
@@ -99,19 +103,19 @@ TEST(TreeTool, GuardTextsAreResults) {
 
     McpChild free_server({});
     free_server.call(initialize_line(0), 0);
-    EXPECT_EQ(tree_text(free_server, 1, R"({"project":"../x"})"), "Error: Invalid project path: ../x");
-    EXPECT_EQ(tree_text(free_server, 2, R"({"project":"%2e%2e/x"})"), "Error: Project directory not found: %2e%2e/x");
-    EXPECT_EQ(tree_text(free_server, 3, project_argument(plain)),
+    EXPECT_EQ(tree_failure(free_server, 1, R"({"project":"../x"})"), "Error: Invalid project path: ../x");
+    EXPECT_EQ(tree_failure(free_server, 2, R"({"project":"%2e%2e/x"})"), "Error: Project directory not found: %2e%2e/x");
+    EXPECT_EQ(tree_failure(free_server, 3, project_argument(plain)),
               "Error: Project is not inside a git repository: " + plain.string() +
                   ". Pass force_no_git=true to opt out for scratch directories.");
 
     McpChild allowed({"--project", repo2.string()},
                      {{"CORVANE_MCP_ALLOWED_ROOTS", repo.string() + ":" + repo2.string()}});
     allowed.call(initialize_line(0), 0);
-    EXPECT_EQ(tree_text(allowed, 1, project_argument(outside)), "Error: Invalid project path: " + outside.string());
-    EXPECT_EQ(tree_text(allowed, 2, project_argument(fs::path(repo.string() + "-outside"))),
+    EXPECT_EQ(tree_failure(allowed, 1, project_argument(outside)), "Error: Invalid project path: " + outside.string());
+    EXPECT_EQ(tree_failure(allowed, 2, project_argument(fs::path(repo.string() + "-outside"))),
               "Error: Invalid project path: " + repo.string() + "-outside");
-    EXPECT_EQ(tree_text(allowed, 3, project_argument(repo / "link")),
+    EXPECT_EQ(tree_failure(allowed, 3, project_argument(repo / "link")),
               "Error: Project directory not found: " + (repo / "link").string());
     EXPECT_EQ(tree_of(allowed, 4, "{}")["project"], repo2.string());
     EXPECT_EQ(allowed.finish(), 0);

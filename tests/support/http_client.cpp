@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 namespace corv::testing {
-namespace {
 
-// A connection to 127.0.0.1:<port> with the request sent; -1 when nothing listens.
-int send_request(std::uint16_t port, const std::string& request) {
+int connect_loopback(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -20,7 +18,15 @@ int send_request(std::uint16_t port, const std::string& request) {
         ::close(fd);
         return -1;
     }
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    return fd;
+}
+
+namespace {
+
+// A connection to 127.0.0.1:<port> with the request sent; -1 when nothing listens.
+int send_request(std::uint16_t port, const std::string& request) {
+    const int fd = connect_loopback(port);
+    if (fd >= 0) ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     return fd;
 }
 

@@ -10,6 +10,10 @@
 
 namespace corv::testing {
 
+// A bare connection to 127.0.0.1:<port>, nothing sent; -1 when nothing
+// listens. The caller closes it.
+int connect_loopback(std::uint16_t port);
+
 // "connect failed" when nothing listens on the port.
 std::string http_exchange(std::uint16_t port, const std::string& request);
 

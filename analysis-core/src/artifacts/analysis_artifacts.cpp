@@ -39,6 +39,7 @@
 #include "findings/command_gaps/command_pairing.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/crowds/detect_crowds.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/cycles/cycles.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
@@ -523,7 +524,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                     log.add_duplicates_and_gaps(sources.duplicates, inputs.missing_handlers, inputs.unused_handlers);
                     // Its edges are the run's, read in place or copied once the records are ready.
                     log.add_dead_exports(dead_list.get(), &run_snapshot, &edge_ends.get());
-                    return log.finish(cycles.get().strict, &inputs.pipeline);
+                    const std::vector<findings::Compilability> classes = findings::classes_of(
+                        findings::classify_cycles(cycles.get(), sources.edges, edge_ends.get()).strict);
+                    return log.finish(cycles.get().strict, classes, &inputs.pipeline);
                 },
                 may_name);
         });

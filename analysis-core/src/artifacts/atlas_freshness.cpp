@@ -47,10 +47,10 @@ nlohmann::json atlas_freshness_json(const fs::path& project) {
     std::string message;
     if (!recorded) {
         status = "atlas_unknown_freshness";
-        note = "Atlas exists but receipt.json is missing or unreadable. Re-run `corv context --full` to refresh.";
+        note = "Atlas exists but receipt.json is missing or unreadable. Call `context` to refresh it.";
     } else if (*recorded != current) {
         status = "atlas_stale";
-        note = "Atlas was materialized against a different snapshot. Re-run `corv context --full` to refresh cards "
+        note = "Atlas was materialized against a different snapshot. Call `context` to refresh the cards "
                "before relying on them.";
     } else {
         status = "atlas_available";

@@ -277,7 +277,7 @@ USAGE:
     corv cycles [OPTIONS] [PATHS...]
 
 OPTIONS:
-    --path <PATTERN>         Only cycles through files whose path matches
+    --path <PATTERN>         Only cycles through a file at or under this path
     --breaking-only          Only cycles that break compilation
     --explain                Explain each cycle
     --legacy                 Older output grouped by pattern

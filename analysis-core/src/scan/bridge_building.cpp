@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "findings/command_bridges/dynamic_invokes.h"
 #include "findings/event_bridges/template_listens.h"
 #include "findings/pipelines/event_names.h"
 #include "snapshot/event_aliases.h"
@@ -11,7 +12,9 @@
 namespace corv::analyzer {
 
 std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers,
-                                                           const std::unordered_set<std::string>& registered) {
+                                                           const std::unordered_set<std::string>& registered,
+                                                           const std::vector<snapshot::FileAnalysis>& files) {
+    const findings::DynamicInvokes dynamic(files);
     struct Keys {
         std::vector<const std::string*> calls;
         std::vector<const std::string*> handlers;
@@ -44,6 +47,9 @@ std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap&
         bridge.name = !keys.handlers.empty() ? *keys.handlers.front()
                       : !keys.calls.empty() ? *keys.calls.front()
                                             : normalized;
+        if (bridge.frontend_calls.empty() && !keys.handlers.empty() && dynamic.count() > 0) {
+            bridge.frontend_calls = dynamic.sites_naming(normalized);
+        }
         bridge.is_called = !bridge.frontend_calls.empty();
         bridges.push_back(std::move(bridge));
     }
@@ -89,14 +95,14 @@ std::vector<snapshot::EventBridge> build_event_bridges(const std::vector<snapsho
     for (const snapshot::FileAnalysis& file : files) {
         const bool frontend = file.language == "ts" || file.language == "js";
         for (const snapshot::EventRef& emit : file.event_emits) {
-            if (snapshot::is_nameless_event(emit.name)) continue;
+            if (snapshot::is_dynamic_event(emit)) continue;
             EventSites& sites = by_event[emit.name];
             sites.emits.emplace_back(file.path, emit.line, emit.kind);
             sites.emitting_files.insert(file.path);
             sites.frontend_only &= frontend;
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
-            if (snapshot::is_nameless_event(listen.name)) continue;
+            if (snapshot::is_dynamic_event(listen)) continue;
             EventSites& sites = by_event[listen.name];
             sites.listens.emplace_back(file.path, listen.line);
             sites.listening_files.insert(file.path);

@@ -19,9 +19,12 @@ using snapshot::normalize_symbol_name;
 // One bridge per pairing form of the command keys, in that order. A call
 // whose form `registered` holds has a handler (without a site) when no
 // handler site has its form; a plugin call without a handler of its plugin
-// makes no bridge.
+// makes no bridge. A handler no literal call names is called from the
+// dynamic invokes of `files` whose file holds its name as a string literal
+// (findings/command_bridges/dynamic_invokes.h).
 std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap& calls, const CommandSiteMap& handlers,
-                                                           const std::unordered_set<std::string>& registered);
+                                                           const std::unordered_set<std::string>& registered,
+                                                           const std::vector<snapshot::FileAnalysis>& files);
 
 // One bridge per event name, in name order; sites in file order. A template
 // listener's listens join the events it hears (findings/event_bridges/

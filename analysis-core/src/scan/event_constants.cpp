@@ -11,12 +11,16 @@ namespace {
 
 using ConstantMap = std::map<std::string, std::string>;
 
+// An identifier, or an enum's member written `Enum.MEMBER`.
 bool is_identifier_text(const std::string& text) {
+    std::size_t dots = 0;
     for (char c : text) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+        dots += c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+                  c == '.';
         if (!ok) return false;
     }
-    return true;
+    return dots <= 1 && !text.starts_with('.') && !text.ends_with('.');
 }
 
 struct ConstantTables {
@@ -47,14 +51,18 @@ std::optional<std::string> lookup(const ConstantTables& tables, const snapshot::
                                   const std::string& identifier) {
     auto own = file.event_consts.find(identifier);
     if (own != file.event_consts.end()) return own->second;
+    // `Enum.MEMBER` is imported as `Enum`.
+    const std::size_t dot = identifier.find('.');
+    const std::string imported = identifier.substr(0, dot);
+    const std::string member = dot == std::string::npos ? std::string() : identifier.substr(dot);
     for (const snapshot::ImportEntry& entry : file.imports) {
         if (!entry.resolved_path || entry.symbols.empty()) continue;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const std::string& local = symbol.alias ? *symbol.alias : symbol.name;
-            if (local != identifier) continue;
+            if (local != imported) continue;
             auto target = tables.by_file.find(*entry.resolved_path);
             if (target == tables.by_file.end()) continue;
-            auto constant = target->second->find(symbol.name);
+            auto constant = target->second->find(symbol.name + member);
             if (constant != target->second->end()) return constant->second;
         }
     }

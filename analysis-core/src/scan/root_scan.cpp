@@ -49,14 +49,12 @@ std::vector<KeyedCommandSite> keyed_command_sites(const snapshot::FileAnalysis& 
     std::vector<KeyedCommandSite> sites;
     for (const snapshot::CommandRef& call : record.command_calls) {
         if (call.name.find('.') != std::string::npos) continue;
-        sites.push_back(KeyedCommandSite{true, snapshot::plugin_command_key(command_key(call.name), call.plugin_name),
+        sites.push_back(KeyedCommandSite{true, snapshot::command_site_key(call, false),
                                          CommandSite{record.path, call.line, call.name},
                                          PayloadSite{record.path, call.line, call.payload}});
     }
     for (const snapshot::CommandRef& handler : record.command_handlers) {
-        sites.push_back(KeyedCommandSite{false,
-                                         snapshot::plugin_command_key(
-                                             command_key(handler.exposed_name.value_or(handler.name)), handler.plugin_name),
+        sites.push_back(KeyedCommandSite{false, snapshot::command_site_key(handler, true),
                                          CommandSite{record.path, handler.line, handler.name},
                                          PayloadSite{record.path, handler.line, handler.payload}});
     }
@@ -253,15 +251,6 @@ std::optional<TsResolverSettings> ts_resolver_settings(const JsImportResolver* r
 }
 
 }  // namespace
-
-std::string command_key(std::string_view name) {
-    if (name.ends_with("_command")) {
-        name.remove_suffix(std::string_view("_command").size());
-    } else if (name.ends_with("_cmd")) {
-        name.remove_suffix(std::string_view("_cmd").size());
-    }
-    return std::string(name);
-}
 
 Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& context, std::size_t threads) {
     const ScanConfig& config = context.config;

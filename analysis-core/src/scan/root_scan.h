@@ -23,8 +23,4 @@ namespace corv::analyzer {
 Result<RootScanResult> analyze_root(const std::filesystem::path& root, const ScanContext& context,
                                     std::size_t threads = 0);
 
-// The command key of a call or handler name: without one trailing
-// "_command", else without one trailing "_cmd".
-std::string command_key(std::string_view name);
-
 }  // namespace corv::analyzer

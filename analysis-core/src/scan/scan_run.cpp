@@ -37,6 +37,7 @@
 #include "snapshot/git_facts.h"
 #include "snapshot/new_snapshot.h"
 #include "snapshot/project_root.h"
+#include "snapshot/reuse_fence.h"
 #include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
 #include "support/progress.h"
@@ -111,6 +112,7 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
         }
         return nullptr;
     }
+    snapshot::unstamp_records_unvouched_by_fence(*loaded, project_root);
     if (scan_settings_changed_since(first_root, loaded->metadata.generated_at)) {
         if (verbose) platform::write_stderr("[corvane][incremental] Configuration changed, full rescan\n");
         return nullptr;
@@ -327,7 +329,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     snapshot.metadata.entrypoint_drift =
         compute_entrypoint_drift(snapshot.metadata.manifest_summary, snapshot.metadata.entrypoints);
     snapshot.command_bridges = build_command_bridges(scan.frontend_commands, scan.backend_commands,
-                                                     snapshot::registered_handler_forms(snapshot.files));
+                                                     snapshot::registered_handler_forms(snapshot.files), snapshot.files);
     snapshot.event_bridges = build_event_bridges(snapshot.files);
     snapshot.metadata.resolver_config = resolver_config(scan, crate_roots);
     {

@@ -24,13 +24,12 @@ bool under_root(std::string_view path, std::string_view root) { return root == "
 
 void collect_commands(const snapshot::FileAnalysis& file, ScanResults& results) {
     for (const snapshot::CommandRef& call : file.command_calls) {
-        const std::string key = snapshot::plugin_command_key(command_key(call.name), call.plugin_name);
+        const std::string key = snapshot::command_site_key(call, false);
         results.frontend_commands[key].push_back({file.path, call.line, call.name});
         if (call.payload) results.frontend_payloads[key].push_back({file.path, call.line, call.payload});
     }
     for (const snapshot::CommandRef& handler : file.command_handlers) {
-        const std::string key =
-            snapshot::plugin_command_key(command_key(handler.exposed_name.value_or(handler.name)), handler.plugin_name);
+        const std::string key = snapshot::command_site_key(handler, true);
         results.backend_commands[key].push_back({file.path, handler.line, handler.name});
         if (handler.payload) results.backend_payloads[key].push_back({file.path, handler.line, handler.payload});
     }

@@ -107,8 +107,29 @@ std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs:
     return keys;
 }
 
+std::optional<std::string> differing_snapshot_roots(const Snapshot& snapshot, const std::vector<fs::path>& requested,
+                                                    const fs::path& project_root) {
+    const fs::path cwd = current_dir_or_empty();
+    const std::vector<std::string> wanted = root_keys(requested.empty() ? std::vector<fs::path>{cwd} : requested, cwd);
+    const std::vector<fs::path> recorded(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
+    const std::vector<std::string> theirs = root_keys(recorded, project_root);
+    if (theirs == wanted) return std::nullopt;
+    return joined(theirs);
+}
+
+std::string snapshot_roots_drift_notice(std::string_view theirs) {
+    return "[corv] [DRIFT] snapshot roots differ (" + std::string(theirs) + "); rescanning\n";
+}
+
 bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices) {
-    if (error.kind != ErrorKind::InvalidData || no_scan) return false;
+    if (no_scan) return false;
+    if (error.kind == ErrorKind::Unsupported) {
+        // Something else sits where the cache keeps the snapshot: the save
+        // of the rescan puts a snapshot there instead.
+        notices("[corv] " + error.message + "; rescanning\n");
+        return true;
+    }
+    if (error.kind != ErrorKind::InvalidData) return false;
     // A damaged snapshot is as good as none: say so and build a new one.
     notices("[corv] Cached snapshot is unreadable (" + render_display(error) + "); rescanning...\n");
     return true;
@@ -117,7 +138,13 @@ bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeS
 Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, const SessionPolicy& flags,
                                           const Rescan& setup, const NoticeSink& sink) {
     const bool allow_fence = flags.allow_fence;
-    const Refresh refresh{roots, flags, setup, sink, corv::snapshot::pick_project_root(roots, flags.exact_root), current_dir_or_empty()};
+    // A query without roots asks about the current directory, which a
+    // rescan scans: its snapshot is that directory's.
+    const fs::path cwd = current_dir_or_empty();
+    const Refresh refresh{roots, flags, setup, sink,
+                          corv::snapshot::pick_project_root(roots.empty() ? std::vector<fs::path>{cwd} : roots,
+                                                            flags.exact_root),
+                          cwd};
     const std::vector<std::string> requested =
         root_keys(roots.empty() ? std::vector<fs::path>{refresh.cwd} : roots, refresh.cwd);
     if (flags.fresh) {
@@ -147,16 +174,15 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
     }
     Snapshot& snapshot = *loaded;
 
-    std::vector<fs::path> recorded(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
-    const std::vector<std::string> recorded_keys = root_keys(recorded, refresh.project_root);
-    if (recorded_keys != requested) {
+    if (const std::optional<std::string> theirs = differing_snapshot_roots(snapshot, roots, refresh.project_root)) {
         if (flags.no_scan) {
             return refusal("Snapshot scope mismatch and --no-scan is set.\nrequested roots: [" + joined(requested) +
-                           "]\nsnapshot roots:  [" + joined(recorded_keys) +
+                           "]\nsnapshot roots:  [" + *theirs +
                            "]\nRun `corv scan` (or the command without --no-scan) to refresh scope.");
         }
-        refresh.notice("[corv] Snapshot roots differ from requested roots; refreshing snapshot scope.\n  requested: [" +
-                       joined(requested) + "]\n  snapshot:  [" + joined(recorded_keys) + "]\n");
+        // Said even to a quiet query: its answer would have come from
+        // another scope.
+        sink(snapshot_roots_drift_notice(*theirs));
         return refresh.rescan();
     }
 

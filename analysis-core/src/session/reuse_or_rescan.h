@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error/result.h"
@@ -52,8 +54,9 @@ Result<snapshot::Snapshot> load_or_refresh_snapshot(const std::vector<std::files
 
 // Whether `error`, from reading a cached snapshot, is one a rescan replaces
 // (the file is damaged) and a rescan is allowed; if so the notice
-// "[corv] Cached snapshot is unreadable (...); rescanning..." has gone to
-// `notices`. Every query reading the cache decides through this.
+// "[corv] Cached snapshot is unreadable (...); rescanning..." (or, for a
+// cache entry that is not a regular file, "[corv] cached snapshot {path} is
+// not a regular file; rescanning") has gone to `notices`. Every query reading the cache decides through this.
 bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices);
 
 // Scans the roots (the current directory when none) with the options the
@@ -65,5 +68,18 @@ Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const
 // The comparable form of a root list: each root made absolute against
 // `base`, canonical when possible, with "/" separators; sorted, unique.
 std::vector<std::string> root_keys(const std::vector<std::filesystem::path>& roots, const std::filesystem::path& base);
+
+// The snapshot's recorded roots ("a, b", relative ones taken from
+// `project_root`) when they are not the requested roots: a snapshot of
+// another scope, which a reader treats as absent. Nothing when they match.
+// Every reader of a cached snapshot (the query session, the language and
+// MCP servers) asks this before it answers from one.
+std::optional<std::string> differing_snapshot_roots(const snapshot::Snapshot& snapshot,
+                                                    const std::vector<std::filesystem::path>& requested,
+                                                    const std::filesystem::path& project_root);
+
+// "[corv] [DRIFT] snapshot roots differ ({theirs}); rescanning" and a line
+// break: said once, before the rescan.
+std::string snapshot_roots_drift_notice(std::string_view theirs);
 
 }  // namespace corv::session

@@ -22,10 +22,36 @@ bool is_plugin_command_key(std::string_view key) {
     return key.starts_with(kPluginPrefix) && key.find('|') != std::string_view::npos;
 }
 
+std::string command_site_key(const CommandRef& command, bool handler) {
+    return plugin_command_key(handler ? command.exposed_name.value_or(command.name) : command.name, command.plugin_name);
+}
+
+std::string tauri_command_form(std::string_view name) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower_or_digit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    std::string form;
+    form.reserve(name.size() + 4);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!upper(c)) {
+            form.push_back(c);
+            continue;
+        }
+        // A word starts at a capital after a lower-case letter or digit, or
+        // at the last capital of an acronym that a lower-case letter follows.
+        const bool after_word = i > 0 && lower_or_digit(name[i - 1]);
+        const bool ends_acronym = i > 0 && upper(name[i - 1]) && i + 1 < name.size() && name[i + 1] >= 'a' &&
+                                  name[i + 1] <= 'z';
+        if ((after_word || ends_acronym) && form.back() != '_') form.push_back('_');
+        form.push_back(static_cast<char>(c - 'A' + 'a'));
+    }
+    return form;
+}
+
 std::string command_pairing_form(std::string_view key) {
-    if (!is_plugin_command_key(key)) return normalize_symbol_name(key);
+    if (!is_plugin_command_key(key)) return tauri_command_form(key);
     const std::size_t bar = key.find('|');
-    return std::string(key.substr(0, bar + 1)) + normalize_symbol_name(key.substr(bar + 1));
+    return std::string(key.substr(0, bar + 1)) + tauri_command_form(key.substr(bar + 1));
 }
 
 std::unordered_set<std::string> registered_handler_forms(const std::vector<FileAnalysis>& files) {
@@ -38,12 +64,6 @@ std::unordered_set<std::string> registered_handler_forms(const std::vector<FileA
         }
         for (std::string_view name : file.tauri_registered_handlers) {
             forms.insert(command_pairing_form(plugin_command_key(std::string(name), plugin)));
-            for (std::string_view suffix : {std::string_view("_command"), std::string_view("_cmd")}) {
-                if (name.ends_with(suffix) && name.size() > suffix.size()) {
-                    const std::string bare(name.substr(0, name.size() - suffix.size()));
-                    forms.insert(command_pairing_form(plugin_command_key(bare, plugin)));
-                }
-            }
         }
     }
     return forms;

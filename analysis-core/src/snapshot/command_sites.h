@@ -38,16 +38,26 @@ std::string normalize_symbol_name(std::string_view name);
 // A plugin's command is keyed "plugin:<plugin>|<key>", so that it pairs
 // only with the same plugin's commands; any other command by its key alone.
 std::string plugin_command_key(std::string key, const std::optional<std::string>& plugin);
+
+// The key of a call (its name as written) or of a handler (its exposed name,
+// else its function name) in the command site maps.
+std::string command_site_key(const CommandRef& command, bool handler);
 bool is_plugin_command_key(std::string_view key);
 
-// The form two command keys pair on: the normalised name, behind the plugin
-// prefix when the key has one.
+// The name a command is dispatched under, as the Tauri runtime matches a
+// call with a handler: a camelCase call reaches its snake_case function
+// (`isAbsolute` -> is_absolute, `getURL` -> get_url, `GetUser` -> get_user);
+// every other character is kept, so `get-user` or `getuser` reach no
+// `get_user`, and no suffix such as "_command" is ever dropped.
+std::string tauri_command_form(std::string_view name);
+
+// The form two command keys pair on: `tauri_command_form` of the name,
+// behind the plugin prefix when the key has one.
 std::string command_pairing_form(std::string_view key);
 
 // The pairing forms of every handler that some file's `generate_handler!`
 // list registers (macros may generate the handler itself), under the plugin
-// of that file's handlers when they have one: the name as listed, and
-// without a trailing "_command" or "_cmd".
+// of that file's handlers when they have one.
 std::unordered_set<std::string> registered_handler_forms(const std::vector<FileAnalysis>& files);
 
 // camelCase -> camel_case: each ASCII capital lowered and, unless it starts

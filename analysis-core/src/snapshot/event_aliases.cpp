@@ -10,6 +10,10 @@ namespace corv::snapshot {
 
 bool is_nameless_event(std::string_view name) { return name.empty() || name == "?"; }
 
+bool is_dynamic_event(const EventRef& reference) {
+    return is_nameless_event(reference.name) || reference.kind.ends_with("_ident");
+}
+
 EventAliasTable parse_event_aliases(std::string_view value) {
     EventAliasTable table;
     std::size_t start = 0;

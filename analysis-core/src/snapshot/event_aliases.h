@@ -14,6 +14,7 @@
 
 #include "common/glob/glob_set.h"
 #include "snapshot/bridges.h"
+#include "snapshot/file_analysis.h"
 
 namespace corv::snapshot {
 
@@ -36,6 +37,13 @@ std::string resolve_event_alias(const EventAliasTable& table, std::string_view n
 // A name no event has: empty, or the "?" of an argument that names nothing
 // readable. Such references join no bridge, pipeline or dispatch edge.
 bool is_nameless_event(std::string_view name);
+
+// A reference whose event the project cannot name: a nameless one, or a
+// dynamic one whose argument is a variable or parameter the scan found no
+// literal value for (`emit(event, ...)`, kind "emit_ident"). It joins no
+// bridge or pipeline and is never a ghost or an orphan; it only makes the
+// other side's findings less certain.
+bool is_dynamic_event(const EventRef& reference);
 
 // A listen (or emit) site and the event name recorded there.
 struct EventSite {

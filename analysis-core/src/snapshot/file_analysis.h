@@ -341,6 +341,23 @@ void describe(V& v, RouteInfo& r) {
     v("line", r.line, rules::required);
 }
 
+// A declaration that a decorator hands to a framework (Python's
+// `@app.get(...)`, `@bp.before_app_request`, `@receiver(...)`): the
+// framework calls it, so no call site shows in the code.
+struct RegisteredSymbol {
+    static constexpr std::string_view record_name = "RegisteredSymbol";
+    std::string name;
+    std::uint64_t line = 0;  // the declaration's line
+    std::string decorator;   // as written after "@", without arguments ("app.get")
+    bool operator==(const RegisteredSymbol&) const = default;
+};
+template <class V>
+void describe(V& v, RegisteredSymbol& r) {
+    v("name", r.name, rules::required);
+    v("line", r.line, rules::required);
+    v("decorator", r.decorator, rules::required);
+}
+
 struct DynamicExecTemplate {
     static constexpr std::string_view record_name = "DynamicExecTemplate";
     std::string template_text;
@@ -492,6 +509,10 @@ struct FileAnalysis {
     std::vector<CargoTarget> cargo_targets;
     std::vector<LogMessage> log_messages;
     std::optional<std::string> crate_membership;
+    std::vector<RegisteredSymbol> registered_symbols;
+    // Lines of `invoke(name, ...)` calls whose command is not a literal; left
+    // out when empty, so that records without one read and write as before.
+    std::vector<std::uint64_t> dynamic_command_calls;
     bool operator==(const FileAnalysis&) const = default;
 };
 template <class V>
@@ -539,6 +560,9 @@ void describe(V& v, FileAnalysis& r) {
     v("cargo_targets", r.cargo_targets, rules::defaulted);
     v("log_messages", r.log_messages, rules::defaulted);
     v("crate_membership", r.crate_membership, rules::nullable_trailing);
+    v("registered_symbols", r.registered_symbols, Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
+    v("dynamic_command_calls", r.dynamic_command_calls,
+      Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
 }
 
 }  // namespace corv::snapshot

@@ -114,13 +114,13 @@ fs::path pick_project_root(const std::vector<fs::path>& roots, bool exact) {
     if (candidates.empty()) candidates.push_back(cwd);
 
     if (candidates.size() == 1 && has_project_marker(candidates.front())) return candidates.front();
+    // One directory given is the project, inside a repository or not: a
+    // scan of a sub-folder filed under its repository would overwrite the
+    // repository's snapshot, and one outside any repository under the
+    // current directory's would be judged by an unrelated project's state.
+    if (roots.size() == 1 && names_directory(roots.front())) return candidates.front();
     if (auto git_root = shared_git_root(candidates)) return *git_root;
     if (auto snapshot_root = shared_snapshot_root(candidates)) return *snapshot_root;
-    // One directory given outside any repository or project: it is the
-    // project. Falling back to the current directory's repository would file
-    // its snapshot under an unrelated project and judge it by that project's
-    // git state.
-    if (roots.size() == 1 && names_directory(candidates.front())) return candidates.front();
     if (auto cwd_git_root = find_enclosing_git_root(cwd)) return *cwd_git_root;
     return cwd;
 }

@@ -11,9 +11,12 @@ namespace corv::snapshot {
 
 struct Snapshot;
 
-// The project root for `roots`. With `exact` the first root (or the current
-// directory) is taken literally. Never fails: falls back to the git work tree
-// of the current directory, else the current directory.
+// The project root for `roots`: one directory given is its own project (so
+// its snapshot's cache bucket is keyed by the scan's own root, never by the
+// enclosing work tree); several share their project marker, work tree or
+// snapshot root. With `exact` the first root (or the current directory) is
+// taken literally. Never fails: falls back to the git work tree of the
+// current directory, else the current directory.
 std::filesystem::path pick_project_root(const std::vector<std::filesystem::path>& roots, bool exact);
 
 // The directory a path stands for: an existing regular file's parent, else

@@ -1,9 +1,11 @@
 #include "snapshot/reuse_fence.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -18,8 +20,10 @@
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "platform/fd_io.h"
+#include "platform/unique_fd.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_state.h"
+#include "snapshot/new_snapshot.h"
 #include "support/canonical_folders.h"
 #include "support/folder_files.h"
 #include "support/fs_utils.h"
@@ -138,6 +142,22 @@ std::optional<std::vector<std::string>> changed_paths_below_root(const Snapshot&
     return below_root;
 }
 
+// Whether the scan of the snapshot passed over `path` as unreadable, as a
+// scan now would: it cannot be opened for reading now, and its status (its
+// owner, mode, content and name included) last changed before the snapshot
+// was generated. Git reports such a file changed, since it cannot read it
+// either; the snapshot holds no record of it.
+bool unreadable_since_the_scan(const fs::path& root, std::string_view path, std::string_view generated_at) {
+    const fs::path file = stored_file_path(root, path);
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const std::string changed =
+        format_generated_at(info.st_ctim.tv_sec, static_cast<std::uint32_t>(info.st_ctim.tv_nsec));
+    if (changed == "unknown" || changed.size() != generated_at.size() || changed >= generated_at) return false;
+    const platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    return !fd.valid() && (errno == EACCES || errno == EPERM);
+}
+
 Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& root,
                                      const std::vector<std::string>& dirty,
                                      const std::vector<std::string_view>& lines, const WouldScanFile& would_scan) {
@@ -154,7 +174,10 @@ Result<bool> dirty_paths_match_fence(const Snapshot& snapshot, const fs::path& r
             if (*state != stored->second) return false;
             continue;
         }
-        if (!path.ends_with('/') && would_scan(path)) return false;
+        if (!path.ends_with('/') && would_scan(path) &&
+            !unreadable_since_the_scan(root, path, snapshot.metadata.generated_at)) {
+            return false;
+        }
     }
     return true;
 }
@@ -392,10 +415,47 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
     return write_rendered_reuse_fence(snapshot_directory, *text);
 }
 
-fs::path reuse_fence_path(const Snapshot& snapshot, const fs::path& root) {
-    const std::optional<std::string>& scan_id = snapshot.metadata.git_scan_id;
+fs::path reuse_fence_path(const SnapshotMetadata& metadata, const fs::path& root) {
+    const std::optional<std::string>& scan_id = metadata.git_scan_id;
     if (scan_id && is_plain_name(*scan_id)) return snapshot_dir(root, scan_id) / reuse_fence_file_name;
     return snapshot_path(root).parent_path() / reuse_fence_file_name;
+}
+
+fs::path reuse_fence_path(const Snapshot& snapshot, const fs::path& root) {
+    return reuse_fence_path(snapshot.metadata, root);
+}
+
+void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const fs::path& root) {
+    // The fence names each file by its path from the project root: it
+    // speaks for the records of a snapshot of that root alone.
+    const fs::path canonical_root = fs_utils::canonical_or_given(root);
+    if (records.metadata.roots.size() != 1 ||
+        fs_utils::canonical_or_given(fs::path(records.metadata.roots.front())) != canonical_root) {
+        return;
+    }
+    const fs::path fence_path = reuse_fence_path(records.metadata, root);
+    std::optional<PriorFence> fence;
+    if (auto text = analyzer::check_file_within_root(project_cache_dir(root), fence_path)) {
+        if (find_header(fence_lines(*text))) fence = read_prior_fence(fence_path, *text);
+    }
+    const analyzer::RootConfinement confinement(root);
+    analyzer::CanonicalFolders folders;
+    analyzer::FolderFiles opened(folders);
+    // The fence's digest stands for a file it recorded unmodified since well
+    // before it was written (its own rule); a file modified close to it is
+    // hashed now and compared with that digest.
+    const auto vouched = [&](const FileAnalysis& file) {
+        if (!fence || file.mtime == 0 || !paths::stays_below_base(file.path)) return false;
+        const auto stored = fence->states.find(file.path);
+        constexpr std::string_view kPresent = "present:";
+        if (stored == fence->states.end() || !std::string_view(stored->second).starts_with(kPresent)) return false;
+        if (static_cast<std::int64_t>(file.mtime) < fence->written_at - kRacyWindowSeconds) return true;
+        auto now = fingerprint_file(confinement, opened, root, file.path);
+        return now && now->present && now->present->first == file.size && fence_state(*now) == stored->second;
+    };
+    for (FileAnalysis& file : records.files) {
+        if (!vouched(file)) file.mtime = 0;
+    }
 }
 
 Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan,

@@ -66,6 +66,17 @@ Result<void> write_reuse_fence(const Snapshot& snapshot, const std::filesystem::
 // was loaded from the bucket's latest copy after a commit), else beside
 // `snapshot_path`.
 std::filesystem::path reuse_fence_path(const Snapshot& snapshot, const std::filesystem::path& root);
+std::filesystem::path reuse_fence_path(const SnapshotMetadata& metadata, const std::filesystem::path& root);
+
+// Before an incremental scan reuses previous records by their size and
+// time, drops the time (0: unknown, so the file is analysed again) of every
+// record whose content the fence beside their snapshot does not vouch for:
+// the fence must hold the file's digest, and the file must be unmodified
+// since well before the fence was written or hash to that digest now. No
+// fence (a snapshot this build did not save, say) vouches for nothing. Only
+// a snapshot whose one root is `root` is checked: the fence names files by
+// their path from it.
+void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const std::filesystem::path& root);
 
 // Whether the scan would take a file that the snapshot does not hold, by its
 // path relative to the root. The fence does not know the scan's rules; its

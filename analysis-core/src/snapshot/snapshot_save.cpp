@@ -1,5 +1,9 @@
 #include "snapshot/snapshot_save.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <future>
 #include <optional>
 #include <utility>
@@ -23,6 +27,24 @@ namespace {
 // A failure that says which file or directory it was about.
 Error naming(std::string_view what, const fs::path& path, const Error& error) {
     return Error::custom(error.kind, std::string(what) + " " + paths::from_native(path) + ": " + render_display(error));
+}
+
+// A directory where the snapshot goes (the rename cannot replace one) is
+// moved aside under a name of its own in the same directory, inside the
+// bucket, and removed there; links inside it are removed, never followed.
+// Any other entry in the way (a link, a FIFO) the rename replaces.
+Result<void> move_directory_out_of_the_way(const fs::path& target) {
+    struct stat entry {};
+    if (::lstat(target.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) return success();
+    const fs::path aside = target.parent_path() / (target.filename().native() + ".in-the-way." +
+                                                   std::to_string(::getpid()));
+    std::error_code error;
+    fs::remove_all(aside, error);  // what an earlier process of this id left
+    if (::rename(target.c_str(), aside.c_str()) != 0) {
+        return naming("Failed to move aside", target, Error::from_errno(errno));
+    }
+    fs::remove_all(aside, error);
+    return success();
 }
 
 // The document is rendered straight into the file, then stamped as this
@@ -49,6 +71,7 @@ Result<void> write_into(const fs::path& directory, const Snapshot& snapshot, con
         if (auto made = fs_utils::create_private_dirs(directory); !made) {
             return naming("Failed to create snapshot directory", directory, made.error());
         }
+        if (auto cleared = move_directory_out_of_the_way(target); !cleared) return cleared;
         written = fs_utils::write_file_atomic_pieces(target, render);
         if (unrenderable) return std::move(*unrenderable);
         if (written || written.error().kind != ErrorKind::NotFound) break;

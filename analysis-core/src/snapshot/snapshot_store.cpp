@@ -58,6 +58,14 @@ bool bucket_holds_snapshot(const fs::path& bucket) {
     return false;
 }
 
+// The refusal of a cache entry that is not a regular file (a directory, a
+// link, a FIFO): never read, so the query rescans and the save replaces it.
+std::optional<Error> irregular_cache_entry(const fs::path& path) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0 || S_ISREG(entry.st_mode)) return std::nullopt;
+    return Error::custom(ErrorKind::Unsupported, "cached snapshot " + display(path) + " is not a regular file");
+}
+
 bool lies_within(const fs::path& path, const fs::path& base) { return paths::starts_with(path.native(), base.native()); }
 
 // The checks a chosen snapshot path must pass before it is read; the
@@ -302,6 +310,7 @@ Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(p
             platform::write_stderr("[corvane][warn] Both cache and legacy snapshots found; using cache: " +
                                    display(*cache_hit) + " (legacy ignored: " + display(*legacy_hit) + ")\n");
         }
+        if (std::optional<Error> irregular = irregular_cache_entry(*cache_hit)) return std::move(*irregular);
         auto document = read_snapshot_file(root, *cache_hit, parse, ahead);
         if (document) warn_on_foreign_schema(document->metadata);
         return document;
@@ -374,14 +383,18 @@ Result<fs::path> migrate_legacy_snapshot(const fs::path& root, const fs::path& l
     }
     if (fs_utils::exists_followed(target)) return target;
 
-    auto bytes = fs_utils::read_file_within_root(canonical_root, canonical_legacy);
-    if (!bytes) return bytes.take_error();
-    auto parsed = parse_snapshot_json(*bytes);
-    if (!parsed) return Error::custom(ErrorKind::InvalidData, parsed.error().message);
-    if (auto problem = legacy_trust_problem(*parsed, canonical_root)) {
+    // Only a document the strict reader takes whole is checked and copied:
+    // one it cannot read is refused like an untrusted one, never read by
+    // a more forgiving reader.
+    const auto refused = [&](const std::string& problem) {
         return Error::custom(ErrorKind::PermissionDenied,
-                             display(legacy) + " is not trusted: " + *problem + "; scanning afresh");
-    }
+                             display(legacy) + " is not trusted: " + problem + "; scanning afresh");
+    };
+    auto bytes = fs_utils::read_file_within_root(canonical_root, canonical_legacy);
+    if (!bytes) return refused("it cannot be read (" + render_display(bytes.error()) + ")");
+    auto parsed = parse_snapshot_json(*bytes);
+    if (!parsed) return refused("it is not a readable snapshot (" + parsed.error().message + ")");
+    if (auto problem = legacy_trust_problem(*parsed, canonical_root)) return refused(*problem);
     if (auto made = fs_utils::create_private_dirs(target.parent_path()); !made) return made.take_error();
     if (auto written = fs_utils::write_file_atomic(target, *bytes); !written) return written.take_error();
 

@@ -33,7 +33,9 @@ bool snapshot_exists(const std::filesystem::path& root);
 // the exclusive lock; one that cannot be trusted is left in place, said so
 // on stderr, and counts as none. NotFound means that none exists yet; every
 // other kind is a failure (a damaged document is InvalidData with the
-// reader's text). Prints its notices on stderr.
+// reader's text; a cache entry that is not a regular file is never opened
+// and is Unsupported, "cached snapshot {path} is not a regular file").
+// Prints its notices on stderr.
 Result<Snapshot> load_snapshot(const std::filesystem::path& root);
 
 // The header and file records of the snapshot a rescan of a root most likely
@@ -71,7 +73,8 @@ Result<SnapshotRecords> load_snapshot_records(const std::filesystem::path& root,
 // migration marker once and returns the cache path; an existing cache copy is
 // returned untouched. Only a snapshot whose roots are the project's (the root
 // or below it) and whose recorded paths (files, resolved imports, edges) are
-// all relative and stay below their root is copied; any other is refused
+// all relative and stay below their root is copied; any other, and one that
+// cannot be read or that the strict reader does not take whole, is refused
 // with PermissionDenied naming the reason. Takes no lock: `load_snapshot`
 // calls it under its own.
 Result<std::filesystem::path> migrate_legacy_snapshot(const std::filesystem::path& root,

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "findings/cycles/cycle_classification.h"
 #include "findings/twins/twin_language.h"
 #include "language-server/src/diagnostics/current_lines.h"
 #include "language-server/src/diagnostics/file_uri.h"
@@ -88,7 +89,9 @@ void add_cycles(const snapshot_state::EditorSnapshot& loaded, const DocumentMatc
                 related.push_back(related_entry(std::move(*uri), line_range(0, 0), "Part of import cycle"));
             }
         }
-        out.push_back(diagnostic(*line, hit.description == "bidirectional" ? kWarning : kInformation,
+        const bool breaking = findings::classify_cycle_pattern(hit.members, loaded.snapshot->edges).compilability ==
+                              findings::Compilability::Breaking;
+        out.push_back(diagnostic(*line, breaking ? kWarning : kInformation,
                                  kCycleCode, fmt::format("Circular import: {}", fmt::join(hit.members, " -> ")),
                                  std::move(related)));
     }

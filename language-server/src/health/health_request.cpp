@@ -34,14 +34,17 @@ std::vector<findings::CountedName> hotspots_of(const snapshot::Snapshot& snapsho
     return hotspots;
 }
 
+// The findings payload's slots; the structural summary has no barrel,
+// cascade or duplicate counts, which weigh nothing here.
 std::uint8_t score_of(const HealthFacts& facts) {
-    findings::HealthInput input;
-    input.critical_counts[0] = facts.summary.cycles_breaking;
-    input.warning_counts[0] = facts.summary.dead_high + facts.summary.dead;
-    input.info_counts[0] = facts.summary.twin_groups + facts.summary.cycles_structural;
-    input.total_files = facts.files;
-    input.total_lines = facts.lines;
-    return findings::compute_health_score(input).score;
+    findings::HealthCounts counts;
+    counts.breaking_cycles = facts.summary.cycles_breaking;
+    counts.dead_exports = facts.summary.dead;
+    counts.same_language_twin_groups = facts.summary.twin_groups;
+    counts.structural_cycles = facts.summary.cycles_structural;
+    counts.total_files = facts.files;
+    counts.total_lines = facts.lines;
+    return findings::score_health(counts).score;
 }
 
 nlohmann::json risk(std::string_view kind, std::string file, std::string_view severity, std::string message) {

@@ -50,7 +50,7 @@ std::variant<std::string, std::string> match_snapshot_file(const std::vector<sna
         if (normalized(file.path).ends_with(suffix)) candidates.push_back(file.path);
     }
     if (candidates.empty()) {
-        return message("File '" + std::string(file_text) + "' not in snapshot. Run 'scan' or check path.");
+        return message("File '" + std::string(file_text) + "' not in snapshot. Call `repo-view` to rescan, or check the path.");
     }
     if (candidates.size() == 1) return Answer(std::in_place_index<0>, candidates.front());
     std::sort(candidates.begin(), candidates.end());

@@ -133,7 +133,17 @@ std::variant<SharedSnapshot, CacheError> SnapshotCache::get_snapshot(const std::
     }
     auto loaded = load_shared_snapshot(root);
     if (!loaded) {
-        if (loaded.error().kind != ErrorKind::NotFound) return with_cause("Failed to load snapshot", loaded.error());
+        if (loaded.error().kind != ErrorKind::NotFound) {
+            // A damaged cache entry is replaced by a scan, as every query of the CLI does.
+            const auto warn = [](std::string notice) {
+                while (notice.ends_with('\n')) notice.pop_back();
+                main_log().warn("{}", notice);
+            };
+            if (!session::rescans_unreadable_snapshot(loaded.error(), options.no_scan, warn)) {
+                return with_cause("Failed to load snapshot", loaded.error());
+            }
+            return scan_and_load("Failed to load snapshot after rescan");
+        }
         if (options.no_scan) return CacheError{"No snapshot found for " + shown + " and no_scan=true", std::nullopt};
         main_log().info("No snapshot found, running initial scan...");
         return scan_and_load("Failed to load snapshot after initial scan");

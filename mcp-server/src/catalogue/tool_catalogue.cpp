@@ -36,7 +36,7 @@ Tool make_tool(std::string_view name, std::string_view description, Body body) {
 }
 
 // A tool whose body is `run`.
-template <class R, std::string (*run)(CorvaneServer&, const R&)>
+template <class R, ToolAnswer (*run)(CorvaneServer&, const R&)>
 Tool tool_running(std::string_view name, std::string_view description) {
     return make_tool<R>(name, description,
                         [](CorvaneServer& server, const R& params, std::string_view) { return run(server, params); });

@@ -13,16 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mcp-server/src/tools/tool_answer.h"
+
 namespace corv::mcp {
 
 class CorvaneServer;
 
-// What a call that reached a tool gives: its text, or the decoder's message
+// What a call that reached a tool gives: its answer, or the decoder's message
 // (the call then fails with -32602).
 struct DecodeFailure {
     std::string message;
 };
-using ToolOutcome = std::variant<std::string, DecodeFailure>;
+using ToolOutcome = std::variant<ToolAnswer, DecodeFailure>;
 
 struct Tool {
     std::string_view name;

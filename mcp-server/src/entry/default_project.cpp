@@ -23,6 +23,8 @@ void pin_default_root(const std::string& root_text) {
     });
 }
 
+std::optional<std::string> pinned_default_root() { return default_root; }
+
 std::string default_project() {
     if (default_root) return *default_root;
     std::error_code error;

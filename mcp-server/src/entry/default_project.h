@@ -3,6 +3,7 @@
 // else ".". Written before any session exists, only read afterwards.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace corv::mcp {
@@ -11,5 +12,8 @@ namespace corv::mcp {
 void pin_default_root(const std::string& root_text);
 
 std::string default_project();
+
+// The pinned root alone: absent when `--root` was not given.
+std::optional<std::string> pinned_default_root();
 
 }  // namespace corv::mcp

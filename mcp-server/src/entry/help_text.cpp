@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mcp-server/src/entry/options.h"
+
 namespace corv::mcp {
 namespace {
 
@@ -27,7 +29,7 @@ const std::vector<OptionHelp>& option_table() {
         {"--log-level", "LOG_LEVEL", "LOG_LEVEL", "info", "Log level (trace, debug, info, warn, error)", {}, {}},
         {"--transport",
          "TRANSPORT",
-         "TRANSPORT",
+         transport_variable,
          "stdio",
          "Which transport the server should expose",
          {"Which transport the server should expose.",
@@ -40,7 +42,7 @@ const std::vector<OptionHelp>& option_table() {
            "`--bind`"}}},
         {"--bind",
          "BIND",
-         "BIND",
+         bind_variable,
          "127.0.0.1:5174",
          "Bind address for `--transport http`. Defaults to a loopback-only listener so the server isn't accidentally "
          "exposed to the network",
@@ -48,7 +50,7 @@ const std::vector<OptionHelp>& option_table() {
          {}},
         {"--root",
          "DIR",
-         "ROOT",
+         root_variable,
          "",
          "Pin a default project root for this server instance",
          {"Pin a default project root for this server instance.",

@@ -1,5 +1,7 @@
 #include "mcp-server/src/entry/logging.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -97,7 +99,7 @@ LogFilter choose_log_filter(const std::optional<std::string>& variable, std::str
 
 bool colors_wanted() {
     const char* no_color = std::getenv("NO_COLOR");
-    return no_color == nullptr || *no_color == '\0';
+    return ::isatty(STDERR_FILENO) == 1 && (no_color == nullptr || *no_color == '\0');
 }
 
 void install_logging(const LogFilter& filter, bool colors) {

@@ -36,7 +36,8 @@ LogFilter choose_log_filter(const std::optional<std::string>& variable, std::str
 // Colours are on unless `colors` is false.
 void install_logging(const LogFilter& filter, bool colors);
 
-// Whether NO_COLOR asks for no colours (set and not empty).
+// Whether log lines are coloured: only on a terminal, and only while
+// NO_COLOR is unset or empty.
 bool colors_wanted();
 
 spdlog::logger& main_log();

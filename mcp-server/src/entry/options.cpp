@@ -20,13 +20,13 @@ std::variant<Args, EarlyExit> parse_args(const std::vector<std::string>& argv) {
     app.add_flag("--help", long_help_wanted);
     app.add_flag("-V,--version", version_wanted);
     app.add_option("--log-level", args.log_level)->envname("LOG_LEVEL");
-    app.add_option("--transport", transport)->envname("TRANSPORT")->check(CLI::IsMember({"stdio", "http"}));
-    app.add_option("--bind", args.bind)->envname("BIND");
+    app.add_option("--transport", transport)->envname(std::string(transport_variable))->check(CLI::IsMember({"stdio", "http"}));
+    app.add_option("--bind", args.bind)->envname(std::string(bind_variable));
     std::string root_text;
     std::string project_text;
-    CLI::Option* root = app.add_option("--root", root_text)->envname("ROOT");
+    CLI::Option* root = app.add_option("--root", root_text)->envname(std::string(root_variable));
     // The hidden alias: no option line names it. Given on the command line it
-    // beats ROOT from the environment.
+    // beats the root from the environment.
     CLI::Option* project = app.add_option("--project", project_text)->group("");
 
     std::vector<std::string> reversed(argv.rbegin(), argv.rend() - (argv.empty() ? 0 : 1));

@@ -4,12 +4,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace corv::mcp {
 
 enum class Transport { stdio, http };
+
+// The environment twins carry the server's prefix: a variable that merely
+// shares the bare name (TRANSPORT, BIND, ROOT) changes nothing here.
+inline constexpr std::string_view transport_variable = "CORVANE_MCP_TRANSPORT";
+inline constexpr std::string_view bind_variable = "CORVANE_MCP_BIND";
+inline constexpr std::string_view root_variable = "CORVANE_MCP_ROOT";
 
 struct Args {
     std::string log_level = "info";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mcp-server/src/catalogue/server_identity.h"
+#include "mcp-server/src/entry/child_processes.h"
 #include "mcp-server/src/entry/default_project.h"
 #include "mcp-server/src/entry/logging.h"
 #include "mcp-server/src/entry/options.h"
@@ -66,7 +67,10 @@ int run_server(int argc, char** argv) {
             if (!early->stderr_text.empty()) platform::write_stderr(early->stderr_text);
             return early->status;
         }
-        return report_outcome(serve(std::get<Args>(parsed)));
+        const Result<void> outcome = serve(std::get<Args>(parsed));
+        // Work left behind at a deadline may still have children running.
+        end_child_processes();
+        return report_outcome(outcome);
     } catch (const std::exception& error) {
         report_panic(error.what());
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "mcp-server/src/entry/default_project.h"
 #include "mcp-server/src/support/split_on.h"
 #include "snapshot/git_state.h"
 
@@ -53,10 +54,23 @@ std::variant<std::filesystem::path, std::string> confine_to_roots(const std::fil
     return "path escapes allowed roots: " + paths::from_native(canonical) + " (allowed: " + render_roots(current) + ")";
 }
 
+// Nothing but "." segments (and slashes after the first): the base itself.
+bool only_current_directory(std::string_view project) {
+    if (project.starts_with('/')) return false;
+    for (const std::string_view segment : split_on(project, '/')) {
+        if (!segment.empty() && segment != ".") return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::variant<std::string, std::string> sanitize_project_path(std::string_view text) {
+    if (text.size() > path_length_limit) {
+        return std::variant<std::string, std::string>(std::in_place_index<1>, std::string(path_too_long));
+    }
     std::string path;
+    path.reserve(text.size());
     bool kept = false;
     for (const std::string_view segment : split_on(text, '/')) {
         if (segment.empty()) {
@@ -68,7 +82,9 @@ std::variant<std::string, std::string> sanitize_project_path(std::string_view te
             return std::variant<std::string, std::string>(
                 std::in_place_index<1>, "project path contains '..' component; provide a path that does not traverse upward");
         } else {
-            path = paths::join(path, segment);
+            // Appended in place: joining copies would make long texts quadratic.
+            if (!path.empty() && path.back() != '/') path += '/';
+            path += segment;
             kept = true;
         }
     }
@@ -98,22 +114,29 @@ std::optional<std::vector<std::filesystem::path>> read_allowed_roots() {
 }
 
 std::variant<std::filesystem::path, GuardError> resolve_project_path(std::string_view project, bool force_no_git) {
+    // Not echoed: the message would be as long as the text.
+    if (project.size() > path_length_limit) return invalid_path(path_too_long, std::string(path_too_long));
     const auto allowed = read_allowed_roots();
     if (text::trim(project).empty()) return invalid_path(project, "project path is empty");
     if (project.find('\0') != std::string_view::npos) return invalid_path(project, "project path contains NUL byte");
     auto sanitized = sanitize_project_path(project);
-    if (sanitized.index() == 1) return invalid_path(project, std::get<1>(sanitized));
-    std::filesystem::path path = std::get<0>(sanitized);
+    // "." (or "./.") names the directory relative paths are taken below.
+    if (sanitized.index() == 1 && !only_current_directory(project)) return invalid_path(project, std::get<1>(sanitized));
+    std::filesystem::path path = sanitized.index() == 0 ? std::get<0>(sanitized) : std::string();
 
     if (path.is_absolute()) {
         if (allowed && !lies_within_roots(path, *allowed)) {
             return invalid_path(project, "project path is outside the configured allowed roots");
         }
     } else {
-        std::error_code error;
-        const auto current = std::filesystem::current_path(error);
-        if (error) return invalid_path(project, os_error_text(error));
-        path = current / path;
+        if (const std::optional<std::string> pinned = pinned_default_root()) {
+            path = std::filesystem::path(*pinned) / path;
+        } else {
+            std::error_code error;
+            const auto current = std::filesystem::current_path(error);
+            if (error) return invalid_path(project, os_error_text(error));
+            path = current / path;
+        }
     }
 
     std::filesystem::path canonical;

@@ -20,7 +20,7 @@ enum class MessageKind {
     notification,  // method, no id
     response,      // result or error for a request of ours
     invalid,       // JSON, but no message (batches included)
-    unparsable,    // not JSON
+    unparsable,    // not JSON (its id kept when a lax reading finds one)
 };
 
 struct IncomingMessage {
@@ -32,6 +32,10 @@ struct IncomingMessage {
 };
 
 IncomingMessage classify_message(std::string_view text);
+
+// The top-level number or plain string `id` of a text that is not valid
+// JSON (a lone surrogate escape, say), read laxly; nothing when unreadable.
+std::optional<jsonrpc::Id> readable_id(std::string_view text);
 
 // The text of the value of the last member `key` of the JSON object `object`
 // (whitespace around it excluded); nothing when there is none.

@@ -29,8 +29,9 @@ struct McpSession::State {
 
 namespace {
 
-nlohmann::json call_result(const std::string& text) {
-    return {{"content", nlohmann::json::array({{{"type", "text"}, {"text", text}}})}, {"isError", false}};
+nlohmann::json call_result(const ToolAnswer& answer) {
+    return {{"content", nlohmann::json::array({{{"type", "text"}, {"text", answer.text}}})},
+            {"isError", answer.is_error}};
 }
 
 // Runs a tool call on a worker; an exception escaping the body is reported
@@ -44,7 +45,7 @@ std::string run_tool_call(CorvaneServer& server, const Tool& tool, const Incomin
             return error_message(message.id, jsonrpc::kInvalidParams,
                                  "failed to deserialize parameters: " + failure->message);
         }
-        return result_message(*message.id, call_result(std::get<std::string>(outcome)));
+        return result_message(*message.id, call_result(std::get<ToolAnswer>(outcome)));
     } catch (const std::exception& error) {
         report_panic(error.what());
     } catch (...) {
@@ -76,7 +77,7 @@ bool McpSession::handle(std::string_view text, Reply reply) {
     IncomingMessage message = classify_message(text);
     switch (message.kind) {
         case MessageKind::unparsable:
-            reply(error_message(std::nullopt, jsonrpc::kParseError, "Parse error"));
+            reply(error_message(message.id, jsonrpc::kParseError, "Parse error"));
             return true;
         case MessageKind::invalid:
             reply(error_message(message.id, jsonrpc::kInvalidRequest, "Invalid Request"));

@@ -50,8 +50,10 @@ analyzer::PackResult<void> materialize_atlas_if_missing(const std::filesystem::p
     if (manifest_present(root)) return {};
     auto snapshot = current_snapshot(root);
     if (!snapshot) return snapshot.take_error();
-    auto pack = analyzer::findings::build_context_pack(analyzer::findings::ContextOptions{}, paths::from_native(root),
-                                                       **snapshot);
+    // The pack the `context` tool writes for a call that narrows nothing.
+    auto pack = analyzer::findings::build_context_pack(analyzer::findings::ContextOptions{.full = true},
+                                                       paths::from_native(root), **snapshot,
+                                                       analyzer::findings::UnnarrowedTargets::defaults);
     if (auto* failure = std::get_if<std::string>(&pack)) return internal("failed to compose context pack: " + *failure);
     auto written = analyzer::write_context_atlas(root, std::get<analyzer::findings::ContextPack>(pack));
     if (!written) return internal("failed to materialize vevazar adara: " + render_display(written.error()));

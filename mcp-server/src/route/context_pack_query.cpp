@@ -34,13 +34,12 @@ std::string form_decode(std::string_view text) {
 
 std::variant<ContextPackQuery, std::string> decode_context_pack_query(std::string_view query) {
     ContextPackQuery decoded;
-    std::optional<std::string> project;
     for (const std::string_view pair : split_on(query, '&')) {
         if (pair.empty()) continue;
         const std::size_t equals = pair.find('=');
         const std::string key = form_decode(pair.substr(0, equals));
         std::string value = equals == std::string_view::npos ? std::string() : form_decode(pair.substr(equals + 1));
-        std::optional<std::string>* slot = key == "project" ? &project
+        std::optional<std::string>* slot = key == "project" ? &decoded.project
                                            : key == "cursor" ? &decoded.cursor
                                            : key == "cards"  ? &decoded.cards
                                                              : nullptr;
@@ -48,8 +47,6 @@ std::variant<ContextPackQuery, std::string> decode_context_pack_query(std::strin
         if (slot->has_value()) return "duplicate field `" + key + "`";
         *slot = std::move(value);
     }
-    if (!project) return std::string("missing field `project`");
-    decoded.project = std::move(*project);
     return decoded;
 }
 

@@ -8,6 +8,7 @@
 #include "artifacts/context_pack_resume.h"
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
+#include "mcp-server/src/entry/default_project.h"
 #include "mcp-server/src/guard/project_guard.h"
 #include "mcp-server/src/route/atlas_materialization.h"
 #include "mcp-server/src/route/context_pack_query.h"
@@ -69,7 +70,10 @@ RouteAnswer answer_context_pack(std::string_view query_text) {
     }
     const ContextPackQuery& query = std::get<ContextPackQuery>(decoded);
 
-    auto resolved = resolve_root(query.project);
+    // Without `project` the route serves the root the server was pinned to.
+    const std::optional<std::string> project = query.project ? query.project : pinned_default_root();
+    if (!project) return plain(400, "Failed to deserialize query string: missing field `project`");
+    auto resolved = resolve_root(*project);
     if (auto* refused = std::get_if<RouteAnswer>(&resolved)) return *refused;
     const fs::path& root = std::get<fs::path>(resolved);
     if (const auto allowed = read_allowed_roots(); allowed && !lies_within_roots(root, *allowed)) {

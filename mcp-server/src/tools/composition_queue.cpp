@@ -15,13 +15,13 @@ namespace {
 struct Pending {
     std::mutex mutex;
     std::condition_variable answered;
-    std::optional<std::string> answer;
+    std::optional<ToolAnswer> answer;
     bool abandoned = false;
 };
 
 struct Job {
     std::shared_ptr<Pending> pending;
-    std::function<std::string()> compose;
+    std::function<ToolAnswer()> compose;
 };
 
 class Queues {
@@ -52,7 +52,7 @@ private:
                 std::lock_guard lock(job.pending->mutex);
                 if (job.pending->abandoned) continue;
             }
-            std::string answer = job.compose();
+            ToolAnswer answer = job.compose();
             std::lock_guard lock(job.pending->mutex);
             job.pending->answer = std::move(answer);
             job.pending->answered.notify_all();
@@ -71,7 +71,7 @@ Queues& queues() {
 
 }  // namespace
 
-std::optional<std::string> compose_within(const std::string& project, std::function<std::string()> compose,
+std::optional<ToolAnswer> compose_within(const std::string& project, std::function<ToolAnswer()> compose,
                                           std::chrono::steady_clock::time_point deadline) {
     auto pending = std::make_shared<Pending>();
     queues().submit(project, Job{pending, std::move(compose)});

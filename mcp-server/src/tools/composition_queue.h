@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "mcp-server/src/tools/tool_answer.h"
+
 namespace corv::mcp {
 
 // Queues `compose` behind the compositions of `project` and waits until it
 // has given its answer or `deadline` has come; nothing at the deadline.
-std::optional<std::string> compose_within(const std::string& project, std::function<std::string()> compose,
-                                          std::chrono::steady_clock::time_point deadline);
+std::optional<ToolAnswer> compose_within(const std::string& project, std::function<ToolAnswer()> compose,
+                                         std::chrono::steady_clock::time_point deadline);
 
 }  // namespace corv::mcp

@@ -67,17 +67,17 @@ nlohmann::json pack_data(const findings::ContextPack& pack, bool memory) {
     return data;
 }
 
-std::string compose_context(SnapshotCache& cache, const ContextParams& params, const std::filesystem::path& project) {
+ToolAnswer compose_context(SnapshotCache& cache, const ContextParams& params, const std::filesystem::path& project) {
     auto snapshot = cache.get_snapshot(project, SnapshotOptions{.fresh = params.fresh,
                                                                 .no_scan = params.no_scan,
                                                                 .fail_stale = params.fail_stale,
                                                                 .force_no_git = params.force_no_git});
-    if (auto* failure = std::get_if<CacheError>(&snapshot)) return error_json(*failure);
+    if (auto* failure = std::get_if<CacheError>(&snapshot)) return ToolAnswer::failure(error_json(*failure));
     const snapshot::Snapshot& loaded = *std::get<SharedSnapshot>(snapshot);
     const std::string project_text = paths::from_native(project);
     const findings::ContextOptions request = pack_request(params, project_text);
-    auto built = findings::build_context_pack(request, project_text, loaded);
-    if (auto* message = std::get_if<std::string>(&built)) return message_error_json(*message);
+    auto built = findings::build_context_pack(request, project_text, loaded, findings::UnnarrowedTargets::defaults);
+    if (auto* message = std::get_if<std::string>(&built)) return ToolAnswer::failure(message_error_json(*message));
     const findings::ContextPack& pack = std::get<findings::ContextPack>(built);
     session::note_unavailable_memory(request, pack);
 
@@ -103,7 +103,9 @@ std::string compose_context(SnapshotCache& cache, const ContextParams& params, c
         document["sections_loaded"] = std::move(loaded_sections);
         document["sections_skipped"] = memory ? nlohmann::json::array() : nlohmann::json::array({"memory"});
     }
-    return json_text_or_error(document, 2);
+    Result<std::string> text = write_json(document, 2);
+    if (!text) return ToolAnswer::failure(message_error_json(text.error().message));
+    return std::move(text.value());
 }
 
 std::string deadline_document(std::uint64_t seconds) {
@@ -135,20 +137,20 @@ std::uint64_t context_deadline_secs(std::optional<std::string_view> value) {
     return seconds;
 }
 
-std::string run_context(CorvaneServer& server, const ContextParams& params) {
+ToolAnswer run_context(CorvaneServer& server, const ContextParams& params) {
     const char* variable = std::getenv(std::string(context_deadline_variable).c_str());
     const std::uint64_t seconds = context_deadline_secs(variable ? std::optional<std::string_view>(variable) : std::nullopt);
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::seconds(std::min<std::uint64_t>(seconds, longest_deadline_secs));
 
     auto guarded = resolve_project_path(params.project, params.force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return error_json(*refused);
+    if (auto* refused = std::get_if<GuardError>(&guarded)) return ToolAnswer::failure(error_json(*refused));
     const std::filesystem::path project = std::get<std::filesystem::path>(guarded);
-    std::optional<std::string> answer = compose_within(
+    std::optional<ToolAnswer> answer = compose_within(
         paths::from_native(project),
         [cache = server.shared_snapshots(), params, project] { return compose_context(*cache, params, project); },
         deadline);
-    return answer ? std::move(*answer) : deadline_document(seconds);
+    return answer ? std::move(*answer) : ToolAnswer::failure(deadline_document(seconds));
 }
 
 }  // namespace corv::mcp

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 
 namespace corv::mcp {
 
@@ -22,6 +23,6 @@ inline constexpr std::uint64_t default_context_deadline_secs = 90;
 // fit 64 bits, not zero; anything else (absent included) is the default.
 std::uint64_t context_deadline_secs(std::optional<std::string_view> value);
 
-std::string run_context(CorvaneServer& server, const ContextParams& params);
+ToolAnswer run_context(CorvaneServer& server, const ContextParams& params);
 
 }  // namespace corv::mcp

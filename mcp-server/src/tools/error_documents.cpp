@@ -15,9 +15,4 @@ std::string message_error_json(std::string_view message) {
                                                                 nlohmann::json::error_handler_t::replace);
 }
 
-std::string json_text_or_error(const nlohmann::json& document, int indent) {
-    Result<std::string> text = write_json(document, indent);
-    return text ? std::move(text.value()) : message_error_json(text.error().message);
-}
-
 }  // namespace corv::mcp

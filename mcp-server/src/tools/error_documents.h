@@ -25,7 +25,4 @@ std::string error_json(const E& error) {
     return message_error_json(error.message);
 }
 
-// The written document, or the error document of the writer's message.
-std::string json_text_or_error(const nlohmann::json& document, int indent);
-
 }  // namespace corv::mcp

@@ -8,11 +8,12 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "findings/query_answers/where_symbol.h"
-#include "findings/query_answers/who_imports.h"
+#include "findings/query_answers/who_imports_answer.h"
 #include "mcp-server/src/tools/find_keyword.h"
 #include "mcp-server/src/tools/find_literal.h"
 #include "mcp-server/src/tools/find_text_rules.h"
 #include "mcp-server/src/tools/project_snapshot.h"
+#include "query/search/search_bound.h"
 #include "query/search/snapshot_texts.h"
 #include "query/search/symbol_search.h"
 #include "snapshot/project_root.h"
@@ -108,8 +109,11 @@ json counted_matches(json matches) {
 Result<json> find_symbols(const FindContext& context, const FindParams& params) {
     const std::vector<snapshot::FileAnalysis>& files = context.snapshot.files;
     const auto texts = search::read_search_texts(files, context.recorded_roots);
-    const search::SymbolSearchResults results =
-        search::search_symbols(params.name, files, {.texts = texts, .recorded_roots = context.recorded_roots});
+    const search::SymbolSearchResults results = search::search_symbols(
+        params.name, files, {.texts = texts, .recorded_roots = context.recorded_roots, .limits = {.matches = params.limit, .side_lists = side_list_cap}});
+    if (results.budget_exceeded) {
+        return Error::custom(ErrorKind::TimedOut, search::budget_exceeded_message(results.query));
+    }
 
     json symbols = symbol_entries(results.symbol_matches, params);
     json parameters = json::array();
@@ -159,6 +163,10 @@ Result<json> find_symbols(const FindContext& context, const FindParams& params) 
                   {"semantic_matches", counted_matches(std::move(similar))},
                   {"suppression_matches", counted_matches(std::move(silencers))},
                   {"symbol_matches", counted_matches(std::move(symbols))}};
+    if (results.truncated) {
+        document["total"] = *results.total;
+        document["truncated"] = true;
+    }
     if (nothing_found) {
         document["suggestions"] = json::array({"Try a broader pattern or check spelling.",
                                    "Browse available exports with repo-view()."});
@@ -167,12 +175,16 @@ Result<json> find_symbols(const FindContext& context, const FindParams& params) 
 }
 
 Result<json> find_who_imports(const FindContext& context, const FindParams& params) {
-    const findings::QueryResult result = findings::resolve_query_target(context.snapshot, params.name);
-    return json{{"mode", "who-imports"},
-            {"project", context.project},
-            {"query", params.name},
-            {"results", query_entries(result.results, result.results.size())},
-            {"total", result.results.size()}};
+    const std::optional<findings::WhoImportsAnswer> answer = findings::answer_who_imports(context.snapshot, params.name);
+    const std::vector<findings::QueryEntry> none;
+    const std::vector<findings::QueryEntry>& results = answer ? answer->result.results : none;
+    json document{{"mode", "who-imports"},
+                  {"project", context.project},
+                  {"query", params.name},
+                  {"results", query_entries(results, results.size())},
+                  {"total", results.size()}};
+    if (!answer) document["error"] = findings::file_not_found_message(params.name);
+    return document;
 }
 
 Result<json> find_where_symbol(const FindContext& context, const FindParams& params) {
@@ -202,20 +214,23 @@ Result<json> find_where_symbol(const FindContext& context, const FindParams& par
             {"total", results.size()}};
 }
 
-std::string find_answer(const FindContext& context, const FindParams& params) {
+ToolAnswer find_answer(const FindContext& context, const FindParams& params) {
     const std::string lowered = text::to_lower(params.mode);
     for (const Mode& mode : modes) {
         if (mode.name != lowered) continue;
         Result<json> document = mode.run(context, params);
-        if (!document) return "Serialization error: " + render_display(document.error());
+        if (!document && document.error().kind == ErrorKind::TimedOut) {
+            return ToolAnswer::failure("Error: " + document.error().message);
+        }
+        if (!document) return ToolAnswer::failure("Serialization error: " + render_display(document.error()));
         return pretty_json_text(*document);
     }
-    return unknown_mode_text(params.mode);
+    return ToolAnswer::failure(unknown_mode_text(params.mode));
 }
 
-std::string run_find(CorvaneServer& server, const FindParams& params) {
+ToolAnswer run_find(CorvaneServer& server, const FindParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
     const FindContext context{.snapshot = *found.snapshot,
                               .recorded_roots = snapshot::recorded_roots(*found.snapshot, {found.root}),

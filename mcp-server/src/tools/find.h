@@ -13,6 +13,7 @@
 #include "common/error/result.h"
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
@@ -26,11 +27,11 @@ struct FindContext {
     std::string project;                                // the canonical root as text
 };
 
-std::string run_find(CorvaneServer& server, const FindParams& params);
+ToolAnswer run_find(CorvaneServer& server, const FindParams& params);
 
-// The answer text for a snapshot: the mode's document, pretty, or the
-// one-line unknown-mode object.
-std::string find_answer(const FindContext& context, const FindParams& params);
+// The answer for a snapshot: the mode's document, pretty, or the failure of
+// the one-line unknown-mode object.
+ToolAnswer find_answer(const FindContext& context, const FindParams& params);
 
 // {"count": the number of matches, "matches": them}: the shape of every
 // list section of the find answers.

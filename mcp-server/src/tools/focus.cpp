@@ -163,11 +163,14 @@ json focus_document(const snapshot::Snapshot& snapshot, const std::string& direc
               {"total_loc", total_loc}}}};
 }
 
-std::string run_focus(CorvaneServer& server, const FocusParams& params) {
+ToolAnswer run_focus(CorvaneServer& server, const FocusParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
-    return pretty_json_text(focus_document(*found.snapshot, params.directory, found.project));
+    const nlohmann::json document = focus_document(*found.snapshot, params.directory, found.project);
+    // A directory that holds nothing is a path to check, not an answer.
+    if (document.contains("error")) return ToolAnswer::failure(pretty_json_text(document));
+    return pretty_json_text(document);
 }
 
 }  // namespace corv::mcp

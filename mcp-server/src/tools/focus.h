@@ -10,13 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_focus(CorvaneServer& server, const FocusParams& params);
+ToolAnswer run_focus(CorvaneServer& server, const FocusParams& params);
 
 nlohmann::json focus_document(const snapshot::Snapshot& snapshot, const std::string& directory,
                               const std::string& project);

@@ -1,6 +1,7 @@
 #include "mcp-server/src/tools/follow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -22,6 +23,17 @@ namespace findings = analyzer::findings;
 namespace {
 
 constexpr std::size_t candidate_count = 3;
+
+// The scopes `follow_trails` answers, in the order the schema names them.
+constexpr std::array<std::string_view, 9> known_scopes{"dead",   "cycles",   "twins",     "hotspots", "trace",
+                                                       "commands", "events", "pipelines", "all"};
+
+std::string unknown_scope_text(const std::string& scope) {
+    nlohmann::json known = nlohmann::json::array();
+    for (const std::string_view name : known_scopes) known.push_back(name);
+    return nlohmann::json{{"error", "Unknown follow scope: " + scope}, {"known_scopes", std::move(known)}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // What the sections look up per listed entry, built once per call: the
 // edges by target (a parent directory's importers are one range), the
@@ -241,12 +253,16 @@ nlohmann::json follow_trails(const snapshot::Snapshot& snapshot, const std::file
     return trails;
 }
 
-std::string run_follow(CorvaneServer& server, const FollowParams& params) {
-    auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
-    const auto& found = std::get<ProjectSnapshot>(frame);
+ToolAnswer run_follow(CorvaneServer& server, const FollowParams& params) {
     const std::string scope = text::to_lower(params.scope);
-    if (scope == "trace" && !params.handler) return trace_without_handler_text();
+    // Refused before the snapshot: an unknown scope is worth no scan.
+    if (std::find(known_scopes.begin(), known_scopes.end(), scope) == known_scopes.end()) {
+        return ToolAnswer::failure(unknown_scope_text(params.scope));
+    }
+    auto frame = project_snapshot(server, params.project, params.force_no_git);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
+    const auto& found = std::get<ProjectSnapshot>(frame);
+    if (scope == "trace" && !params.handler) return ToolAnswer::failure(trace_without_handler_text());
     return pretty_json_text({{"project", found.project},
                              {"scope", params.scope},
                              {"trails", follow_trails(*found.snapshot, found.root, scope, params)}});

@@ -10,13 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_follow(CorvaneServer& server, const FollowParams& params);
+ToolAnswer run_follow(CorvaneServer& server, const FollowParams& params);
 
 // The `trails` object of the lower-cased `scope` (a trace scope needs a
 // handler, which the caller has checked).

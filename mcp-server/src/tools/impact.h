@@ -1,6 +1,7 @@
 // The `impact` tool: what imports a file directly, what reaches it through a
-// chain of imports, a coarse risk level and whether deleting it breaks an
-// import, from the snapshot's import edges alone.
+// chain of imports (the files and counts of `corv impact`), a coarse risk
+// level and whether deleting it is safe, with the reason when the graph
+// cannot tell.
 #pragma once
 
 #include <string>
@@ -8,17 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_impact(CorvaneServer& server, const ImpactParams& params);
+ToolAnswer run_impact(CorvaneServer& server, const ImpactParams& params);
 
 // The answer for `target` (a path as the snapshot stores it); `file` is
 // echoed as asked.
-nlohmann::json impact_document(const std::vector<snapshot::GraphEdge>& edges, const std::string& target,
+nlohmann::json impact_document(const snapshot::Snapshot& snapshot, const std::string& target,
                                const std::string& file, const std::string& project);
 
 }  // namespace corv::mcp

@@ -11,12 +11,13 @@
 
 namespace corv::mcp {
 
-std::string run_prism(CorvaneServer&, const PrismParams& params) {
+ToolAnswer run_prism(CorvaneServer&, const PrismParams& params) {
     if (params.task.size() < 2) {
-        return message_error_json("prism requires at least two task framings; pass task=[\"a\", \"b\"]");
+        return ToolAnswer::failure(
+            message_error_json("prism requires at least two task framings; pass task=[\"a\", \"b\"]"));
     }
     auto guarded = resolve_project_path(params.project, params.force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return error_json(*refused);
+    if (auto* refused = std::get_if<GuardError>(&guarded)) return ToolAnswer::failure(error_json(*refused));
     const auto& project = std::get<std::filesystem::path>(guarded);
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::canonical(project, error);
@@ -34,8 +35,8 @@ std::string run_prism(CorvaneServer&, const PrismParams& params) {
     };
     const auto run = session::run_prism_framings_on_one_snapshot(request, {config_for_root, {.quiet = true}});
     if (const auto* failure = std::get_if<session::PrismFramingFailure>(&run)) {
-        return message_error_json("failed to compose context for '" + failure->task +
-                                  "': " + session::render_task_pack_error(failure->error));
+        return ToolAnswer::failure(message_error_json("failed to compose context for '" + failure->task +
+                                                      "': " + session::render_task_pack_error(failure->error)));
     }
     return analyzer::findings::render_prism_report_json(std::get<analyzer::findings::PrismReport>(run),
                                                         json::Style::compact);

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_prism(CorvaneServer& server, const PrismParams& params);
+ToolAnswer run_prism(CorvaneServer& server, const PrismParams& params);
 
 }  // namespace corv::mcp

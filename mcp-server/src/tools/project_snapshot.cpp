@@ -6,13 +6,13 @@
 
 namespace corv::mcp {
 
-std::variant<ProjectSnapshot, std::string> project_snapshot(CorvaneServer& server, std::string_view project,
+std::variant<ProjectSnapshot, ToolAnswer> project_snapshot(CorvaneServer& server, std::string_view project,
                                                             bool force_no_git) {
     auto guarded = resolve_project_path(project, force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return "Error: " + refused->message;
+    if (auto* refused = std::get_if<GuardError>(&guarded)) return ToolAnswer::failure("Error: " + refused->message);
     auto& root = std::get<std::filesystem::path>(guarded);
     auto snapshot = server.snapshots().get_snapshot(root, SnapshotOptions{.force_no_git = force_no_git});
-    if (auto* failure = std::get_if<CacheError>(&snapshot)) return "Error loading project: " + failure->message;
+    if (auto* failure = std::get_if<CacheError>(&snapshot)) return ToolAnswer::failure("Error loading project: " + failure->message);
     std::string text = paths::from_native(root);
     return ProjectSnapshot{std::move(root), std::move(text), std::move(std::get<SharedSnapshot>(snapshot))};
 }

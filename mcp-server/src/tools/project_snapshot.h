@@ -1,6 +1,6 @@
 // The first two steps of every snapshot tool: the project guard, then the
 // session's cached snapshot of that project; and the last one, the answer
-// as pretty JSON. Failures come back as the tool's answer text.
+// as pretty JSON. Failures come back as the tool's failure answer.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/cache/shared_snapshots.h"
+#include "mcp-server/src/tools/tool_answer.h"
 
 namespace corv::mcp {
 
@@ -22,9 +23,9 @@ struct ProjectSnapshot {
     SharedSnapshot snapshot;
 };
 
-// "Error: " + the guard's message, or "Error loading project: " + the
-// cache's message.
-std::variant<ProjectSnapshot, std::string> project_snapshot(CorvaneServer& server, std::string_view project,
+// The failure "Error: " + the guard's message, or "Error loading project: " +
+// the cache's message.
+std::variant<ProjectSnapshot, ToolAnswer> project_snapshot(CorvaneServer& server, std::string_view project,
                                                             bool force_no_git);
 
 // Two-space indented; text that is not UTF-8 is replaced, never refused.

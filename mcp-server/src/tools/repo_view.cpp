@@ -5,9 +5,9 @@
 
 namespace corv::mcp {
 
-std::string run_repo_view(CorvaneServer& server, const ForAiParams& params) {
+ToolAnswer run_repo_view(CorvaneServer& server, const ForAiParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
     return pretty_json_text(analyzer::repo_view_document(*found.snapshot, found.root));
 }

@@ -2,14 +2,13 @@
 // over the session's cached snapshot of the project.
 #pragma once
 
-#include <string>
-
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_repo_view(CorvaneServer& server, const ForAiParams& params);
+ToolAnswer run_repo_view(CorvaneServer& server, const ForAiParams& params);
 
 }  // namespace corv::mcp

@@ -11,6 +11,7 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "discover/file_classifiers.h"
+#include "findings/dependents/direct_importers.h"
 #include "mcp-server/src/cache/file_resolution.h"
 #include "mcp-server/src/tools/project_snapshot.h"
 #include "support/path_confinement.h"
@@ -67,9 +68,8 @@ json slice_document(const snapshot::Snapshot& snapshot, const snapshot::FileAnal
     }
     std::unordered_set<std::string_view> consumers;
     if (params.consumers) {
-        for (const snapshot::GraphEdge& edge : snapshot.edges) {
-            if (edge.to == core.path && edge.from != core.path) consumers.insert(edge.from);
-        }
+        const analyzer::findings::DirectImporters importers(snapshot.edges);
+        for (const analyzer::findings::DirectImporter& importer : importers.of(core.path)) consumers.insert(importer.file);
     }
 
     json files = json::array();
@@ -116,9 +116,9 @@ json disk_slice_document(const std::string& relative, std::string_view text, con
             {"target", params.file}};
 }
 
-std::string run_slice(CorvaneServer& server, const SliceParams& params) {
+ToolAnswer run_slice(CorvaneServer& server, const SliceParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
     auto resolved = resolve_file_in_snapshot(server, found.root, found.snapshot, params.file, params.force_no_git);
     if (resolved.index() == 0) {
@@ -127,16 +127,17 @@ std::string run_slice(CorvaneServer& server, const SliceParams& params) {
         const auto core = std::find_if(files.begin(), files.end(),
                                        [&](const snapshot::FileAnalysis& file) { return file.path == target.path; });
         if (core == files.end()) {
-            return "Error: Internal snapshot inconsistency for '" + target.path + "'. Run a fresh scan and retry.";
+            return ToolAnswer::failure("Error: Internal snapshot inconsistency for '" + target.path +
+                                       "'. Call `repo-view` to rescan, then retry.");
         }
         return pretty_json_text(slice_document(*target.snapshot, *core, params, found.project));
     }
     const std::string& exclusion = std::get<1>(resolved);
     auto requested = resolve_requested_file(found.root, params.file);
-    if (requested.index() == 1) return "Error: " + exclusion;
+    if (requested.index() == 1) return ToolAnswer::failure("Error: " + exclusion);
     const RequestedFile& file = std::get<0>(requested);
     const std::optional<std::string> text = read_for_disk_slice(found.root, file.path);
-    if (!text) return "Error: " + exclusion;
+    if (!text) return ToolAnswer::failure("Error: " + exclusion);
     return pretty_json_text(disk_slice_document(file.relative, *text, exclusion, params, found.project));
 }
 

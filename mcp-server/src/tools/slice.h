@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_slice(CorvaneServer& server, const SliceParams& params);
+ToolAnswer run_slice(CorvaneServer& server, const SliceParams& params);
 
 // The slice of `core`, a file of `snapshot`.
 nlohmann::json slice_document(const snapshot::Snapshot& snapshot, const snapshot::FileAnalysis& core,

@@ -42,20 +42,22 @@ nlohmann::json suppressions_document(const findings::SilencerInventory& inventor
             {"total_files", inventory.files}};
 }
 
-std::string run_suppressions(CorvaneServer&, const SuppressionsParams& params) {
+ToolAnswer run_suppressions(CorvaneServer&, const SuppressionsParams& params) {
     auto guarded = resolve_project_path(params.project, params.force_no_git);
-    if (auto* refused = std::get_if<GuardError>(&guarded)) return error_json(*refused);
+    if (auto* refused = std::get_if<GuardError>(&guarded)) return ToolAnswer::failure(error_json(*refused));
     const auto& project = std::get<std::filesystem::path>(guarded);
     findings::SilencerFilter filter;
     if (const auto unknown = findings::build_silencer_filter(params.kinds, filter)) {
-        return message_error_json("unknown kind '" + *unknown + "'. Valid: " +
-                                  findings::valid_silencer_kinds(findings::SilencerKindOrder::declaration));
+        return ToolAnswer::failure(message_error_json(
+            "unknown kind '" + *unknown + "'. Valid: " +
+            findings::valid_silencer_kinds(findings::SilencerKindOrder::declaration)));
     }
     const std::vector<std::string> patterns =
         params.include_fixtures ? std::vector<std::string>{} : findings::load_semgrepignore(project);
     const auto inventory = findings::collect_silencers(project, filter, patterns);
     Result<std::string> text = write_json(suppressions_document(inventory, project, params), 2);
-    return text ? std::move(text.value()) : message_error_json("serialization error: " + text.error().message);
+    if (!text) return ToolAnswer::failure(message_error_json("serialization error: " + text.error().message));
+    return std::move(text.value());
 }
 
 }  // namespace corv::mcp

@@ -12,12 +12,13 @@
 
 #include "findings/silencers/silencer_inventory.h"
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_suppressions(CorvaneServer& server, const SuppressionsParams& params);
+ToolAnswer run_suppressions(CorvaneServer& server, const SuppressionsParams& params);
 
 nlohmann::json suppressions_document(const analyzer::findings::SilencerInventory& inventory,
                                      const std::filesystem::path& project, const SuppressionsParams& params);

@@ -66,9 +66,9 @@ nlohmann::json tree_document(const std::vector<snapshot::FileAnalysis>& files, c
             {"total_loc", total_loc}};
 }
 
-std::string run_tree(CorvaneServer& server, const TreeParams& params) {
+ToolAnswer run_tree(CorvaneServer& server, const TreeParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
-    if (auto* failure = std::get_if<std::string>(&frame)) return std::move(*failure);
+    if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
     return pretty_json_text(tree_document(found.snapshot->files, found.project, params.depth, params.loc_threshold));
 }

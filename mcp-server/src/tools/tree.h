@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "mcp-server/src/catalogue/params.h"
+#include "mcp-server/src/tools/tool_answer.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::mcp {
 
 class CorvaneServer;
 
-std::string run_tree(CorvaneServer& server, const TreeParams& params);
+ToolAnswer run_tree(CorvaneServer& server, const TreeParams& params);
 
 // The tree document of a snapshot's files (the tool's answer without the
 // project guard and the cache).

@@ -7,6 +7,8 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -35,6 +37,7 @@
 #include "mcp-server/src/protocol/protocol_output.h"
 #include "mcp-server/src/protocol/worker_pool.h"
 #include "mcp-server/src/route/context_pack_route.h"
+#include "mcp-server/src/transport/connection_table.h"
 #include "mcp-server/src/transport/http_sessions.h"
 #include "mcp-server/src/transport/request_guard.h"
 
@@ -54,6 +57,8 @@ constexpr auto body_timeout = 30s;
 constexpr auto idle_timeout = 60s;
 constexpr auto keep_alive_interval = 15s;
 constexpr auto drain_limit = 10s;
+// How long accepting pauses when descriptors run out or the cap is reached.
+constexpr auto accept_pause = 100ms;
 constexpr std::string_view text_plain = "text/plain; charset=utf-8";
 constexpr std::string_view keep_alive_comment = ": keep-alive\n\n";
 constexpr std::string_view retry_hint = "retry: 3000\n\n";
@@ -66,6 +71,7 @@ struct Server {
     asio::io_context io;
     WorkerPool& pool;
     HttpSessionTable sessions;
+    ConnectionTable connections;
     std::vector<tcp::acceptor> acceptors;
     std::atomic<bool> stopping{false};
     std::atomic<int> open_requests{0};
@@ -145,6 +151,11 @@ struct PendingAnswer : std::enable_shared_from_this<PendingAnswer> {
     }
 };
 
+std::optional<std::string> answered_text(PendingAnswer& pending) {
+    std::lock_guard lock(pending.mutex);
+    return pending.text;
+}
+
 class Connection {
 public:
     Connection(Server& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
@@ -167,6 +178,8 @@ private:
     asio::awaitable<bool> write(http::response<http::string_body> response);
     asio::awaitable<bool> start_event_stream(const Request& request, const std::string& session_id);
     asio::awaitable<bool> send_chunk(std::string_view data);
+    // Closes the socket; runs on the connection's strand.
+    void close_socket();
     asio::awaitable<bool> end_event_stream(const Request& request);
     // Waits for `pending`, a keep-alive comment on the stream every 15 s.
     asio::awaitable<std::optional<std::string>> wait_with_keep_alives(const std::shared_ptr<PendingAnswer>& pending,
@@ -175,7 +188,14 @@ private:
     Server& server_;
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
+    std::optional<ConnectionTable::Handle> slot_;
 };
+
+void Connection::close_socket() {
+    boost::system::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.socket().close(ignored);
+}
 
 http::response<http::string_body> Connection::make_response(
     const Request& request, unsigned status, std::string_view content_type, std::string body,
@@ -287,6 +307,24 @@ asio::awaitable<bool> Connection::answer_post(Request& request) {
     }
     session->on_close([pending] { pending->wake(); });
 
+    // Most answers come within the keep-alive interval: they go out as one
+    // response, head and event in one write (a stream head, a chunk and a
+    // last chunk would each wait for the peer's delayed acknowledgement).
+    // The check and the wait have no suspension between them, and a wake is
+    // posted to this strand: it cannot be missed.
+    if (!answered_text(*pending) && !session->closed() && !server_.stopping) {
+        pending->timer.expires_after(keep_alive_interval);
+        boost::system::error_code ignored;
+        co_await pending->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    }
+    if (std::optional<std::string> ready = answered_text(*pending)) {
+        std::vector<std::pair<std::string, std::string>> headers{{"Cache-Control", "no-cache"}};
+        if (!new_session_id.empty()) headers.emplace_back("Mcp-Session-Id", new_session_id);
+        auto response = make_response(request, 200, "text/event-stream", "retry: 3000\ndata: " + *ready + "\n\n",
+                                      headers);
+        co_return co_await write(std::move(response));
+    }
+
     if (!co_await start_event_stream(request, new_session_id)) co_return false;
     const auto line = co_await wait_with_keep_alives(pending, session.get());
     if (line) {
@@ -397,14 +435,25 @@ asio::awaitable<bool> Connection::answer(Request& request) {
             co_return co_await write(std::move(response));
         }
     }
-    auto host = header_of(request, http::field::host);
-    if (!host) host = target.authority;
-    std::optional<Refusal> refusal = check_host(host);
+    // One Host, and a target in origin form: a proxy's absolute form or a
+    // second Host could name one host to the guard and another to a peer.
+    if (request.count(http::field::host) > 1) {
+        http_log().warn("rejected request with duplicate Host header");
+        auto response = make_response(request, 400, text_plain, "Bad Request: duplicate Host header");
+        co_return co_await write(std::move(response));
+    }
+    if (target.authority) {
+        http_log().warn("rejected request with absolute-form request target");
+        auto response = make_response(request, 400, text_plain, "Bad Request: absolute-form request target");
+        co_return co_await write(std::move(response));
+    }
+    std::optional<Refusal> refusal = check_host(header_of(request, http::field::host));
     if (refusal && refusal->status == 403) {
         http_log().warn("rejected request with disallowed Host header (possible DNS rebinding attempt)");
     }
     if (!refusal) refusal = check_origin(header_of(request, http::field::origin));
     if (!refusal) refusal = check_fetch_site(header_of(request, "Sec-Fetch-Site"));
+    if (!refusal && mcp) refusal = check_protocol_version(header_of(request, "MCP-Protocol-Version"));
     if (refusal) {
         auto response = make_response(request, refusal->status, text_plain, refusal->body);
         co_return co_await write(std::move(response));
@@ -414,13 +463,20 @@ asio::awaitable<bool> Connection::answer(Request& request) {
 }
 
 asio::awaitable<void> Connection::run(std::shared_ptr<Connection> self) {
-    (void)self;
+    const std::weak_ptr<Connection> weak = self;
+    slot_ = server_.connections.add([weak] {
+        if (auto connection = weak.lock()) {
+            asio::post(connection->stream_.get_executor(), [connection] { connection->close_socket(); });
+        }
+    });
     while (!server_.stopping) {
         boost::system::error_code error;
         if (buffer_.size() == 0) {
             stream_.expires_after(idle_timeout);
+            server_.connections.set_idle(*slot_, true);
             const std::size_t n = co_await stream_.async_read_some(buffer_.prepare(4096),
                                                                    asio::redirect_error(asio::use_awaitable, error));
+            server_.connections.set_idle(*slot_, false);
             if (error) break;
             buffer_.commit(n);
         }
@@ -453,17 +509,49 @@ asio::awaitable<void> Connection::run(std::shared_ptr<Connection> self) {
     }
     boost::system::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    server_.connections.remove(*slot_);
+}
+
+// Out of descriptors (EMFILE, ENFILE): accepting again at once would spin.
+bool out_of_descriptors(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors ||
+           (error.category() == boost::system::system_category() && error.value() == ENFILE);
+}
+
+asio::awaitable<void> pause_accepting(tcp::acceptor& acceptor) {
+    asio::steady_timer timer(acceptor.get_executor());
+    timer.expires_after(accept_pause);
+    boost::system::error_code ignored;
+    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
 }
 
 asio::awaitable<void> accept_connections(Server& server, tcp::acceptor& acceptor) {
+    bool starved = false;  // warned once per run of descriptor failures
     while (!server.stopping) {
+        // At the cap an idle connection makes room; with none idle, the
+        // next client waits in the backlog.
+        if (server.connections.size() >= connection_cap) {
+            server.connections.close_oldest_idle();
+            co_await pause_accepting(acceptor);
+            continue;
+        }
         boost::system::error_code error;
         tcp::socket socket = co_await acceptor.async_accept(asio::make_strand(server.io),
                                                             asio::redirect_error(asio::use_awaitable, error));
         if (error) {
             if (error == asio::error::operation_aborted || server.stopping) co_return;
+            if (out_of_descriptors(error)) {
+                if (!starved) http_log().warn("out of file descriptors; closing the longest idle connection");
+                starved = true;
+                server.connections.close_oldest_idle();
+                co_await pause_accepting(acceptor);
+            }
             continue;
         }
+        starved = false;
+        // Answers are written whole: nothing waits for more to coalesce.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         const auto executor = socket.get_executor();
         auto connection = std::make_shared<Connection>(server, std::move(socket));
         asio::co_spawn(executor, connection->run(connection), asio::detached);
@@ -484,9 +572,20 @@ std::optional<std::pair<std::string, std::string>> split_bind(const std::string&
     return std::pair{host, bind.substr(colon + 1)};
 }
 
+// Decimal 0 to 65535 (0: the system picks a port). The resolver would take
+// larger numbers modulo 65536 and listen somewhere else.
+bool is_port(std::string_view text) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value <= 65535;
+}
+
 Result<tcp::acceptor> bind_listener(Server& server, const std::string& bind) {
     const auto parts = split_bind(bind);
     if (!parts) return bind_error(bind, "invalid socket address syntax");
+    if (!is_port(parts->second)) {
+        return bind_error(bind, "invalid port " + parts->second + " (a port is 1 to 65535, or 0 for one the system picks)");
+    }
     tcp::resolver resolver(server.io);
     boost::system::error_code error;
     const auto results = resolver.resolve(parts->first, parts->second, error);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/text/unicode.h"
+#include "mcp-server/src/catalogue/server_identity.h"
 
 namespace corv::mcp {
 namespace {
@@ -113,6 +114,17 @@ std::optional<Refusal> check_fetch_site(std::optional<std::string_view> fetch_si
         return Refusal{403, "Forbidden: cross-site request is not allowed"};
     }
     return std::nullopt;
+}
+
+std::optional<Refusal> check_protocol_version(std::optional<std::string_view> version) {
+    if (!version) return std::nullopt;
+    const std::string_view named = text::trim(*version);
+    std::string spoken;
+    for (const std::string_view known : spoken_protocol_versions) {
+        if (named == known) return std::nullopt;
+        spoken += (spoken.empty() ? "" : ", ") + std::string(known);
+    }
+    return Refusal{400, "Bad Request: Unsupported protocol version (supported versions: " + spoken + ")"};
 }
 
 }  // namespace corv::mcp

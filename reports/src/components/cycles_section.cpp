@@ -17,13 +17,32 @@ struct CycleGroup {
     html::Fixed description;
 };
 
-constexpr CycleGroup strict_group{
-    "strict", Icon::siren, "#c0392b", "<h4>Strict Cycles</h4>", "count-badge count-badge-critical",
-    "<p class=\"cycles-section-desc\">Critical: These cycles break immediately and should be resolved.</p>"};
+// The strict groups in class order; the first is the only one said to break.
+struct StrictGroup {
+    std::string_view class_key;
+    CycleGroup view;
+};
+constexpr StrictGroup strict_groups[] = {
+    {"breaking",
+     {"strict", Icon::siren, "#c0392b", "<h4>Bidirectional Cycles</h4>", "count-badge count-badge-critical",
+      "<p class=\"cycles-section-desc\">Critical: These cycles break immediately and should be resolved.</p>"}},
+    {"structural",
+     {"structural", Icon::warning_circle, "#e67e22", "<h4>Structural Cycles</h4>", "count-badge count-badge-warning",
+      "<p class=\"cycles-section-desc\">Low risk: Reference pattern; review for tight coupling.</p>"}},
+    {"diamond_dependency",
+     {"diamond", Icon::warning_circle, "#27ae60", "<h4>Diamond Dependencies</h4>", "count-badge count-badge-success",
+      "<p class=\"cycles-section-desc\">No risk: Shared module, not a cycle.</p>"}},
+};
 constexpr CycleGroup lazy_group{
     "lazy", Icon::warning_circle, "#e67e22", "<h4>Lazy Cycles</h4>", "count-badge count-badge-warning",
     "<p class=\"cycles-section-desc\">Warning: Cycles exist only via lazy/dynamic imports. May still cause "
     "issues.</p>"};
+
+std::string_view class_of(const std::vector<std::string>& classes, std::size_t cycle) {
+    if (cycle >= classes.size()) return "structural";
+    const std::string& key = classes[cycle];
+    return key == "breaking" || key == "diamond_dependency" ? std::string_view(key) : "structural";
+}
 
 html::Element render_cycle_item(const Cycle& cycle, std::size_t position, const CycleGroup& group) {
     std::string chain;
@@ -51,7 +70,8 @@ html::Element cycle_group(const std::vector<Cycle>& cycles, const CycleGroup& gr
 
 }  // namespace
 
-html::Element render_cycles_section(const std::vector<Cycle>& strict, const std::vector<Cycle>& lazy) {
+html::Element render_cycles_section(const std::vector<Cycle>& strict, const std::vector<std::string>& classes,
+                                    const std::vector<Cycle>& lazy) {
     const std::size_t total = strict.size() + lazy.size();
     html::Element heading = html::element("h3");
     html::Element panel = html::element("div", "panel");
@@ -66,7 +86,13 @@ html::Element render_cycles_section(const std::vector<Cycle>& strict, const std:
             .text("Circular Imports")
             .add(text_element("span", "count-badge count-badge-warning", std::to_string(total)));
         panel.add(std::move(heading));
-        if (!strict.empty()) panel.add(cycle_group(strict, strict_group));
+        for (const StrictGroup& group : strict_groups) {
+            std::vector<Cycle> members;
+            for (std::size_t i = 0; i < strict.size(); ++i) {
+                if (class_of(classes, i) == group.class_key) members.push_back(strict[i]);
+            }
+            if (!members.empty()) panel.add(cycle_group(members, group.view));
+        }
         if (!lazy.empty()) panel.add(cycle_group(lazy, lazy_group));
     }
     return content_frame(std::move(panel));

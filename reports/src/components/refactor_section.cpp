@@ -162,8 +162,9 @@ html::Element render_risk_badge(const std::string& risk, std::uint64_t count) {
 html::Element render_refactor_plan(const std::optional<RefactorPlanData>& refactor_plan) {
     if (!refactor_plan) {
         html::Element empty = html::element("div", "panel refactor-empty");
-        empty.fixed("<p class=\"muted\">No refactor plan available. Run </p><code>corv plan &lt;directory&gt;</code>"
-                    "<p class=\"muted\"> to generate architectural suggestions.</p>");
+        empty.fixed("<p class=\"muted\">This report holds no refactor plan. <code>corv plan --all</code> writes the "
+                    "plan of the current directory to refactor-plan.md, refactor-plan.json and refactor-plan.sh; "
+                    "<code>corv plan &lt;directory&gt;</code> prints the plan of one directory.</p>");
         return empty;
     }
     const RefactorPlanData& plan = *refactor_plan;

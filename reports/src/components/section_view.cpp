@@ -108,7 +108,8 @@ constexpr std::array<PanelView, 17> panel_views{{
     {"tools", [](const PanelInput&) { return render_tools_section(); }},
     {"cycles",
      [](const PanelInput& in) {
-         return render_cycles_section(in.section.circular_imports, in.section.lazy_circular_imports);
+         return render_cycles_section(in.section.circular_imports, in.section.circular_import_classes,
+                                      in.section.lazy_circular_imports);
      }},
     {"graph", [](const PanelInput& in) { return render_graph_section(in.section, in.graph_id); }},
     {"tree", [](const PanelInput& in) { return render_file_tree(in.scope, in.section.tree); }},

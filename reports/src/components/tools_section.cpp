@@ -19,8 +19,6 @@ struct ToolCard {
     std::string_view description;
 };
 
-constexpr std::string_view docs_page = "https://corvane.invalid/docs/mcp";
-
 constexpr std::array<ToolCard, 10> tool_cards{{
     {"context", "Start", "start", "context(project, format?)", R"({ "project": ".", "format": "markdown" })",
      "Complete Agent Context Pack: structural + runtime semantics + risk + action + optional SORREL memory + "
@@ -32,7 +30,8 @@ constexpr std::array<ToolCard, 10> tool_cards{{
     {"slice", "Map", "map", "slice(file)", R"({ "file": "src/auth/session.rs" })",
      "Before modifying. File + dependencies + consumers in one call."},
     {"find", "Map", "map", "find(name, mode?)", R"({ "name": "authenticate", "mode": "where-symbol" })",
-     "Before creating. Symbol search with regex. Modes: symbols, who-imports, where-symbol, tagmap, crowd."},
+     "Before creating. Symbol search with regex. Modes: symbols, who-imports, where-symbol, tagmap, crowd, "
+     "literal."},
     {"impact", "Map", "map", "impact(file)", R"({ "file": "src/db/connection.rs" })",
      "Before deleting. Direct + transitive consumers (blast radius)."},
     {"tree", "Map", "map", "tree(project)", R"({ "project": "." })", "Directory structure with LOC counts."},
@@ -60,15 +59,10 @@ html::Element tool_card(const ToolCard& card) {
     html::Element example = html::element("details", "tools-card-example");
     example.fixed("<summary>Example MCP call</summary>").add(std::move(pre)).add(copy_button(body, "Copy example call body"));
 
-    html::Element doc = html::element("a", "tools-card-doc");
-    doc.attr("href", std::string(docs_page) + "#" + std::string(card.name)).attr("rel", "noopener noreferrer");
-    doc.text("Docs \u2192");
-
     html::Element article = html::element("article", "tools-card");
     article.add(std::move(header))
         .add(text_element("p", "tools-card-desc", std::string(card.description)))
-        .add(std::move(example))
-        .add(std::move(doc));
+        .add(std::move(example));
     return article;
 }
 

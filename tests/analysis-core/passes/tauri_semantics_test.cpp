@@ -39,13 +39,17 @@ snapshot::SemanticFacts run(const std::vector<snapshot::FileAnalysis>& files, co
     return facts;
 }
 
-TEST(CommandMatchKey, KeepsLettersAndDigitsLowerCased) {
+// A camelCase call meets its snake_case handler, as the runtime
+// dispatches; other spellings and suffixes stay apart.
+TEST(CommandMatchKey, IsTheDispatchedName) {
     const std::vector<std::pair<snapshot::CommandRef, std::string>> cases = {
-        {command("get_user"), ":getuser"},
-        {command("getUser"), ":getuser"},
-        {command("GetUser"), ":getuser"},
-        {command("get-user"), ":getuser"},
-        {command("read_file", 1, std::nullopt, "fs"), "fs:readfile"},
+        {command("get_user"), ":get_user"},
+        {command("getUser"), ":get_user"},
+        {command("GetUser"), ":get_user"},
+        {command("getURL"), ":get_url"},
+        {command("get-user"), ":get-user"},
+        {command("save_command"), ":save_command"},
+        {command("isAbsolute", 1, std::nullopt, "path"), "path:is_absolute"},
         {command("Größe2"), ":größe2"},
     };
     for (const auto& [ref, key] : cases) EXPECT_EQ(command_match_key(ref), key) << ref.name;

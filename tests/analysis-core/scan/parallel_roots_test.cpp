@@ -93,7 +93,7 @@ TEST(CommandBridges, CallAndHandlerPairAfterNormalising) {
     CommandSiteMap handlers;
     handlers["getUser"].push_back({"back.rs", 12, "getUser"});
     handlers["idle"].push_back({"back.rs", 20, "idle"});
-    const auto bridges = build_command_bridges(calls, handlers, {});
+    const auto bridges = build_command_bridges(calls, handlers, {}, {});
     ASSERT_EQ(bridges.size(), 3u);
     EXPECT_EQ(bridges[0].name, "getUser");
     EXPECT_TRUE(bridges[0].has_handler && bridges[0].is_called);

@@ -163,12 +163,6 @@ TEST(ScanRoot, DuplicateExportsWeighStoriesAndFixturesLower) {
     EXPECT_EQ(dup.canonical, dup.files.front());
 }
 
-TEST(ScanRoot, CommandKeysDropOneSuffix) {
-    EXPECT_EQ(command_key("save_item_command"), "save_item");
-    EXPECT_EQ(command_key("load_cmd"), "load");
-    EXPECT_EQ(command_key("plain"), "plain");
-}
-
 TEST(ScanRoot, MissingRootFails) {
     TempDir dir;
     Result<RootScanResult> result = analyze_root(dir.path() / "missing", context_for(dir.path() / "missing"), 1);

@@ -86,20 +86,11 @@ TEST(SnapshotScanResults, CommandKeys) {
     handler.line = 4;
     snapshot.files[1].command_handlers.push_back(handler);
     const ScanResults results = analyze_duplicate_exports(snapshot);
-    EXPECT_EQ(results.frontend_commands.at("save_file").size(), 1U);
+    // A suffix is part of the name: the call keeps it.
+    EXPECT_EQ(results.frontend_commands.at("save_file_command").size(), 1U);
     EXPECT_EQ(results.backend_commands.at("save_file")[0].name, "write");
-    EXPECT_EQ(results.frontend_payloads.at("save_file").size(), 1U);
+    EXPECT_EQ(results.frontend_payloads.at("save_file_command").size(), 1U);
     EXPECT_FALSE(results.backend_payloads.contains("save_file"));
-}
-
-TEST(SnapshotScanResults, CommandWithoutNameHasEmptyKey) {
-    snapshot::Snapshot snapshot;
-    snapshot.metadata.roots = {"."};
-    snapshot.files = {file("a.ts", {})};
-    snapshot::CommandRef call;
-    call.name = "_command";
-    snapshot.files[0].command_calls.push_back(call);
-    EXPECT_EQ(analyze_duplicate_exports(snapshot).frontend_commands.at("").size(), 1U);
 }
 
 // One export: file, name, kind, line.

@@ -34,7 +34,8 @@ platform::ProcessResult run_as_nobody(std::vector<std::string> argv, const fs::p
     spec.env_set = {{"CORV_CACHE_DIR", (shared / "cache").string()},
                     {"HOME", shared.string()},
                     {"XDG_CACHE_HOME", (shared / "cache").string()},
-                    {"NO_COLOR", "1"}};
+                    {"NO_COLOR", "1"},
+                    {"GIT_CEILING_DIRECTORIES", cwd.parent_path().string()}};
     spec.timeout = std::chrono::seconds(120);
     auto result = platform::run_process(spec);
     if (!result) throw std::runtime_error("cannot start setpriv");
@@ -95,6 +96,44 @@ TEST(UnreadableEntries, AnUnreadableRootIsAnErrorNamingIt) {
         run_as_nobody({program_path("corv"), "scan", root}, shared.path(), shared.path());
     EXPECT_NE(scanned.exit_code, 0);
     EXPECT_NE(scanned.stderr_text.find(root), std::string::npos) << scanned.stderr_text;
+}
+
+// Git reports a file it cannot read as changed; while that file stays as it
+// was at the scan, the queries reuse the snapshot instead of rescanning.
+TEST(UnreadableEntries, AnUnchangedUnreadableFileCausesNoRescan) {
+    if (::geteuid() != 0 || !fs::exists(kSetpriv)) GTEST_SKIP() << "needs root and setpriv to run as another user";
+    FixtureRepo repo({{"a.ts", "export const used = 1;\nexport const unused = 2;\n"},
+                      {"b.ts", "import { used } from './a';\nconsole.log(used);\n"},
+                      {"secret.ts", "export const s = 1;\n"},
+                      {"tsconfig.json", "{\"compilerOptions\": {}}\n"}},
+                     FixtureRepo::Git::Commit);
+    TempDir shared;
+    open_to_everyone(shared.path());
+    fs::create_directories(shared.path() / "cache");
+    open_to_everyone(shared.path() / "cache");
+    // The repository belongs to the scanning user (git refuses another's),
+    // two of its files to root alone.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(repo.path())) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+    }
+    ASSERT_EQ(::lchown(repo.path().c_str(), 65534, 65534), 0);
+    for (const char* locked : {"secret.ts", "tsconfig.json"}) {
+        ASSERT_EQ(::lchown((repo.path() / locked).c_str(), 0, 0), 0);
+        fs::permissions(repo.path() / locked, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace);
+    }
+    const platform::ProcessResult probe = run_as_nobody({"/bin/true"}, repo.path(), shared.path());
+    if (probe.exit_code != 0) GTEST_SKIP() << "setpriv cannot switch users here: " << probe.stderr_text;
+
+    ASSERT_EQ(run_as_nobody({program_path("corv"), "scan"}, repo.path(), shared.path()).exit_code, 0);
+    for (int query = 0; query < 2; ++query) {
+        const platform::ProcessResult dead = run_as_nobody({program_path("corv"), "dead"}, repo.path(), shared.path());
+        EXPECT_EQ(dead.exit_code, 0) << dead.stderr_text;
+        EXPECT_EQ(dead.stderr_text.find("[DRIFT]"), std::string::npos) << dead.stderr_text;
+    }
+    repo.write("secret.ts", "export const s = 2;\n");
+    const platform::ProcessResult changed = run_as_nobody({program_path("corv"), "dead"}, repo.path(), shared.path());
+    EXPECT_NE(changed.stderr_text.find("[DRIFT]"), std::string::npos) << changed.stderr_text;
 }
 
 }  // namespace

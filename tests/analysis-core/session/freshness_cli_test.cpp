@@ -1,8 +1,10 @@
 // Every answer sees the tree as it is now: a file deleted outside git, an
 // uncommitted function `corv find` is asked for, a configuration edit the
-// next scan applies, and a fresh repository inside a scanned project.
+// next scan applies, a fresh repository inside a scanned project, and a scan
+// of a sub-folder, which keeps to its own cache bucket.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -79,6 +81,48 @@ TEST_F(Freshness, NestedFreshRepositoryIsItsOwnProject) {
     const CliOutput sliced = corv(inner, {"slice", "a.ts"});
     EXPECT_EQ(sliced.status, 0) << sliced.stderr_text;
     EXPECT_EQ(corv(inner, {"[.files[].path]", "-c"}).stdout_text, "[\"a.ts\",\"b.ts\"]\n");
+}
+
+// The cache buckets under the cache directory, by name.
+std::vector<std::string> buckets(const fs::path& cache) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cache / "projects")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Freshness, SubFolderScanKeepsToItsOwnBucket) {
+    FixtureRepo repo({{"package.json", "{\"name\": \"fx\"}\n"},
+                      {"src/a.ts", "export const a = 1;\n"},
+                      {"src/b.ts", "import { a } from './a';\nexport const b = a;\n"},
+                      {"lib/c.ts", "export const c = 3;\n"}},
+                     FixtureRepo::Git::Commit);
+    scan(repo.path());
+    const std::string root_count = corv(repo.path(), {".metadata.file_count"}).stdout_text;
+    const std::vector<std::string> root_bucket = buckets(cache_.path());
+    ASSERT_EQ(root_bucket.size(), 1u);
+    scan(repo.path() / "src");
+    ASSERT_EQ(buckets(cache_.path()).size(), 2u);
+    const CliOutput at_root = corv(repo.path(), {".metadata.file_count"});
+    EXPECT_EQ(at_root.stdout_text, root_count);
+    EXPECT_EQ(at_root.stderr_text, "");
+
+    // A bucket that an older release filled with the sub-folder's snapshot
+    // is met once, said so, and replaced.
+    std::string src_bucket;
+    for (const std::string& name : buckets(cache_.path())) {
+        if (name != root_bucket.front()) src_bucket = name;
+    }
+    const fs::path projects = cache_.path() / "projects";
+    fs::remove_all(projects / root_bucket.front());
+    fs::copy(projects / src_bucket, projects / root_bucket.front(), fs::copy_options::recursive);
+    const CliOutput stale = corv(repo.path(), {".metadata.file_count"});
+    EXPECT_EQ(stale.stdout_text, root_count);
+    const std::string drift =
+        "[corv] [DRIFT] snapshot roots differ (" + fs::canonical(repo.path() / "src").string() + "); rescanning\n";
+    EXPECT_EQ(stale.stderr_text.find(drift), 0u) << stale.stderr_text;
+    EXPECT_EQ(stale.stderr_text.find("[DRIFT]", drift.size()), std::string::npos) << stale.stderr_text;
+    EXPECT_EQ(corv(repo.path(), {".metadata.file_count"}).stderr_text, "");
 }
 
 }  // namespace

@@ -428,20 +428,18 @@ TEST_F(StorageCache, FailedMigrationWarnsAndReadsTheLegacyFile) {
     EXPECT_FALSE(fs::exists(root.path() / ".corvane" / ".snapshot-migrated-to-cache"));
 }
 
-TEST_F(StorageCache, CacheSnapshotLinkedOutsideTheAllowedRootsIsRefused) {
+TEST_F(StorageCache, CacheSnapshotThatIsALinkIsRefusedUnread) {
     TempDir root;
     TempDir elsewhere;
     const fs::path outside = elsewhere.write("snapshot.json", snapshot_json("0.11.0"));
-    fs::create_directories(bucket(root.path()));
-    fs::create_symlink(outside, bucket(root.path()) / "snapshot.json");
-    // The repository's .corvane does not exist: it is listed as given.
+    const fs::path entry = bucket(root.path()) / "snapshot.json";
+    fs::create_directories(entry.parent_path());
+    fs::create_symlink(outside, entry);
 
     auto loaded = load_snapshot(root.path());
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error().kind, ErrorKind::PermissionDenied);
-    EXPECT_EQ(loaded.error().message, "path escapes allowed roots: " + fs::canonical(outside).string() +
-                                          " (allowed: " + fs::canonical(bucket(root.path())).string() + " | " +
-                                          (root.path() / ".corvane").string() + ")");
+    EXPECT_EQ(loaded.error().kind, ErrorKind::Unsupported);
+    EXPECT_EQ(loaded.error().message, "cached snapshot " + entry.string() + " is not a regular file");
 }
 
 // Reading needs no lock (a read-only cache still serves), so only the save

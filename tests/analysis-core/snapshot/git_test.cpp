@@ -225,8 +225,10 @@ TEST_F(StorageGit, ProjectRootChoice) {
     EXPECT_EQ(pick_in(repo.path() / "app", {}, false), top / "app");
     EXPECT_EQ(pick_in(repo.path(), {repo.path() / "app" / "src" / "a.ts"}, false), top);
     EXPECT_EQ(pick_in(repo.path(), {repo.path() / "app"}, false), top / "app");
-    // Without a marker, and for several roots, the shared work tree.
-    EXPECT_EQ(pick_in(repo.path(), {repo.path() / "lib"}, false), top);
+    // One directory without a marker is still its own project: a scan of it
+    // never files its snapshot under the repository's. Several roots share
+    // the work tree.
+    EXPECT_EQ(pick_in(repo.path(), {repo.path() / "lib"}, false), top / "lib");
     EXPECT_EQ(pick_in(repo.path(), {repo.path() / "app", repo.path() / "lib"}, false), top);
     // Exact mode takes the root literally, even when it does not exist.
     EXPECT_EQ(pick_in(repo.path(), {repo.path() / "lib" / "b.ts"}, true), top / "lib");

@@ -2,6 +2,7 @@
 // reusable exactly while no file the scan would analyse has changed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -292,6 +293,48 @@ TEST(ReuseFence, PathWithParentComponentFailsTheWrite) {
     TempDir root;
     const auto written = write_reuse_fence(snapshot_of({"../outside.ts"}), root.path(), cache.path());
     EXPECT_FALSE(written.ok());
+}
+
+// Previous records keep their stamp for reuse only where the fence saved
+// with their snapshot holds the file's digest and the file still has it.
+TEST(ReuseFence, RecordsKeepTheirStampOnlyWhereTheFenceVouchesForThem) {
+    TempDir cache;
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    TempDir root;
+    root.write("kept.ts", "export const k = 1;\n");
+    root.write("edited.ts", "export const e = 1;\n");
+    Snapshot snapshot = snapshot_of({"kept.ts", "edited.ts"});
+    snapshot.metadata.roots = {root.path().string()};
+    for (FileAnalysis& file : snapshot.files) {
+        file.size = fs::file_size(root.path() / file.path);
+        file.mtime = static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::file_clock::to_sys(fs::last_write_time(root.path() / file.path)).time_since_epoch())
+                .count());
+    }
+    ASSERT_TRUE(save_snapshot(snapshot, root.path()).ok());
+    // A same-size edit whose time is set back to the recorded one.
+    const auto edited_time = fs::last_write_time(root.path() / "edited.ts");
+    root.write("edited.ts", "export const E = 1;\n");
+    fs::last_write_time(root.path() / "edited.ts", edited_time);
+
+    SnapshotRecords records{snapshot.metadata, snapshot.files, nullptr};
+    records.files.emplace_back(snapshot.files.front()).path = "unfenced.ts";
+    unstamp_records_unvouched_by_fence(records, root.path());
+    EXPECT_NE(records.files[0].mtime, 0u);
+    EXPECT_EQ(records.files[1].mtime, 0u);
+    EXPECT_EQ(records.files[2].mtime, 0u);
+
+    // Without the fence nothing is vouched for.
+    fs::remove(reuse_fence_path(snapshot, root.path()));
+    SnapshotRecords unfenced{snapshot.metadata, snapshot.files, nullptr};
+    unstamp_records_unvouched_by_fence(unfenced, root.path());
+    EXPECT_EQ(unfenced.files[0].mtime, 0u);
+    // The fence does not name the files of a root below the project's.
+    SnapshotRecords below{snapshot.metadata, snapshot.files, nullptr};
+    below.metadata.roots = {(root.path() / "sub").string()};
+    unstamp_records_unvouched_by_fence(below, root.path());
+    EXPECT_NE(below.files[0].mtime, 0u);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ async function follow(connection) {
     check('follow trace: stub message', trace.summary.message ===
         'scope `trace` is not implemented in corvane-lsp yet — request the same data via `corv trace` for now', trace);
     const cycles = await connection.sendRequest('corvane/follow', { scope: 'cycles' });
-    check('follow cycles', same(cycles.items.data, { high_risk: 0, structural: 1, total: 1 }), cycles);
+    check('follow cycles', same(cycles.items.data, { high_risk: 1, structural: 0, total: 1 }), cycles);
     const dead = await connection.sendRequest('corvane/follow', { scope: 'dead' });
     check('follow dead: path labels', same(dead.items.data.top_files, ['lib/data.ts (2 dead)', 'src/d.ts (1 dead)']) &&
         dead.summary.count === 3, dead);

@@ -94,7 +94,7 @@ TEST_F(Follow, LimitZeroKeepsCountsAndEmptiesLists) {
     EXPECT_EQ(dead["items"]["total_chunks"], 1);
     EXPECT_GT(dead["summary"]["count"].get<int>(), 0);
     const json all = run({{"scope", "all"}, {"limit", 0}});
-    EXPECT_EQ(all["items"]["data"]["items"], json::parse(R"([{"scope":"cycles","item":{"high_risk":0,"structural":1,"total":1}}])"))
+    EXPECT_EQ(all["items"]["data"]["items"], json::parse(R"([{"scope":"cycles","item":{"high_risk":1,"structural":0,"total":1}}])"))
         << all;
 }
 

@@ -23,9 +23,9 @@ TEST(HealthResult, ScoreFromTheThreeGroups) {
         {5, 5, 50, 50, 5, 0, 100},  // no lines
         {0, 0, 0, 0, 0, 1000, 100},
         {2, 0, 0, 0, 0, 100, 88},     // 100 - 50 ln 3 / ln 101
-        {100, 0, 1, 1, 0, 100, 43},   // 50 capped, plus 30 ln 3 / ln 101
-        {0, 0, 3, 3, 0, 1000, 92},    // "high" dead exports count twice
-        {1, 3, 1, 1, 0, 50, 76},      // structural cycles join the twins' group
+        {100, 0, 1, 1, 0, 100, 45},   // 50 capped, plus 30 ln 2 / ln 101
+        {0, 0, 3, 3, 0, 1000, 94},    // each dead export counts once, "high" or not
+        {1, 3, 1, 1, 0, 50, 79},      // structural cycles join the twins' group
     };
     for (const Case& c : cases) {
         HealthFacts facts;
@@ -139,15 +139,19 @@ TEST(HealthFacts, TheEditorFixture) {
     const HealthFacts facts = gather_health_facts(*fixture.snapshot(), fixture.root(), std::chrono::system_clock::now());
     json result = health_result(facts, true);
     const double lines_log = std::log(static_cast<double>(facts.lines) + 1);
-    const double expected_score = 100 - 30 * std::min(std::log(9.0) / lines_log, 1.0) - 20 * std::min(std::log(3.0) / lines_log, 1.0);
+    // a.ts and b.ts import each other as they load: one breaking cycle.
+    const double expected_score = 100 - 50 * std::min(std::log(2.0) / lines_log, 1.0) -
+                                  30 * std::min(std::log(5.0) / lines_log, 1.0) -
+                                  20 * std::min(std::log(2.0) / lines_log, 1.0);
     EXPECT_EQ(result["health_score"], static_cast<int>(std::lround(expected_score)));
     EXPECT_GT(facts.lines, 0U);
     result.erase("health_score");
     result.erase("status");
     result.erase("snapshot_age_seconds");
     const json expected = json::parse(R"j({"cycles":1,"dead_exports":4,"twins":1,"hotspots":0,"snapshot_stale":false,
-        "recommended_actions":[],"top_risks":[
-        {"kind":"cycle","file":"","severity":"medium","message":"1 structural cycle(s)"},
+        "recommended_actions":["Resolve breaking cycles (`corv cycles --json`)","Block destructive refactors until score ≥ 50"],
+        "top_risks":[
+        {"kind":"cycle","file":"","severity":"high","message":"1 breaking cycle(s) — fix before refactor"},
         {"kind":"dead_export","file":"src/a.ts (1 dead)","severity":"medium","message":"dead exports concentrated: src/a.ts (1 dead)"},
         {"kind":"dead_export","file":"src/c.ts (1 dead)","severity":"medium","message":"dead exports concentrated: src/c.ts (1 dead)"},
         {"kind":"dead_export","file":"src/d.ts (1 dead)","severity":"medium","message":"dead exports concentrated: src/d.ts (1 dead)"},

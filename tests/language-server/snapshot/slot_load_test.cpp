@@ -2,7 +2,10 @@
 // one, and a load that must not put an older file back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "language-server/src/snapshot/slot_load.h"
+#include "snapshot/cache_layout.h"
 #include "snapshot/snapshot_save.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -68,13 +71,38 @@ TEST_F(SlotLoad, ASnapshotMadeForAnotherFolderIsRefused) {
 }
 
 TEST_F(SlotLoad, ADamagedSnapshotIsAReadFailure) {
-    dir_.write(".corvane/snapshot.json", "{ not json");
+    const fs::path cached = snapshot::project_cache_dir(root_) / "snapshot.json";
+    fs::create_directories(cached.parent_path());
+    std::ofstream(cached) << "{ not json";
     auto damaged = load_snapshot_into_slot(slot_, root_);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.error().kind, SnapshotLoadErrorKind::read_failure);
     EXPECT_TRUE(damaged.error().message.starts_with("Error reading snapshot " + root_.string() + ": "))
         << damaged.error().message;
     EXPECT_FALSE(loaded_commit());
+}
+
+// A snapshot shipped in the repository that cannot be read is left in place
+// as none: the refresh scans the folder and serves that.
+TEST_F(SlotLoad, AnUnreadableShippedSnapshotIsNoneAndTheRefreshScans) {
+    for (const bool directory : {false, true}) {
+        corv::testing::TempDir project;
+        const fs::path root = fs::canonical(project.path());
+        project.write("a.ts", "export const unused = 1;\n");
+        if (directory) {
+            fs::create_directories(root / ".corvane" / "snapshot.json" / "inner");
+        } else {
+            project.write(".corvane/snapshot.json", "{ not json");
+        }
+        backend::SnapshotSlot slot;
+        auto loaded = load_snapshot_into_slot(slot, root);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().kind, SnapshotLoadErrorKind::not_found) << loaded.error().message;
+        auto refreshed = refresh_snapshot_into_slot(slot, root, [](const std::string&) {});
+        ASSERT_TRUE(refreshed) << refreshed.error().message;
+        ASSERT_EQ((*refreshed)->files.size(), 1u);
+        EXPECT_EQ((*refreshed)->files.front().path, "a.ts");
+    }
 }
 
 TEST_F(SlotLoad, ALoadThatStartedEarlierNeverReplacesALaterOne) {

@@ -51,8 +51,9 @@ export function serverEnv(cache) {
   };
 }
 
-export function textOf(result) {
-  assert.equal(result.isError, false);
+// A failure's text comes with `isError: true`, an answer's with false.
+export function textOf(result, isError = false) {
+  assert.equal(result.isError, isError);
   assert.equal(result.content.length, 1);
   assert.equal(result.content[0].type, 'text');
   return result.content[0].text;

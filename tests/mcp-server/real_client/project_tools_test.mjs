@@ -79,7 +79,7 @@ test('the project tools answer as their golden files', async () => {
   const client = new Client({ name: 'project-tools-test', version: '1.0.0' });
   await client.connect(transport);
   try {
-    const call = async (name, args) => textOf(await client.callTool({ name, arguments: args }));
+    const call = async (name, args, failed = false) => textOf(await client.callTool({ name, arguments: args }), failed);
 
     expectGolden('repo_view_before_context', await call('repo-view', {}));
     for (const scope of ['all', 'events', 'commands', 'pipelines']) {
@@ -95,7 +95,7 @@ test('the project tools answer as their golden files', async () => {
     expectGolden('repo_view_after_context', await call('repo-view', {}));
 
     await assert.rejects(client.callTool({ name: 'context', arguments: { format: 'yaml' } }), /-32602/);
-    assert.equal(await call('prism', { task: ['a'], project: '/nonexistent' }),
+    assert.equal(await call('prism', { task: ['a'], project: '/nonexistent' }, true),
       '{"error":"prism requires at least two task framings; pass task=[\\"a\\", \\"b\\"]"}');
   } finally {
     await client.close();

@@ -41,7 +41,7 @@ test('stdio: handshake, tools, tree and the errors', async () => {
 
   await assert.rejects(client.callTool({ name: 'Find', arguments: {} }), /-32602.*tool not found/);
   await assert.rejects(client.callTool({ name: 'slice', arguments: {} }), /failed to deserialize parameters: missing field `file`/);
-  assert.equal(textOf(await client.callTool({ name: 'tree', arguments: { project: '../x' } })), 'Error: Invalid project path: ../x');
+  assert.equal(textOf(await client.callTool({ name: 'tree', arguments: { project: '../x' } }), true), 'Error: Invalid project path: ../x');
   await client.close();
 });
 

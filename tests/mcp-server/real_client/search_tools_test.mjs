@@ -30,7 +30,7 @@ const repo = makeRepo('search-repo', {
 });
 
 const calls = [
-  ['find_unknown_mode', 'find', { name: 'x', mode: 'search' }],
+  ['find_unknown_mode', 'find', { name: 'x', mode: 'search' }, true],
   ['find_symbols', 'find', { name: 'used' }],
   ['find_no_hits', 'find', { name: 'zzqq' }],
   ['find_who_imports', 'find', { name: 'src/a.ts', mode: 'who-imports' }],
@@ -47,9 +47,9 @@ const calls = [
   ['impact_main', 'impact', { file: './src/main.ts' }],
   ['slice_b', 'slice', { file: './src/b.ts' }],
   ['slice_ignored', 'slice', { file: 'ignored/z.ts' }],
-  ['slice_missing', 'slice', { file: 'src/nope.ts' }],
+  ['slice_missing', 'slice', { file: 'src/nope.ts' }, true],
   ['focus_src', 'focus', { directory: 'src/' }],
-  ['focus_comp', 'focus', { directory: 'src/comp' }],
+  ['focus_comp', 'focus', { directory: 'src/comp' }, true],
 ];
 
 function expectGolden(name, text) {
@@ -69,8 +69,8 @@ test('stdio: the search tools answer the fixture as the golden files say', async
   const client = new Client({ name: 'search-tools-test', version: '1.0.0' });
   await client.connect(transport);
   try {
-    for (const [name, tool, args] of calls) {
-      expectGolden(name, textOf(await client.callTool({ name: tool, arguments: { project: repo, ...args } })));
+    for (const [name, tool, args, failed = false] of calls) {
+      expectGolden(name, textOf(await client.callTool({ name: tool, arguments: { project: repo, ...args } }), failed));
     }
     await assert.rejects(
       client.callTool({ name: 'find', arguments: { project: repo, name: 'used', mode: 'literal', slim: true, count_only: true } }),

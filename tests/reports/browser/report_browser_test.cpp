@@ -74,17 +74,29 @@ void open_report(cdp::Browser& browser, const fs::path& report) {
     browser.wait_event("Page.loadEventFired", seconds(30));
 }
 
+// A fixture's report as `corv auto` writes it, opened in chromium.
+struct OpenedReport {
+    OpenedReport(const std::vector<FixtureFile>& files, const std::string& chromium)
+        : repo(files, FixtureRepo::Git::None),
+          report(auto_report(repo, cache)),
+          browser(chromium, profile.path() / "profile", seconds(30)) {
+        if (!report.empty()) open_report(browser, report);
+    }
+    TempDir cache;
+    TempDir profile;
+    FixtureRepo repo;
+    fs::path report;
+    cdp::Browser browser;
+};
+
 TEST(ReportBrowser, TheReportWorksInChromium) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
 
-    TempDir cache;
-    TempDir profile;
-    FixtureRepo repo(kFixture, FixtureRepo::Git::None);
-    const fs::path report = auto_report(repo, cache);
-    ASSERT_FALSE(report.empty());
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
-    open_report(browser, report);
+    OpenedReport opened(kFixture, *chromium);
+    ASSERT_FALSE(opened.report.empty());
+    cdp::Browser& browser = opened.browser;
+    const fs::path& report = opened.report;
 
     // The document as written: title, one section view of seventeen panels,
     // the six library scripts and no other loaded address, the footer.
@@ -101,7 +113,7 @@ TEST(ReportBrowser, TheReportWorksInChromium) {
                            "corvane-layout-base.js", "corvane-cose-base.js", "corvane-cytoscape-cose-bilkent.js"}));
     EXPECT_EQ(browser.evaluate("Array.from(document.querySelectorAll('.evidence-value')).slice(0, 2)"
                                ".map(e => e.textContent)"),
-              json::array({"corvane-suite v0.12.4", repo.path().string()}));
+              json::array({"corvane-suite v0.12.4", opened.repo.path().string()}));
 
     // Every navigation button shows its panel, with a box, in the visible section view.
     const json tabs = browser.evaluate(
@@ -270,13 +282,9 @@ TEST(ReportBrowser, AGraphOfManyFilesOpensFittedToItsView) {
                                                                "';\nimport { f" + far + " } from './m" + far +
                                                                "';\nexport function f" + std::to_string(i) + "() {}\n"});
     }
-    TempDir cache;
-    TempDir profile;
-    FixtureRepo repo(files, FixtureRepo::Git::None);
-    const fs::path report = auto_report(repo, cache);
-    ASSERT_FALSE(report.empty());
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
-    open_report(browser, report);
+    OpenedReport opened(files, *chromium);
+    ASSERT_FALSE(opened.report.empty());
+    cdp::Browser& browser = opened.browser;
 
     const json seen = browser.evaluate(
         "new Promise((resolve) => { const g = document.querySelector('.section-view.active .graph');"
@@ -296,6 +304,44 @@ TEST(ReportBrowser, AGraphOfManyFilesOpensFittedToItsView) {
     EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
 }
 
+// A graph of 1,000 files opens on the force layout, zoomed so that its
+// smallest node is drawn at least 4 px wide.
+TEST(ReportBrowser, ALargeGraphOpensReadable) {
+    const std::optional<std::string> chromium = cdp::find_chromium();
+    if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
+
+    std::vector<FixtureFile> files;
+    constexpr int kFiles = 1000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string parent = std::to_string(i / 4);
+        files.push_back({"src/m" + std::to_string(i) + ".ts",
+                         (i == 0 ? std::string() : "import { f" + parent + " } from './m" + parent + "';\n") +
+                             "export function f" + std::to_string(i) + "() {}\n"});
+    }
+    OpenedReport opened(files, *chromium);
+    ASSERT_FALSE(opened.report.empty());
+    cdp::Browser& browser = opened.browser;
+
+    const json seen = browser.evaluate(
+        "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"graph\"]').click();"
+        " const g = document.querySelector('.section-view.active .graph'); const t0 = Date.now();"
+        " const look = () => { const cy = g._cyreg.cy; const widths = cy.nodes().map((n) => n.renderedWidth());"
+        "   const r = g.getBoundingClientRect(); const p = cy.nodes()[0].renderedPosition();"
+        "   return [document.querySelector('.section-view.active [data-role=\"layout-select\"]').value,"
+        "     cy.nodes().length, Math.min(...widths), cy.nodes().some((n) => { const q = n.renderedPosition();"
+        "       return q.x >= 0 && q.y >= 0 && q.x <= r.width && q.y <= r.height; })]; };"
+        " (function wait() { const cy = g._cyreg && g._cyreg.cy;"
+        "   if (cy && cy.nodes().length > 0 && look()[2] >= 4) return setTimeout(() => resolve(look()), 1500);"
+        "   if (Date.now() - t0 > 40000) return resolve(cy ? look() : []); setTimeout(wait, 200); })(); })",
+        seconds(50));
+    ASSERT_EQ(seen.size(), 4U) << seen.dump();
+    EXPECT_EQ(seen[0], "cose");
+    EXPECT_EQ(seen[1], kFiles);
+    EXPECT_GE(seen[2].get<double>(), 4.0) << seen.dump();
+    EXPECT_EQ(seen[3], true) << "no node in view: " << seen.dump();
+    EXPECT_EQ(page_errors(browser.events), std::vector<std::string>{});
+}
+
 // A dead export (one of them in a test file), a cycle, one name exported
 // by two files and a dynamic import.
 const std::vector<FixtureFile> kFindings = {
@@ -312,13 +358,9 @@ TEST(ReportBrowser, FindingTabsWorkInChromium) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
 
-    TempDir cache;
-    TempDir profile;
-    FixtureRepo repo(kFindings, FixtureRepo::Git::None);
-    const fs::path report = auto_report(repo, cache);
-    ASSERT_FALSE(report.empty());
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
-    open_report(browser, report);
+    OpenedReport opened(kFindings, *chromium);
+    ASSERT_FALSE(opened.report.empty());
+    cdp::Browser& browser = opened.browser;
 
     // The tabs show the fixture's findings.
     const json texts = browser.evaluate(
@@ -409,13 +451,9 @@ TEST(ReportBrowser, ALargeGraphWaitsForTheReader) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
 
-    TempDir cache;
-    TempDir profile;
-    FixtureRepo repo(kCrowd, FixtureRepo::Git::None);
-    const fs::path report = auto_report(repo, cache);
-    ASSERT_FALSE(report.empty());
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
-    open_report(browser, report);
+    OpenedReport opened(kCrowd, *chromium);
+    ASSERT_FALSE(opened.report.empty());
+    cdp::Browser& browser = opened.browser;
 
     const json large = browser.evaluate(
         "new Promise((resolve) => { document.querySelector('.nav-item[data-tab=\"crowds\"]').click();"
@@ -460,13 +498,9 @@ TEST(ReportBrowser, PipelinesWorkInChromium) {
     const std::optional<std::string> chromium = cdp::find_chromium();
     if (!chromium) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap installs it)";
 
-    TempDir cache;
-    TempDir profile;
-    FixtureRepo repo(kTauri, FixtureRepo::Git::None);
-    const fs::path report = auto_report(repo, cache);
-    ASSERT_FALSE(report.empty());
-    cdp::Browser browser(*chromium, profile.path() / "profile", seconds(30));
-    open_report(browser, report);
+    OpenedReport opened(kTauri, *chromium);
+    ASSERT_FALSE(opened.report.empty());
+    cdp::Browser& browser = opened.browser;
 
     // Both Tauri tabs appear; the coverage tab names the missing command.
     EXPECT_EQ(browser.evaluate("['commands', 'pipelines'].map((t) => !!document.querySelector('.nav-item[data-tab=\"' + t + '\"]'))"),

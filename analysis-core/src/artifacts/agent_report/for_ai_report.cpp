@@ -15,6 +15,7 @@
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
 #include "findings/health/health_score.h"
+#include "findings/health/health_counts.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/twin_language.h"
 #include "snapshot/new_snapshot.h"
@@ -94,15 +95,26 @@ HealthDetailGroup detail_group(const findings::HealthGroup& group) {
     return detail;
 }
 
-void score_health(ForAiSummary& summary, const SectionTotals& totals, std::uint64_t barrel_issues) {
-    findings::HealthInput input;
-    input.critical_counts = {0, 0, totals.strict_cycles};
-    input.warning_counts = {summary.unused_high_confidence, summary.dead_exports, summary.twins_dead_parrots};
-    input.info_counts = {summary.twins_same_language, barrel_issues, totals.lazy_cycles, summary.cascade_imports};
-    input.minor_count = summary.duplicate_exports;
-    input.total_files = summary.files_analyzed;
-    input.total_lines = summary.total_loc;
-    const findings::HealthScore health = findings::compute_health_score(input);
+// The findings payload's counts: the same finders over the same records
+// give findings.json's score.
+void score_health(ForAiSummary& summary, const std::vector<reports::ReportSection>& sections,
+                  const ForAiRecordFacts& facts) {
+    std::vector<findings::Cycle> strict;
+    for (const reports::ReportSection& section : sections) {
+        strict.insert(strict.end(), section.circular_imports.begin(), section.circular_imports.end());
+    }
+    static const std::vector<snapshot::GraphEdge> no_edges;
+    const findings::CycleClassCounts cycles =
+        findings::count_cycle_findings(std::move(strict), facts.edges ? *facts.edges : no_edges);
+    const findings::HealthScore health = findings::score_health({.breaking_cycles = cycles.breaking,
+                                                                 .dead_exports = summary.dead_exports,
+                                                                 .same_language_twin_groups = summary.twins_same_language,
+                                                                 .barrel_issues = facts.barrel_issues,
+                                                                 .structural_cycles = cycles.structural,
+                                                                 .reexport_cascades = summary.cascade_imports,
+                                                                 .duplicate_export_groups = summary.duplicate_exports,
+                                                                 .total_files = summary.files_analyzed,
+                                                                 .total_lines = summary.total_loc});
     summary.health_score = health.score;
     summary.health_details = HealthDetails{detail_group(health.critical), detail_group(health.warning),
                                            detail_group(health.info)};
@@ -201,6 +213,7 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
                                      const snapshot::Snapshot& snapshot, const findings::DeadExportUsage* dead_usage,
                                      const RecordFactsKnown& known) {
     ForAiRecordFacts facts;
+    facts.edges = &snapshot.edges;
     // The passes over the records need nothing of each other.
     std::vector<std::function<void()>> passes;
     if (known.dead_exports) {
@@ -218,7 +231,7 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
             facts.barrel_issues = known.barrels ? count_barrel_issues(known.barrels->get())
                                                 : count_barrel_issues(findings::analyze_barrels(snapshot));
         });
-        passes.emplace_back([&] { facts.hub_files = build_hub_files(files); });
+        passes.emplace_back([&] { facts.hub_files = build_hub_files(files, snapshot.edges); });
     }
     if (known.quick_wins) {
         facts.quick_wins = known.quick_wins->get();
@@ -276,7 +289,7 @@ ForAiReport build_for_ai_report(const std::string& project, const std::vector<re
         }
     }
     summary.priority = verdict_line(summary, is_tauri_project(files));
-    score_health(summary, totals, facts.barrel_issues);
+    score_health(summary, sections, facts);
     if (summary.files_analyzed != 0 && !files.empty()) apply_coverage_warning(summary, files);
 
     report.sections = for_ai_sections(sections);

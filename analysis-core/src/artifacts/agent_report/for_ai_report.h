@@ -183,6 +183,9 @@ void describe(V& v, ForAiReport& r) {
 // counted, the barrel issues counted, the hub files and what the quick wins
 // read of the records.
 struct ForAiRecordFacts {
+    // The snapshot's edges, along which the sections' cycles are classified
+    // for the health score; the snapshot outlives the report's building.
+    const std::vector<snapshot::GraphEdge>* edges = nullptr;
     std::uint64_t dead_exports = 0;
     std::uint64_t dead_parrots = 0;
     std::uint64_t barrel_issues = 0;

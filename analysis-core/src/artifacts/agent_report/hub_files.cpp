@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
+#include "findings/dependents/direct_importers.h"
 #include "output/shell_visible_quote.h"
 
 namespace corv::analyzer {
@@ -20,23 +20,17 @@ struct Scored {
 
 }  // namespace
 
-std::vector<reports::HubFile> build_hub_files(const std::vector<snapshot::FileAnalysis>& files) {
-    std::unordered_map<std::string, std::uint64_t> importers;  // resolved path -> importing imports
-    importers.reserve(files.size());
-    for (const snapshot::FileAnalysis& file : files) {
-        for (const snapshot::ImportEntry& import : file.imports) {
-            if (import.resolved_path) ++importers[*import.resolved_path];
-        }
-    }
+std::vector<reports::HubFile> build_hub_files(const std::vector<snapshot::FileAnalysis>& files,
+                                              const std::vector<snapshot::GraphEdge>& edges) {
+    const findings::DirectImporters importers(edges);
     std::vector<Scored> scored;
     scored.reserve(files.size());
     for (const snapshot::FileAnalysis& file : files) {
-        const auto found = importers.find(file.path);
         reports::HubFile hub{.path = file.path,
                              .loc = file.loc,
                              .imports_count = file.imports.size(),
                              .exports_count = file.exports.size(),
-                             .importers_count = found != importers.end() ? found->second : 0,
+                             .importers_count = importers.count(file.path),
                              .commands_count = file.command_calls.size() + file.command_handlers.size(),
                              .slice_cmd = "corv slice " + output::bash_word(file.path) + " --json"};
         const std::uint64_t score =

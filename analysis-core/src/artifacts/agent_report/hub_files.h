@@ -6,11 +6,14 @@
 
 #include "reports/model/advice_records.h"
 #include "snapshot/file_analysis.h"
+#include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
 
 // At most ten files scoring at least 6, highest score first; equal scores
-// keep the records' order.
-std::vector<reports::HubFile> build_hub_files(const std::vector<snapshot::FileAnalysis>& files);
+// keep the records' order. A file's importers are its distinct direct
+// importers over `edges`.
+std::vector<reports::HubFile> build_hub_files(const std::vector<snapshot::FileAnalysis>& files,
+                                              const std::vector<snapshot::GraphEdge>& edges);
 
 }  // namespace corv::analyzer

@@ -10,6 +10,7 @@
 #include "artifacts/analysis_document/twins_data.h"
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/findings_payload/findings_report.h"
+#include "findings/health/health_counts.h"
 #include "findings/health/health_score.h"
 
 namespace corv::analyzer {
@@ -40,24 +41,23 @@ std::vector<findings::CoverageGap> coverage_gaps(const std::vector<snapshot::Fil
     return findings::find_coverage_gaps(files, view);
 }
 
+// The findings payload's counts over the section's lists: the same finders
+// on the same records give the same score.
 std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
-    findings::HealthInput input;
-    input.critical_counts = {section.missing_handlers.size(), section.unregistered_handlers.size(),
-                             values.cycles.strict.size()};
-    const bool twins = section.twins.has_value();
-    input.warning_counts = {section.unused_handlers.size(), section.dead_exports.size(),
-                            twins ? section.twins->dead_parrots.size() : 0};
-    std::uint64_t barrel_findings = 0;
-    if (twins) {
+    findings::HealthCounts counts;
+    counts.breaking_cycles = values.strict_cycle_counts.breaking;
+    counts.structural_cycles = values.strict_cycle_counts.structural;
+    counts.dead_exports = section.dead_exports.size();
+    if (section.twins) {
+        counts.same_language_twin_groups = findings::count_same_language_twin_groups(section.twins->exact_twins);
         const reports::BarrelChaos& chaos = section.twins->barrel_chaos;
-        barrel_findings = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+        counts.barrel_issues = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
     }
-    input.info_counts = {twins ? section.twins->exact_twins.size() : 0, barrel_findings, values.cycles.lazy.size(),
-                         section.cascades.size()};
-    input.minor_count = section.ranked_dups.size();
-    input.total_files = section.files_analyzed;
-    input.total_lines = section.total_loc;
-    return findings::compute_health_score(input).score;
+    counts.reexport_cascades = section.cascades.size();
+    counts.duplicate_export_groups = section.ranked_dups.size();
+    counts.total_files = section.files_analyzed;
+    counts.total_lines = section.total_loc;
+    return findings::score_health(counts).score;
 }
 
 }  // namespace
@@ -76,6 +76,9 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.ranked_dups = root.ranked_duplicates;
     section.cascades = root.reexport_cascades;
     section.circular_imports = values.cycles.strict;
+    for (const findings::Compilability compilability : values.strict_cycle_classes) {
+        section.circular_import_classes.emplace_back(findings::compilability_key(compilability));
+    }
     section.lazy_circular_imports = values.cycles.lazy;
     section.dynamic = root.dynamic_imports;
     std::stable_sort(section.dynamic.begin(), section.dynamic.end(),
@@ -128,7 +131,7 @@ std::vector<std::function<void()>> report_record_part_steps(ReportRecordParts& p
             parts.insights = build_ai_insights(files, root.ranked_duplicates.size(), root.reexport_cascades.size(),
                                                inputs.missing_handlers.size());
         },
-        [&parts, &files] { parts.hub_files = build_hub_files(files); },
+        [&parts, &files, &root] { parts.hub_files = build_hub_files(files, root.edges); },
         [&parts, &files, &inputs, reads_run] {
             parts.quick_wins = reads_run && inputs.run_quick_win_facts ? inputs.run_quick_win_facts->get()
                                                                        : quick_win_record_facts(files);

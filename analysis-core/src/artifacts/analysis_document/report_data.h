@@ -12,7 +12,7 @@
 #include "artifacts/agent_report/quick_wins.h"
 #include "artifacts/analysis_document/analysis_document.h"
 #include "findings/crowds/crowd.h"
-#include "findings/cycles/cycles.h"
+#include "findings/cycles/cycle_classification.h"
 #include "reports/model/report_section.h"
 
 namespace corv::analyzer {
@@ -30,6 +30,8 @@ struct ReportRecordParts {
 // What the builder computed for the report only.
 struct ReportStageValues {
     findings::ImportCycles cycles{};
+    findings::CycleClassCounts strict_cycle_counts{};        // listed or not
+    std::vector<findings::Compilability> strict_cycle_classes{};  // by listed strict cycle
     std::vector<findings::Crowd> crowds{};
     std::optional<reports::GraphData> graph{};
     ReportRecordParts parts{};

@@ -45,6 +45,8 @@ Result<void> print_sarif_log(const ClassicRun& run, const analyzer::HandlerCover
     const findings::FindingsSources sources = analyzer::findings_sources(run.scan.contexts);
     const std::vector<findings::DeadExport> dead = run_dead_exports(run);
     const findings::ImportCycles cycles = findings::find_import_cycles(run.edges);
+    const std::vector<findings::Compilability> cycle_classes =
+        findings::classes_of(findings::classify_cycles(cycles, run.edges).strict);
     snapshot::Snapshot edges_only;
     edges_only.edges = run.edges;
     const findings::SarifInputs inputs{
@@ -55,6 +57,7 @@ Result<void> print_sarif_log(const ClassicRun& run, const analyzer::HandlerCover
         .cycles = cycles.strict,
         .pipeline_summary = &pipeline,
         .snapshot = &edges_only,
+        .cycle_classes = cycle_classes,
     };
     try {
         platform::write_stdout(findings::sarif_to_text(inputs));

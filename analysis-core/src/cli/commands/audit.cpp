@@ -43,7 +43,7 @@ std::string terminal_summary(const AuditFindings& found, const fs::path& written
     // Orphans are left out here; the report's total counts them.
     const StructuralFindings& structure = found.structure;
     const std::uint64_t issues =
-        structure.cycles.size() + structure.dead.size() + structure.twins.size() + found.shadows.size();
+        structure.cycle_kinds.total() + structure.dead.size() + structure.twins.size() + found.shadows.size();
     out += fmt::format("  Files: {}  |  LOC: {}  |  Issues: {}\n", cyan_count(found.file_count, paint.colored()),
                        cyan_count(found.total_loc, paint.colored()),
                        issues == 0 ? paint(Tint::Green, "0") : paint(Tint::Yellow, std::to_string(issues)));

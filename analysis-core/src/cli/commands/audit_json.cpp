@@ -129,7 +129,7 @@ json audit_to_json(const AuditFindings& found, std::optional<std::uint64_t> limi
 
     json cycles = {{"high_risk", found.structure.cycle_kinds.breaking},
                    {"structural", found.structure.cycle_kinds.structural},
-                   {"total", found.structure.cycles.size()}};
+                   {"total", found.structure.cycle_kinds.total()}};
     add_items<findings::CycleClassification>(cycles, "items", found.structure.cycles, limit,
                                              findings::serialize_cycle_classification);
 

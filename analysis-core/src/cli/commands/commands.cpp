@@ -30,7 +30,8 @@ Exit run_commands_command(const CommandsCommand& command, const GlobalFlags& fla
                                                                                   shown, selected.before_limit)
                                                                     : fmt::format("Found {} command bridge(s)", shown));
     if (!flags.json) {
-        platform::write_stdout(analyzer::findings::command_bridges_text(selected.bridges));
+        platform::write_stdout(analyzer::findings::command_bridges_text(
+            selected.bridges, analyzer::findings::DynamicInvokes(snapshot->files)));
         return Exit{0};
     }
     std::string text;

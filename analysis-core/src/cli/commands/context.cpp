@@ -16,7 +16,6 @@
 #include "findings/context/authority_filing.h"
 #include "findings/context/context_pack_markdown.h"
 #include "findings/context/context_pill_markdown.h"
-#include "findings/context/default_targets.h"
 #include "findings/context/pack_assembly.h"
 #include "findings/context/repo_activity.h"
 #include "findings/context/repo_git_facts.h"
@@ -156,15 +155,8 @@ Exit run_context_command(const ContextCommand& command, const GlobalFlags& flags
         pack.task = findings::build_task_hint(request, resolution != nullptr);
         findings::ContextOptions per_target = request;
         per_target.project = project_root.string();
-        std::vector<std::string> targets;
-        const bool narrowed = request.file || request.changed || request.task;
-        if (resolution) {
-            targets = findings::rank_scoped_targets(request, *snapshot, *resolution);
-        } else if (narrowed) {
-            targets = findings::select_unscoped_targets(request, *snapshot);
-        } else {
-            targets = findings::default_context_targets(activity(), *snapshot);
-        }
+        const std::vector<std::string> targets =
+            findings::context_request_targets(request, *snapshot, resolution, activity);
         if (targets.empty() && request.changed && !resolution) {
             platform::write_stderr("Not a git repository or no changed files found in snapshot.\n");
         } else if (targets.empty() && request.task && !resolution) {

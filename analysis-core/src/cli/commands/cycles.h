@@ -4,7 +4,6 @@
 // cycles and fails when any is left.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,16 +15,17 @@
 
 namespace corv::cli {
 
-// The strict cycles the command reports, their counts by compilability
-// (breaking, structural, diamond), the summary line and the exit status.
+// The strict cycles the command lists, the counts by class of those it
+// reports (listed or not), the summary line and the exit status.
 struct CyclesSelection {
     std::vector<analyzer::findings::CycleClassification> kept;
-    std::array<std::size_t, 3> counts{};
+    analyzer::findings::CycleClassCounts counts;
     std::string summary;
     std::uint32_t status = 0;
 };
+// `counts` are of every strict cycle found, `strict` those listed.
 CyclesSelection select_reported_cycles(std::vector<analyzer::findings::CycleClassification> strict,
-                                       bool breaking_only);
+                                       const analyzer::findings::CycleClassCounts& counts, bool breaking_only);
 
 // The text section of lazy cycles: heading, the cycles in the chosen
 // layout and a sample of lazy edges.

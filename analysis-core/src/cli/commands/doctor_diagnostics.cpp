@@ -54,7 +54,7 @@ std::string cycles_section(const StructuralFindings& found, const output::Painte
     if (found.cycles.empty()) return "";
     const bool colored = paint.colored();
     std::string out = fmt::format("{} ({} total):\n", paint(Tint::Bold, "Circular Imports"),
-                                  cyan_count(found.cycles.size(), colored));
+                                  cyan_count(found.cycle_kinds.total(), colored));
     if (found.cycle_kinds.breaking > 0) {
         out += fmt::format("  {} {} (breaking)\n", paint(Tint::Red, std::to_string(found.cycle_kinds.breaking)),
                            paint(Tint::Red, "high-risk cycles"));

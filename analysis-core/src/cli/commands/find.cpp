@@ -15,6 +15,7 @@
 #include "output/visible_text.h"
 #include "platform/stdio.h"
 #include "platform/terminal.h"
+#include "query/search/search_bound.h"
 #include "query/search/search_render.h"
 #include "query/search/snapshot_texts.h"
 #include "query/search/symbol_search.h"
@@ -205,6 +206,9 @@ CliEnd run_find_command(const CliOptions& options) {
 
     if (options.find_query_mode == FindQueryMode::Single) {
         auto result = search::search_symbols(*options.search_query, snapshot->files, sources);
+        if (result.budget_exceeded) {
+            return Result<void>(Error::custom(ErrorKind::TimedOut, search::budget_exceeded_message(result.query)));
+        }
         platform::write_stdout(search::render_search_result(result, options.output, filters, color));
         memory::leave_to_exit(std::move(result));
         leave_records_to_exit(std::move(*snapshot), std::move(texts));
@@ -213,6 +217,9 @@ CliEnd run_find_command(const CliOptions& options) {
     std::vector<TermResult> entries;
     for (const std::string& term : options.find_queries) {
         TermResult entry{.term = term, .result = search::search_symbols(term, snapshot->files, sources), .files = {}};
+        if (entry.result.budget_exceeded) {
+            return Result<void>(Error::custom(ErrorKind::TimedOut, search::budget_exceeded_message(entry.result.query)));
+        }
         entry.files = collect_result_files(entry.result, filters);
         entries.push_back(std::move(entry));
     }

@@ -44,7 +44,9 @@ std::string health_text(const StructuralSummary& counts, const output::Painter& 
     } else {
         const Tint total_tint = counts.cycle_kinds.breaking > 0 ? Tint::Red : Tint::Yellow;
         out += fmt::format("Cycles:      {} ({} high-risk, {} structural)\n",
-                           paint(total_tint, fmt::format("{} total", counts.cycles)),
+                           paint(total_tint, counts.cycle_kinds.search_capped
+                                                 ? fmt::format("{}+ (search capped)", counts.cycles)
+                                                 : fmt::format("{} total", counts.cycles)),
                            paint(Tint::Red, std::to_string(counts.cycle_kinds.breaking)),
                            paint(Tint::Yellow, std::to_string(counts.cycle_kinds.structural)));
     }

@@ -9,6 +9,7 @@
 #include "cli/commands/snapshot_frame.h"
 #include "common/json/value_writer.h"
 #include "common/memory/leave_to_exit.h"
+#include "findings/dependents/direct_importers.h"
 #include "findings/dependents/unknown_dependents.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
@@ -56,10 +57,13 @@ std::vector<HotspotEntry> rank_hotspots(const snapshot::Snapshot& snapshot, cons
         in_degree.emplace(file.path, 0);
         out_degree.emplace(file.path, 0);
     }
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        ++in_degree[edge.to];
-        ++out_degree[edge.from];
-    }
+    // In-degree counts distinct direct importers; every edge adds to its
+    // importer's out-degree.
+    const analyzer::findings::DirectImporters importers(snapshot.edges);
+    importers.for_each_target([&in_degree](std::string_view target, auto found) {
+        in_degree.insert_or_assign(std::string(target), found.size());
+    });
+    for (const snapshot::GraphEdge& edge : snapshot.edges) ++out_degree[edge.from];
     std::vector<HotspotEntry> entries = hotspot_entries(in_degree, out_degree);
     std::erase_if(entries, [&command](const HotspotEntry& entry) {
         if (command.leaves) return entry.in_degree != 0;

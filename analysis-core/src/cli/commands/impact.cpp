@@ -6,6 +6,7 @@
 #include "cli/commands/snapshot_frame.h"
 #include "common/memory/leave_to_exit.h"
 #include "common/paths/paths.h"
+#include "findings/dependents/direct_importers.h"
 #include "findings/impact/impact.h"
 #include "findings/impact/impact_render.h"
 #include "output/visible_text.h"
@@ -46,12 +47,12 @@ Exit run_impact_command(const ImpactCommand& command, const GlobalFlags& flags) 
         return Exit{1};
     }
     const std::string target(paths::strip_prefix(command.target, root).value_or(command.target));
-    const snapshot::FileAnalysis* file = analyzer::findings::find_impact_target(*snapshot, target);
+    namespace findings = analyzer::findings;
+    const snapshot::FileAnalysis* file = findings::find_snapshot_file(*snapshot, target);
     if (file == nullptr) {
-        platform::write_stderr("[corv][error] File not found in snapshot: " + output::visible(target) + "\n");
+        platform::write_stderr("[corv][error] " + findings::file_not_found_message(output::visible(target)) + "\n");
         return Exit{1};
     }
-    namespace findings = analyzer::findings;
     findings::ImpactResult result = findings::analyze_impact(
         *snapshot, file->path, command.max_depth, flags.json ? findings::ImpactChains::built : findings::ImpactChains::left_out);
     platform::write_stdout(flags.json ? findings::render_impact_json(result) + "\n" : findings::format_impact_text(result));

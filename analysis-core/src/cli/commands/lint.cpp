@@ -10,6 +10,7 @@
 
 #include "cli/commands/lint_issues.h"
 #include "cli/commands/snapshot_frame.h"
+#include "findings/event_bridges/event_contracts.h"
 #include "findings/event_bridges/event_roles.h"
 #include "findings/findings_payload/file_lints.h"
 #include "findings/sarif/sarif_report.h"
@@ -29,11 +30,15 @@ constexpr std::size_t kListedOrphans = 5;
 constexpr std::size_t kListedEntrypoints = 10;
 constexpr std::size_t kListedLintIssues = 10;
 
-// Report lines go to stderr unless the run is silent.
+// Report lines are the answer, on stdout, unless the run is silent; beside
+// a JSON document they go to stderr.
 struct LintReport {
     bool silent = false;
+    bool beside_json = false;
     void line(const std::string& text) const {
-        if (!silent) platform::write_stderr(output::visible_lines(text) + "\n");
+        if (silent) return;
+        const std::string shown = output::visible_lines(text) + "\n";
+        beside_json ? platform::write_stderr(shown) : platform::write_stdout(shown);
     }
 };
 
@@ -52,24 +57,6 @@ std::vector<CommandGap> missing_handlers(const snapshot::Snapshot& snapshot) {
         if (!bridge.has_handler && bridge.is_called) gaps.push_back({.name = bridge.name, .locations = bridge.frontend_calls});
     }
     return gaps;
-}
-
-nlohmann::json event_contracts(const std::vector<snapshot::EventBridge>& bridges) {
-    nlohmann::json ghosts = nlohmann::json::array();
-    nlohmann::json orphans = nlohmann::json::array();
-    for (const snapshot::EventBridge& bridge : bridges) {
-        if (!bridge.emits.empty() && bridge.listens.empty()) {
-            for (const auto& [path, line, kind] : bridge.emits) {
-                ghosts.push_back({{"confidence", "high"}, {"line", line}, {"name", bridge.name}, {"path", path}});
-            }
-        }
-        if (analyzer::findings::is_orphan_listener_event(bridge)) {
-            for (const auto& [path, line] : bridge.listens) {
-                orphans.push_back({{"line", line}, {"name", bridge.name}, {"path", path}});
-            }
-        }
-    }
-    return {{"events", {{"ghostEmits", std::move(ghosts)}, {"orphanListeners", std::move(orphans)}}}};
 }
 
 std::vector<const snapshot::EventBridge*> orphan_events(const snapshot::Snapshot& snapshot) {
@@ -122,6 +109,21 @@ void report_entrypoints(const snapshot::SnapshotMetadata& metadata, const LintRe
     for (const auto& item : drift.code_only_entrypoints) report.line(fmt::format("  - code-only: {}", item.path));
 }
 
+// The lints name a file by the root it was read from and its path there;
+// the report names it by that path alone, as the snapshot does.
+void name_files_as_recorded(std::vector<LintFinding>& findings, const std::vector<fs::path>& bases) {
+    for (LintFinding& finding : findings) {
+        for (const fs::path& base : bases) {
+            std::string prefix = base.generic_string();
+            if (!prefix.ends_with('/')) prefix += '/';
+            if (finding.file.starts_with(prefix) && finding.file.size() > prefix.size()) {
+                finding.file.erase(0, prefix.size());
+                break;
+            }
+        }
+    }
+}
+
 void report_lint_issues(const std::vector<LintFinding>& issues, std::string_view kind, bool with_column,
                         const LintReport& report) {
     if (issues.empty()) return;
@@ -139,7 +141,7 @@ void report_lint_issues(const std::vector<LintFinding>& issues, std::string_view
 Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
     const bool sarif = command.sarif;
     const bool fail = command.fail;
-    const LintReport report{.silent = sarif || flags.quiet};
+    const LintReport report{.silent = sarif || flags.quiet, .beside_json = flags.json};
     GlobalFlags quiet_flags = flags;
     if (sarif) quiet_flags.quiet = true;
     HandlerProgress progress = start_handler_progress(quiet_flags, "Running lint checks...");
@@ -149,7 +151,7 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         if (progress.spinner) progress.spinner->finish_and_clear();
         std::string text = "[corv][lint] Invalid root path(s):";
         for (const std::string& root : invalid) text += "\n  - " + root;
-        report.line(text);
+        if (!report.silent) platform::write_stderr(output::visible_lines(text) + "\n");
         return Exit{2};
     }
     Result<snapshot::Snapshot> snapshot =
@@ -171,7 +173,9 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         for (const CommandGap& gap : issues.missing_handlers) report.line("  - " + gap.name);
     }
     if (count_orphans) report_orphan_events(issues.orphan_events, report);
-    const nlohmann::json events = sarif ? event_contracts(snapshot->event_bridges) : nlohmann::json::object();
+    const nlohmann::json events =
+        sarif ? analyzer::findings::event_contracts_json(analyzer::findings::find_event_contracts(*snapshot))
+              : nlohmann::json::object();
     if (command.entrypoints) report_entrypoints(snapshot->metadata, report);
 
     const analyzer::findings::LintSelection selection{.ts = command.ts || command.deep,
@@ -181,6 +185,9 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         std::vector<fs::path> bases(snapshot->metadata.roots.begin(), snapshot->metadata.roots.end());
         if (bases.empty()) bases.emplace_back(".");
         issues.file_lints = analyzer::findings::run_file_lints(snapshot->files, bases, selection);
+        for (std::vector<LintFinding>* found : {&issues.file_lints.ts, &issues.file_lints.react, &issues.file_lints.memory}) {
+            name_files_as_recorded(*found, bases);
+        }
         report_lint_issues(issues.file_lints.ts, "TypeScript", true, report);
         report_lint_issues(issues.file_lints.react, "React", false, report);
         report_lint_issues(issues.file_lints.memory, "Memory", false, report);
@@ -204,6 +211,10 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         inputs.missing_handlers = issues.missing_handlers;
         inputs.pipeline_summary = &events;
         inputs.snapshot = &*snapshot;
+        std::vector<LintFinding> file_lints = issues.file_lints.ts;
+        file_lints.insert(file_lints.end(), issues.file_lints.react.begin(), issues.file_lints.react.end());
+        file_lints.insert(file_lints.end(), issues.file_lints.memory.begin(), issues.file_lints.memory.end());
+        inputs.lint_findings = file_lints;
         platform::write_stdout(analyzer::findings::sarif_to_text(inputs));
     }
     return Exit{fail && total != 0 ? 1U : 0U};

@@ -4,20 +4,31 @@
 #include "common/memory/leave_to_exit.h"
 #include "findings/query_answers/component_of.h"
 #include "findings/query_answers/where_symbol.h"
-#include "findings/query_answers/who_imports.h"
+#include "findings/query_answers/who_imports_answer.h"
+#include "output/visible_text.h"
 #include "platform/stdio.h"
 
 namespace corv::cli {
 
+namespace findings = analyzer::findings;
+
 namespace {
 
-analyzer::findings::QueryResult answer(const snapshot::Snapshot& snapshot, const QueryCommand& command) {
+// The printed answer; nothing when the target names no snapshot file.
+std::optional<std::string> answer(const snapshot::Snapshot& snapshot, const QueryCommand& command, bool json) {
+    const auto printed = [json](const findings::QueryResult& result) {
+        return json ? findings::render_query_json(result) + "\n" : findings::render_query_text(result);
+    };
     switch (command.kind) {
-        case QueryKind::WhoImports: return analyzer::findings::resolve_query_target(snapshot, command.target);
-        case QueryKind::WhereSymbol: return analyzer::findings::resolve_where_symbol(snapshot.files, command.target);
+        case QueryKind::WhoImports: {
+            const std::optional<findings::WhoImportsAnswer> found = findings::answer_who_imports(snapshot, command.target);
+            if (!found) return std::nullopt;
+            return json ? findings::render_who_imports_json(*found) + "\n" : findings::render_who_imports_text(*found);
+        }
+        case QueryKind::WhereSymbol: return printed(findings::resolve_where_symbol(snapshot.files, command.target));
         case QueryKind::ComponentOf: break;
     }
-    return analyzer::findings::query_component_of(snapshot, command.target);
+    return printed(findings::query_component_of(snapshot, command.target));
 }
 
 }  // namespace
@@ -25,10 +36,14 @@ analyzer::findings::QueryResult answer(const snapshot::Snapshot& snapshot, const
 Exit run_query_command(const QueryCommand& command, const GlobalFlags& flags) {
     std::optional<snapshot::Snapshot> snapshot = load_lookup_snapshot(flags);
     if (!snapshot) return Exit{1};
-    const analyzer::findings::QueryResult result = answer(*snapshot, command);
+    const std::optional<std::string> text = answer(*snapshot, command, flags.json);
     memory::leave_to_exit(std::move(*snapshot));
-    platform::write_stdout(flags.json ? analyzer::findings::render_query_json(result) + "\n"
-                                      : analyzer::findings::render_query_text(result));
+    if (!text) {
+        platform::write_stderr("[corv][error] " + findings::file_not_found_message(output::visible(command.target)) +
+                               "\n");
+        return Exit{1};
+    }
+    platform::write_stdout(*text);
     return Exit{0};
 }
 

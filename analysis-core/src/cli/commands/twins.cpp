@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands/snapshot_frame.h"
+#include "cli/commands/structural_checks.h"
 #include "common/concurrency/indexed_tasks.h"
 #include "common/memory/leave_to_exit.h"
 #include "findings/barrels/barrel_chaos.h"
@@ -57,7 +58,10 @@ Exit run_twins_command(const TwinsCommand& command, const GlobalFlags& flags) {
         findings::index_exports_by_symbol(snapshot->files, command.include_tests);
     std::vector<std::function<void()>> finders;
     finders.push_back([&] {
-        report.dead_parrots = findings::find_symbol_dead_parrots(snapshot->files, index);
+        // The dead exports `dead` lists for the same root and test switch.
+        report.dead_parrots = findings::dead_parrots_of(
+            snapshot->files, index,
+            findings::quick_check_dead_exports(*snapshot, structural_checks_config(root, command.include_tests, flags)));
         std::erase_if(report.dead_parrots.dead_parrots, [&](const findings::DeadParrot& parrot) {
             return !findings::passes_dead_suppressions(suppressions, parrot);
         });

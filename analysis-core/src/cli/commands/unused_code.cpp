@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "findings/dependents/direct_importers.h"
 #include "findings/dependents/unknown_dependents.h"
 #include "findings/twins/export_index.h"
 #include "output/visible_text.h"
@@ -17,7 +18,9 @@ CountByPath count_importers(const snapshot::Snapshot& snapshot) {
     CountByPath importers;
     importers.reserve(snapshot.files.size());
     for (const snapshot::FileAnalysis& file : snapshot.files) importers.emplace(file.path, 0);
-    for (const snapshot::GraphEdge& edge : snapshot.edges) ++importers[edge.to];
+    findings::DirectImporters(snapshot.edges).for_each_target([&importers](std::string_view target, auto found) {
+        importers.insert_or_assign(std::string(target), found.size());
+    });
     return importers;
 }
 

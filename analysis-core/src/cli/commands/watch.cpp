@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/commands/report_render.h"
+#include "cli/commands/watch_companions.h"
 #include "cli/commands/watch_lock.h"
 #include "cli/options_from_command.h"
 #include "cli/scan_config_from_options.h"
@@ -98,37 +99,32 @@ Exit start_background_watcher(const WatchCommand& command) {
     return Exit{0};
 }
 
-// A companion's program: the variable's value, else the one beside this
-// program, else the bare name (looked up in PATH when started).
-std::string companion_program(const char* variable, const std::string& name) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
-    if (Result<std::string> self = platform::current_exe()) {
-        const fs::path beside = fs::path(*self).parent_path() / name;
-        std::error_code error;
-        if (fs::exists(beside, error)) return beside.string();
-    }
-    return name;
-}
+// The language server speaks LSP over its standard streams only: started
+// here it would have no client. The editor starts it itself.
+constexpr std::string_view lsp_refusal =
+    "[watch] --lsp is not offered: corvane-lsp speaks LSP over stdio only, so a language server started here "
+    "could not be reached by an editor.\n"
+    "[watch] Let the editor start it (its language server command: `corvane-lsp --stdio`) and run `corv watch` "
+    "beside it to keep the snapshot fresh.\n";
 
-void start_companion(const std::vector<std::string>& argv, const std::string& what, const std::string& continuing) {
-    if (Result<pid_t> started = platform::spawn_companion(argv); !started) {
-        platform::write_stderr("[watch] could not spawn " + what + ": " + render_display(started.error()) + "\n" +
-                               continuing);
-    }
-}
-
-void start_lsp_companion() {
-    const std::string program = companion_program("CORVANE_LSP_BIN", "corvane-lsp");
-    platform::write_stderr("[watch] starting corvane-lsp companion: " + program + "\n");
-    start_companion({program}, "corvane-lsp companion", "[watch] continuing without LSP co-process.\n");
-}
-
-void start_http_companion(std::uint16_t port, const fs::path& project_root) {
+void start_http_companion(std::uint16_t port, const fs::path& project_root, Companions& companions) {
     const std::string bind = "127.0.0.1:" + std::to_string(port);
-    const std::string program = companion_program("CORVANE_MCP_BIN", "corvane-mcp");
-    platform::write_stderr("[watch] starting corvane-mcp http companion on http://" + bind + "/ (" + program + ")\n");
-    start_companion({program, "--transport", "http", "--bind", bind, "--root", project_root.string()},
-                    "corvane-mcp http companion", "[watch] continuing without --http co-process.\n");
+    const std::string continuing = "[watch] continuing without --http co-process.\n";
+    const CompanionSearch found = find_companion({"CORVANE_MCP_BIN", "corvane-mcp", "mcp-server"});
+    if (!found.program) {
+        platform::write_stderr("[watch] could not find corvane-mcp; looked in " + found.looked_in + "\n" + continuing);
+        return;
+    }
+    platform::write_stderr("[watch] starting corvane-mcp http companion on http://" + bind + "/ (" + *found.program +
+                           ")\n");
+    Result<pid_t> started = platform::spawn_companion(
+        {*found.program, "--transport", "http", "--bind", bind, "--root", project_root.string()});
+    if (!started) {
+        platform::write_stderr("[watch] could not spawn corvane-mcp http companion: " + render_display(started.error()) +
+                               "\n" + continuing);
+        return;
+    }
+    companions.add(*started);
 }
 
 // `--report`: one render before the watch, the local report server on the
@@ -174,12 +170,13 @@ Exit run_watch_command(const WatchCommand& command, const GlobalFlags& globals) 
     WatchSetup setup =
         prepare_watch(scan, globals, choose_watch_lock_policy(command.replace, command.wait_secs, command.wait));
     const fs::path project_root = project_root_of(setup.context.roots);
+    Companions companions;
     switch (command.mode) {
         case WatchMode::Lsp:
-            start_lsp_companion();
-            break;
+            platform::write_stderr(std::string(lsp_refusal));
+            return Exit{2};
         case WatchMode::Http:
-            start_http_companion(command.port.value_or(kMcpPort), project_root);
+            start_http_companion(command.port.value_or(kMcpPort), project_root, companions);
             break;
         case WatchMode::Report:
             setup.context.render_hook = start_live_report(setup.context.roots, command.port.value_or(kReportPort));
@@ -188,6 +185,9 @@ Exit run_watch_command(const WatchCommand& command, const GlobalFlags& globals) 
         case WatchMode::Background:
             break;
     }
+    // After the companions (they keep the default signal mask), before the
+    // watch starts its threads.
+    companions.guard_signals();
     return Exit{acquire_watch_lock(std::move(setup.context), setup.options, setup.policy)};
 }
 

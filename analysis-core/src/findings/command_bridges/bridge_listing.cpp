@@ -21,15 +21,17 @@ void keep_only(std::vector<snapshot::CommandBridge>& bridges, Keep keep) {
                   bridges.end());
 }
 
-void append_bridge_text(std::string& text, const snapshot::CommandBridge& bridge) {
+void append_bridge_text(std::string& text, const snapshot::CommandBridge& bridge, const DynamicInvokes& dynamic) {
     const BridgeVerdict verdict = bridge_verdict(bridge);
+    const bool unseen = verdict == BridgeVerdict::Unused && dynamic.count() > 0;
     const std::string name = visible(bridge.name);
-    text += fmt::format("  [{}] {}\n", verdict_text(verdict), name);
+    text += fmt::format("  [{}] {}\n", unseen ? "?" : verdict_text(verdict), name);
     if (!bridge.frontend_calls.empty()) {
         text += fmt::format("    Frontend calls ({}):\n", bridge.frontend_calls.size());
         for (std::size_t i = 0; i < bridge.frontend_calls.size() && i < shown_calls; ++i) {
-            text +=
-                fmt::format("      {}:{}\n", visible(bridge.frontend_calls[i].first), bridge.frontend_calls[i].second);
+            const snapshot::LocationPair& call = bridge.frontend_calls[i];
+            text += fmt::format("      {}:{}{}\n", visible(call.first), call.second,
+                                dynamic.is_dynamic_site(call) ? " (dynamic name)" : "");
         }
         if (bridge.frontend_calls.size() > shown_calls) {
             text += fmt::format("      ... and {} more\n", bridge.frontend_calls.size() - shown_calls);
@@ -39,7 +41,9 @@ void append_bridge_text(std::string& text, const snapshot::CommandBridge& bridge
         text +=
             fmt::format("    Backend: {}:{}\n", visible(bridge.backend_handler->first), bridge.backend_handler->second);
     }
-    if (verdict == BridgeVerdict::Unused) {
+    if (unseen) {
+        text += fmt::format("    [?] not seen called (dynamic invokes present: {})\n", dynamic.count());
+    } else if (verdict == BridgeVerdict::Unused) {
         text +=
             fmt::format("    [i] Why: #[tauri::command] defined but no invoke('{}') calls found in frontend.\n", name);
         text += "    Consider: If intentionally unused, remove handler. If needed, add frontend call.\n";
@@ -77,10 +81,10 @@ SelectedBridges select_command_bridges(const std::vector<snapshot::CommandBridge
     return selected;
 }
 
-std::string command_bridges_text(const std::vector<snapshot::CommandBridge>& bridges) {
+std::string command_bridges_text(const std::vector<snapshot::CommandBridge>& bridges, const DynamicInvokes& dynamic) {
     if (bridges.empty()) return "No command bridges found matching criteria\n";
     std::string text = fmt::format("Tauri Command Bridges ({} total):\n\n", bridges.size());
-    for (const snapshot::CommandBridge& bridge : bridges) append_bridge_text(text, bridge);
+    for (const snapshot::CommandBridge& bridge : bridges) append_bridge_text(text, bridge, dynamic);
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/command_bridges/dynamic_invokes.h"
 #include "snapshot/bridges.h"
 
 namespace corv::analyzer::findings {
@@ -28,6 +29,9 @@ struct SelectedBridges {
 SelectedBridges select_command_bridges(const std::vector<snapshot::CommandBridge>& bridges,
                                        const BridgeSelection& selection);
 
-std::string command_bridges_text(const std::vector<snapshot::CommandBridge>& bridges);
+// A call site among `dynamic`'s is marked "(dynamic name)"; while dynamic
+// invokes exist, a handler no call reaches is "[?] not seen called", never
+// UNUSED.
+std::string command_bridges_text(const std::vector<snapshot::CommandBridge>& bridges, const DynamicInvokes& dynamic);
 
 }  // namespace corv::analyzer::findings

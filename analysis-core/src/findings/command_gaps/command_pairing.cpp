@@ -30,7 +30,8 @@ CommandPairing pair_symbols_by_normalized_name(const snapshot::CommandSiteMap& f
     CommandPairing pairing;
     MissingHandlerGaps missing{frontend_calls, frontend_names, handler_forms, focus, exclude};
     while (std::optional<CommandGap> gap = next_missing_handler_gap(missing)) pairing.missing.push_back(std::move(*gap));
-    UnusedHandlerGaps unused{backend_handlers, backend_names, call_forms, focus, exclude, files};
+    const DynamicInvokes dynamic(files);
+    UnusedHandlerGaps unused{backend_handlers, backend_names, call_forms, focus, exclude, files, dynamic};
     while (std::optional<CommandGap> gap = next_unused_handler_gap(unused)) pairing.unused.push_back(std::move(*gap));
     return pairing;
 }

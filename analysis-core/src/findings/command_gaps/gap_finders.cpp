@@ -112,8 +112,12 @@ std::optional<CommandGap> next_unused_handler_gap(UnusedHandlerGaps& state) {
         std::optional<CommandGap> gap =
             unpaired_gap(name, sites, state.backend_names, state.call_names, state.include, state.exclude);
         if (!gap) continue;
+        if (state.dynamic.count() > 0 && !state.dynamic.sites_naming(snapshot::command_pairing_form(name)).empty()) {
+            continue;
+        }
         gap->string_literal_matches = string_evidence(name, state.files);
-        gap->confidence = gap->string_literal_matches.empty() ? GapConfidence::High : GapConfidence::Smell;
+        gap->confidence = gap->string_literal_matches.empty() && state.dynamic.count() == 0 ? GapConfidence::High
+                                                                                             : GapConfidence::Smell;
         return gap;
     }
     return std::nullopt;

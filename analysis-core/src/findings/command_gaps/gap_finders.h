@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/glob/glob_set.h"
+#include "findings/command_bridges/dynamic_invokes.h"
 #include "findings/command_gaps/command_gap.h"
 #include "snapshot/command_sites.h"
 #include "snapshot/file_analysis.h"
@@ -41,6 +42,7 @@ struct UnusedHandlerGaps {
     const std::optional<glob::GlobSet>& include;
     const std::optional<glob::GlobSet>& exclude;
     const std::vector<snapshot::FileAnalysis>& files;  // evidence is searched only when not empty
+    const DynamicInvokes& dynamic;                     // of `files`
     snapshot::CommandSiteMap::const_iterator position = backend_commands.begin();
 };
 
@@ -48,7 +50,9 @@ struct UnusedHandlerGaps {
 std::optional<CommandGap> next_missing_handler_gap(MissingHandlerGaps& state);
 
 // "Smell" when some non-Rust file mentions the handler (exports, event-name
-// constants, string literals), else "High"; none when the map is exhausted.
+// constants, string literals) or dynamic invokes exist, else "High"; none
+// when the map is exhausted. A handler that a dynamic invoke may call (its
+// name is a literal of that call's file) is no gap.
 std::optional<CommandGap> next_unused_handler_gap(UnusedHandlerGaps& state);
 
 // The gap of one backend command (`sites` carry the implementing functions'

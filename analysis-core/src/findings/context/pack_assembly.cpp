@@ -11,6 +11,7 @@
 #include "common/text/unicode.h"
 #include "findings/context/action_slice.h"
 #include "findings/context/authority_filing.h"
+#include "findings/context/default_targets.h"
 #include "findings/context/memory_slice.h"
 #include "findings/context/pack_memory_section.h"
 #include "findings/context/repo_activity.h"
@@ -191,6 +192,14 @@ std::vector<std::string> rank_scoped_targets(const ContextOptions& options, cons
     return ranked;
 }
 
+std::vector<std::string> context_request_targets(const ContextOptions& request, const snapshot::Snapshot& snapshot,
+                                                 const ScopeResolution* resolution,
+                                                 const std::function<const RepoActivity&()>& activity) {
+    if (resolution) return rank_scoped_targets(request, snapshot, *resolution);
+    if (request.file || request.changed || request.task) return select_unscoped_targets(request, snapshot);
+    return default_context_targets(activity(), snapshot);
+}
+
 void assemble_context_pack(ContextPack& pack, const ContextOptions& request, const snapshot::Snapshot& snapshot,
                            const std::vector<std::string>& targets) {
     SliceComposer composer(snapshot, request, request.file.has_value() || !targets.empty());
@@ -229,7 +238,8 @@ void assemble_context_pack(ContextPack& pack, const ContextOptions& request, con
 }
 
 std::variant<ContextPack, std::string> build_context_pack(const ContextOptions& options, const std::string& root,
-                                                          const snapshot::Snapshot& snapshot) {
+                                                          const snapshot::Snapshot& snapshot,
+                                                          UnnarrowedTargets unnarrowed) {
     ContextOptions request = options;
     request.project = root;
     ContextPack pack = new_context_pack(context_project_identity(request));
@@ -243,8 +253,16 @@ std::variant<ContextPack, std::string> build_context_pack(const ContextOptions& 
         }
     }
     pack.task = build_task_hint(request, resolution.has_value());
+    std::optional<RepoActivity> activity;
+    const auto gathered = [&]() -> const RepoActivity& {
+        if (!activity) activity = gather_repo_activity(fs::path(root), snapshot);
+        return *activity;
+    };
     const std::vector<std::string> targets =
-        resolution ? rank_scoped_targets(request, snapshot, *resolution) : select_unscoped_targets(request, snapshot);
+        unnarrowed == UnnarrowedTargets::defaults
+            ? context_request_targets(request, snapshot, resolution ? &*resolution : nullptr, gathered)
+        : resolution ? rank_scoped_targets(request, snapshot, *resolution)
+                     : select_unscoped_targets(request, snapshot);
     assemble_context_pack(pack, request, snapshot, targets);
     return pack;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "findings/context/context_pack.h"
+#include "findings/context/repo_activity.h"
 #include "findings/context/scope_resolution.h"
 #include "snapshot/snapshot.h"
 
@@ -33,14 +35,28 @@ std::vector<std::string> select_unscoped_targets(const ContextOptions& options, 
 std::vector<std::string> rank_scoped_targets(const ContextOptions& options, const snapshot::Snapshot& snapshot,
                                              const ScopeResolution& resolution);
 
+// The files a request looks at: its scope's files ranked when `resolution`
+// is given, else its file, changed files or task matches, else (a request
+// that narrows nothing) the default targets of the repository's activity,
+// which `activity` is asked for only then.
+std::vector<std::string> context_request_targets(const ContextOptions& request, const snapshot::Snapshot& snapshot,
+                                                 const ScopeResolution* resolution,
+                                                 const std::function<const RepoActivity&()>& activity);
+
 // Composes the slices for `targets` (the whole request when empty) into
 // `pack`, then files the authority claims and marks a scoped cache scope.
 void assemble_context_pack(ContextPack& pack, const ContextOptions& request, const snapshot::Snapshot& snapshot,
                            const std::vector<std::string>& targets);
 
-// The pack the artifacts writer writes the atlas from (no default targets);
-// a scope error comes back as its message.
+// What a request that narrows nothing looks at: nothing (the atlas the scan
+// writes), or the default targets `corv context` looks at.
+enum class UnnarrowedTargets { none, defaults };
+
+// The pack of a request on a snapshot; a scope error comes back as its
+// message. With `UnnarrowedTargets::defaults` it is the pack `corv context`
+// gives for the same request.
 std::variant<ContextPack, std::string> build_context_pack(const ContextOptions& options, const std::string& root,
-                                                          const snapshot::Snapshot& snapshot);
+                                                          const snapshot::Snapshot& snapshot,
+                                                          UnnarrowedTargets unnarrowed = UnnarrowedTargets::none);
 
 }  // namespace corv::analyzer::findings

@@ -88,7 +88,8 @@ StructuralSlice build_structural_slice(const ContextOptions& request, const snap
     StructuralSlice slice;
     if (!request.file) return slice;
     const std::optional<SliceResult> found = build_slice(
-        snapshot, graph, relative_path_in_roots(snapshot.metadata.roots, *request.file), /*with_consumers=*/true);
+        snapshot, graph, relative_path_in_roots(snapshot.metadata.roots, *request.file), /*with_consumers=*/true,
+        ConsumerReach::through_barrels);
     if (!found) return slice;
     const std::string& target = found->target;
 

@@ -1,5 +1,7 @@
 #include "findings/crowds/classify_crowd.h"
 
+#include "findings/dependents/direct_importers.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -306,8 +308,11 @@ Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const Cro
     if (found.paths.empty()) return build_crowd(files, pattern, found, {});
     if (edges == nullptr) return build_crowd(files, pattern, found, counts_by_source(files, found.paths));
     // The edge index is built only for a crowd that has members.
-    CrowdImporterIndex importers(*edges);
-    return build_crowd(files, pattern, found, importers.importer_counts(found.paths));
+    const DirectImporters importers(*edges);
+    std::vector<std::uint64_t> counts;
+    counts.reserve(found.paths.size());
+    for (const std::string& path : found.paths) counts.push_back(importers.count(path));
+    return build_crowd(files, pattern, found, counts);
 }
 
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,

@@ -15,7 +15,6 @@
 
 #include "findings/crowds/crowd.h"
 #include "findings/crowds/crowd_pattern.h"
-#include "findings/crowds/crowd_importer_index.h"
 #include "snapshot/file_analysis.h"
 #include "snapshot/snapshot.h"
 
@@ -27,7 +26,7 @@ std::vector<std::string> find_crowd_members(const std::vector<snapshot::FileAnal
                                             const CrowdPattern& pattern);
 
 // Without edges, a member's importers are the import entries whose source is
-// its path word for word; with edges (even none), the importer walk.
+// its path word for word; with edges (even none), its direct importers.
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, const CrowdPattern& pattern,
                      const std::vector<snapshot::GraphEdge>* edges);
 Crowd classify_crowd(const std::vector<snapshot::FileAnalysis>& files, std::string_view pattern,

@@ -10,7 +10,7 @@
 
 #include "common/concurrency/indexed_tasks.h"
 #include "findings/crowds/classify_crowd.h"
-#include "findings/crowds/crowd_importer_index.h"
+#include "findings/dependents/direct_importers.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
@@ -49,21 +49,15 @@ void count_words(std::string_view text, std::unordered_map<std::string, std::uin
 // (0 for the others).
 std::vector<std::uint64_t> importer_counts_of_members(const std::vector<snapshot::FileAnalysis>& files,
                                                       const std::vector<CrowdMatches>& matches,
-                                                      const CrowdImporterIndex& importers) {
+                                                      const DirectImporters& importers) {
     std::vector<bool> member(files.size(), false);
     for (const CrowdMatches& crowd : matches) {
         for (std::size_t record : crowd.records) member[record] = true;
     }
-    std::vector<std::size_t> records;
-    std::vector<std::string> paths;
-    for (std::size_t record = 0; record < files.size(); ++record) {
-        if (!member[record]) continue;
-        records.push_back(record);
-        paths.push_back(files[record].path);
-    }
-    const std::vector<std::uint64_t> counts = importers.importer_counts(paths);
     std::vector<std::uint64_t> count_of_record(files.size(), 0);
-    for (std::size_t i = 0; i < records.size(); ++i) count_of_record[records[i]] = counts[i];
+    for (std::size_t record = 0; record < files.size(); ++record) {
+        if (member[record]) count_of_record[record] = importers.count(files[record].path);
+    }
     return count_of_record;
 }
 
@@ -100,7 +94,7 @@ std::vector<Crowd> detect_crowds(const std::vector<snapshot::FileAnalysis>& file
     std::vector<Crowd> tried;
     std::vector<std::optional<CrowdPattern>> patterns;
     std::vector<CrowdMatches> matches;
-    std::optional<CrowdImporterIndex> importers;
+    std::optional<DirectImporters> importers;
     const std::function<void()> steps[] = {
         [&] {
             words = cluster_by_name_words(files);

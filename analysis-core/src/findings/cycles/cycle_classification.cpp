@@ -115,23 +115,59 @@ Degrees degrees_of(const std::vector<const GraphEdge*>& internal) {
     return degrees;
 }
 
+// Labels of imports that do not run when the importing file loads, or that
+// only name types: a ring needs an import of another kind at every step to
+// fail at load time.
+constexpr std::string_view kNonStaticLabels[] = {"mod", "lazy_import", "type_import", "dynamic_import",
+                                                 "implicit_symbol"};
+constexpr std::string_view kNonStaticLabelParts[] = {"type", "lazy", "cfg", "conditional"};
+
+bool is_static_import(const GraphEdge& edge) {
+    for (std::string_view label : kNonStaticLabels) {
+        if (edge.label == label) return false;
+    }
+    for (std::string_view part : kNonStaticLabelParts) {
+        if (contains(edge.label, part)) return false;
+    }
+    return true;
+}
+
+// Whether every step of the chain, the closing one included, is a static
+// import: then the files form a closed ring at load time.
+bool ring_is_static(const std::vector<std::string>& nodes, const std::vector<const GraphEdge*>& internal) {
+    if (nodes.size() < 2) return false;
+    std::unordered_map<std::string_view, std::size_t> position;
+    for (std::size_t i = 0; i < nodes.size(); ++i) position.emplace(nodes[i], i);
+    std::vector<char> step_is_static(nodes.size(), 0);
+    for (const GraphEdge* edge : internal) {
+        if (!is_static_import(*edge)) continue;
+        const std::size_t from = position.at(edge->from);
+        if (nodes[(from + 1) % nodes.size()] == edge->to) step_is_static[from] = 1;
+    }
+    return std::all_of(step_is_static.begin(), step_is_static.end(), [](char is_static) { return is_static != 0; });
+}
+
+bool all_rust(const std::vector<std::string>& nodes) {
+    return std::all_of(nodes.begin(), nodes.end(), [](const std::string& path) { return path.ends_with(".rs"); });
+}
+
 bool is_mod_pair(const std::vector<std::string>& nodes) {
     return nodes.size() == 2 && (is_rust_mod_child(nodes[0], nodes[1]) || is_rust_mod_child(nodes[1], nodes[0]));
 }
 
 CyclePattern cycle_kind(const std::vector<std::string>& nodes, const std::vector<const GraphEdge*>& internal,
-                        const Degrees& degrees) {
+                        const Degrees& degrees, bool static_ring) {
     if (some_label_contains(internal, {"cfg", "conditional"})) return CyclePattern::CfgGated;
     if (some_label_contains(internal, {"wildcard"})) return CyclePattern::WildcardImport;
     const std::size_t n = nodes.size();
     if (n == 2) return is_mod_pair(nodes) ? CyclePattern::ModuleSelfReference : CyclePattern::HardBidirectional;
     if (n < 3) return CyclePattern::Unknown;
-    // A shared module is one that at least half the cycle (and never fewer
-    // than two files) imports: a plain ring, where every file has one
-    // importer, is a real cycle.
+    // A closed ring of static imports is a real cycle however many of its
+    // files share a module. Otherwise a shared module is one that at least
+    // half the cycle (and never fewer than two files) imports.
     const std::size_t fan_in = std::max<std::size_t>(2, (n + 1) / 2);
     for (const std::string& path : nodes) {
-        if (degrees.in_of(path) >= fan_in && degrees.out_of(path) < 3) return CyclePattern::FanPattern;
+        if (!static_ring && degrees.in_of(path) >= fan_in && degrees.out_of(path) < 3) return CyclePattern::FanPattern;
     }
     for (const std::string& path : nodes) {
         if (degrees.out_of(path) == 0 || degrees.in_of(path) == 0) return CyclePattern::Unknown;
@@ -213,6 +249,9 @@ std::string kind_reason(CyclePattern kind, const std::vector<std::string>& nodes
 std::string compilability_reason(const CycleClassification& record, const std::vector<const GraphEdge*>& internal,
                                  const Degrees& degrees) {
     const std::vector<std::string>& nodes = record.nodes;
+    if (record.compilability == Compilability::Breaking) {
+        return "both files import each other as they load (no lazy, type-only or conditional import between them)";
+    }
     if (record.compilability == Compilability::DiamondDependency) {
         if (record.classification == CyclePattern::FanPattern) return "a shared module compiles as a diamond, not a cycle";
         for (const std::string& path : nodes) {
@@ -310,7 +349,8 @@ CycleClassification classify_indexed(Cycle cycle, const EdgesByImporter& index) 
     const std::vector<const GraphEdge*> internal = internal_edges(nodes, index);
     const Degrees degrees = degrees_of(internal);
 
-    record.classification = cycle_kind(nodes, internal, degrees);
+    const bool static_ring = ring_is_static(nodes, internal);
+    record.classification = cycle_kind(nodes, internal, degrees, static_ring);
     bool no_risk = false;
     switch (record.classification) {
         case CyclePattern::FanPattern:
@@ -318,8 +358,16 @@ CycleClassification classify_indexed(Cycle cycle, const EdgesByImporter& index) 
             no_risk = true;
             break;
         case CyclePattern::HardBidirectional:
+            // Two files that import each other as they load: whichever loads
+            // first sees the other half-initialised. The modules of a Rust
+            // crate compile as one unit and may name each other freely.
+            if (n == 2 && static_ring && !all_rust(nodes)) {
+                record.compilability = Compilability::Breaking;
+                break;
+            }
+            [[fallthrough]];
         case CyclePattern::WildcardImport:
-            no_risk = is_diamond_shape(nodes, internal, degrees);
+            no_risk = !static_ring && is_diamond_shape(nodes, internal, degrees);
             record.compilability = no_risk ? Compilability::DiamondDependency : Compilability::Structural;
             break;
         default: record.compilability = Compilability::Structural;
@@ -331,7 +379,7 @@ CycleClassification classify_indexed(Cycle cycle, const EdgesByImporter& index) 
         record.risk = "none";
     } else {
         const bool medium = n > 5;
-        record.risk = medium ? "medium" : "low";
+        record.risk = record.compilability == Compilability::Breaking ? "high" : medium ? "medium" : "low";
         record.suggestion = suggestion_for(record.classification, medium);
     }
     record.has_wildcard = some_label_contains(internal, {"wildcard"});
@@ -365,8 +413,36 @@ ClassifiedCycles classify_cycles(ImportCycles cycles, const std::vector<GraphEdg
     for (Cycle& cycle : cycles.strict) classified.strict.push_back(classify_indexed(std::move(cycle), index));
     classified.lazy.reserve(cycles.lazy.size());
     for (Cycle& cycle : cycles.lazy) classified.lazy.push_back(classify_indexed(std::move(cycle), index));
+    classified.counts = count_cycle_classes(classified.strict);
+    for (Cycle& cycle : cycles.strict_unlisted) {
+        count_cycle_class(classified.counts, classify_indexed(std::move(cycle), index).compilability);
+    }
+    for (const CappedCycleGroup& group : cycles.capped) {
+        classified.counts.search_capped = classified.counts.search_capped || group.search_capped;
+    }
     classified.capped = std::move(cycles.capped);
     return classified;
+}
+
+void count_cycle_class(CycleClassCounts& counts, Compilability compilability) {
+    switch (compilability) {
+        case Compilability::Breaking: ++counts.breaking; break;
+        case Compilability::Structural: ++counts.structural; break;
+        case Compilability::DiamondDependency: ++counts.diamond; break;
+    }
+}
+
+CycleClassCounts count_cycle_classes(const std::vector<CycleClassification>& records) {
+    CycleClassCounts counts;
+    for (const CycleClassification& record : records) count_cycle_class(counts, record.compilability);
+    return counts;
+}
+
+std::vector<Compilability> classes_of(const std::vector<CycleClassification>& records) {
+    std::vector<Compilability> classes;
+    classes.reserve(records.size());
+    for (const CycleClassification& record : records) classes.push_back(record.compilability);
+    return classes;
 }
 
 nlohmann::json serialize_cycle_classification(const CycleClassification& record) {

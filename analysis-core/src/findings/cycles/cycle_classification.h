@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,17 +47,33 @@ struct CycleClassification {
     bool is_cfg_gated = false;
     bool fixture = false;  // every file is test code
     std::string pattern;   // display name of the kind
-    std::string risk;      // "none", "low" or "medium"
+    std::string risk;      // "none", "low", "medium", or "high" for a breaking cycle
     std::optional<std::string> suggestion;
     // Why the kind and the compilability were chosen (shown on request;
     // not part of the JSON form).
     std::vector<std::string> reasons;
 };
 
+// The strict cycles per class: every output that counts cycles shows these.
+struct CycleClassCounts {
+    std::uint64_t breaking = 0;
+    std::uint64_t structural = 0;
+    std::uint64_t diamond = 0;
+    bool search_capped = false;  // some group holds more cycles than the search counts
+    std::uint64_t total() const { return breaking + structural + diamond; }
+    bool operator==(const CycleClassCounts&) const = default;
+};
+
+void count_cycle_class(CycleClassCounts& counts, Compilability compilability);
+CycleClassCounts count_cycle_classes(const std::vector<CycleClassification>& records);
+// The class of each record, in order.
+std::vector<Compilability> classes_of(const std::vector<CycleClassification>& records);
+
 struct ClassifiedCycles {
-    std::vector<CycleClassification> strict;
+    std::vector<CycleClassification> strict;  // at most ten per group
     std::vector<CycleClassification> lazy;
     std::vector<CappedCycleGroup> capped;  // among the strict cycles' groups
+    CycleClassCounts counts;               // of the strict cycles, listed or not
 };
 
 // Finds the cycles and classifies each against the complete edge list.

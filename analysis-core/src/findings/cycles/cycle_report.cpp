@@ -110,6 +110,11 @@ std::string render_cycle_group(const std::vector<const CycleClassification*>& re
 }
 
 std::string render_cycles_report(const std::vector<CycleClassification>& records, bool json, bool explain) {
+    return render_cycles_report(records, count_cycle_classes(records), json, explain);
+}
+
+std::string render_cycles_report(const std::vector<CycleClassification>& records, const CycleClassCounts& counts,
+                                 bool json, bool explain) {
     if (json) {
         nlohmann::json document = nlohmann::json::object();
         document["classifiedCycles"] = classifications_to_json(records);
@@ -120,9 +125,9 @@ std::string render_cycles_report(const std::vector<CycleClassification>& records
     for (const CycleClassification& record : records) {
         groups[static_cast<std::size_t>(record.compilability)].push_back(&record);
     }
-    const std::size_t breaking = groups[0].size();
-    const std::size_t structural = groups[1].size();
-    const std::size_t diamond = groups[2].size();
+    const std::uint64_t breaking = counts.breaking;
+    const std::uint64_t structural = counts.structural;
+    const std::uint64_t diamond = counts.diamond;
     std::string out = "\nCircular Import Analysis\n\n";
     const auto section = [&](std::string_view header, const std::vector<const CycleClassification*>& group) {
         out += header;

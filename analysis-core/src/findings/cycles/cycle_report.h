@@ -23,6 +23,10 @@ nlohmann::json classifications_to_json(const std::vector<CycleClassification>& r
 // Default layout, or {"classifiedCycles": [...]} in JSON; `explain` adds
 // each cycle's reason lines to the text.
 std::string render_cycles_report(const std::vector<CycleClassification>& records, bool json, bool explain = false);
+// The same with the counts per class of every cycle found, of which
+// `records` are those listed.
+std::string render_cycles_report(const std::vector<CycleClassification>& records, const CycleClassCounts& counts,
+                                 bool json, bool explain);
 // The numbered entries of one group of the default layout.
 std::string render_cycle_group(const std::vector<const CycleClassification*>& records, bool explain);
 // Older layout, or in JSON the older document {"circularImports": [[paths]]}.

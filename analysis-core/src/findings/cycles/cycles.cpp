@@ -26,7 +26,9 @@ namespace {
 using snapshot::GraphEdge;
 using NodeId = GraphNodeId;
 
-constexpr std::size_t kMaxChainsPerComponent = 10;
+constexpr std::size_t kMaxChainsPerComponent = 10;  // listed
+// Found and counted: a bound on the work a group of many cycles costs.
+constexpr std::size_t kMaxCountedPerComponent = 1000;
 
 // The import graph on module keys; node ids follow the byte order of keys.
 struct KeyGraph {
@@ -95,9 +97,10 @@ KeyGraph build_graph(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& 
     for (const auto& [from_path, to_path] : ends) {
         const std::uint32_t from = node_path[from_path];
         const std::uint32_t to = node_path[to_path];
-        // Two files of one module importing each other are no cycle; a file
-        // importing itself is.
-        if (from == to && from_path != to_path) continue;
+        // A file importing itself (a crate root's `use crate::…`, a file
+        // importing its own barrel) is no cycle, nor are two files of one
+        // module importing each other.
+        if (from == to) continue;
         kept.emplace_back(from, to);
         used[from] = used[to] = true;
     }
@@ -125,7 +128,7 @@ std::vector<NodeId> rotated_to_smallest(std::vector<NodeId> chain) {
     return chain;
 }
 
-// Up to ten elementary cycles of one component, in the order in which a
+// Up to a thousand elementary cycles of one component, in the order in which a
 // plain depth-first search meets them: from each start node in component
 // order, an entry's closing edges (back to the start) are seen before any of
 // its successors is entered, and successors are entered last-listed first
@@ -145,14 +148,23 @@ std::vector<NodeId> rotated_to_smallest(std::vector<NodeId> chain) {
 constexpr std::uint64_t kSearchBudget = 1'000'000'000;
 
 struct ComponentCycles {
-    std::vector<std::vector<NodeId>> chains;
+    std::vector<std::vector<NodeId>> chains;  // sorted by length, then keys
     bool budget_exhausted = false;
-    bool more_than_kept = false;  // the component holds cycles beyond the cap
+    bool search_capped = false;  // the component holds cycles beyond those found
 };
 
-ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeId>& component) {
+// With `focused` (by node id), only the cycles through a focused node are
+// sought: those nodes are the first starts, and the search stops after them.
+ComponentCycles elementary_cycles(const KeyGraph& graph, std::vector<NodeId> component,
+                                  const std::vector<char>* focused) {
     using Local = std::uint32_t;
     const Local count = static_cast<Local>(component.size());
+    Local starts = count;
+    if (focused != nullptr) {
+        const auto first_other = std::stable_partition(component.begin(), component.end(),
+                                                       [&](NodeId node) { return (*focused)[node] != 0; });
+        starts = static_cast<Local>(first_other - component.begin());
+    }
     std::unordered_map<NodeId, Local> local_of;
     local_of.reserve(count);
     for (Local i = 0; i < count; ++i) local_of.emplace(component[i], i);
@@ -171,8 +183,9 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
 
     ComponentCycles result;
     std::vector<std::vector<NodeId>>& found = result.chains;
-    // The search stops one past the cap, to know whether the cap cut it.
-    constexpr std::size_t kSought = kMaxChainsPerComponent + 1;
+    std::set<std::vector<NodeId>> known;
+    // The search stops one past the bound, to know whether the bound cut it.
+    constexpr std::size_t kSought = kMaxCountedPerComponent + 1;
     // Two-file cycles first, the smallest keys first: the plainest ones, and
     // the ones a deep search would otherwise crowd out of the cap.
     {
@@ -181,14 +194,17 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
         std::vector<std::pair<NodeId, NodeId>> pairs;
         for (Local v = 0; v < count; ++v) {
             for (Local w : successors[v]) {
-                if (w > v && std::binary_search(sorted_successors[w].begin(), sorted_successors[w].end(), v)) {
+                if (v < starts && w > v && std::binary_search(sorted_successors[w].begin(), sorted_successors[w].end(), v)) {
                     pairs.emplace_back(std::min(component[v], component[w]), std::max(component[v], component[w]));
                 }
             }
         }
         const std::size_t kept = std::min(pairs.size(), kSought);
         std::partial_sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
-        for (std::size_t i = 0; i < kept; ++i) found.push_back({pairs[i].first, pairs[i].second});
+        for (std::size_t i = 0; i < kept; ++i) {
+            found.push_back({pairs[i].first, pairs[i].second});
+            known.insert(found.back());
+        }
     }
     std::vector<char> blocked(count, 0);
     std::vector<char> on_path(count, 0);
@@ -226,7 +242,7 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
         }
     };
 
-    for (Local start = 0; start < count && found.size() < kSought; ++start) {
+    for (Local start = 0; start < starts && found.size() < kSought; ++start) {
         for (Local node : touched) {
             blocked[node] = 0;
             blocked_by[node].clear();
@@ -248,7 +264,7 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
                 chain.reserve(path.size());
                 for (Local step : path) chain.push_back(component[step]);
                 chain = rotated_to_smallest(std::move(chain));
-                if (std::find(found.begin(), found.end(), chain) == found.end()) found.push_back(std::move(chain));
+                if (known.insert(chain).second) found.push_back(std::move(chain));
                 break;
             }
             frames.push_back(Frame{node, 0, closes});
@@ -291,16 +307,12 @@ ComponentCycles elementary_cycles(const KeyGraph& graph, const std::vector<NodeI
         if (a.size() != b.size()) return a.size() < b.size();
         return a < b;
     });
-    if (found.size() > kMaxChainsPerComponent) {
-        found.resize(kMaxChainsPerComponent);
-        result.more_than_kept = true;
+    if (found.size() > kMaxCountedPerComponent) {
+        found.resize(kMaxCountedPerComponent);
+        result.search_capped = true;
     }
+    result.search_capped = result.search_capped || result.budget_exhausted;
     return result;
-}
-
-bool is_self_import(const KeyGraph& graph, NodeId node) {
-    const std::span<const NodeId> successors = graph.successors[node];
-    return std::find(successors.begin(), successors.end(), node) != successors.end();
 }
 
 Cycle to_display_paths(const KeyGraph& graph, const std::vector<NodeId>& chain) {
@@ -356,38 +368,54 @@ std::string cycle_set_key(const Cycle& cycle) {
 
 namespace {
 
+struct FoundCycles {
+    std::vector<Cycle> listed;
+    std::vector<Cycle> unlisted;
+    std::vector<CappedCycleGroup> capped;
+};
+
 // The cycles of the graph of the edges not left out (read in place, not
-// copied); a warning for each group whose search ran out of budget, and the
-// groups whose cycles the cap cut.
-std::vector<Cycle> find_cycles_noting(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered,
-                                      Labels leaving_out, std::string& warnings,
-                                      std::vector<CappedCycleGroup>* capped = nullptr) {
+// copied), with a warning for each group whose search ran out of budget.
+FoundCycles find_cycles_noting(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered, Labels leaving_out,
+                               std::string& warnings, const CycleFocus* focus = nullptr) {
     const KeyGraph graph = build_graph(edges, numbered, leaving_out);
-    std::vector<Cycle> chains;
+    std::optional<std::vector<char>> focused;
+    if (focus != nullptr) {
+        focused.emplace(graph.display_paths.size(), 0);
+        for (std::size_t node = 0; node < graph.display_paths.size(); ++node) {
+            (*focused)[node] = focus->holds(graph.display_paths[node]) ? 1 : 0;
+        }
+    }
+    FoundCycles found;
     for (const std::vector<NodeId>& component : strongly_connected_components(graph.successors)) {
-        if (component.size() == 1) {
-            if (is_self_import(graph, component.front())) chains.push_back(to_display_paths(graph, component));
+        if (component.size() == 1) continue;
+        if (focused && std::none_of(component.begin(), component.end(),
+                                    [&](NodeId node) { return (*focused)[node] != 0; })) {
             continue;
         }
-        const ComponentCycles search = elementary_cycles(graph, component);
+        const ComponentCycles search = elementary_cycles(graph, component, focused ? &*focused : nullptr);
         if (search.budget_exhausted) {
             warnings += "[corvane][warn] Cycle search stopped at its work budget in a group of " +
                         std::to_string(component.size()) + " mutually importing files; its cycle list may be incomplete\n";
         }
-        for (const std::vector<NodeId>& chain : search.chains) chains.push_back(to_display_paths(graph, chain));
-        if (search.more_than_kept && capped != nullptr) {
+        const std::size_t listed = std::min(search.chains.size(), kMaxChainsPerComponent);
+        for (std::size_t i = 0; i < search.chains.size(); ++i) {
+            (i < listed ? found.listed : found.unlisted).push_back(to_display_paths(graph, search.chains[i]));
+        }
+        if (search.chains.size() > listed || search.search_capped) {
             const NodeId first = *std::min_element(component.begin(), component.end());
-            capped->push_back({component.size(), std::string(graph.display_paths[first]), search.chains.size()});
+            found.capped.push_back({component.size(), std::string(graph.display_paths[first]), listed,
+                                    search.chains.size(), search.search_capped});
         }
     }
-    return chains;
+    return found;
 }
 
 }  // namespace
 
 std::vector<Cycle> find_cycles_in_graph(const std::vector<GraphEdge>& edges) {
     std::string warnings;
-    std::vector<Cycle> chains = find_cycles_noting(edges, EdgeEndNumbers(edges), {}, warnings);
+    std::vector<Cycle> chains = find_cycles_noting(edges, EdgeEndNumbers(edges), {}, warnings).listed;
     if (!warnings.empty()) platform::write_stderr(warnings);
     return chains;
 }
@@ -399,7 +427,8 @@ ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges) {
     return find_import_cycles(edges, EdgeEndNumbers(edges));
 }
 
-ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered) {
+ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges, const EdgeEndNumbers& numbered,
+                                const CycleFocus* focus) {
     ImportCycles result;
     std::unordered_set<std::string> lazy_edges;
     for (const GraphEdge& edge : edges) {
@@ -410,9 +439,12 @@ ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges, const EdgeE
     const std::size_t graphs = lazy_edges.empty() ? 1 : 2;
     concurrency::run_indexed_tasks(graphs, 0, [&](std::size_t graph) {
         if (graph == 0) {
-            result.strict = find_cycles_noting(edges, numbered, kLeftOutOfStrict, warnings[0], &result.capped);
+            FoundCycles strict = find_cycles_noting(edges, numbered, kLeftOutOfStrict, warnings[0], focus);
+            result.strict = std::move(strict.listed);
+            result.strict_unlisted = std::move(strict.unlisted);
+            result.capped = std::move(strict.capped);
         } else {
-            runtime = find_cycles_noting(edges, numbered, kLeftOutOfRuntime, warnings[1]);
+            runtime = find_cycles_noting(edges, numbered, kLeftOutOfRuntime, warnings[1], focus).listed;
         }
         return true;
     });
@@ -420,6 +452,7 @@ ImportCycles find_import_cycles(const std::vector<GraphEdge>& edges, const EdgeE
     if (!(warnings[0] + warnings[1]).empty()) platform::write_stderr(warnings[0] + warnings[1]);
     std::unordered_set<std::string> strict_keys;
     for (const Cycle& cycle : result.strict) strict_keys.insert(cycle_set_key(cycle));
+    for (const Cycle& cycle : result.strict_unlisted) strict_keys.insert(cycle_set_key(cycle));
     std::unordered_set<std::string> lazy_keys;
     for (const Cycle& cycle : runtime) {
         std::string key = cycle_set_key(cycle);

@@ -18,7 +18,7 @@ struct DeadExport {
     std::string file;  // the path exactly as recorded
     std::string symbol;
     std::optional<std::uint64_t> line;
-    std::string confidence;  // "medium", "high" or "very-high"
+    std::string confidence;  // "low" (a framework may hold it), "medium", "high" or "very-high"
     std::string reason;
     std::optional<std::string> open_url;
     bool is_test = false;

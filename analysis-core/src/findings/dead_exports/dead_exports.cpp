@@ -22,7 +22,9 @@
 #include "findings/dead_exports/dead_export_conventions.h"
 #include "findings/dead_exports/dead_export_exemptions.h"
 #include "findings/dead_exports/module_path_index.h"
+#include "findings/dead_exports/named_component_files.h"
 #include "findings/dead_exports/pair_counts.h"
+#include "lang/shell/completion_specs.h"
 #include "support/project_files.h"
 
 namespace corv::analyzer::findings {
@@ -89,6 +91,8 @@ struct UsageIndex {
     std::unordered_set<std::string> shell_local_uses;
     std::vector<std::string> shell_import_targets;
     std::unique_ptr<SameModuleIndex> shell_targets;  // over shell_import_targets, built once they are all in
+    // Component file path -> where another file names it ("{path}:{line}").
+    std::unordered_map<std::string, std::string> named_components;
 };
 
 bool is_shell(const FileAnalysis& file) { return file.language == "shell"; }
@@ -110,6 +114,23 @@ const PairCounts::Text& default_name() {
     return name;
 }
 
+// Whether a Python import's symbol names the module it resolves to
+// (`from . import db` to pkg/db.py or pkg/db/__init__.py): its names are
+// then used as `db.name`.
+bool imports_module_by_name(const FileAnalysis& file, const snapshot::ImportEntry& entry,
+                            const snapshot::ImportSymbol& symbol) {
+    if (!entry.resolved_path || !std::string_view(file.path).ends_with(".py") || symbol.name.empty()) return false;
+    std::string_view target = *entry.resolved_path;
+    if (target.ends_with("/__init__.py")) {
+        target.remove_suffix(12);
+    } else if (target.ends_with(".py")) {
+        target.remove_suffix(3);
+    } else {
+        return false;
+    }
+    return target == symbol.name || (target.ends_with(symbol.name) && target[target.size() - symbol.name.size() - 1] == '/');
+}
+
 void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, ModuleKeys& keys) {
     if (!file.dynamic_imports.empty()) index.any_dynamic = true;
     for (const snapshot::ImportEntry& entry : file.imports) {
@@ -117,6 +138,11 @@ void index_file(UsageIndex& index, RunUses& uses, const FileAnalysis& file, Modu
         const PairCounts::Text target_module = keys.of(entry.resolved_path ? *entry.resolved_path : entry.source);
         const bool crate_relative = entry.is_crate_relative || entry.is_super_relative || entry.is_self_relative;
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
+            // A module imported by name is used through its attributes: the
+            // importer's used names count against it.
+            if (imports_module_by_name(file, entry, symbol)) {
+                for (const std::string& use : file.local_uses) uses.pairs.add(target_module, PairCounts::Text(use), 0);
+            }
             const std::string_view name = symbol.is_default ? std::string_view("default") : symbol.name;
             const PairCounts::Text name_text = symbol.is_default ? default_name() : PairCounts::Text(name);
             uses.pairs.add(target_module, name_text, 1);
@@ -153,6 +179,25 @@ struct Candidate {
     const FileAnalysis* file;
     PairCounts::Text key;  // a view into the index's module keys
 };
+
+// The functions that completion specs written by other languages' string
+// literals name: a program that prints its own zsh or bash completion calls
+// the script's functions from there. Read only when a shell script exports.
+void add_completion_functions_of_other_languages(const std::vector<Candidate>& candidates,
+                                                 std::unordered_set<std::string>& shell_uses) {
+    const bool shell_exports = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& candidate) {
+        return is_shell(*candidate.file) && !candidate.file->exports.empty();
+    });
+    if (!shell_exports) return;
+    std::vector<std::string> names;
+    for (const Candidate& candidate : candidates) {
+        if (is_shell(*candidate.file)) continue;
+        for (const snapshot::StringLiteral& literal : candidate.file->string_literals) {
+            lang::shell::collect_completion_functions(literal.value, names);
+        }
+    }
+    shell_uses.insert(names.begin(), names.end());
+}
 
 template <class Map>
 void append_lists(Map& into, Map& part) {
@@ -544,6 +589,21 @@ std::vector<DeadExport> first_of_each_identity(std::vector<std::vector<DeadExpor
     return result;
 }
 
+// Where another file names the component file by its file name, if it does.
+const std::string* named_component_at(const UsageIndex& index, const FileAnalysis& file) {
+    if (index.named_components.empty()) return nullptr;
+    const auto found = index.named_components.find(file.path);
+    return found == index.named_components.end() ? nullptr : &found->second;
+}
+
+// The decorator registration of an export, if its file records one.
+const snapshot::RegisteredSymbol* registration_of(const FileAnalysis& file, const snapshot::ExportSymbol& symbol) {
+    for (const snapshot::RegisteredSymbol& registered : file.registered_symbols) {
+        if (registered.name == symbol.name && symbol.line == registered.line) return &registered;
+    }
+    return nullptr;
+}
+
 // The dead exports of one candidate file, in export order.
 void judge_file(const Candidate& candidate, const ExemptionContext& context, const UsageIndex& index,
                 const DeadFilterConfig& config, bool high_confidence, std::string_view link_start,
@@ -576,8 +636,18 @@ void judge_file(const Candidate& candidate, const ExemptionContext& context, con
         record.file = file.path;
         record.symbol = symbol.name;
         record.line = symbol.line;
-        record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
-        record.reason = dead_reason(file, candidate.key.text, symbol.name, verdict, index);
+        const std::string* named_at = named_component_at(index, file);
+        if (const snapshot::RegisteredSymbol* registered = registration_of(file, symbol)) {
+            // A framework holds it by the decorator: no call site to see.
+            record.confidence = "low";
+            record.reason = fmt::format("registered by decorator @{}", registered->decorator);
+        } else if (named_at) {
+            record.confidence = "low";
+            record.reason = fmt::format("file named in {}", *named_at);
+        } else {
+            record.confidence = uses.shell ? "medium" : high_confidence ? "very-high" : "high";
+            record.reason = dead_reason(file, candidate.key.text, symbol.name, verdict, index);
+        }
         record.open_url = open_link(link_start, file.path, symbol.line);
         record.is_test = file.is_test;
         dead.push_back(std::move(record));
@@ -634,6 +704,8 @@ DeadExportUsage::DeadExportUsage(const std::vector<FileAnalysis>& files) : recor
     targets.reserve(records.index.shell_import_targets.size());
     for (const std::string& target : records.index.shell_import_targets) targets.push_back({target});
     records.index.shell_targets = std::make_unique<SameModuleIndex>(targets);
+    records.index.named_components = index_named_component_files(files);
+    add_completion_functions_of_other_languages(records.candidates, records.index.shell_local_uses);
     ModuleKeys keys;
     records.reachable = dynamically_reachable(records.candidates, records.index.any_dynamic, keys);
     memory::drop_beside(std::move(keys));

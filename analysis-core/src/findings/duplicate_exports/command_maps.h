@@ -19,10 +19,6 @@ struct CommandMaps {
     snapshot::PayloadSiteMap backend_payloads;   // handlers that carry a payload
 };
 
-// A name ending in "_command" loses that suffix ("_command" itself becomes
-// ""); any other name stays.
-std::string normalize_command_name(std::string_view name);
-
 // Files in the given order, then calls or handlers in file order. A handler
 // is keyed by its exposed name when it has one.
 CommandMaps collect_command_maps(const std::vector<snapshot::FileAnalysis>& files);

@@ -49,7 +49,7 @@ void append_detailed_block(std::string& text, const snapshot::EventBridge& bridg
         append_more(text, bridge.listens.size());
     }
     if (group == Group::other) {
-        if (bridge.emits.empty() && !is_runtime_event(bridge.name)) {
+        if (bridge.emits.empty() && !is_platform_event(bridge.name)) {
             text += "    [!] No emitters found (orphan listener?)\n";
         }
         if (bridge.listens.empty()) text += "    [!] No listeners found (orphan emitter?)\n";

@@ -16,6 +16,7 @@
 #include "findings/findings_payload/file_lints.h"
 #include "findings/findings_payload/findings_tally.h"
 #include "findings/findings_payload/semantic_suppression.h"
+#include "findings/health/health_counts.h"
 #include "snapshot/new_snapshot.h"
 #include "support/side_by_side.h"
 
@@ -29,24 +30,22 @@ std::vector<fs::path> root_paths(const snapshot::Snapshot& snapshot) {
     return {snapshot.metadata.roots.begin(), snapshot.metadata.roots.end()};
 }
 
-std::string cycle_type(CyclePattern pattern) {
-    switch (pattern) {
-        case CyclePattern::HardBidirectional: return "breaking";
-        case CyclePattern::FanPattern: return "diamond";
-        default: return "structural";
-    }
-}
+struct CycleFindings {
+    std::vector<CycleFinding> findings;
+    CycleClassCounts strict_counts;
+};
 
 // Classified against one edge index for all cycles.
-std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
+CycleFindings cycle_findings(const FindingsSources& sources) {
     std::optional<EdgeEndNumbers> own;
     const EdgeEndNumbers& numbered = sources.edge_ends ? sources.edge_ends->get() : own.emplace(sources.edges);
     ClassifiedCycles cycles =
         classify_cycles(sources.cycles ? sources.cycles->get() : find_import_cycles(sources.edges, numbered),
                         sources.edges, numbered);
-    std::vector<CycleFinding> findings;
+    CycleFindings made{.findings = {}, .strict_counts = cycles.counts};
+    std::vector<CycleFinding>& findings = made.findings;
     for (CycleClassification& cycle : cycles.strict) {
-        CycleFinding finding{.type = cycle_type(cycle.classification),
+        CycleFinding finding{.type = std::string(cycle_finding_type(cycle.compilability)),
                              .files = std::move(cycle.nodes),
                              .suggestion = std::nullopt};
         const std::size_t n = finding.files.size();
@@ -60,7 +59,7 @@ std::vector<CycleFinding> cycle_findings(const FindingsSources& sources) {
     for (CycleClassification& cycle : cycles.lazy) {
         findings.push_back({.type = "lazy", .files = std::move(cycle.nodes), .suggestion = std::nullopt});
     }
-    return findings;
+    return made;
 }
 
 // The caller's judged list when its settings are these, else judged here
@@ -123,6 +122,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
     dead_config.python_library = options.python_library;
     // The passes read the snapshot and each fills its own members.
     SnapshotTallies tallies;
+    CycleClassCounts strict_cycle_counts;
     const std::function<void()> passes[] = {
         [&] { tallies = tally_snapshot(snapshot); },
         [&] {
@@ -136,7 +136,11 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
             }
             if (found) found(report.dead_parrots);
         },
-        [&] { report.cycles = cycle_findings(sources); },
+        [&] {
+            CycleFindings cycles = cycle_findings(sources);
+            report.cycles = std::move(cycles.findings);
+            strict_cycle_counts = cycles.strict_counts;
+        },
         [&] { report.barrel_chaos = barrel_findings(sources, snapshot); },
         [&] {
             if (roots.empty()) return;
@@ -156,7 +160,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
         report.entrypoint_drift = drift;
     }
     report.quick_wins = quick_wins(report);
-    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades, tallies);
+    report.summary = summarize_findings(report, snapshot, sources.reexport_cascades, tallies, strict_cycle_counts);
     return report;
 }
 

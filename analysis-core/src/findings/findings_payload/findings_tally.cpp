@@ -9,11 +9,10 @@
 
 #include "common/concurrency/fulfil.h"
 #include "discover/test_support.h"
+#include "findings/health/health_counts.h"
 #include "findings/health/health_score.h"
-#include "findings/twins/dead_parrots.h"
 #include "findings/twins/exact_twins.h"
 #include "findings/twins/export_index.h"
-#include "findings/twins/twin_language.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
@@ -61,10 +60,7 @@ std::uint64_t single_language_twin_groups(const snapshot::Snapshot& snapshot,
     if (snapshot.semantic_facts && !snapshot.semantic_facts->idiom_tags.empty()) {
         std::erase_if(twins, [&](const ExactTwin& twin) { return explained_by_idioms(twin, *snapshot.semantic_facts); });
     }
-    return static_cast<std::uint64_t>(std::count_if(twins.begin(), twins.end(), [](const ExactTwin& twin) {
-        const TwinLanguageClass language = classify_twin_group_language(twin);
-        return language != TwinLanguageClass::CrossLanguage && language != TwinLanguageClass::Namesake;
-    }));
+    return count_same_language_twin_groups(twins);
 }
 
 std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_view type) {
@@ -74,25 +70,9 @@ std::uint64_t count_type(const std::vector<CycleFinding>& cycles, std::string_vi
 
 }  // namespace
 
-// The twins need only the export index, the dead parrots' count the
-// evidence too: the twins start once the index is built, the count once
-// both are (the evidence is gathered while the index is built).
 SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot) {
-    std::promise<std::vector<ExportIndexEntry>> index_promise;
-    const std::shared_future<std::vector<ExportIndexEntry>> index = index_promise.get_future().share();
-    SnapshotTallies tallies;
-    const std::function<void()> steps[] = {
-        [&] {
-            concurrency::fulfil(index_promise, [&] { return index_exports_by_symbol(snapshot.files, false); });
-            tallies.single_language_twin_groups = single_language_twin_groups(snapshot, index.get());
-        },
-        [&] {
-            const DeadParrotEvidence evidence = gather_dead_parrot_evidence(snapshot.files);
-            tallies.symbol_dead_parrots = count_symbol_dead_parrots(index.get(), evidence);
-        },
-    };
-    side_by_side::run_steps(steps);
-    return tallies;
+    return {.single_language_twin_groups =
+                single_language_twin_groups(snapshot, index_exports_by_symbol(snapshot.files, false))};
 }
 
 // The first wins in this order are kept: once there are enough, what
@@ -153,7 +133,8 @@ DistSummary summarize_dist(const reports::DistReport& report) {
 }
 
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies) {
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies,
+                                   const std::optional<CycleClassCounts>& strict_cycles) {
     FindingsSummary summary;
     summary.files = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) summary.loc += file.loc;
@@ -161,6 +142,11 @@ FindingsSummary summarize_findings(const FindingsReport& report, const snapshot:
     summary.duplicate_groups = report.duplicates.size();
     summary.cycles = {count_type(report.cycles, "breaking"), count_type(report.cycles, "structural"),
                       count_type(report.cycles, "diamond"), count_type(report.cycles, "lazy")};
+    if (strict_cycles) {
+        summary.cycles.breaking = strict_cycles->breaking;
+        summary.cycles.structural = strict_cycles->structural;
+        summary.cycles.diamond = strict_cycles->diamond;
+    }
     summary.barrel_chaos = report.barrel_chaos.size();
     if (!report.react_lint.empty()) summary.react_lint = summarize_lint(report.react_lint);
     if (!report.memory_lint.empty()) summary.memory_lint = summarize_lint(report.memory_lint);
@@ -174,15 +160,16 @@ FindingsSummary summarize_findings(const FindingsReport& report, const snapshot:
     }
     if (report.dist) summary.dist = summarize_dist(*report.dist);
 
-    HealthInput health;
-    health.critical_counts = {0, 0, summary.cycles.breaking};
-    health.warning_counts = {0, summary.dead_parrots, tallies.symbol_dead_parrots};
-    health.info_counts = {tallies.single_language_twin_groups, summary.barrel_chaos, summary.cycles.structural,
-                          reexport_cascades};
-    health.minor_count = summary.duplicate_groups;
-    health.total_files = summary.files;
-    health.total_lines = summary.loc;
-    summary.health_score = compute_health_score(health).score;
+    summary.health_score = score_health(HealthCounts{.breaking_cycles = summary.cycles.breaking,
+                                                     .dead_exports = summary.dead_parrots,
+                                                     .same_language_twin_groups = tallies.single_language_twin_groups,
+                                                     .barrel_issues = summary.barrel_chaos,
+                                                     .structural_cycles = summary.cycles.structural,
+                                                     .reexport_cascades = reexport_cascades,
+                                                     .duplicate_export_groups = summary.duplicate_groups,
+                                                     .total_files = summary.files,
+                                                     .total_lines = summary.loc})
+                               .score;
     return summary;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "findings/cycles/cycle_classification.h"
 #include "findings/findings_payload/findings_report.h"
 #include "snapshot/snapshot.h"
 
@@ -24,17 +26,19 @@ LintSummary summarize_lint(const std::vector<lint::LintFinding>& findings);
 DistSummary summarize_dist(const reports::DistReport& report);
 
 // What the health score takes from the snapshot alone besides the finding
-// lists: counted apart so that it can run beside the finders.
+// lists: counted apart so that it can run beside the finders. (The dead
+// parrots are the dead exports: the payload's own list counts them.)
 struct SnapshotTallies {
-    std::uint64_t symbol_dead_parrots = 0;
     std::uint64_t single_language_twin_groups = 0;
 };
-// The symbol dead parrots and the exact twin groups of one language, found
-// side by side on one export index.
+// The exact twin groups of one language.
 SnapshotTallies tally_snapshot(const snapshot::Snapshot& snapshot);
 
 // `report` holds every finding list; the scan's files are the snapshot's.
+// With `strict_cycles` (every strict cycle found, of which the report lists
+// at most ten per group) the cycle counts are those, else the report's.
 FindingsSummary summarize_findings(const FindingsReport& report, const snapshot::Snapshot& snapshot,
-                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies);
+                                   std::uint64_t reexport_cascades, const SnapshotTallies& tallies,
+                                   const std::optional<CycleClassCounts>& strict_cycles = std::nullopt);
 
 }  // namespace corv::analyzer::findings

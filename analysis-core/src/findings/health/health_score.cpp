@@ -48,4 +48,16 @@ HealthScore compute_health_score(const HealthInput& input) {
     return score;
 }
 
+HealthScore score_health(const HealthCounts& counts) {
+    HealthInput input;
+    input.critical_counts = {0, 0, counts.breaking_cycles};
+    input.warning_counts = {0, counts.dead_exports, 0};
+    input.info_counts = {counts.same_language_twin_groups, counts.barrel_issues, counts.structural_cycles,
+                         counts.reexport_cascades};
+    input.minor_count = counts.duplicate_export_groups;
+    input.total_files = counts.total_files;
+    input.total_lines = counts.total_lines;
+    return compute_health_score(input);
+}
+
 }  // namespace corv::analyzer::findings

@@ -20,19 +20,6 @@ namespace {
 
 constexpr std::size_t kTopNames = 3;
 
-std::vector<CycleClassification> strict_cycles(const snapshot::Snapshot& snapshot) {
-    return find_classified_cycles(snapshot.edges).strict;
-}
-
-CycleCounts count_cycles(const std::vector<CycleClassification>& cycles) {
-    CycleCounts counts;
-    for (const CycleClassification& cycle : cycles) {
-        if (cycle.compilability == Compilability::Breaking) ++counts.breaking;
-        if (cycle.compilability == Compilability::Structural) ++counts.structural;
-    }
-    return counts;
-}
-
 std::uint64_t count_high_confidence(const std::vector<DeadExport>& dead) {
     return static_cast<std::uint64_t>(
         std::count_if(dead.begin(), dead.end(), [](const DeadExport& entry) { return entry.confidence == "high"; }));
@@ -75,8 +62,9 @@ StructuralFindings run_structural_checks(const snapshot::Snapshot& snapshot, con
     StructuralFindings found;
     const std::function<void()> finders[] = {
         [&] {
-            found.cycles = strict_cycles(snapshot);
-            found.cycle_kinds = count_cycles(found.cycles);
+            ClassifiedCycles cycles = find_classified_cycles(snapshot.edges);
+            found.cycles = std::move(cycles.strict);
+            found.cycle_kinds = cycles.counts;
         },
         [&] {
             found.dead = quick_check_dead_exports(snapshot, config);
@@ -100,7 +88,7 @@ void sort_counted_names(std::vector<CountedName>& names) {
 
 StructuralSummary summarize_structural_findings(const StructuralFindings& found, DeadFileLabel label) {
     StructuralSummary summary;
-    summary.cycles = found.cycles.size();
+    summary.cycles = found.cycle_kinds.total();
     summary.cycle_kinds = found.cycle_kinds;
     summary.dead = found.dead.size();
     summary.dead_high = found.dead_high;

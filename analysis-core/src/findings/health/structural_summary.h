@@ -29,18 +29,14 @@ std::vector<DeadExport> quick_check_dead_exports(const snapshot::Snapshot& snaps
 
 std::vector<ExactTwin> quick_check_twins(const snapshot::Snapshot& snapshot, const StructuralChecksConfig& config);
 
-struct CycleCounts {
-    std::uint64_t breaking = 0;
-    std::uint64_t structural = 0;  // diamond cycles count in neither
-    bool operator==(const CycleCounts&) const = default;
-};
+using CycleCounts = CycleClassCounts;
 
 // The three finders' results (strict cycles only, the lazy ones dropped)
 // with the counts every quick check shows; `dead_high` counts the dead
 // exports whose confidence is exactly "high".
 struct StructuralFindings {
-    std::vector<CycleClassification> cycles;  // strict only
-    CycleCounts cycle_kinds;
+    std::vector<CycleClassification> cycles;  // strict only, those listed
+    CycleCounts cycle_kinds;                   // of every strict cycle found
     std::vector<DeadExport> dead;
     std::uint64_t dead_high = 0;
     std::vector<ExactTwin> twins;
@@ -64,7 +60,7 @@ void sort_counted_names(std::vector<CountedName>& names);
 enum class DeadFileLabel { path, last_component };
 
 struct StructuralSummary {
-    std::uint64_t cycles = 0;
+    std::uint64_t cycles = 0;  // every strict cycle found
     CycleCounts cycle_kinds;
     std::uint64_t dead = 0;
     std::uint64_t dead_high = 0;

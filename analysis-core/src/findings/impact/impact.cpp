@@ -2,22 +2,17 @@
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "common/paths/paths.h"
+#include "findings/dependents/direct_importers.h"
 #include "findings/dependents/unknown_dependents.h"
 #include "findings/slices/slice_paths.h"
 
 namespace corv::analyzer::findings {
 
 namespace {
-
-struct Importer {
-    std::string_view file;
-    std::string_view label;
-};
 
 // One reached file; the walk keeps its parent instead of a copy of its chain.
 struct Reached {
@@ -37,11 +32,7 @@ std::vector<std::string> chain_to(const std::vector<Reached>& reached, std::size
 
 ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view target,
                             std::optional<std::uint64_t> depth_limit, ImpactChains chains) {
-    std::unordered_map<std::string_view, std::vector<Importer>> importers;
-    importers.reserve(snapshot.files.size());
-    for (const snapshot::GraphEdge& edge : snapshot.edges) {
-        importers[paths::strip_leading_dot_slash(edge.to)].push_back({paths::strip_leading_dot_slash(edge.from), edge.label});
-    }
+    const DirectImporters importers(snapshot.edges);
     const std::string start(paths::strip_leading_dot_slash(relativize_to_roots(snapshot.metadata.roots, target)));
 
     ImpactResult result;
@@ -51,9 +42,7 @@ ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view
     for (std::size_t next = 0; next < reached.size(); ++next) {
         const Reached item = reached[next];
         if (depth_limit && item.depth >= *depth_limit) continue;
-        auto found = importers.find(item.path);
-        if (found == importers.end()) continue;
-        for (const Importer& importer : found->second) {
+        for (const DirectImporter& importer : importers.of(item.path)) {
             if (visited.insert(importer.file).second) reached.push_back({importer.file, importer.label, item.depth + 1, next});
         }
     }
@@ -75,18 +64,11 @@ ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view
                      });
     result.total_affected = result.direct_consumers.size() + result.transitive_consumers.size();
     if (result.total_affected == 0) {
-        if (const snapshot::FileAnalysis* record = find_impact_target(snapshot, start)) {
+        if (const snapshot::FileAnalysis* record = find_snapshot_file(snapshot, start)) {
             result.dependents_unknown = UnknownDependents(snapshot).reason(*record);
         }
     }
     return result;
-}
-
-const snapshot::FileAnalysis* find_impact_target(const snapshot::Snapshot& snapshot, std::string_view target) {
-    for (const snapshot::FileAnalysis& file : snapshot.files) {
-        if (ends_with_path(file.path, target)) return &file;
-    }
-    return nullptr;
 }
 
 }  // namespace corv::analyzer::findings

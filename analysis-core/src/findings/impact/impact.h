@@ -1,6 +1,7 @@
-// The impact of one file: every file that imports it, directly or through
-// other importers, each once at the smallest depth it is reached, with the
-// import chain back to the file. Pure over the snapshot.
+// The impact of one file: every file that imports it, directly (the direct
+// importers of direct_importers.h) or through other importers, each once at
+// the smallest depth it is reached, with the import chain back to the file.
+// Pure over the snapshot.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/dependents/unknown_dependents.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -28,7 +30,7 @@ struct ImpactResult {
     std::uint64_t total_affected = 0;
     std::uint64_t max_depth = 0;
     // Without importers: why the graph cannot call the file safe to remove.
-    std::optional<std::string> dependents_unknown;
+    std::optional<UnknownReason> dependents_unknown;
 };
 
 // Whether the entries carry their chains: the text form prints none, and a
@@ -39,9 +41,5 @@ enum class ImpactChains { built, left_out };
 // `depth_limit` are listed but their importers are not followed.
 ImpactResult analyze_impact(const snapshot::Snapshot& snapshot, std::string_view target,
                             std::optional<std::uint64_t> depth_limit, ImpactChains chains = ImpactChains::built);
-
-// The first file, in snapshot order, whose path equals `target` or ends
-// with it as whole components; null when none does.
-const snapshot::FileAnalysis* find_impact_target(const snapshot::Snapshot& snapshot, std::string_view target);
 
 }  // namespace corv::analyzer::findings

@@ -10,7 +10,10 @@ namespace corv::analyzer::findings {
 std::string format_impact_text(const ImpactResult& result) {
     std::string out = fmt::format("Impact analysis for: {}\n\n", output::visible(result.target));
     if (result.total_affected == 0) {
-        if (result.dependents_unknown) return out + unknown_dependents_line(output::visible(*result.dependents_unknown));
+        if (result.dependents_unknown) {
+            return out + unknown_dependents_line({output::visible(result.dependents_unknown->text),
+                                                  result.dependents_unknown->names_missing_file});
+        }
         return out + "[OK] No files depend on this file. Safe to remove.\n";
     }
     if (!result.direct_consumers.empty()) {
@@ -66,6 +69,12 @@ std::string render_impact_json(const ImpactResult& result) {
     writer.u64(result.total_affected);
     writer.key("max_depth");
     writer.u64(result.max_depth);
+    writer.key("safe_to_delete");
+    writer.boolean(result.total_affected == 0 && !result.dependents_unknown);
+    if (result.dependents_unknown) {
+        writer.key("reason");
+        writer.string(result.dependents_unknown->text);
+    }
     writer.end_object();
     return out;
 }

@@ -18,7 +18,8 @@ std::string format_impact_text(const ImpactResult& result);
 void impact_to_json(json::Writer& writer, std::string_view name, const std::vector<ImpactEntry>& entries);
 
 // "target", "direct_consumers", "transitive_consumers", "total_affected",
-// "max_depth"; pretty, without a final line feed.
+// "max_depth", "safe_to_delete" and, when the graph cannot know the
+// dependents, their "reason"; pretty, without a final line feed.
 std::string render_impact_json(const ImpactResult& result);
 
 }  // namespace corv::analyzer::findings

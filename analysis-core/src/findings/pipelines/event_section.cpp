@@ -23,12 +23,15 @@ struct EventPipeline {
 };
 
 EventOccurrence occurrence(const snapshot::EventRef& event, const std::string& path) {
+    // A record of an older scan may still hold its literal's quotes.
     return {normalize_event_name(event.name),
-            event.raw_name.value_or(event.name),
+            std::string(unquoted_event_name(event.raw_name.value_or(event.name))),
             path,
             event.payload,
             event.line,
-            event.awaited};
+            event.awaited,
+            is_literal_event_kind(event.kind),
+            event.is_dynamic};
 }
 
 void sort_by_place(std::vector<EventOccurrence>& occurrences) {
@@ -37,15 +40,12 @@ void sort_by_place(std::vector<EventOccurrence>& occurrences) {
     });
 }
 
-bool is_quoted(std::string_view name) { return name.starts_with('"') || name.starts_with('\''); }
-
 // (recommendation, confidence) of a ghost emit, by the first rule that fits
-// the name as written.
-std::pair<const char*, const char*> ghost_advice(std::string_view written) {
-    if (written.find("tauri://") != std::string_view::npos) return {"check_system_docs", "low"};
-    if (!is_quoted(written) && written.find('`') != std::string_view::npos) return {"verify_dynamic_value", "low"};
-    if (written.find("${") != std::string_view::npos) return {"verify_dynamic_value", "low"};
-    if (is_quoted(written)) return {"safe_to_remove", "high"};
+// its name: a runtime name, a template, a literal, else a constant.
+std::pair<std::string_view, std::string_view> ghost_advice(const EventOccurrence& emit, bool dynamic_listeners) {
+    if (emit.written_name.find("tauri://") != std::string::npos) return {"check_system_docs", "low"};
+    if (emit.dynamic || emit.written_name.find("${") != std::string::npos) return {"verify_dynamic_value", "low"};
+    if (emit.literal) return {"safe_to_remove", ghost_confidence(true, dynamic_listeners)};
     return {"verify_variable_value", "low"};
 }
 
@@ -155,7 +155,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
     for (const snapshot::FileAnalysis& file : files) {
         if (!scope.contains(file.path)) continue;
         for (const snapshot::EventRef& emit : file.event_emits) {
-            if (snapshot::is_nameless_event(emit.name)) continue;
+            if (snapshot::is_dynamic_event(emit)) continue;
             EventOccurrence found = occurrence(emit, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
@@ -163,7 +163,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             pipeline.emits.push_back(std::move(found));
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
-            if (snapshot::is_nameless_event(listen.name)) continue;
+            if (snapshot::is_dynamic_event(listen)) continue;
             EventOccurrence found = occurrence(listen, file.path);
             EventPipeline& pipeline = pipelines[found.normalized];
             pipeline.written_names.insert(found.written_name);
@@ -185,6 +185,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
         }
     }
     const LiteralIndex literals(files, orphan_candidate_files);
+    const bool dynamic_listeners = has_dynamic_listeners(files);
 
     json items = json::array();
     json ghosts = json::array();
@@ -207,7 +208,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
         }
         if (std::string_view(status) == "ghost") {
             for (const EventOccurrence& emit : emits) {
-                const auto [recommendation, confidence] = ghost_advice(emit.written_name);
+                const auto [recommendation, confidence] = ghost_advice(emit, dynamic_listeners);
                 json entry = emitter_entry(emit);
                 entry["confidence"] = confidence;
                 entry["normalized"] = normalized;
@@ -216,7 +217,7 @@ json event_section(const std::vector<snapshot::FileAnalysis>& files, const PathS
             }
         } else if (std::string_view(status) == "orphan") {
             for (const EventOccurrence& listen : listens) {
-                if (is_runtime_event(listen.written_name)) continue;
+                if (is_platform_event(listen.written_name)) continue;
                 json entry = listener_entry(listen);
                 entry["normalized"] = normalized;
                 orphans.push_back(std::move(entry));

@@ -35,6 +35,8 @@ struct EventOccurrence {
     std::optional<std::string> payload;
     std::uint64_t line = 0;
     bool awaited = false;
+    bool literal = false;  // the name is a string literal at the call
+    bool dynamic = false;  // the name is a template with placeholders
 };
 
 using EmitsByFile = std::unordered_map<std::string, std::vector<EventOccurrence>>;

@@ -19,10 +19,7 @@ std::string render_query_text(const QueryResult& result) {
     return out;
 }
 
-std::string render_query_json(const QueryResult& result) {
-    std::string out;
-    json::Writer writer(out);
-    writer.begin_object();
+void write_query_members(json::Writer& writer, const QueryResult& result) {
     writer.key("kind");
     writer.string(result.kind);
     writer.key("target");
@@ -48,6 +45,13 @@ std::string render_query_json(const QueryResult& result) {
         writer.end_object();
     }
     writer.end_array();
+}
+
+std::string render_query_json(const QueryResult& result) {
+    std::string out;
+    json::Writer writer(out);
+    writer.begin_object();
+    write_query_members(writer, result);
     writer.end_object();
     return out;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/json/writer.h"
+
 namespace corv::analyzer::findings {
 
 struct QueryEntry {
@@ -30,5 +32,7 @@ std::string render_query_text(const QueryResult& result);
 // Members "kind", "target", "results" (each "file", "line", "context");
 // pretty, without a final line feed.
 std::string render_query_json(const QueryResult& result);
+// Those members, into an object the caller opened.
+void write_query_members(json::Writer& writer, const QueryResult& result);
 
 }  // namespace corv::analyzer::findings

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "common/text/unicode.h"
+#include "findings/query_answers/declaration_text.h"
 
 namespace corv::analyzer::findings {
 
@@ -28,9 +29,19 @@ SymbolQuery parse_symbol_query(std::string_view trimmed) {
     return {std::nullopt, trimmed};
 }
 
+// A declaration recorded both as an export and as a local symbol of its
+// line (a Python `def`, a JavaScript `export default function`) is listed
+// once, by the local symbol's line text.
 void add_exports_and_locals(const snapshot::FileAnalysis& file, std::string_view name, std::vector<QueryEntry>& out) {
+    const auto has_local_on = [&](std::optional<std::uint64_t> line) {
+        return std::any_of(file.local_symbols.begin(), file.local_symbols.end(), [&](const snapshot::LocalSymbol& local) {
+            return local.name == name && local.line == line && !local.context.empty();
+        });
+    };
     for (const snapshot::ExportSymbol& symbol : file.exports) {
-        if (symbol.name == name) out.push_back({file.path, symbol.line, "export " + symbol.kind + " " + symbol.name});
+        if (symbol.name == name && !has_local_on(symbol.line)) {
+            out.push_back({file.path, symbol.line, export_declaration_text(file, symbol)});
+        }
     }
     for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
         if (symbol.name != name) continue;

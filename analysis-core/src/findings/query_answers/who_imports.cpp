@@ -19,7 +19,6 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kIndexExtensions = {"ts", "tsx", "js", "astro", "svelte"};
 constexpr std::array<std::string_view, 8> kSourceExtensions = {".ts", ".tsx", ".js", ".jsx",
                                                                ".rs", ".py", ".astro", ".svelte"};
 
@@ -28,10 +27,6 @@ std::string_view trimmed_import_target(std::string_view text) {
     text = text::trim_start_matches(text, "./");
     while (text.ends_with('/')) text.remove_suffix(1);
     return text;
-}
-
-bool has_source_extension(std::string_view text) {
-    return text.size() >= 3 && text::ends_with_any(text, kSourceExtensions);
 }
 
 // The text before a final "/index.<ts|tsx|js|astro|svelte>".
@@ -201,6 +196,10 @@ bool needs_name_buckets(std::string_view text) {
 }
 
 }  // namespace
+
+bool has_source_extension(std::string_view text) {
+    return text.size() >= 3 && text::ends_with_any(text, kSourceExtensions);
+}
 
 template <class KeyOf>
 ImporterIndex::EdgeBuckets ImporterIndex::bucket_edges(const std::vector<std::string_view>& stems, KeyOf key_of) {

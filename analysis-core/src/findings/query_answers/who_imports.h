@@ -1,10 +1,14 @@
-// `who-imports`: the files that import a file, a directory (its index files)
-// or the declarers of a symbol, following re-exporting barrels to their own
-// importers. A single query scans the graph's edges per followed target; a
-// context pack asks once per target file, so it builds an `ImporterIndex`
-// once and every query answers from it.
+// The reach of a file through barrels, as the context packs ask it (the
+// likely tests of a target, the importers of its hubs): the files that
+// import a file, a directory (its index files) or the declarers of a
+// symbol, following re-exporting barrels to their own importers. The
+// `query who-imports` answer is the direct importers (who_imports_answer.h).
+// A single question scans the graph's edges per followed target; a context
+// pack asks once per target file, so it builds an `ImporterIndex` once and
+// every question answers from it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +21,13 @@
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
+
+// The extensions of a folder target's index files, in the order tried.
+inline constexpr std::array<std::string_view, 5> kIndexExtensions = {"ts", "tsx", "js", "astro", "svelte"};
+
+// Whether a target is a file path by its extension (at least 3 characters,
+// ending with one of the source extensions a query names files by).
+bool has_source_extension(std::string_view text);
 
 // At most this many distinct targets are followed per query, which bounds
 // barrel chains and symbols declared in many files.

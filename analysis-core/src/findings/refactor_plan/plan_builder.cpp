@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "common/paths/paths.h"
+#include "findings/entry_points/entry_point_files.h"
 #include "findings/focus/focus.h"
 #include "findings/refactor_plan/consumer_counts.h"
 #include "findings/refactor_plan/shims.h"
@@ -64,11 +65,12 @@ std::string target_path(std::string_view target, RefactorLayer layer, const std:
 }
 
 // Only source files that an analyser reads move; entry points stay where
-// their manifests and build tools look for them.
-bool may_move(const snapshot::FileAnalysis* record) {
-    if (record == nullptr || !record->entry_points.empty()) return false;
+// their manifests, pages and build tools look for them, and so do pages,
+// which a browser or server opens by path and no shim can stand in for.
+bool may_move(const snapshot::FileAnalysis* record, const EntryPointFiles& entry_points) {
+    if (record == nullptr || entry_points.contains(record->path)) return false;
     const LanguageRow* row = record_row(*record);
-    return row != nullptr && row->analyse != nullptr;
+    return row != nullptr && row->analyse != nullptr && !is_page(*record);
 }
 
 // Moves that would land on one path, or on a file that stays, are dropped.
@@ -162,6 +164,7 @@ PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_vi
     std::unordered_map<std::string_view, std::vector<std::string_view>> imports;
     for (const snapshot::GraphEdge& edge : snapshot.edges) imports[edge.from].push_back(edge.to);
     const ConsumerIndex consumers(snapshot, core_paths);
+    const EntryPointFiles entry_points(snapshot);
 
     for (const SliceFile& file : focus->core) {
         const RefactorLayer current = classify_layer(file.path);
@@ -177,7 +180,7 @@ PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_vi
             continue;
         }
         const auto record = records.find(file.path);
-        if (!may_move(record == records.end() ? nullptr : record->second)) continue;
+        if (!may_move(record == records.end() ? nullptr : record->second, entry_points)) continue;
         const bool cyclic = in_cycle.contains(file.path);
         const std::string moved_to = target_path(target, destination, layout, file.path);
         plan.moves.push_back({.source = file.path,

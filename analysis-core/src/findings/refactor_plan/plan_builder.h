@@ -29,8 +29,9 @@ struct PlanBuild {
     std::vector<PlanSkip> skipped;
 };
 
-// Only files an analyser reads and that are no entry point move; a move
-// whose target another move or a staying file holds is skipped.
+// Only source files an analyser reads move, never an entry point (see
+// entry_point_files.h) or a page; a move whose target another move or a
+// staying file holds is skipped.
 PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_view target,
                               const std::optional<TargetLayout>& layout);
 

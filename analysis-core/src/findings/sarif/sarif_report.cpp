@@ -304,10 +304,32 @@ void dead_export_properties(Out& out, const DeadExport& dead, const EdgeCounts* 
     out.end_object();
 }
 
+// A lint rule's severity as a level: high is an error, medium a warning.
+std::string_view lint_level(std::string_view severity) {
+    if (severity == "high") return "error";
+    if (severity == "medium") return "warning";
+    return "note";
+}
+
+// A breaking cycle is an error, a structural one a warning, a diamond a note.
+std::string_view cycle_level(Compilability compilability) {
+    switch (compilability) {
+        case Compilability::Breaking: return "error";
+        case Compilability::DiamondDependency: return "note";
+        case Compilability::Structural: break;
+    }
+    return "warning";
+}
+
 template <class Out>
-void cycle_result(Out& out, const Cycle& cycle) {
-    begin_result(out, "warning", Message("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
+void cycle_result(Out& out, const Cycle& cycle, Compilability compilability) {
+    begin_result(out, cycle_level(compilability), Message("Circular import detected: {}", fmt::join(cycle, " \u2192 ")),
                  sarif_uri(cycle.front()), std::nullopt);
+    out.key("properties");
+    out.begin_object();
+    out.key("cycle_class");
+    out.string(compilability_key(compilability));
+    out.end_object();
     out.key("relatedLocations");
     out.begin_array();
     for (std::size_t i = 1; i < cycle.size(); ++i) {
@@ -328,7 +350,8 @@ void cycle_result(Out& out, const Cycle& cycle) {
 
 // The results in their order, one entry each: a duplicate export per file
 // it lists, a command gap per location, then the dead exports, the cycles
-// (but empty ones), the ghost events and the orphan listeners. Any result
+// (but empty ones), the ghost events, the orphan listeners and the file
+// lints. Any result
 // is written on its own, so that a long list is written on several threads.
 class Results {
 public:
@@ -351,6 +374,7 @@ public:
         for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
             entries_.push_back({Kind::orphan, item, 0});
         }
+        for (std::size_t item = 0; item < inputs.lint_findings.size(); ++item) entries_.push_back({Kind::lint, item, 0});
         // The files are numbered while the edge ends are tallied (the counts
         // serve the dead exports only); then the files' uris are made beside
         // their counts. A part without dead exports wakes no thread for them.
@@ -411,7 +435,10 @@ public:
                 end_result(out, "dead-export");
                 return;
             }
-            case Kind::cycle: return cycle_result(out, inputs_.cycles[item]);
+            case Kind::cycle:
+                return cycle_result(out, inputs_.cycles[item],
+                                    item < inputs_.cycle_classes.size() ? inputs_.cycle_classes[item]
+                                                                        : Compilability::Structural);
             case Kind::ghost: {
                 const json& element = (*ghosts_)[item];
                 plain_result(out, "ghost-event", "warning",
@@ -429,11 +456,17 @@ public:
                              text_member(element, "path", "?"), line_member(element));
                 return;
             }
+            case Kind::lint: {
+                const lint::LintFinding& finding = inputs_.lint_findings[item];
+                plain_result(out, finding.rule, lint_level(finding.severity), finding.message, finding.file,
+                             finding.line);
+                return;
+            }
         }
     }
 
 private:
-    enum class Kind { duplicate, missing_handler, unused_handler, dead, cycle, ghost, orphan };
+    enum class Kind { duplicate, missing_handler, unused_handler, dead, cycle, ghost, orphan, lint };
     struct Entry {
         Kind kind;
         std::size_t item;
@@ -605,8 +638,9 @@ void SarifArtifactWriter::add_dead_exports(std::span<const DeadExport> dead_expo
     add({.dead_exports = dead_exports, .snapshot = snapshot, .snapshot_edge_ends = snapshot_edge_ends});
 }
 
-Result<void> SarifArtifactWriter::finish(std::span<const Cycle> cycles, const nlohmann::json* pipeline_summary) {
-    add({.cycles = cycles, .pipeline_summary = pipeline_summary});
+Result<void> SarifArtifactWriter::finish(std::span<const Cycle> cycles, std::span<const Compilability> cycle_classes,
+                                         const nlohmann::json* pipeline_summary) {
+    add({.cycles = cycles, .pipeline_summary = pipeline_summary, .cycle_classes = cycle_classes});
     if (refusal_) return std::move(*refusal_);
     end_log(out_);
     if (failure_) return std::move(*failure_);

@@ -19,10 +19,11 @@
 #include "common/json/piece_sink.h"
 #include "common/json/writer.h"
 #include "findings/command_gaps/command_gap.h"
-#include "findings/cycles/cycles.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/dead_exports/dead_export.h"
 #include "findings/findings_payload/findings_report.h"
 #include "findings/path_index/edge_end_numbers.h"
+#include "lints/lint_finding.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -41,6 +42,10 @@ struct SarifInputs {
     // The numbering of the snapshot's edge ends when the caller has made it;
     // made here otherwise.
     const EdgeEndNumbers* snapshot_edge_ends = nullptr;
+    // The class of each cycle, in its order; a cycle without one is structural.
+    std::span<const Compilability> cycle_classes = {};
+    // The on-demand file lints (TypeScript, React, memory), after the events.
+    std::span<const lint::LintFinding> lint_findings = {};
 };
 
 nlohmann::json render_sarif(const SarifInputs& inputs);
@@ -70,7 +75,8 @@ public:
     void add_dead_exports(std::span<const DeadExport> dead_exports, const snapshot::Snapshot* snapshot,
                           const EdgeEndNumbers* snapshot_edge_ends);
     // Writes the last results and closes the log.
-    Result<void> finish(std::span<const Cycle> cycles, const nlohmann::json* pipeline_summary);
+    Result<void> finish(std::span<const Cycle> cycles, std::span<const Compilability> cycle_classes,
+                        const nlohmann::json* pipeline_summary);
 
 private:
     void add(const SarifInputs& part);

@@ -44,12 +44,13 @@ ImportGraphIndex::ImportGraphIndex(const snapshot::Snapshot& snapshot) : snapsho
         edges_from_.reserve(snapshot.files.size());
         for (std::size_t i = 0; i < snapshot.edges.size(); ++i) edges_from_[snapshot.edges[i].from].push_back(i);
     };
-    concurrency::run_indexed_tasks(5, 0, [&](std::size_t part) {
+    concurrency::run_indexed_tasks(6, 0, [&](std::size_t part) {
         if (part == 0) link(forward_, true);
         if (part == 1) link(reverse_, false);
         if (part == 2) index_paths();
         if (part == 3) index_typed_paths();
         if (part == 4) index_edge_sources();
+        if (part == 5) direct_.emplace(snapshot.edges);
         return true;
     });
 }

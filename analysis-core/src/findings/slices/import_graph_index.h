@@ -1,12 +1,14 @@
 // The import graph of a snapshot indexed for the slice and focus walks:
 // forward and reverse neighbour lists keyed by stored path and, for a path
 // with a known source extension, by its stem too; and the file a path or a
-// stem names, the file a typed path names exactly, and the edges
-// leaving each file. Built once per call (or once for the many slices of a
-// pack); every text is a view into the snapshot, which must outlive the index.
+// stem names, the file a typed path names exactly, the edges leaving each
+// file, and each file's direct importers. Built once per call (or once for
+// the many slices of a pack); every text is a view into the snapshot, which
+// must outlive the index.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "findings/dependents/direct_importers.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -42,6 +45,7 @@ public:
     // The positions in the snapshot's edge list of the edges whose `from`
     // equals `path`, in list order.
     std::span<const std::size_t> edges_from(std::string_view path) const;
+    const DirectImporters& direct_importers() const { return *direct_; }
 
 private:
     using Adjacency = std::unordered_map<std::string_view, std::vector<std::string_view>>;
@@ -53,6 +57,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> file_by_path_;
     std::unordered_map<std::string, std::size_t> file_by_typed_path_;
     std::unordered_map<std::string_view, std::vector<std::size_t>> edges_from_;
+    std::optional<DirectImporters> direct_;
 };
 
 }  // namespace corv::analyzer::findings

@@ -1,7 +1,6 @@
 #include "findings/slices/slice_builder.h"
 
 #include <deque>
-#include <unordered_set>
 #include <utility>
 
 #include "common/memory/leave_to_exit.h"
@@ -57,49 +56,26 @@ std::vector<SliceFile> collect_deps(const ImportGraphIndex& index, std::string_v
     return deps;
 }
 
-// Direct importers, and the importers of every importer that re-exports
-// (a barrel passes the target on); all at depth 1.
-std::vector<SliceFile> collect_consumers(const ImportGraphIndex& index, std::string_view core_path) {
-    const std::string_view core_stem = strip_source_extension(core_path);
-    const auto is_core = [&](std::string_view path) {
-        return path == core_path || strip_source_extension(path) == core_stem;
-    };
-    std::vector<std::string_view> seen_order;
-    PathSet seen;
-    const auto see = [&](std::string_view path) {
-        if (!seen.insert(path).second) return false;
-        seen_order.push_back(path);
-        return true;
-    };
-    std::deque<std::string_view> queue;
-    for (std::string_view importer : index.importers(core_path)) {
-        if (is_core(importer)) continue;
-        see(importer);
-        queue.push_back(importer);
-    }
-    PathSet processed;
-    while (!queue.empty()) {
-        const std::string_view consumer = queue.front();
-        queue.pop_front();
-        if (!processed.insert(consumer).second) continue;
-        const snapshot::FileAnalysis* file = index.file(consumer);
-        if (file == nullptr || file->reexports.empty()) continue;
-        for (std::string_view importer : index.importers(consumer)) {
-            if (!is_core(importer) && see(importer)) queue.push_back(importer);
-        }
-    }
+// The consumers of the core file, all at depth 1.
+std::vector<SliceFile> collect_consumers(const ImportGraphIndex& index, std::string_view core_path,
+                                         ConsumerReach reach) {
     std::vector<SliceFile> consumers;
-    std::unordered_set<std::string_view> listed;
-    for (std::string_view path : seen_order) {
-        const snapshot::FileAnalysis* file = index.file(path);
-        if (file == nullptr || is_core(path) || !listed.insert(file->path).second) continue;
-        consumers.push_back(new_slice_file(*file, "consumers", 1));
+    const auto add = [&](std::string_view path) {
+        if (const snapshot::FileAnalysis* file = index.file(path)) consumers.push_back(new_slice_file(*file, "consumers", 1));
+    };
+    const DirectImporters& importers = index.direct_importers();
+    for (const DirectImporter& importer : importers.of(core_path)) add(importer.file);
+    if (reach == ConsumerReach::through_barrels) {
+        for (const BarrelImporters& group : importers.barrel_importers(core_path)) {
+            for (const std::string& file : group.files) add(file);
+        }
     }
     return consumers;
 }
 
 SliceResult slice_of(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                     const snapshot::FileAnalysis* core, std::uint64_t max_depth, bool with_consumers) {
+                     const snapshot::FileAnalysis* core, std::uint64_t max_depth, bool with_consumers,
+                     ConsumerReach reach) {
     const std::string_view core_path = core->path;
     const std::string_view core_stem = strip_source_extension(core_path);
 
@@ -107,7 +83,7 @@ SliceResult slice_of(const snapshot::Snapshot& snapshot, const ImportGraphIndex&
     slice.target = core->path;
     slice.core.push_back(new_slice_file(*core, "core", 0));
     slice.deps = collect_deps(index, core_path, max_depth);
-    if (with_consumers) slice.consumers = collect_consumers(index, core_path);
+    if (with_consumers) slice.consumers = collect_consumers(index, core_path, reach);
     TouchingBridges bridges = find_touching_bridges(snapshot, [&](std::string_view path) {
         return path == core_path || strip_source_extension(path) == core_stem;
     });
@@ -127,19 +103,20 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
     const snapshot::FileAnalysis* core = match_target(snapshot, target);
     if (core == nullptr) return std::nullopt;
     ImportGraphIndex index(snapshot);
-    SliceResult slice = slice_of(snapshot, index, core, max_depth, with_consumers);
+    SliceResult slice = slice_of(snapshot, index, core, max_depth, with_consumers, ConsumerReach::direct);
     memory::leave_to_exit(std::move(index));
     return slice;
 }
 
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                                       std::string_view target, std::uint64_t max_depth, bool with_consumers) {
+                                       std::string_view target, std::uint64_t max_depth, bool with_consumers,
+                                       ConsumerReach reach) {
     // A path that names a file exactly is what the scan below finds first;
     // the many slices of a pack mostly name theirs so.
     const snapshot::FileAnalysis* core = index.typed_file(relativize_to_roots(snapshot.metadata.roots, target));
     if (core == nullptr) core = match_target(snapshot, target);
     if (core == nullptr) return std::nullopt;
-    return slice_of(snapshot, index, core, max_depth, with_consumers);
+    return slice_of(snapshot, index, core, max_depth, with_consumers, reach);
 }
 
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
@@ -148,8 +125,8 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
 }
 
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                                       std::string_view target, bool with_consumers) {
-    return build_slice(snapshot, index, target, kSliceDepthCap, with_consumers);
+                                       std::string_view target, bool with_consumers, ConsumerReach reach) {
+    return build_slice(snapshot, index, target, kSliceDepthCap, with_consumers, reach);
 }
 
 }  // namespace corv::analyzer::findings

@@ -29,6 +29,11 @@ struct SliceResult {
 // The command line's dependency walk never goes further than this.
 inline constexpr std::uint64_t kSliceDepthCap = 2;
 
+// Which files a slice's consumers are: the core file's direct importers
+// (direct_importers.h), or those and, through every barrel that re-exports
+// the file, the barrel's importers too (a context pack's wider view).
+enum class ConsumerReach { direct, through_barrels };
+
 // Nothing when no file matches the target, or when several do and none
 // equals it exactly (then the warning names them all). Dependencies are
 // walked up to `max_depth` steps (0: none); consumers are not bounded by it.
@@ -36,11 +41,13 @@ std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::
                                        std::uint64_t max_depth, bool with_consumers);
 // The same over an index of `snapshot` built once for many slices.
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                                       std::string_view target, std::uint64_t max_depth, bool with_consumers);
+                                       std::string_view target, std::uint64_t max_depth, bool with_consumers,
+                                       ConsumerReach reach = ConsumerReach::direct);
 // Both up to `kSliceDepthCap`.
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, std::string_view target,
                                        bool with_consumers);
 std::optional<SliceResult> build_slice(const snapshot::Snapshot& snapshot, const ImportGraphIndex& index,
-                                       std::string_view target, bool with_consumers);
+                                       std::string_view target, bool with_consumers,
+                                       ConsumerReach reach = ConsumerReach::direct);
 
 }  // namespace corv::analyzer::findings

@@ -1,18 +1,18 @@
-// Dead parrots: exported symbols that nothing imports and that no other
-// evidence keeps alive (a registered Tauri handler of the name, a local use,
-// an import of the name anywhere, an entry file, a framework route file, a
-// framework convention, a dynamic import of the file, a re-export of the
-// name or of the whole file). Pure: reads no files, keeps nothing.
+// Dead parrots: the dead exports that `find_dead_exports` judges, shown the
+// way the twins views show them (name, export kind, file, line), by file
+// path, then name. Being that one pass, `twins --dead-only`, `dead`, the
+// report and the servers list the same exports for one snapshot. Pure:
+// reads no files beyond what the dead-export pass reads, keeps nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "common/text/text_numbers.h"
+#include "findings/dead_exports/dead_export.h"
 #include "findings/report_rules.h"
 #include "findings/twins/export_index.h"
 #include "snapshot/file_analysis.h"
@@ -48,33 +48,16 @@ struct DeadParrotReport {
     std::uint64_t total_files = 0;         // files passed in
 };
 
-// `include_tests` decides whether test files' exports are candidates;
-// imports from test files always count.
-DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests);
+// The dead exports as dead parrots, each with the kind its export records;
+// `index` is the export index of the same files (its size is the report's
+// symbol total).
+DeadParrotReport dead_parrots_of(const std::vector<snapshot::FileAnalysis>& files,
+                                 const std::vector<ExportIndexEntry>& index, const std::vector<DeadExport>& dead);
 
-// The same on an export index already built from `files`.
-DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files,
-                                          const std::vector<ExportIndexEntry>& index);
-
-// What keeps an export alive besides its import count: the names used
-// anywhere and the module keys that dynamic imports reach. It reads only
-// the files, so it can be gathered while their export index is built.
-struct DeadParrotEvidence {
-    // The used names' texts side by side: each lookup compares against them,
-    // and the records' own texts lie far apart.
-    std::vector<char> used_texts;
-    text::TextNumbers used_names;  // registered handlers, local uses, imported names (views into used_texts)
-    std::unordered_set<std::string> dynamic_targets;
-    // Re-exported (module key, name) pairs, as key + '\0' + name; a star
-    // re-export has the name "*".
-    std::unordered_set<std::string> reexported;
-    std::unordered_set<std::string> route_files;  // framework route and hook files
-};
-DeadParrotEvidence gather_dead_parrot_evidence(const std::vector<snapshot::FileAnalysis>& files);
-
-// How many dead parrots `find_symbol_dead_parrots` finds on an index,
-// without building their records, given the evidence of the files the index
-// was built from.
-std::size_t count_symbol_dead_parrots(const std::vector<ExportIndexEntry>& index, const DeadParrotEvidence& evidence);
+// The dead exports of the files judged with the default settings (no allow
+// list, no library mode) and `include_tests`, as dead parrots. `recorded_roots`
+// as for `find_dead_exports`.
+DeadParrotReport find_symbol_dead_parrots(const std::vector<snapshot::FileAnalysis>& files, bool include_tests,
+                                          const std::vector<std::filesystem::path>& recorded_roots = {});
 
 }  // namespace corv::analyzer::findings

@@ -73,7 +73,9 @@ std::vector<snapshot::ExportSymbol> collect_go_exports(const std::vector<std::st
         if (trimmed.size() >= 5) {
             if (trimmed.starts_with("func ")) {
                 if (auto name = func_name(trimmed)) {
-                    if (is_go_exported(*name)) record(exports, *name, "function", number);
+                    // A receiver makes it a method: one of its type, not of the package.
+                    const bool method = text::trim_start(trimmed.substr(5)).starts_with('(');
+                    if (is_go_exported(*name)) record(exports, *name, method ? "method" : "function", number);
                     continue;
                 }
             }

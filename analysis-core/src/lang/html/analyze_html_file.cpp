@@ -47,6 +47,7 @@ void merge_script(snapshot::FileAnalysis& page, snapshot::FileAnalysis& script, 
     append(page.imports, script.imports);
     append_moved(page.exports, script.exports, offset);
     append_moved(page.command_calls, script.command_calls, offset);
+    for (std::uint64_t line : script.dynamic_command_calls) page.dynamic_command_calls.push_back(line + offset);
     append_moved(page.event_emits, script.event_emits, offset);
     append_moved(page.event_listens, script.event_listens, offset);
     append_moved(page.signature_uses, script.signature_uses, offset);

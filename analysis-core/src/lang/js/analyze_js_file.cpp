@@ -16,6 +16,7 @@
 #include "lang/js/symbol_pass.h"
 #include "lang/js/syntax_tree.h"
 #include "lang/js/visitor_context.h"
+#include "lang/js/vue_events.h"
 #include "snapshot/new_file_analysis.h"
 
 namespace corv::analyzer {
@@ -136,8 +137,10 @@ snapshot::FileAnalysis analyze_js_file(std::string_view source, std::string_view
 
     if (component == ComponentKind::vue || component == ComponentKind::svelte) {
         // The markup: the text outside the script and style blocks.
+        js::record_markup_invokes(record, source);
         const std::string template_text = js::svelte_template_text(source);
         if (component == ComponentKind::vue) {
+            js::record_vue_component_events(record, source);
             js::record_template_uses(record, js::collect_vue_template_usages(source));
         } else {
             js::record_svelte_snippets(record, template_text);

@@ -1,5 +1,7 @@
 #include "lang/js/call_visitor.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "common/text/unicode.h"
@@ -32,6 +34,13 @@ std::optional<std::string> command_text(Node argument, std::string_view source) 
     return std::nullopt;
 }
 
+// `TauriEvent.DRAG_DROP`: a member of a declared enum or namespace,
+// recorded under "Enum.MEMBER" among the event constants.
+bool is_constant_member(Node argument) {
+    return argument.is(NodeKind::member_expression) && argument.field(Field::object).is(NodeKind::identifier) &&
+           argument.field(Field::property).is(NodeKind::property_identifier);
+}
+
 struct EventName {
     std::string form;
     std::string name;
@@ -50,8 +59,9 @@ EventName event_name_form(const JsVisitorContext& context, Node argument) {
         if (template_substitutions(argument).empty()) {
             if (parts.size() == 1) return {"literal", std::string(parts.front()), std::string(parts.front()), false};
         } else {
+            // Written without its backticks, placeholders shown as "${...}".
             std::string name;
-            std::string raw = "`";
+            std::string raw;
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 if (i > 0) {
                     name += "*";
@@ -60,18 +70,36 @@ EventName event_name_form(const JsVisitorContext& context, Node argument) {
                 name += parts[i];
                 raw += parts[i];
             }
-            raw += "`";
             return {"dynamic", std::move(name), std::move(raw), true};
         }
     }
-    if (argument.is(NodeKind::identifier)) {
+    if (argument.is(NodeKind::identifier) || is_constant_member(argument)) {
         std::string identifier(argument.text(source));
         if (auto found = context.record.event_consts.find(identifier); found != context.record.event_consts.end()) {
             return {"const", found->second, identifier, false};
         }
+        // Another file's constant may still name it; else it stays dynamic.
         return {"ident", identifier, identifier, false};
     }
     return {"unknown", "?", std::nullopt, false};
+}
+
+// Listener registrations whose first argument is the event, as functions or
+// as methods of any receiver. Being common words, they count only when that
+// argument names an event (a literal, a template or a constant), never with
+// a callback or a variable first.
+constexpr std::array<std::string_view, 8> kListenerCalls{"on",        "once",        "addEventListener", "addListener",
+                                                         "subscribe", "onEvent",     "$on",              "$once"};
+
+bool is_listener_call(std::string_view name) {
+    return std::find(kListenerCalls.begin(), kListenerCalls.end(), name) != kListenerCalls.end();
+}
+
+// A constant's spelling: all capitals, digits and "_" (`SAVED`,
+// `Events.APP_READY`: the member is what counts).
+bool looks_like_constant(std::string_view text) {
+    if (const std::size_t dot = text.rfind('.'); dot != std::string_view::npos) text.remove_prefix(dot + 1);
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 // A name no command can have: empty once trimmed, the unknown-name mark
@@ -129,7 +157,12 @@ void command_part(JsVisitorContext& context, Node call, std::string_view name, c
     if (filters.dom_exclusions.contains(name) || filters.non_invoke_exclusions.contains(name)) return;
     if (arguments.empty()) return;
     const std::optional<std::string> text = command_text(arguments.front(), context.parsed_text);
-    if (!text) return;
+    if (!text) {
+        // `invoke(name, ...)`, also `window.__TAURI__.core.invoke(...)`: some
+        // handler is called, which one the code decides.
+        if (name == "invoke") context.record.dynamic_command_calls.push_back(context.line_of(call.start()));
+        return;
+    }
     if (!invoke_like && text->find('.') != std::string::npos) return;
     if (filters.invalid_command_names.contains(*text) || is_unusable_command_text(*text)) return;
     auto [command, plugin] = split_plugin_command(*text);
@@ -149,9 +182,13 @@ void command_part(JsVisitorContext& context, Node call, std::string_view name, c
 void event_part(JsVisitorContext& context, Node call, std::string_view name, const std::vector<Node>& arguments) {
     // `emit`, `$emit`, and camel-case compounds such as `reEmit`.
     const bool emit = name.ends_with("emit") || name.ends_with("Emit");
-    if (!emit && name.find("listen") == std::string_view::npos) return;
+    const bool listener_call = !emit && is_listener_call(name);
+    if (!emit && !listener_call && name.find("listen") == std::string_view::npos) return;
     if (arguments.empty()) return;
     EventName event = event_name_form(context, arguments.front());
+    if (listener_call && (event.form == "unknown" || (event.form == "ident" && !looks_like_constant(event.name)))) {
+        return;
+    }
     snapshot::EventRef ref;
     ref.name = std::move(event.name);
     ref.raw_name = std::move(event.raw_name);

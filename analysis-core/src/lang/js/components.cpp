@@ -8,6 +8,7 @@
 #include "common/text/line_index.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
+#include "lang/js/call_visitor.h"
 #include "lang/js/module_visitor.h"
 #include "lang/js/parse_mode.h"
 
@@ -340,6 +341,34 @@ void record_svelte_snippets(snapshot::FileAnalysis& record, std::string_view tem
 void record_template_uses(snapshot::FileAnalysis& record, const std::vector<std::string>& names) {
     UniqueNames unique(record.local_uses);
     for (const std::string& name : names) unique.add(name);
+}
+
+void record_markup_invokes(snapshot::FileAnalysis& record, std::string_view source) {
+    const regex::Regex& invoke = CORV_STATIC_REGEX(R"re(\binvoke\s*\(\s*(?:'([^'\s]+)'|"([^"\s]+)"|`([^`$\s]+)`))re");
+    if (source.find("invoke") == std::string_view::npos) return;
+    // Script blocks are parsed as code already; style blocks hold none.
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    for (const regex::Captures& block :
+         CORV_STATIC_REGEX(R"re((?i)<(script|style)\b[^>]*>[\s\S]*?</(?:script|style)\s*>)re").captures_all(source)) {
+        blocks.emplace_back(block.whole().start, block.whole().end);
+    }
+    const auto in_block = [&](std::size_t offset) {
+        return std::any_of(blocks.begin(), blocks.end(),
+                           [&](const auto& block) { return offset >= block.first && offset < block.second; });
+    };
+    const text::LineIndex lines(source);
+    for (const regex::Captures& call : invoke.captures_all(source)) {
+        if (in_block(call.whole().start)) continue;
+        std::string_view text = call.str(1);
+        if (text.empty()) text = call.str(2);
+        if (text.empty()) text = call.str(3);
+        auto [command, plugin] = split_plugin_command(text);
+        snapshot::CommandRef ref;
+        ref.name = std::move(command);
+        ref.plugin_name = std::move(plugin);
+        ref.line = lines.line_of(call.whole().start);
+        record.command_calls.push_back(std::move(ref));
+    }
 }
 
 }  // namespace corv::analyzer::js

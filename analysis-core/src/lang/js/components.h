@@ -66,4 +66,9 @@ void record_component_default_export(snapshot::FileAnalysis& record, std::string
 void record_svelte_snippets(snapshot::FileAnalysis& record, std::string_view template_text);
 void record_template_uses(snapshot::FileAnalysis& record, const std::vector<std::string>& names);
 
+// The markup's `invoke('command')` calls (`on:click={() => invoke('save')}`,
+// `@click="invoke('save')"`), outside the script and style blocks, as
+// command calls at their lines in the whole `source`.
+void record_markup_invokes(snapshot::FileAnalysis& record, std::string_view source);
+
 }  // namespace corv::analyzer::js

@@ -13,6 +13,22 @@
 namespace corv::analyzer::js {
 namespace {
 
+// "/name.ext" of plain file-name characters with a letter extension: what
+// a template's last part holds when it ends a path to a file.
+bool is_file_name_tail(std::string_view part) {
+    if (!part.starts_with('/')) return false;
+    part.remove_prefix(1);
+    const std::size_t dot = part.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == part.size()) return false;
+    const auto plain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    };
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return std::all_of(part.begin(), part.end(), plain) &&
+           std::all_of(part.begin() + static_cast<std::ptrdiff_t>(dot) + 1, part.end(), letter);
+}
+
 using snapshot::ExportSymbol;
 using snapshot::ImportEntry;
 using snapshot::ImportKind;
@@ -183,6 +199,10 @@ private:
             if (parts.size() == 1) push_string_literal(decode_escapes(parts.front()), node);
             return;
         }
+        // A path built on a substitution (`${dir}/layout.svelte`) names its
+        // file by the text after the last one.
+        const std::vector<std::string_view> parts = template_raw_parts(node, source_);
+        if (!parts.empty() && is_file_name_tail(parts.back())) push_string_literal(decode_escapes(parts.back()), node);
         push_all(substitutions);
     }
 
@@ -334,8 +354,21 @@ private:
     }
 
     void enum_declaration(Node node) {
+        record_enum_constants(node);
         for (const Node& member : node.field(Field::body).named_children()) {
             if (member.is(NodeKind::enum_assignment)) push(member.field(Field::value));
+        }
+    }
+
+    // A string member can name an event: `TauriEvent.DRAG_DROP` is kept as
+    // the constant "TauriEvent.DRAG_DROP".
+    void record_enum_constants(Node node) {
+        const std::string enum_name(node.field(Field::name).text(source_));
+        for (const Node& member : node.field(Field::body).named_children()) {
+            const Node value = member.field(Field::value);
+            if (!member.is(NodeKind::enum_assignment) || !value.is(NodeKind::string)) continue;
+            const std::string member_name(member.field(Field::name).text(source_));
+            context_.record.event_consts[enum_name + "." + member_name] = string_literal_value(value, source_);
         }
     }
 
@@ -550,6 +583,7 @@ private:
                 return;
             case NodeKind::enum_declaration:
                 add_export(declaration.field(Field::name).text(source_), "enum", "named", line);
+                record_enum_constants(declaration);
                 return;
             default:
                 return;  // namespaces, ambient declarations, import aliases

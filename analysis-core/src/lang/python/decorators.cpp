@@ -96,6 +96,38 @@ std::size_t skip_space(std::string_view text, std::size_t at) {
     return at;
 }
 
+// Decorators that describe or wrap a function in place: the function is
+// still called by name, so they register nothing (last dotted part).
+constexpr std::string_view kWrappingDecorators[] = {
+    "property", "cached_property", "setter",   "getter", "deleter", "abstractmethod",
+    "staticmethod", "classmethod", "overload", "wraps",  "lru_cache", "cache"};
+
+// The name of a decorator that hands its function to someone else: one
+// written as an attribute (`@bp.before_app_request`) or a call
+// (`@receiver(...)`, `@app.get(...)`). A bare name (`@dataclass`) is not.
+std::string_view registering_decorator(std::string_view statement) {
+    const std::size_t start = skip_space(statement, 1);
+    std::size_t end = start;
+    while (end < statement.size() && (is_identifier_char(statement[end]) || statement[end] == '.')) ++end;
+    const std::string_view name = statement.substr(start, end - start);
+    if (name.empty() || !is_identifier_start(name.front())) return {};
+    const std::size_t after = skip_space(statement, end);
+    const bool call = after < statement.size() && statement[after] == '(';
+    if (!call && name.find('.') == std::string_view::npos) return {};
+    const std::size_t dot = name.rfind('.');
+    const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    if (text::is_one_of(last, kWrappingDecorators)) return {};
+    return name;
+}
+
+// Records the export that the declaration on `line` just added as
+// registered, when a registering decorator is pending.
+void record_registration(const DecoratorState& state, std::uint64_t line, snapshot::FileAnalysis& record) {
+    if (state.registering.empty() || record.exports.empty() || record.exports.back().line != line) return;
+    record.registered_symbols.push_back(
+        snapshot::RegisteredSymbol{.name = record.exports.back().name, .line = line, .decorator = state.registering});
+}
+
 // Response models and `Depends(...)` targets named in the arguments.
 void record_argument_names(std::string_view statement, UsedNames& uses) {
     for (std::size_t i = 0; i < statement.size(); ++i) {
@@ -137,10 +169,12 @@ void read_decorator_line(std::string_view statement, std::uint64_t line, Decorat
     if (auto route = route_of(statement, lowered, line)) state.pending_routes.push_back(std::move(*route));
     if (text::contains(statement, "pytest.fixture")) state.fixture = true;
     if (text::contains(statement, "(")) record_argument_names(statement, uses);
+    if (state.registering.empty()) state.registering = std::string(registering_decorator(statement));
 }
 
-void hand_over_to_function(std::string_view name, DecoratorState& state, snapshot::FileAnalysis& record,
-                           UsedNames& uses) {
+void hand_over_to_function(std::string_view name, std::uint64_t line, DecoratorState& state,
+                           snapshot::FileAnalysis& record, UsedNames& uses) {
+    record_registration(state, line, record);
     if (state.framework || state.desktop_menu) uses.append(name);
     if (state.fixture) uses.append(name);
     for (snapshot::RouteInfo& route : state.pending_routes) {
@@ -151,9 +185,15 @@ void hand_over_to_function(std::string_view name, DecoratorState& state, snapsho
     state = DecoratorState{};
 }
 
+void hand_over_to_class(std::uint64_t line, DecoratorState& state, snapshot::FileAnalysis& record) {
+    record_registration(state, line, record);
+    state.registering.clear();
+}
+
 void end_decorators_at_statement(DecoratorState& state) {
     state.pending_routes.clear();
     state.framework = false;
+    state.registering.clear();
 }
 
 void add_script_entry_points(std::string_view text, std::string_view path, snapshot::FileAnalysis& record,

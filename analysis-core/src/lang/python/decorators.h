@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,14 +22,20 @@ struct DecoratorState {
     bool desktop_menu = false;
     bool fixture = false;
     std::vector<snapshot::RouteInfo> pending_routes;
+    std::string registering;  // the first registering decorator's name ("app.get"), empty when none
 };
 
 // `statement` starts with "@"; `line` is its 1-based line.
 void read_decorator_line(std::string_view statement, std::uint64_t line, DecoratorState& state, UsedNames& uses);
 
-// A function line with an identifier name takes the pending state.
-void hand_over_to_function(std::string_view name, DecoratorState& state, snapshot::FileAnalysis& record,
-                           UsedNames& uses);
+// A function line with an identifier name takes the pending state; `line`
+// is its 1-based line.
+void hand_over_to_function(std::string_view name, std::uint64_t line, DecoratorState& state,
+                           snapshot::FileAnalysis& record, UsedNames& uses);
+
+// A class line takes the registering decorator (the other marks wait for
+// the class's first method).
+void hand_over_to_class(std::uint64_t line, DecoratorState& state, snapshot::FileAnalysis& record);
 
 // A plain statement line drops the routes and the framework mark; the other
 // marks wait for the next function line.

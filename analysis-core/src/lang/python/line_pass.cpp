@@ -112,9 +112,10 @@ void LinePass::read_statement(std::string_view statement, std::string_view line,
         const DeclarationPlace declaration{.physical_line = line, .line = number, .indentation = indentation};
         if (statement.starts_with("class ")) {
             read_class_line(statement, declaration, locals_, record_, uses_);
+            hand_over_to_class(number, decorators_, record_);
         } else if (statement.starts_with("async def ") || statement.starts_with("def ")) {
             if (std::optional<std::string_view> name = read_function_line(statement, declaration, locals_, record_)) {
-                hand_over_to_function(*name, decorators_, record_, uses_);
+                hand_over_to_function(*name, number, decorators_, record_, uses_);
             } else {
                 decorators_ = DecoratorState{};
             }

@@ -34,15 +34,18 @@ snapshot::FileAnalysis analyze_rust_file(std::string_view text, std::string reco
     add_public_items(text, source_lines, record);
     add_local_symbols(text, source_lines, record);
     const std::string masked = mask_rust_comments(text);
-    set_impl_methods(masked, text::LineIndex(masked), record);
+    const text::LineIndex masked_lines(masked);
+    set_impl_methods(masked, masked_lines, record);
 
     set_log_messages(text, source_lines, record);
 
     NameList uses;
     add_signature_uses(filtered, filtered_lines, uses, record);
 
-    add_event_consts(text, record);
-    EventCalls events = find_event_calls(text, source_lines, record);
+    // Comments are no code: an emit in a `///` example or a commented-out
+    // line is none.
+    add_event_consts(masked, record);
+    EventCalls events = find_event_calls(masked, masked_lines, record);
 
     add_command_handlers(text, source_lines, plugin_name, settings.command_macros.get(), record);
     add_registered_handlers(text, record);

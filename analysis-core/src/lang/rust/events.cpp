@@ -1,5 +1,8 @@
 #include "lang/rust/events.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/text/unicode.h"
 #include "lang/rust/helpers.h"
 #include "lang/rust/patterns.h"
@@ -21,6 +24,8 @@ std::vector<snapshot::EventRef> calls_of(const regex::Regex& pattern, std::strin
                                          const snapshot::FileAnalysis& record) {
     std::vector<snapshot::EventRef> calls;
     for (const regex::Captures& match : pattern.captures_all(source)) {
+        // `emit_to` names its event second: its own pattern reads it.
+        if (match.name("method") && match.str("method").ends_with("_to")) continue;
         std::optional<EventTarget> target = resolve_event_target(record.event_consts, match.str("target"));
         if (!target) continue;
         snapshot::EventRef call;
@@ -45,8 +50,16 @@ void add_event_consts(std::string_view source, snapshot::FileAnalysis& record) {
 
 EventCalls find_event_calls(std::string_view source, const text::LineIndex& lines,
                             const snapshot::FileAnalysis& record) {
-    return EventCalls{calls_of(emit_call_pattern(), "emit_", true, source, lines, record),
-                      calls_of(listen_call_pattern(), "listen_", false, source, lines, record)};
+    EventCalls calls{calls_of(emit_call_pattern(), "emit_", true, source, lines, record),
+                     calls_of(listen_call_pattern(), "listen_", false, source, lines, record)};
+    std::vector<snapshot::EventRef> targeted = calls_of(emit_to_call_pattern(), "emit_", true, source, lines, record);
+    if (!targeted.empty()) {
+        calls.emits.insert(calls.emits.end(), std::make_move_iterator(targeted.begin()),
+                           std::make_move_iterator(targeted.end()));
+        std::stable_sort(calls.emits.begin(), calls.emits.end(),
+                         [](const snapshot::EventRef& a, const snapshot::EventRef& b) { return a.line < b.line; });
+    }
+    return calls;
 }
 
 }  // namespace corv::lang::rust

@@ -57,55 +57,6 @@ void for_each_argument(std::string_view arguments, Visit visit) {
     }
 }
 
-std::vector<std::string> split_words(std::string_view name) {
-    std::vector<std::string> words(1);
-    char previous = 0;
-    for (char c : name) {
-        if (c == '_' || c == '-') {
-            words.emplace_back();
-        } else {
-            if (is_upper(c) && is_lower(previous)) words.emplace_back();
-            words.back() += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        previous = c;
-    }
-    std::erase_if(words, [](const std::string& word) { return word.empty(); });
-    return words;
-}
-
-std::string capitalised(std::string word) {
-    if (!word.empty() && is_lower(word.front())) word.front() = static_cast<char>(word.front() - 'a' + 'A');
-    return word;
-}
-
-std::string joined(const std::vector<std::string>& words, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) out += separator;
-        out += words[i];
-    }
-    return out;
-}
-
-std::optional<std::string> apply_case_rule(std::string_view rule, const std::vector<std::string>& words) {
-    if (rule == "camelCase") {
-        std::string out = words.front();
-        for (std::size_t i = 1; i < words.size(); ++i) out += capitalised(words[i]);
-        return out;
-    }
-    if (rule == "PascalCase" || rule == "UpperCamelCase") {
-        std::string out;
-        for (const std::string& word : words) out += capitalised(word);
-        return out;
-    }
-    if (rule == "snake_case") return joined(words, "_");
-    if (rule == "kebab-case") return joined(words, "-");
-    if (rule == "SCREAMING_SNAKE_CASE") return text::ascii_upper(joined(words, "_"));
-    if (rule == "lowercase") return joined(words, "");
-    if (rule == "UPPERCASE") return text::ascii_upper(joined(words, ""));
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string_view last_segment(std::string_view text) {
@@ -290,17 +241,12 @@ std::shared_ptr<const regex::Regex> custom_command_macro_regex(const std::vector
 }
 
 std::string command_wire_name(std::string_view arguments, std::string_view name) {
+    // `rename_all` renames the command's arguments, never the command.
     std::optional<std::string_view> rename;
-    std::optional<std::string_view> case_rule;
     for_each_argument(arguments, [&](std::string_view key, std::string_view value) {
         if (key == "rename") rename = value;
-        if (key == "rename_all") case_rule = value;
     });
-    if (rename) return std::string(*rename);
-    if (!case_rule) return std::string(name);
-    std::vector<std::string> words = split_words(name);
-    if (words.empty()) return std::string(name);
-    return apply_case_rule(*case_rule, words).value_or(std::string(name));
+    return std::string(rename.value_or(name));
 }
 
 bool command_root_is_crate(std::string_view arguments) {
@@ -338,10 +284,12 @@ std::optional<EventTarget> resolve_event_target(const std::map<std::string, std:
                 starred += name[i++];
             }
         }
-        return EventTarget{std::move(starred), "dynamic", "format!(\"" + std::string(literal) + "\")", true};
+        // Written as the format string, placeholders kept and quotes dropped.
+        return EventTarget{std::move(starred), "dynamic", std::string(literal), true};
     }
     if (!t.empty() && ((t.front() == '"' && t.back() == '"') || (t.front() == '\'' && t.back() == '\''))) {
-        return EventTarget{std::string(strip_quotes(t)), "literal", std::string(t), false};
+        // The name as written is the literal's value: quotes are no part of it.
+        return EventTarget{std::string(strip_quotes(t)), "literal", std::string(strip_quotes(t)), false};
     }
     if (auto found = event_consts.find(std::string(t)); found != event_consts.end()) {
         return EventTarget{found->second, "const", std::string(t), false};

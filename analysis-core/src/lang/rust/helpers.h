@@ -84,8 +84,8 @@ std::vector<std::string> rust_type_names(std::string_view text);
 // nothing for an empty list or one that does not compile.
 std::shared_ptr<const regex::Regex> custom_command_macro_regex(const std::vector<std::string>& names);
 
-// The name a command is exposed under after its attribute's `rename` and
-// `rename_all` arguments.
+// The name a command is exposed under: its attribute's `rename` argument,
+// else the function's name.
 std::string command_wire_name(std::string_view arguments, std::string_view name);
 // Whether the attribute arguments set `root = "crate"`.
 bool command_root_is_crate(std::string_view arguments);

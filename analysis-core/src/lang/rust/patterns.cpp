@@ -37,12 +37,17 @@ const Regex& str_const_pattern() {
 
 const Regex& emit_call_pattern() {
     return CORV_STATIC_REGEX(
-        R"re((?m)\.\s*emit[_a-z]*\(\s*(?P<target>["'][^"']+["']|&?format!\s*\([^)]*\)|[A-Za-z_][A-Za-z0-9_]*)\s*(?:,\s*(?P<payload>[^)]*))?)re");
+        R"re((?m)\.\s*(?P<method>emit[_a-z]*)\(\s*(?P<target>["'][^"']+["']|&?format!\s*\([^)]*\)|[A-Za-z_][A-Za-z0-9_]*)\s*(?:,\s*(?P<payload>[^)]*))?)re");
+}
+
+const Regex& emit_to_call_pattern() {
+    return CORV_STATIC_REGEX(
+        R"re((?m)\.\s*emit(?:_str)?_to\(\s*(?:"[^"]*"|[^,()"]*(?:\([^()]*\))?)\s*,\s*(?P<target>["'][^"']+["']|&?format!\s*\([^)]*\)|[A-Za-z_][A-Za-z0-9_]*)\s*(?:,\s*(?P<payload>[^)]*))?)re");
 }
 
 const Regex& listen_call_pattern() {
     return CORV_STATIC_REGEX(
-        R"re((?m)\.\s*listen[_a-z]*\(\s*(?P<target>["'][^"']+["']|&?format!\s*\([^)]*\)|[A-Za-z_][A-Za-z0-9_]*))re");
+        R"re((?m)\.\s*(?:listen|once)[_a-z]*\(\s*(?P<target>["'][^"']+["']|&?format!\s*\([^)]*\)|[A-Za-z_][A-Za-z0-9_]*))re");
 }
 
 const Regex& tauri_command_fn_pattern() {

@@ -33,9 +33,12 @@ const Regex& log_macro_pattern();
 const Regex& pub_fn_signature_pattern();
 // Group 1: name; group 2: value of a `&str` constant or static.
 const Regex& str_const_pattern();
-// Groups "target" and "payload" of an `.emit*(` call.
+// Groups "method", "target" and "payload" of an `.emit*(` call.
 const Regex& emit_call_pattern();
-// Group "target" of a `.listen*(` call.
+// The same groups (but "method") of `.emit_to(target, event, ...)`, whose
+// event is the second argument.
+const Regex& emit_to_call_pattern();
+// Group "target" of a `.listen*(` or `.once*(` call.
 const Regex& listen_call_pattern();
 // Group 1: attribute arguments; group 2: function name; "params".
 const Regex& tauri_command_fn_pattern();

@@ -14,6 +14,7 @@
 #include "lang/plain_records.h"
 #include "lang/shell/command_words.h"
 #include "lang/shell/comments.h"
+#include "lang/shell/completion_specs.h"
 #include "lang/shell/patterns.h"
 
 namespace corv::lang::shell {
@@ -134,6 +135,9 @@ snapshot::FileAnalysis analyze_shell_script(std::string_view text, std::string r
     text::for_each_line(text,
                         [&](std::string_view line, std::uint64_t number) { add_definitions(record.exports, line, number); });
     text::for_each_line(text, [&](std::string_view line, std::uint64_t) { record_commands(line, record.local_uses); });
+    std::vector<std::string> completions;
+    collect_completion_functions(text, completions);
+    for (const std::string& name : completions) record_shell_command(name, record.local_uses);
     return record;
 }
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/text/unicode.h"
 #include "output/visible_text.h"
 #include "platform/stdio.h"
+#include "snapshot/command_sites.h"
 #include "snapshot/event_aliases.h"
 
 namespace corv::analyzer::semantic {
@@ -50,15 +50,16 @@ void collect_events(const SemanticPassInput& input, snapshot::SemanticFacts& fac
     const IdiomEntry* emit_entry = site_entry(input.registry, "emit");
     const IdiomEntry* listen_entry = site_entry(input.registry, "listen");
     for (const snapshot::FileAnalysis& file : input.files) {
-        // A nameless event joins nothing: its sites are tagged, not joined.
+        // A nameless or dynamic event joins nothing: its sites are tagged, not
+        // joined.
         for (const snapshot::EventRef& emit : file.event_emits) {
             if (emit_entry) add_tag(facts, file.path + "::emit:" + emit.name, idiom_tag_from_entry(*emit_entry));
-            if (!snapshot::is_nameless_event(emit.name)) emits[emit.name].emplace_back(&file.path, emit.line);
+            if (!snapshot::is_dynamic_event(emit)) emits[emit.name].emplace_back(&file.path, emit.line);
         }
         for (const snapshot::EventRef& listen : file.event_listens) {
             if (listen_entry)
                 add_tag(facts, file.path + "::listen:" + listen.name, idiom_tag_from_entry(*listen_entry));
-            if (!snapshot::is_nameless_event(listen.name)) listens[listen.name].emplace_back(&file.path, listen.line);
+            if (!snapshot::is_dynamic_event(listen)) listens[listen.name].emplace_back(&file.path, listen.line);
         }
     }
 }
@@ -89,7 +90,7 @@ void join_events(const Sites& emits, const Sites& listens, snapshot::SemanticFac
 }  // namespace
 
 std::string command_match_key(const CommandRef& command) {
-    return command.plugin_name.value_or("") + ":" + text::lower_alphanumerics(command.name);
+    return command.plugin_name.value_or("") + ":" + snapshot::tauri_command_form(command.name);
 }
 
 void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts) {

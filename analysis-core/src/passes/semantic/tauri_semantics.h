@@ -20,8 +20,8 @@ inline constexpr std::size_t kMaxEventEdgesPerName = 1000;
 void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts);
 
 // The text under which calls and handlers meet: the plugin name (or ""),
-// ":", and the name's letters and digits lower-cased ("getUser", "get_user"
-// and "get-user" all give ":getuser").
+// ":", and the name's `snapshot::tauri_command_form` ("getUser" and
+// "get_user" give ":get_user", "get-user" stays ":get-user").
 std::string command_match_key(const snapshot::CommandRef& command);
 
 }  // namespace corv::analyzer::semantic

@@ -215,6 +215,13 @@ struct SymbolSearchResults {
     DeadStatus dead_status;
     std::vector<SuppressionMatch> suppression_matches;
     std::vector<CrossMatch> cross_matches;
+    // Set when the answer was cut to its bounds (search_bound.h), with the
+    // number of entries its lists held before.
+    std::optional<bool> truncated;
+    std::optional<std::uint64_t> total;
+    // The search ran past its time budget; its lists are incomplete. Not
+    // part of the answer: the callers answer with an error instead.
+    bool budget_exceeded = false;
     bool operator==(const SymbolSearchResults&) const = default;
 };
 template <class V>
@@ -226,6 +233,8 @@ void describe(V& v, SymbolSearchResults& r) {
     v("dead_status", r.dead_status, rules::required);
     v("suppression_matches", r.suppression_matches, rules::required);
     v("cross_matches", r.cross_matches, rules::required);
+    v("truncated", r.truncated, Rules{.emit = Emit::omit_when_absent, .absent = Absent::none});
+    v("total", r.total, Rules{.emit = Emit::omit_when_absent, .absent = Absent::none});
 }
 
 // Which sections of a result are shown (the first set one wins for JSON).

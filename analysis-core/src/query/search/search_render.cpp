@@ -7,6 +7,7 @@
 
 #include "common/json/value_writer.h"
 #include "output/visible_text.h"
+#include "query/search/search_bound.h"
 #include "snapshot/value_view.h"
 
 namespace corv::query::search {
@@ -195,6 +196,10 @@ std::string render_text(const SymbolSearchResults& result, const SectionFilters&
         }
     }
     print_semantic_and_dead_status(out, result, filters, color);
+    if (result.truncated) {
+        out += fmt::format("\n[truncated: the answer keeps at most {} KiB of text; the lists held {} entries]\n",
+                           search_text_limit / 1024, *result.total);
+    }
     return out;
 }
 

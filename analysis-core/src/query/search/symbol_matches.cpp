@@ -5,6 +5,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
+#include "findings/query_answers/declaration_text.h"
 
 namespace corv::query::search {
 
@@ -24,10 +25,22 @@ SymbolHit hit(std::string context, std::optional<std::uint64_t> line, SymbolHitK
                      .kind = kind};
 }
 
-std::string import_context(const snapshot::ImportEntry& entry, const snapshot::ImportSymbol& symbol) {
+// The import in the form it was written: in JavaScript and TypeScript a
+// default import bare, a namespace import as "* as name", a named one in
+// braces; other languages' imports by name.
+std::string import_context(const snapshot::FileAnalysis& file, const snapshot::ImportEntry& entry,
+                           const snapshot::ImportSymbol& symbol) {
     const std::string_view verb = entry.kind == snapshot::ImportKind::Type ? "import type" : "import";
-    const std::string name =
-        symbol.alias && !symbol.is_default ? fmt::format("{} as {}", symbol.name, *symbol.alias) : symbol.name;
+    const bool js = file.language == "ts" || file.language == "js";
+    std::string name;
+    if (symbol.is_default || !js) {
+        name = symbol.alias && !symbol.is_default ? fmt::format("{} as {}", symbol.name, *symbol.alias) : symbol.name;
+    } else if (symbol.name == "*") {
+        name = symbol.alias ? fmt::format("* as {}", *symbol.alias) : "*";
+    } else {
+        name = symbol.alias ? fmt::format("{{ {} as {} }}", symbol.name, *symbol.alias)
+                            : fmt::format("{{ {} }}", symbol.name);
+    }
     return fmt::format("{} {} from {}", verb, name, entry.source_raw.empty() ? entry.source : entry.source_raw);
 }
 
@@ -40,7 +53,8 @@ std::vector<SymbolHit> file_hits(const NameMatcher& matcher, const snapshot::Fil
     }
     for (const snapshot::ExportSymbol& symbol : file.exports) {
         if (!matcher.matches(symbol.name)) continue;
-        hits.push_back(hit(fmt::format("export {} {}", symbol.kind, symbol.name), symbol.line, SymbolHitKind::definition));
+        hits.push_back(hit(analyzer::findings::export_declaration_text(file, symbol), symbol.line,
+                           SymbolHitKind::definition));
     }
     for (const snapshot::LocalSymbol& symbol : file.local_symbols) {
         if (!matcher.matches(symbol.name)) continue;
@@ -51,7 +65,7 @@ std::vector<SymbolHit> file_hits(const NameMatcher& matcher, const snapshot::Fil
     for (const snapshot::ImportEntry& entry : file.imports) {
         for (const snapshot::ImportSymbol& symbol : entry.symbols) {
             const bool matched = matcher.matches(symbol.name) || (symbol.alias && matcher.matches(*symbol.alias));
-            if (matched) hits.push_back(hit(import_context(entry, symbol), entry.line, SymbolHitKind::import));
+            if (matched) hits.push_back(hit(import_context(file, entry, symbol), entry.line, SymbolHitKind::import));
         }
     }
     for (const snapshot::SymbolUsage& usage : file.symbol_usages) {

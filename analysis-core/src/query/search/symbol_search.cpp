@@ -1,6 +1,7 @@
 #include "query/search/symbol_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "common/text/split.h"
 #include "common/text/unicode.h"
 #include "query/search/cross_matches.h"
+#include "query/search/search_bound.h"
 #include "query/search/silencers.h"
 #include "query/search/similar_symbols.h"
 #include "query/search/symbol_matches.h"
@@ -133,14 +135,27 @@ SymbolSearchResults search_symbols(std::string_view query, const std::vector<sna
     SymbolSearchResults result;
     result.query = search_pattern(query);
     const std::string& pattern = result.query;
+    const auto deadline = std::chrono::steady_clock::now() + search_budget;
+    // Checked between the steps: each is linear in the files it reads.
+    const auto past_budget = [&] {
+        result.budget_exceeded = std::chrono::steady_clock::now() > deadline;
+        return result.budget_exceeded;
+    };
     result.symbol_matches = collect_symbol_matches(pattern, files);
+    if (past_budget()) return result;
     result.param_matches = find_param_matches(lowered_terms(pattern), files);
+    if (past_budget()) return result;
     for (SemanticMatch& match : find_similar_symbols(pattern, files)) {
         if (match.score >= kSemanticThreshold) result.semantic_matches.push_back(std::move(match));
     }
+    if (past_budget()) return result;
     result.dead_status = dead_status_of(pattern, files, sources);
+    if (past_budget()) return result;
     result.suppression_matches = search_silencers(pattern, sources.texts);
+    if (past_budget()) return result;
     result.cross_matches = find_cross_matches(pattern, files);
+    if (past_budget()) return result;
+    bound_search_results(result, sources.limits);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "findings/dead_exports/dead_exports.h"
+#include "query/search/search_bound.h"
 #include "query/search/search_records.h"
 #include "snapshot/file_analysis.h"
 
@@ -38,6 +39,8 @@ struct SearchSources {
     // Shared by the searches of several terms; each search builds its own
     // index without it.
     DeadExportIndex* dead_index = nullptr;
+    // How many entries the answer lists (search_bound.h).
+    SearchLimits limits{};
 };
 
 // The pattern a query is searched as: "|" queries unchanged; otherwise the
@@ -45,6 +48,7 @@ struct SearchSources {
 // query unchanged when there is none).
 std::string search_pattern(std::string_view query);
 
+// Stops at the search budget (`budget_exceeded` set) and bounds its answer.
 SymbolSearchResults search_symbols(std::string_view query, const std::vector<snapshot::FileAnalysis>& files,
                                    const SearchSources& sources);
 

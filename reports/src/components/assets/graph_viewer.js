@@ -9,6 +9,29 @@
   // height it rather takes the window below the header, seen once scrolled to.
   var WINDOW_MARGIN = 16;
   var MIN_SPLIT_HEIGHT = 240;
+  // Above this many nodes a ring of them leaves each a speck: such a graph
+  // opens on the force layout, and a fitted view of it zooms in on its middle
+  // rather than draw a node narrower than MIN_NODE_PX.
+  // Beyond FORCE_LAYOUT_UP_TO nodes even a short force run holds the page
+  // for seconds: such a graph opens on the positions it came with.
+  var FORCE_LAYOUT_ABOVE = 300;
+  var FORCE_LAYOUT_UP_TO = 2500;
+  var MIN_NODE_PX = 4;
+  // The force layout weighs every pair of nodes once per iteration: its
+  // iterations are cut to about this many pair steps (a second or so).
+  var FORCE_PAIR_STEPS = 3e7;
+
+  function firstLayout(count) {
+    if (count <= FORCE_LAYOUT_ABOVE) return "concentric";
+    return count <= FORCE_LAYOUT_UP_TO ? "cose" : "preset";
+  }
+
+  // Up to 1000 iterations, fewer for a large graph, cooling to the same end
+  // temperature however many there are.
+  function forceIterations(count) {
+    var iterations = Math.max(10, Math.min(1000, Math.floor(FORCE_PAIR_STEPS / Math.max(1, count * count))));
+    return { numIter: iterations, coolingFactor: iterations === 1000 ? 0.99 : Math.pow(1 / 1000, 1 / iterations) };
+  }
 
   function arr(value) { return Array.isArray(value) ? value : []; }
   function el(tag, attrs, text) {
@@ -55,8 +78,8 @@
     var duration = animate ? 500 : 0;
     var common = { animate: animate, animationDuration: duration, fit: true, padding: 30 };
     var table = {
-      cose: { name: "cose", nodeRepulsion: 8000, idealEdgeLength: 100, edgeElasticity: 100, nestingFactor: 1.2,
-        gravity: 1, numIter: 1000, initialTemp: 1000, coolingFactor: 0.99, minTemp: 1.0, randomize: false },
+      cose: Object.assign({ name: "cose", nodeRepulsion: 8000, idealEdgeLength: 100, edgeElasticity: 100,
+        nestingFactor: 1.2, gravity: 1, initialTemp: 1000, minTemp: 1.0, randomize: false }, forceIterations(count)),
       "cose-bilkent": { name: "cose-bilkent", nodeRepulsion: 4500, idealEdgeLength: 80, edgeElasticity: 0.45,
         nestingFactor: 0.1, gravity: 0.25, numIter: 2500, tile: true, tilingPaddingVertical: 10,
         tilingPaddingHorizontal: 10, gravityRangeCompound: 1.5, gravityCompound: 1.0, gravityRange: 3.8,
@@ -90,7 +113,7 @@
     { selector: "edge.dimmed", style: { opacity: 0.08 } }
   ];
 
-  function buildToolbars() {
+  function buildToolbars(firstLayout) {
     var compFilter = el("select", { "data-role": "component-filter" });
     [["all", "All components"], ["isolates", "Isolates / size\u22642"], ["size", "Size \u2264 slider"]].forEach(function (o) {
       compFilter.appendChild(el("option", { value: o[0] }, o[1]));
@@ -141,7 +164,7 @@
     [["cose", "cose (force)"], ["dagre", "dagre (hierarchy)"], ["cose-bilkent", "cose-bilkent"], ["concentric", "concentric"],
      ["breadthfirst", "breadthfirst"], ["preset", "preset (original)"]].forEach(function (o) {
       var option = el("option", { value: o[0] }, o[1]);
-      if (o[0] === "concentric") option.selected = true;
+      if (o[0] === firstLayout) option.selected = true;
       layoutSelect.appendChild(option);
     });
     var labelsBox = el("input", { type: "checkbox", "data-role": "toggle-labels" });
@@ -187,7 +210,8 @@
     var container = document.getElementById(entry.id);
     if (!container || container.getAttribute("data-enhanced") === "1") return;
     container.setAttribute("data-enhanced", "1");
-    var ui = buildToolbars();
+    var large = arr(entry.nodes).length > FORCE_LAYOUT_ABOVE;
+    var ui = buildToolbars(firstLayout(arr(entry.nodes).length));
     var split = el("div", { "class": "graph-split-container" });
     var left = el("div", { "class": "graph-left-panel" });
     var handle = el("div", { "class": "graph-resize-handle" });
@@ -261,11 +285,15 @@
     var cy = window.cytoscape({ container: container, elements: baseNodes.concat(baseEdges), style: style,
       layout: { name: "preset", animate: false, fit: true }, hideEdgesOnViewport: baseNodes.length > 800,
       textureOnViewport: baseNodes.length > 800 });
-    var instance = { cy: cy, container: container, split: split };
+    var instance = { cy: cy, container: container, split: split, large: large };
     instances.push(instance);
     darkBoxes.push(ui.darkBox);
 
-    function runLayout(count) { cy.layout(layoutOptions(ui.layoutSelect.value, count)).run(); }
+    function runLayout(count) {
+      var layout = cy.layout(layoutOptions(ui.layoutSelect.value, count));
+      layout.one("layoutstop", function () { keepNodesReadable(instance); });
+      layout.run();
+    }
     function applyHighlight(forceDim) {
       var dim = forceDim === undefined ? state.dim : forceDim;
       cy.batch(function () {
@@ -555,13 +583,31 @@
     inst.split.style.height = Math.max(0, Math.floor(height)) + "px";
   }
 
+  function isShown(inst) {
+    var box = inst.container.getBoundingClientRect();
+    return box.width > 0 && box.height > 0;
+  }
+
+  // A large graph fitted so far out that its smallest node is drawn under
+  // MIN_NODE_PX wide is zoomed in on its middle instead.
+  function keepNodesReadable(inst) {
+    if (!inst.large || !isShown(inst)) return;
+    var cy = inst.cy;
+    var smallest = Infinity;
+    cy.nodes().forEach(function (n) { smallest = Math.min(smallest, n.width()); });
+    if (!(smallest > 0) || smallest === Infinity) return;
+    var wanted = Math.min(MIN_NODE_PX / smallest, cy.maxZoom());
+    if (cy.zoom() >= wanted) return;
+    cy.zoom(wanted);
+    cy.center();
+  }
+
   function fitWhenShown(inst) {
     keepInsideWindow(inst);
-    if (inst.fitted) return;
-    var box = inst.container.getBoundingClientRect();
-    if (box.width <= 0 || box.height <= 0) return;
+    if (inst.fitted || !isShown(inst)) return;
     inst.cy.resize();
     inst.cy.fit(undefined, 30);
+    keepNodesReadable(inst);
     inst.fitted = true;
   }
 

@@ -79,16 +79,27 @@ snapshot::FileAnalysis hub_candidate(std::string path, std::vector<std::string> 
     return file;
 }
 
+// The graph's edges of the records' resolved imports.
+std::vector<snapshot::GraphEdge> edges_of(const std::vector<snapshot::FileAnalysis>& files) {
+    std::vector<snapshot::GraphEdge> edges;
+    for (const snapshot::FileAnalysis& file : files) {
+        for (const snapshot::ImportEntry& import : file.imports) {
+            if (import.resolved_path) edges.push_back({file.path, *import.resolved_path, "import"});
+        }
+    }
+    return edges;
+}
+
 TEST(HubFiles, ScoreOfSixAndStableOrder) {
     std::vector<snapshot::FileAnalysis> files = {
         hub_candidate("lonely.ts", {"", ""}, 1),            // 2 + 2 = 4: never a hub
         hub_candidate("core.ts", {}),                       // imported twice: 6
-        hub_candidate("a.ts", {"core.ts"}),                 // 1
+        hub_candidate("a.ts", {"core.ts", "core.ts"}),      // 2: one importer of core.ts
         hub_candidate("b.ts", {"core.ts", "shared.ts"}, 2),  // 2 + 4 = 6
         hub_candidate("shared.ts", {}),                     // imported once: 3
     };
     files[4].command_calls.resize(2);  // 3 + 4 = 7
-    const std::vector<reports::HubFile> hubs = build_hub_files(files);
+    const std::vector<reports::HubFile> hubs = build_hub_files(files, edges_of(files));
     ASSERT_EQ(hubs.size(), 3u);
     EXPECT_EQ(hubs[0].path, "shared.ts");
     EXPECT_EQ(hubs[1].path, "core.ts");
@@ -101,13 +112,13 @@ TEST(HubFiles, ScoreOfSixAndStableOrder) {
                                     .commands_count = 0,
                                     .slice_cmd = "corv slice core.ts --json"};
     EXPECT_EQ(hubs[1], expected);
-    EXPECT_TRUE(build_hub_files({}).empty());
+    EXPECT_TRUE(build_hub_files({}, {}).empty());
 }
 
 TEST(HubFiles, AtMostTenAndQuotedSliceCommand) {
     std::vector<snapshot::FileAnalysis> files;
     for (int i = 0; i < 12; ++i) files.push_back(hub_candidate("dir name/f" + std::to_string(i) + ".ts", {}, 3));
-    const std::vector<reports::HubFile> hubs = build_hub_files(files);
+    const std::vector<reports::HubFile> hubs = build_hub_files(files, {});
     ASSERT_EQ(hubs.size(), 10u);
     EXPECT_EQ(hubs[0].slice_cmd, "corv slice 'dir name/f0.ts' --json");
 }

@@ -41,7 +41,7 @@ AuditFindings every_section() {
     found.structure.cycles = {cycle({"src/a.ts", "src/b.ts", "src/a.ts"}, Compilability::Breaking),
                     cycle({"src/c.rs", "src/d.rs"}, Compilability::Structural),
                     cycle({"src/e.ts", "src/f.ts"}, Compilability::DiamondDependency)};
-    found.structure.cycle_kinds = {.breaking = 1, .structural = 1};
+    found.structure.cycle_kinds = {.breaking = 1, .structural = 1, .diamond = 1};
     found.structure.dead = {dead("src/x/one.ts", "a", 1, "high"), dead("src/x/two.ts", "b", 2, "high"),
                   dead("src/x/three.ts", "c", std::nullopt, "high"), dead("tools/run.sh", "go", 4, "medium")};
     found.structure.dead_high = 3;

@@ -326,13 +326,14 @@ TEST(AutoArtifacts, AFailedSaveWritesNoArtifact) {
     ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
     ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
     for (const std::string& name : kArtifacts) fs::remove(run.dir / name);
-    // A directory where the snapshot goes cannot be replaced by a file.
-    fs::remove(run.dir / "snapshot.json");
-    fs::create_directories(run.dir / "snapshot.json" / "kept");
+    // A file where the lock directory goes: the save cannot take the project lock.
+    fs::remove_all(run.cache.path() / "locks");
+    std::ofstream(run.cache.path() / "locks") << "not a directory";
 
     const CliOutput second = run.run();
     EXPECT_NE(second.status, 0);
-    EXPECT_NE(second.stderr_text.find("Failed to write snapshot"), std::string::npos) << second.stderr_text;
+    EXPECT_NE(second.stderr_text.find("Failed to lock the project cache at"), std::string::npos)
+        << second.stderr_text;
     EXPECT_EQ(second.stderr_text.find("rtifacts"), std::string::npos) << second.stderr_text;
     for (const std::string& name : kArtifacts) EXPECT_FALSE(fs::exists(run.dir / name)) << name;
 }

@@ -156,6 +156,60 @@ const std::string kEmptySummaryJson = R"({
 }
 )";
 
+// Names as the runtime dispatches them: a camelCase call reaches its
+// snake_case handler and a `rename`d one its new name; `rename_all` renames
+// arguments only, and a "_command" suffix is part of the name.
+const std::vector<FixtureFile> kCommandNames = {
+    {"src/calls.ts",
+     "import { invoke } from '@tauri-apps/api/core';\n"
+     "invoke('save');\n"
+     "invoke('isAbsolute');\n"
+     "invoke('fetchUser');\n"
+     "invoke('readConfig');\n"
+     "invoke('get-user');\n"},
+    {"src-tauri/src/main.rs",
+     "#[tauri::command]\nfn save_command() {}\n"
+     "#[tauri::command]\nfn is_absolute() {}\n"
+     "#[tauri::command(rename = \"fetchUser\")]\nfn load_user() {}\n"
+     "#[tauri::command(rename_all = \"snake_case\")]\nfn read_config(config_path: String) {}\n"
+     "#[tauri::command]\nfn get_user() {}\n"
+     "fn main() {\n"
+     "    tauri::Builder::default().invoke_handler(tauri::generate_handler![save_command, is_absolute, load_user,\n"
+     "        read_config, get_user]);\n"
+     "}\n"},
+};
+
+// Calls the scripts parsers do not see as code (a page's inline script, a
+// component's markup) and an invoke whose name the code picks from a list.
+const std::vector<FixtureFile> kDynamicAndMarkupCalls = {
+    {"index.html",
+     "<!doctype html>\n<html><body>\n<script type=\"module\">\n"
+     "  const { invoke } = window.__TAURI__.core;\n  invoke('from_page');\n</script>\n</body></html>\n"},
+    {"src/App.svelte",
+     "<script>\n  import { invoke } from '@tauri-apps/api/core';\n</script>\n\n"
+     "<button on:click={() => invoke('from_svelte')}>Go</button>\n"},
+    {"src/Panel.vue",
+     "<template>\n  <button @click=\"invoke('from_vue')\">Go</button>\n</template>\n"
+     "<script setup>\nimport { invoke } from '@tauri-apps/api/core';\n</script>\n"},
+    {"src/batch.ts",
+     "import { invoke } from '@tauri-apps/api/core';\n"
+     "const steps = ['prepare', 'finish'];\n"
+     "export function run() {\n  for (const step of steps) window.__TAURI_INTERNALS__.invoke(step);\n}\n"},
+    {"src-tauri/src/main.rs",
+     "#[tauri::command]\nfn from_page() {}\n#[tauri::command]\nfn from_svelte() {}\n"
+     "#[tauri::command]\nfn from_vue() {}\n#[tauri::command]\nfn prepare() {}\n"
+     "#[tauri::command]\nfn finish() {}\n#[tauri::command]\nfn unseen() {}\n"},
+};
+
+// A literal emit nobody hears beside a listener whose event is a parameter:
+// the parameter names no event, and the ghost is no longer certain.
+const std::vector<FixtureFile> kDynamicListener = {
+    {"src/bus.ts",
+     "import { emit, listen } from '@tauri-apps/api/event';\n"
+     "export function on(name: string, cb: () => void) { return listen(name, cb); }\n"
+     "export async function start() { await emit('lonely'); }\n"},
+};
+
 const std::vector<CliCase> kCases = {
     // corv commands
     {.name = "commands_listing",
@@ -195,6 +249,24 @@ const std::vector<CliCase> kCases = {
      .args = {"commands", "--missing"},
      .expect_stdout = Matches("^Tauri Command Bridges \\(1 total\\):\n\n  \\[MISSING\\] real_missing\n"),
      .files = kTauriLookalikes},
+    {.name = "commands_pair_dispatched_names_only",
+     .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
+     .expect_stdout = Exactly(R"([["fetchUser",true,true],["get-user",false,true],["get_user",true,false],)"
+                              R"(["is_absolute",true,true],["read_config",true,true],["save",false,true],)"
+                              R"(["save_command",true,false]])" "\n"),
+     .files = kCommandNames},
+    {.name = "commands_dynamic_and_markup_calls",
+     .args = {"commands"},
+     .expect_stdout = Exactly(read_golden("tauri_dynamic_commands.txt")),
+     .files = kDynamicAndMarkupCalls},
+    {.name = "lint_sarif_ghost_beside_a_dynamic_listener_is_low",
+     .args = {"lint", "--sarif"},
+     .expect_stdout = Contains("Ghost event 'lonely' (emitted but not listened, confidence: low)"),
+     .files = kDynamicListener},
+    {.name = "events_dynamic_listener_makes_no_bridge",
+     .args = {"[.event_bridges[].name]", "-c"},
+     .expect_stdout = Exactly("[\"lonely\"]\n"),
+     .files = kDynamicListener},
     {.name = "commands_pair_registered_macro_handlers",
      .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
      .expect_stdout =
@@ -205,7 +277,7 @@ const std::vector<CliCase> kCases = {
      .files = kWebAppWithCommandSearch},
     {.name = "lint_fail_counts_the_real_missing_command",
      .args = {"lint", "--fail"},
-     .expect_stderr = Contains("[corv][lint] 1 missing Tauri handlers:\n  - real_missing\n"),
+     .expect_stdout = Contains("[corv][lint] 1 missing Tauri handlers:\n  - real_missing\n"),
      .expect_status = 1,
      .files = kTauriLookalikes},
     // corv trace
@@ -269,15 +341,16 @@ const std::vector<CliCase> kCases = {
      .files = kEventKinds},
     {.name = "lint_fail_orphans_after_the_fold",
      .args = {"lint", "--fail"},
-     .expect_stderr = Contains("[corv][lint] 2 orphan events:\n  - ghost-only (no listeners)\n"
-                               "  - orphan-only (no emitters)\n[!] Found 2 issue(s)"),
+     .expect_stdout = Contains("[corv][lint] 2 orphan events:\n  - ghost-only (no listeners)\n"
+                               "  - orphan-only (no emitters)\n"),
+     .expect_stderr = Contains("[!] Found 2 issue(s)"),
      .expect_status = 1,
      .files = kEventKinds},
     {.name = "pipelines_template_listener_hears_the_emit",
      .args = {"--json", "pipelines"},
      .expect_stdout = Matches("(?s)\"name\": \"get_version\",\n        \"status\": \"ok\".*"
                               "\"ghostEmits\": \\[\\],.*"
-                              "\"name\": \"\\\\\"translate_auto_copy_changed\\\\\"\",\n        \"normalized\": "
+                              "\"name\": \"\\$\\{\\.\\.\\.\\}_changed\",\n        \"normalized\": "
                               "\"translate_auto_copy_changed\",\n        \"status\": \"ok\".*\"orphanListeners\": \\[\\],"),
      .files = kTauriLookalikes},
     {.name = "events_none",
@@ -298,8 +371,8 @@ const std::vector<CliCase> kCases = {
     {.name = "pipelines_json_judges_events_and_orderings",
      .args = {"--json", "pipelines"},
      .expect_stdout =
-         Matches("(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"low\",\n        \"line\": 8,\n"
-                 "        \"name\": \"app-ready\",.*\"recommendation\": \"verify_variable_value\".*"
+         Matches("(?s)\"ghostEmits\": \\[\n      \\{\n        \"confidence\": \"high\",\n        \"line\": 8,\n"
+                 "        \"name\": \"app-ready\",.*\"recommendation\": \"safe_to_remove\".*"
                  "\"orphanListeners\": \\[\n      \\{\n        \"awaited\": false,\n        \"line\": 7,\n"
                  "        \"name\": \"user:login\",.*"
                  "\"type\": \"invoke_before_listen\".*\"type\": \"listen_not_awaited\""),

@@ -1,5 +1,6 @@
-// `corv crowd` as users run it on a small repository: a pattern crowd with
-// importers through a barrel and its role, JSON, auto mode with --min-size
+// `corv crowd` as users run it on a small repository: a pattern crowd whose
+// importer counts are direct importers (a barrel's importers are the
+// barrel's, not its members') and its role, JSON, auto mode with --min-size
 // and --limit, test files left out, the nothing-found notices and the
 // literal fallback of an invalid pattern.
 #include <string>
@@ -27,18 +28,19 @@ const std::vector<FixtureFile> kCards = {
 
 const std::string kFirstScan = "[corv] No snapshot found, running initial scan...\n";
 
-// Card.ts: the test file, and Home and About through the barrel and its
-// directory; CardList.ts and the barrel itself: Home and About. Card.ts and
-// CardList.ts import the same two files (similarity 1).
+// Card.ts: the test file and the barrel; CardList.ts: the barrel; the barrel
+// itself: Home (through its directory) and About. Card.ts and CardList.ts
+// import the same two files (similarity 1).
 const std::string kCardBlock =
     "CROWD: \"card\" [panel]\n"
     "Crowd Score: 8.0/10 (HIGH - needs attention!)\n"
     "\n"
     "FILES IN CROWD (4 files)\n"
     "  src/ui/Card.ts                                     \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"
-    "\u2588\u2588 3 importers\n"
-    "  src/ui/CardList.ts                                 \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588 2 importers\n"
-    "  src/ui/index.ts                                    \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588 2 importers\n"
+    "\u2588\u2588 2 importers\n"
+    "  src/ui/index.ts                                    \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588"
+    "\u2588\u2588 2 importers\n"
+    "  src/ui/CardList.ts                                 \u2588\u2588\u2588\u2588\u2588\u2588 1 importers\n"
     "  src/ui/CardBadge.ts                                \u2588 0 importers\n"
     "\n"
     "=== ISSUES DETECTED ===\n"
@@ -72,7 +74,7 @@ const std::vector<CliCase> kCases = {
      .expect_stdout = Matches(
          R"((?s)^\[\n  \{\n    "pattern": "card",\n    "members": \[\n      \{\n        "file": "src/ui/Card.ts",\n)"
          R"(        "match_reason": \{\n          "type": "name_match",\n          "matched": "card"\n        \},\n)"
-         R"(        "importer_count": 3,\n        "similarity_scores": \[\n          \[\n            "src/ui/CardList.ts",\n)"
+         R"(        "importer_count": 2,\n        "similarity_scores": \[\n          \[\n            "src/ui/CardList.ts",\n)"
          R"(            1.0\n          \]\n        \],\n        "is_test": false\n      \},.*"score": 8.0,.*)"
          R"("files": \[\n          "Card.ts ↔ CardList.ts"\n        \],.*"context_type": "panel"\n  \}\n\]\n$)"),
      .expect_stderr = Exactly(kFirstScan),
@@ -90,7 +92,7 @@ const std::vector<CliCase> kCases = {
      .args = {"crowd"},
      .expect_stdout = Matches(R"((?s)^Found 2 potential crowds:\n\nCROWD: "card" \[panel\]\n.*\n\n)"
                               R"(CROWD: "list" \[list\]\nCrowd Score: 1.0/10 \(LOW - probably fine\)\n\n)"
-                              R"(FILES IN CROWD \(2 files\)\n  src/ui/CardList.ts +█+ 2 importers\n  src/ui/index.ts +█+ 2 importers\n\n$)"),
+                              R"(FILES IN CROWD \(2 files\)\n  src/ui/index.ts +█+ 2 importers\n  src/ui/CardList.ts +█+ 1 importers\n\n$)"),
      .expect_stderr = Contains("[OK] Found 2 crowd(s) with 6 total members\n"),
      .files = kCards},
     {.name = "auto_min_size",

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "cli/commands/cycles.h"
+#include "tests/analysis-core/cli/commands/cycle_fixtures.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/fixture_repo.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -37,19 +40,18 @@ const std::vector<FixtureFile> kAcyclic = {
     {"src/b.ts", "export function b() { return 1; }\n"},
 };
 
+// Two files that import each other as they load: the high-risk class.
 const std::string kPairReport =
     "\nCircular Import Analysis\n\n"
-    "[HIGH] Bidirectional (0) - Direct mutual imports (high risk)\n   (none)\n\n"
-    "[LOW] Structural (1) - Reference pattern (low risk)\n"
-    "   #1 a.ts ↔ b.ts (2 files)\n      Pattern: Bidirectional reference\n      Risk: low (blocks decoupling)\n"
+    "[HIGH] Bidirectional (1) - Direct mutual imports (high risk)\n"
+    "   #1 a.ts ↔ b.ts (2 files)\n      Pattern: Bidirectional reference\n      Risk: high (blocks decoupling)\n"
     "      Suggestion: Review for tight coupling\n      Chain: src/a.ts -> src/b.ts\n\n"
+    "[LOW] Structural (0) - Reference pattern (low risk)\n   (none)\n\n"
     "[OK] Diamond Dependencies (0) - Shared module, not a cycle\n   (none)\n\n"
     "CYCLE RISK LEVELS:\n"
-    "  HIGH (Bidirectional):  0 - Direct mutual imports (A <-> B)\n"
-    "  LOW (Structural):      1 - Module organization patterns\n"
-    "  NONE (Diamond):        0 - Shared dependencies, not cycles\n"
-    "\nNo high-risk circular imports detected.\n"
-    "  Structural cycles are low-risk organizational patterns.\n";
+    "  HIGH (Bidirectional):  1 - Direct mutual imports (A <-> B)\n"
+    "  LOW (Structural):      0 - Module organization patterns\n"
+    "  NONE (Diamond):        0 - Shared dependencies, not cycles\n";
 
 const std::string kRingReport =
     "\nCircular Import Analysis\n\n"
@@ -91,6 +93,17 @@ std::vector<FixtureFile> hub_with_twelve_pairs() {
     return files;
 }
 
+// Each imports the shared module, which imports one of them back: one ring
+// of two files, while the rest is a diamond that is no cycle.
+const std::vector<FixtureFile> kDiamondAndRing = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/top.ts", "import { l } from './left';\nimport { r } from './right';\nexport const t = () => l + r;\n"},
+    {"src/left.ts", "import { s } from './shared';\nexport const l = () => s;\n"},
+    {"src/right.ts", "import { s } from './shared';\nexport const r = () => s;\n"},
+    {"src/shared.ts", "export const s = 1;\n"},
+    {"src/self.ts", "import { me } from './self';\nexport const me = 1;\n"},
+};
+
 CliCase cycles_case(std::string name, std::vector<std::string> args, std::vector<FixtureFile> files, Expect out,
                     Expect err, int status = 0) {
     return {.name = std::move(name), .args = std::move(args), .expect_stdout = std::move(out),
@@ -99,7 +112,17 @@ CliCase cycles_case(std::string name, std::vector<std::string> args, std::vector
 
 const std::vector<CliCase> kCases = {
     cycles_case("report", {"cycles"}, kPair, Exactly(kPairReport),
-                Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 1 structural, 0 diamond\\)\n$")),
+                Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(1 breaking, 0 structural, 0 diamond\\)\n$")),
+    cycles_case("diamond_and_self_import_are_no_cycles", {"cycles"}, kDiamondAndRing,
+                Exactly("No circular imports detected. [OK]\n"),
+                Matches("Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
+    cycles_case("path_file_in_a_ring", {"cycles", "--path", "src/b.ts"}, kRing,
+                Matches("(?s)Structural \\(1\\).*Chain: src/a.ts -> src/b.ts -> src/c.ts\n"), Expect{}),
+    // The file's own cycle is listed, not only the group's first ten.
+    cycles_case("path_file_in_a_big_group", {"cycles", "--path", "./src/m12.ts"}, hub_with_twelve_pairs(),
+                Matches("(?s)^\nCircular Import Analysis\n\n\\[HIGH\\] Bidirectional \\(1\\).*"
+                        "Chain: src/hub.ts -> src/m12.ts\n.*HIGH \\(Bidirectional\\):  1 -[^\n]*\n[^\n]*\n[^\n]*\n$"),
+                Matches("Found 1 cycle\\(s\\) \\(1 breaking, 0 structural, 0 diamond\\)")),
     cycles_case("three_file_ring_is_a_cycle", {"cycles"}, kRing, Exactly(kRingReport),
                 Matches("\\[OK\\] Found 1 cycle\\(s\\) \\(0 breaking, 1 structural, 0 diamond\\)\n$")),
     cycles_case("same_named_pairs_show_their_chains", {"cycles"}, kSameNamedPairs,
@@ -107,12 +130,17 @@ const std::vector<CliCase> kCases = {
                         "#2 Config.jsx ↔ index.jsx .*Chain: src/shop/Config.jsx -> src/shop/index.jsx\n"),
                 Expect{}),
     cycles_case("capped_group_says_so", {"cycles"}, hub_with_twelve_pairs(),
-                Matches("(?s)#10 hub.ts ↔ [^\n]*\n.*NONE \\(Diamond\\)[^\n]*\n.*"
+                Matches("(?s)^\nCircular Import Analysis\n\n\\[HIGH\\] Bidirectional \\(12\\).*#10 hub.ts ↔ [^\n]*\n"
+                        ".*HIGH \\(Bidirectional\\):  12 -.*NONE \\(Diamond\\)[^\n]*\n.*"
                         "\\[i\\] The group of 13 files around src/hub.ts holds more cycles than shown \\(10 listed\\); "
                         "`corv cycles --path <dir>` narrows the search\n$"),
-                Expect{}),
+                Matches("Found 12 cycle\\(s\\) \\(12 breaking, 0 structural, 0 diamond\\)")),
+    cycles_case("search_capped_counts_say_so", {"cycles"}, seven_files_importing_each_other(),
+                Matches("(?s)^\nCircular Import Analysis\n\n\\[HIGH\\] Bidirectional \\(21\\).*"
+                        "Structural \\(979\\).*holds more cycles than shown \\(10 listed\\)"),
+                Matches("Found 1000\\+ cycle\\(s\\) \\(21 breaking, 979 structural, 0 diamond\\)\n$")),
     cycles_case("path_narrows_the_search", {"cycles", "--path", "src/shop/"}, kSameNamedPairs,
-                Matches("(?s)^\nCircular Import Analysis.*Structural \\(1\\).*src/shop/Config.jsx"),
+                Matches("(?s)^\nCircular Import Analysis.*Bidirectional \\(1\\).*src/shop/Config.jsx"),
                 Matches("Found 1 cycle\\(s\\)")),
     cycles_case("path_matching_nothing", {"cycles", "--path", "nowhere/"}, kSameNamedPairs,
                 Exactly("No circular imports detected. [OK]\n"), Expect{}),
@@ -125,10 +153,10 @@ const std::vector<CliCase> kCases = {
                 Matches("\\[OK\\] Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
     cycles_case("json", {"--json", "cycles"}, kPair,
                 Exactly("{\n  \"classifiedCycles\": [\n    {\n      \"classification\": \"hard_bidirectional\",\n"
-                        "      \"compilability\": \"structural\",\n      \"fixture\": false,\n"
+                        "      \"compilability\": \"breaking\",\n      \"fixture\": false,\n"
                         "      \"has_wildcard\": false,\n      \"is_cfg_gated\": false,\n      \"nodes\": [\n"
                         "        \"src/a.ts\",\n        \"src/b.ts\"\n      ],\n"
-                        "      \"pattern\": \"Bidirectional reference\",\n      \"risk\": \"low\",\n"
+                        "      \"pattern\": \"Bidirectional reference\",\n      \"risk\": \"high\",\n"
                         "      \"suggestion\": \"Review for tight coupling\"\n    }\n  ]\n}\n"),
                 Expect{}),
     cycles_case("legacy", {"cycles", "--legacy"}, kPair,
@@ -140,7 +168,7 @@ const std::vector<CliCase> kCases = {
     cycles_case("legacy_json", {"--json", "cycles", "--legacy"}, kPair,
                 Exactly("{\n  \"circularImports\": [\n    [\n      \"src/a.ts\",\n      \"src/b.ts\"\n    ]\n  ]\n}\n"),
                 Expect{}),
-    cycles_case("breaking_only_without_breaking", {"cycles", "--breaking-only"}, kPair,
+    cycles_case("breaking_only_without_breaking", {"cycles", "--breaking-only"}, kRing,
                 Exactly("No circular imports detected. [OK]\n"),
                 Matches("\\[OK\\] Found 0 high-risk cycle\\(s\\) \\(filtered from 1 total\\)\n$")),
     cycles_case("no_scan_without_snapshot", {"--no-scan", "cycles"}, kPair, Exactly(""),
@@ -150,6 +178,16 @@ const std::vector<CliCase> kCases = {
 };
 
 CORV_CLI_CASES(CorvCycles, kCases);
+
+// An absolute --path is taken from the snapshot's root.
+TEST(CyclesPath, AbsolutePathOfAFileInARing) {
+    const FixtureRepo repo(kRing, FixtureRepo::Git::None);
+    const TempDir cache;
+    const CliOutput out = run_cli({.args = {"cycles", "--path", (repo.path() / "src" / "b.ts").string()},
+                                   .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                                   .cwd = repo.path().string()});
+    EXPECT_NE(out.stdout_text.find("Chain: src/a.ts -> src/b.ts -> src/c.ts\n"), std::string::npos) << out.stdout_text;
+}
 
 CycleClassification record(std::vector<std::string> nodes, Compilability compilability) {
     CycleClassification r;
@@ -169,7 +207,8 @@ std::vector<CycleClassification> two_breaking_three_structural() {
 }
 
 TEST(CyclesSelection, BreakingOnlyKeepsBreakingCyclesAndFails) {
-    const cli::CyclesSelection selection = cli::select_reported_cycles(two_breaking_three_structural(), true);
+    const cli::CyclesSelection selection = cli::select_reported_cycles(
+        two_breaking_three_structural(), analyzer::findings::count_cycle_classes(two_breaking_three_structural()), true);
     ASSERT_EQ(selection.kept.size(), 2u);
     EXPECT_EQ(selection.kept[0].nodes, std::vector<std::string>({"c", "d"}));
     EXPECT_EQ(selection.kept[1].nodes, std::vector<std::string>({"g", "h"}));
@@ -178,10 +217,19 @@ TEST(CyclesSelection, BreakingOnlyKeepsBreakingCyclesAndFails) {
 }
 
 TEST(CyclesSelection, WithoutTheFlagEverythingIsReportedAndSucceeds) {
-    const cli::CyclesSelection selection = cli::select_reported_cycles(two_breaking_three_structural(), false);
+    const cli::CyclesSelection selection = cli::select_reported_cycles(
+        two_breaking_three_structural(), analyzer::findings::count_cycle_classes(two_breaking_three_structural()), false);
     EXPECT_EQ(selection.kept.size(), 5u);
     EXPECT_EQ(selection.summary, "Found 5 cycle(s) (2 breaking, 3 structural, 0 diamond)");
     EXPECT_EQ(selection.status, 0u);
+}
+
+// The counts are of every cycle found; the listed ones may be fewer.
+TEST(CyclesSelection, SummaryCountsCyclesBeyondThoseListed) {
+    const cli::CyclesSelection selection = cli::select_reported_cycles(
+        two_breaking_three_structural(), {.breaking = 2, .structural = 40, .diamond = 1, .search_capped = false}, false);
+    EXPECT_EQ(selection.kept.size(), 5u);
+    EXPECT_EQ(selection.summary, "Found 43 cycle(s) (2 breaking, 40 structural, 1 diamond)");
 }
 
 TEST(LazyCyclesSection, HeadingLayoutAndAtMostFiveSampleEdges) {

@@ -129,9 +129,16 @@ TEST_F(CorvDoctor, EmptyCacheSaysSo) {
 
 class CorvDoctorMismatch : public CorvDoctor {
 protected:
-    // A bucket whose snapshot was taken of the sub-directory src only.
+    // A bucket whose snapshot was taken of the sub-directory src only, as
+    // older releases filed a sub-folder's scan under its repository: the
+    // scan of src keeps to its own bucket, which is then moved to the root's.
     void SetUp() override {
+        const std::string root_bucket = scope_report()["entries"][0]["project_id"].get<std::string>();
         ASSERT_EQ(run(repo_.path(), {"--quiet", "scan", "src"}).status, 0);
+        const fs::path projects = cache_.path() / "projects";
+        const fs::path src_bucket = fs::directory_iterator(projects)->path();
+        ASSERT_NE(src_bucket.filename(), root_bucket);
+        fs::rename(src_bucket, projects / root_bucket);
         const nlohmann::json report = scope_report();
         ASSERT_EQ(report["entries"].size(), 1u) << report.dump(2);
         ASSERT_TRUE(report["entries"][0]["scope_state"].contains("ScopeMismatch")) << report.dump(2);

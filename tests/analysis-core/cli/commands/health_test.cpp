@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/analysis-core/cli/commands/cycle_fixtures.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/golden.h"
 
@@ -25,7 +26,7 @@ const std::vector<FixtureFile> kOneDead = {
     {"src/a.ts", "export function lonely() {}\n"},
 };
 
-// A two-file (structural) cycle, and `formatPrice` exported by two files, both imported.
+// A two-file (high-risk) cycle, and `formatPrice` exported by two files, both imported.
 const std::vector<FixtureFile> kCycleAndTwins = {
     {"package.json", "{\"name\":\"fixture\"}\n"},
     {"src/main.ts", "import { a } from './a';\nimport { formatPrice } from './fmt/one';\n"
@@ -85,15 +86,19 @@ const std::vector<CliCase> kCases = {
      .files = kOneDead},
     {.name = "cycle_and_twins",
      .args = {"--quiet", "health"},
-     .expect_stdout = Contains("Cycles:      1 total (0 high-risk, 1 structural)\n"
+     .expect_stdout = Contains("Cycles:      1 total (1 high-risk, 0 structural)\n"
                                "Dead:        [OK] (none detected)\n"
                                "Twins:       1 duplicate symbol groups\n"
                                "             top: formatPrice (2 files)\n"),
      .files = kCycleAndTwins},
     {.name = "colour_always",
      .args = {"--quiet", "--color=always", "health"},
-     .expect_stdout = Contains("Cycles:      \x1b[33m1 total\x1b[0m (\x1b[31m0\x1b[0m high-risk, \x1b[33m1\x1b[0m structural)\n"),
+     .expect_stdout = Contains("Cycles:      \x1b[31m1 total\x1b[0m (\x1b[31m1\x1b[0m high-risk, \x1b[33m0\x1b[0m structural)\n"),
      .files = kCycleAndTwins},
+    {.name = "search_capped",
+     .args = {"--quiet", "health"},
+     .expect_stdout = Contains("Cycles:      1000+ (search capped) (21 high-risk, 979 structural)\n"),
+     .files = seven_files_importing_each_other()},
     {.name = "no_snapshot",
      .args = {"--json", "--no-scan", "health"},
      .expect_stdout = Exactly(""),

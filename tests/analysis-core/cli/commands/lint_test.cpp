@@ -1,10 +1,13 @@
 // `corv lint` as CI runs it: the clean answer with and without a spinner,
-// invalid roots, the SARIF document alone on stdout, --fail on a
-// TypeScript finding, plain `lint` reporting what --fail finds, and the
-// JSON form.
+// invalid roots, the SARIF document alone on stdout and carrying every file
+// lint, --fail on a TypeScript finding, plain `lint` reporting what --fail
+// finds on stdout, and the JSON form.
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
@@ -63,18 +66,19 @@ const std::vector<CliCase> kCases = {
                       "\"id\": \"ghost-event\".*\"id\": \"orphan-listener\".*\"version\": \"0\\.12\\.4\"\n.*"
                       "\"version\": \"2\\.1\\.0\"\n\\}\n$"),
               Expect{}),
-    lint_case("deep_fail", {"lint", "--deep", "--fail"}, kTsIgnore, Exactly(""),
-              Matches("\\[corv\\]\\[lint\\] 1 TypeScript lint issue\\(s\\)\n  - .*src/main\\.ts:1:4 @ts-ignore(?s).*"
-                      "\\[!\\] Found 1 issue\\(s\\)\n$"),
-              1),
+    // The findings are the answer, on stdout (`corv lint > file` keeps them),
+    // named by their paths in the repository; the summary stays on stderr.
+    lint_case("deep_fail", {"lint", "--deep", "--fail"}, kTsIgnore,
+              Matches("^\\[corv\\]\\[lint\\] 1 TypeScript lint issue\\(s\\)\n  - src/main\\.ts:1:4 @ts-ignore"),
+              Matches("\\[!\\] Found 1 issue\\(s\\)\n$"), 1),
     lint_case("deep_without_fail", {"--json", "lint", "--deep"}, kTsIgnore,
               Matches("(?s)^\\{\n  \"issues\": \\[\n    \\{\n      \"column\": 4,\n.*\"kind\": \"file_lint\",\n"
                       "      \"line\": 1,\n      \"lint\": \"typescript\",\n.*\"total\": 1,\n.*\\}\n$"),
               Contains("1 TypeScript lint issue(s)"), 0),
     // Plain `lint` runs what --fail runs; only --fail sets the status.
-    lint_case("plain_reports_what_fail_finds", {"lint"}, kTauri, Exactly(""), Contains(kTauriReport)),
-    lint_case("fail_gates", {"lint", "--fail"}, kTauri, Exactly(""),
-              Matches("(?s).*  - save_all\n.*\\[!\\] Found 2 issue\\(s\\)\n$"), 1),
+    lint_case("plain_reports_what_fail_finds", {"lint"}, kTauri, Contains(kTauriReport), Expect{}),
+    lint_case("fail_gates", {"lint", "--fail"}, kTauri, Contains("  - save_all\n"),
+              Matches("\\[!\\] Found 2 issue\\(s\\)\n$"), 1),
     lint_case("tauri_alone_leaves_events_out", {"--quiet", "--json", "lint", "--tauri"}, kTauri,
               Exactly("{\n  \"issues\": [\n    {\n      \"kind\": \"missing_handler\",\n      \"locations\": [\n"
                       "        {\n          \"line\": 5,\n          \"path\": \"src/main.ts\"\n        }\n      ],\n"
@@ -118,6 +122,44 @@ TEST(LintOptions, SamePlaceBeforeAndAfterTheWord) {
     const CliOutput legacy = corv({"--sarif"});
     EXPECT_EQ(legacy.status, 0) << legacy.stderr_text;
     EXPECT_TRUE(legacy.stdout_text.starts_with("{\n  \"$schema\": ")) << legacy.stdout_text.substr(0, 200);
+}
+
+// TypeScript suppressions, a React effect without cleanup and a timer
+// never cleared.
+const std::vector<FixtureFile> kDeepFindings = {
+    {"package.json", "{\"name\":\"fixture\",\"dependencies\":{\"react\":\"18.0.0\"}}\n"},
+    {"src/main.ts", "// @ts-ignore\nconst x: number = 'a';\n// @ts-expect-error\nconst y: string = 1;\n"
+                    "console.log(x, y as any);\n"},
+    {"src/View.tsx", "import { useEffect, useState } from 'react';\n"
+                     "export function View() {\n  const [n, setN] = useState(0);\n"
+                     "  useEffect(() => {\n    setInterval(() => setN(n + 1), 1000);\n"
+                     "    window.addEventListener('resize', () => setN(0));\n  });\n  return null;\n}\n"},
+};
+
+// Every finding the text and the JSON list is a SARIF result too, under its
+// rule and at its file's path in the repository.
+TEST(LintSarif, CarriesEveryFileLintFinding) {
+    const FixtureRepo repo(kDeepFindings, FixtureRepo::Git::None);
+    const TempDir cache;
+    const auto corv = [&](std::vector<std::string> args) {
+        return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                        .cwd = repo.path().string()});
+    };
+    const nlohmann::json listed = nlohmann::json::parse(corv({"--json", "lint", "--deep"}).stdout_text);
+    const nlohmann::json sarif = nlohmann::json::parse(corv({"lint", "--deep", "--sarif"}).stdout_text);
+    const nlohmann::json& results = sarif["runs"][0]["results"];
+    ASSERT_GT(listed["summary"]["total"].get<std::size_t>(), 2u);
+    EXPECT_EQ(results.size(), listed["summary"]["total"].get<std::size_t>());
+    std::multiset<std::string> listed_rules;
+    std::multiset<std::string> sarif_rules;
+    for (const nlohmann::json& issue : listed["issues"]) {
+        listed_rules.insert(issue["rule"].get<std::string>() + " " + issue["file"].get<std::string>());
+    }
+    for (const nlohmann::json& result : results) {
+        sarif_rules.insert(result["ruleId"].get<std::string>() + " " +
+                           result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].get<std::string>());
+    }
+    EXPECT_EQ(sarif_rules, listed_rules);
 }
 
 }  // namespace

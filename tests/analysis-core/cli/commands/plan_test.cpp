@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +113,33 @@ TEST(CorvPlanFiles, AllWritesThreeFilesAndTheScriptParses) {
     auto checked = platform::run_process({.argv = {"bash", "-n"}, .stdin_text = script.stdout_text});
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->exit_code, 0) << checked->stderr_text;
+}
+
+// A package whose manifest names its main and bin files, a page that loads
+// a script and a Rust crate: only the files nothing names by path move.
+TEST(CorvPlanEntryPoints, FilesNamedByManifestsPagesAndCratesStay) {
+    FixtureRepo repo({{"package.json", "{\"name\": \"fx\", \"main\": \"src/main.js\", \"bin\": {\"fx\": \"./src/cli.js\"}}\n"},
+                      {"src/main.js", "import { helper } from './helper.js';\nexport function start() { return helper(); }\n"},
+                      {"src/cli.js", "import { start } from './main.js';\nstart();\n"},
+                      {"src/helper.js", "export function helper() { return 1; }\n"},
+                      {"src/app.js", "import { helper } from './helper.js';\nexport const app = helper();\n"},
+                      {"web/index.html", "<html><body><script src=\"../boot.js?v=2\"></script></body></html>\n"},
+                      {"boot.js", "import { app } from './src/app.js';\nconsole.log(app);\n"},
+                      {"crate/Cargo.toml", "[package]\nname = \"fxcrate\"\nversion = \"0.1.0\"\n"},
+                      {"crate/src/lib.rs", "pub mod util;\npub fn run() {}\n"},
+                      {"crate/src/util.rs", "pub fn u() {}\n"},
+                      {"crate/src/bin/tool.rs", "fn main() {}\n"},
+                      {"README.md", "# fx\n"}},
+                     FixtureRepo::Git::Commit);
+    const CliOutput plan = run_cli({.args = {"--quiet", "plan", "--json"}, .cwd = repo.path().string()});
+    ASSERT_EQ(plan.status, 0) << plan.stderr_text;
+    std::vector<std::string> moved;
+    const nlohmann::json parsed = nlohmann::json::parse(plan.stdout_text);
+    for (const nlohmann::json& move : parsed.at("moves")) {
+        moved.push_back(move.at("source").get<std::string>());
+    }
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, (std::vector<std::string>{"crate/src/util.rs", "src/app.js", "src/helper.js"}));
 }
 
 // A module used by four files of a Python package and of a Rust crate: the

@@ -1,6 +1,7 @@
 // `corv query who-imports|where-symbol` and `corv body` on a small barrel
 // repository: src/a.ts declares alpha, src/b.ts imports it, src/index.ts
-// re-exports it and src/c.ts imports the barrel.
+// re-exports it and src/c.ts imports the barrel. `corv impact` names the
+// same direct importers as who-imports.
 #include <string>
 #include <vector>
 
@@ -25,22 +26,36 @@ CliCase barrel_case(std::string name, std::vector<std::string> args, Expect out,
             .expect_stderr = std::move(err), .expect_status = status, .files = kBarrel};
 }
 
-const std::string kImportersOfA = "  src/b.ts - imports via import\n  src/c.ts - imports via import\n";
+const std::string kImportersOfA = "  src/b.ts - imports via import\n  src/index.ts - imports via re-export\n"
+                                  "via src/index.ts (1 files):\n  src/c.ts\n";
 
 const std::vector<CliCase> kQuery = {
     barrel_case("who_imports_path", {"query", "who-imports", "src/a.ts"}, Exactly("who-imports 'src/a.ts':\n" + kImportersOfA)),
-    barrel_case("who_imports_suffix", {"q", "who-imports", "a.ts", "extra"}, Exactly("who-imports 'a.ts':\n" + kImportersOfA)),
-    barrel_case("who_imports_symbol", {"query", "who-imports", "alpha"}, Exactly("who-imports 'alpha':\n" + kImportersOfA)),
+    barrel_case("impact_same_direct_importers", {"impact", "src/a.ts"},
+                Exactly("Impact analysis for: src/a.ts\n\nDirect consumers (2 files):\n  src/b.ts (import)\n"
+                        "  src/index.ts (re-export)\n\nTransitive impact (1 files):\n  [depth 2] src/c.ts (import)\n\n"
+                        "[!] Removing this file would affect 3 files (max depth: 2)\n"),
+                Contains("")),
+    barrel_case("who_imports_suffix_is_no_path", {"q", "who-imports", "a.ts", "extra"}, Exactly(""),
+                Exactly("[corv][error] File 'a.ts' not found in snapshot\n"), 1),
+    barrel_case("impact_suffix_is_no_path", {"impact", "a.ts"}, Exactly(""),
+                Contains("[corv][error] File 'a.ts' not found in snapshot\n"), 1),
+    barrel_case("who_imports_symbol", {"query", "who-imports", "alpha"},
+                Exactly("who-imports 'alpha':\n  src/b.ts - imports via import\n  src/c.ts - imports via import\n")),
     barrel_case("who_imports_directory", {"query", "who-imports", "./src/"},
                 Exactly("who-imports './src/':\n  src/c.ts - imports via import\n")),
-    barrel_case("who_imports_separator_respected", {"query", "who-imports", "ta.ts"},
-                Exactly("who-imports 'ta.ts':\n  (no results)\n")),
+    barrel_case("who_imports_separator_respected", {"query", "who-imports", "ta.ts"}, Exactly(""),
+                Exactly("[corv][error] File 'ta.ts' not found in snapshot\n"), 1),
+    barrel_case("who_imports_nobody", {"query", "who-imports", "src/c.ts"},
+                Exactly("who-imports 'src/c.ts':\n  (no results)\n")),
     barrel_case("who_imports_json", {"--json", "query", "who-imports", "src/a.ts"},
                 Exactly("{\n  \"kind\": \"who-imports\",\n  \"target\": \"src/a.ts\",\n  \"results\": [\n"
                         "    {\n      \"file\": \"src/b.ts\",\n      \"line\": null,\n"
                         "      \"context\": \"imports via import\"\n    },\n"
-                        "    {\n      \"file\": \"src/c.ts\",\n      \"line\": null,\n"
-                        "      \"context\": \"imports via import\"\n    }\n  ]\n}\n")),
+                        "    {\n      \"file\": \"src/index.ts\",\n      \"line\": null,\n"
+                        "      \"context\": \"imports via re-export\"\n    }\n  ],\n"
+                        "  \"via\": [\n    {\n      \"barrel\": \"src/index.ts\",\n      \"count\": 1,\n"
+                        "      \"files\": [\n        \"src/c.ts\"\n      ]\n    }\n  ]\n}\n")),
     barrel_case("where_symbol_trimmed", {"query", "where-symbol", "  alpha  "},
                 Matches("^where-symbol 'alpha':\n  src/a\\.ts:1 - export \\w+ alpha\n")),
     barrel_case("where_symbol_in_a_file", {"query", "where-symbol", "lib/two.ts::same"},

@@ -44,20 +44,50 @@ const std::vector<CliCase> kImpact = {
                Exactly("Impact analysis for: src/a.ts\n\nDirect consumers (1 files):\n  src/b.ts (import)\n\n"
                        "Transitive impact (1 files):\n  [depth 2] src/c.ts (import)\n\n"
                        "[!] Removing this file would affect 2 files (max depth: 2)\n")),
-    chain_case("suffix_names_the_stored_path", {"impact", "a.ts", "--depth", "1"},
+    chain_case("depth_one", {"impact", "./src/a.ts", "--depth", "1"},
                Exactly("Impact analysis for: src/a.ts\n\nDirect consumers (1 files):\n  src/b.ts (import)\n\n"
                        "[!] Removing this file would affect 1 files (max depth: 1)\n")),
-    chain_case("suffix_respects_separators", {"impact", "eta.ts"}, Exactly(""),
-               Contains("[corv][error] File not found in snapshot: eta.ts\n"), 1),
+    // A path that merely ends another file's path names nothing.
+    chain_case("suffix_is_no_path", {"impact", "a.ts"}, Exactly(""),
+               Contains("[corv][error] File 'a.ts' not found in snapshot\n"), 1),
     chain_case("json", {"--json", "impact", "src/z.ts"},
                Exactly("{\n  \"target\": \"src/z.ts\",\n  \"direct_consumers\": [],\n  \"transitive_consumers\": [],\n"
-                       "  \"total_affected\": 0,\n  \"max_depth\": 0\n}\n")),
+                       "  \"total_affected\": 0,\n  \"max_depth\": 0,\n  \"safe_to_delete\": true\n}\n")),
     chain_case("absolute_under_the_current_directory", {"impact", "{work}/src/b.ts"},
                Contains("Direct consumers (1 files):\n  src/c.ts (import)\n")),
     chain_case("missing", {"impact", "nothere.ts"}, Exactly(""),
-               Contains("[corv][error] File not found in snapshot: nothere.ts\n"), 1),
+               Contains("[corv][error] File 'nothere.ts' not found in snapshot\n"), 1),
 };
 CORV_CLI_CASES(CorvImpact, kImpact);
+
+// Files the graph cannot call unused: one an unresolved import may name,
+// one renamed away from under its importers.
+const std::vector<FixtureFile> kOpenImports = {
+    {"src/helper.ts", "export const help = 1;\n"},
+    {"src/app.ts", "import { help } from './helpers/helper';\nexport const app = help;\n"},
+    {"lib/renamed.ts", "export const r = 1;\n"},
+    {"lib/user.ts", "import { r } from './old';\nexport const u = r;\n"},
+};
+
+CliCase open_case(std::string name, std::vector<std::string> args, Expect out) {
+    return {.name = std::move(name), .args = std::move(args), .expect_stdout = std::move(out), .files = kOpenImports};
+}
+
+const std::vector<CliCase> kUnknownDependents = {
+    open_case("unresolved_import_may_name_it", {"impact", "src/helper.ts"},
+              Exactly("Impact analysis for: src/helper.ts\n\n[i] Dependents unknown: unresolved import "
+                      "'./helpers/helper' in src/app.ts:1 may name this file\n")),
+    open_case("json_reason", {"--json", "impact", "src/helper.ts"},
+              Contains("  \"safe_to_delete\": false,\n  \"reason\": \"unresolved import './helpers/helper' in "
+                       "src/app.ts:1 may name this file\"\n}\n")),
+    open_case("imports_of_a_missing_file", {"impact", "lib/renamed.ts"},
+              Exactly("Impact analysis for: lib/renamed.ts\n\n[i] 1 imports name a file that no longer exists: "
+                      "'./old' in lib/user.ts:1\n")),
+    open_case("no_leaf", {"--quiet", "hotspots", "--leaves"}, Exactly("\nImport Hotspots (4 files analyzed)\n\n"
+                      "LEAF (0 importers):\n        lib/user.ts\n        src/app.ts\n\n"
+                      "Showing 2 of 4 files (--limit 50)\nFiltered to leaf nodes only (--leaves)\n")),
+};
+CORV_CLI_CASES(CorvUnknownDependents, kUnknownDependents);
 
 const std::string kSliceOfB =
     "Slice for: src/b.ts\n\nCore (1 files, 2 LOC):\n  src/b.ts (2 LOC, ts)\n\nDeps (1 files, 1 LOC):\n"
@@ -146,12 +176,17 @@ const std::vector<CliCase> kQuery = {
 };
 CORV_CLI_CASES(CorvQuery, kQuery);
 
-// Bands by in-degree, edges to paths that are not files, and the 50 default.
+// Bands by in-degree (distinct importing files, each imports twice), edges
+// to paths that are not files, and the 50 default.
 TEST(Hotspots, BandsAndRanking) {
     snapshot::Snapshot snapshot;
     for (int i = 0; i < 60; ++i) snapshot.files.push_back(analyzer::new_file_analysis("f" + std::to_string(100 + i)));
-    const auto point = [&](const std::string& to, int times) {
-        for (int i = 0; i < times; ++i) snapshot.edges.push_back({"f100", to, "import"});
+    const auto point = [&](const std::string& to, int importers) {
+        for (int i = 0; i < importers; ++i) {
+            for (const char* label : {"import", "dynamic_import"}) {
+                snapshot.edges.push_back({"f" + std::to_string(150 + i), to, label});
+            }
+        }
     };
     point("f101", 10);
     point("f102", 9);
@@ -162,7 +197,7 @@ TEST(Hotspots, BandsAndRanking) {
     ASSERT_EQ(ranked.size(), 50u);
     EXPECT_EQ(ranked[0], (cli::HotspotEntry{"f101", 10, 0}));
     EXPECT_EQ(ranked[4], (cli::HotspotEntry{"ghost", 1, 0}));
-    EXPECT_EQ(ranked[5], (cli::HotspotEntry{"f100", 0, 25}));
+    EXPECT_EQ(ranked[5], (cli::HotspotEntry{"f100", 0, 0}));
     const std::string text = cli::render_hotspots_text(ranked, snapshot.files.size(), {});
     EXPECT_NE(text.find("CORE (10+ importers):\n  [ 10] f101\n\nSHARED (3-9 importers):\n  [  9] f102\n  [  3] f103\n\n"
                         "PERIPHERAL (1-2 importers):\n  [  2] f104\n  [  1] ghost\n\nLEAF (0 importers):\n        f100\n"),

@@ -33,17 +33,17 @@ const std::vector<CliCase> kCases = {
      .args = {"sniff"},
      .expect_stderr = Matches("^" + std::string("\\[DEPRECATED\\] 'corv sniff' will be removed in 0\\.9\\. Use: corv "
                                                 "findings\n") +
-                              "(?s).*\\[OK\\] Found 7 code smell\\(s\\)\n$"),
+                              "(?s).*\\[OK\\] Found 8 code smell\\(s\\)\n$"),
      .files = kRepo},
     {.name = "json_keeps_stdout_clean",
      .args = {"--json", "sniff"},
      .expect_stdout = Matches("(?s)^\\{\n  \"crowds\": \\[.*\"summary\": \\{\n    \"crowds\": 2,\n    "
-                              "\"dead_parrots\": 3,\n    \"total\": 7,\n    \"twins\": 2\n  \\},\n  \"twins\": \\[.*\\]\n\\}\n$"),
+                              "\"dead_parrots\": 4,\n    \"total\": 8,\n    \"twins\": 2\n  \\},\n  \"twins\": \\[.*\\]\n\\}\n$"),
      .expect_stderr = Exactly(kDeprecated + "[corv] No snapshot found, running initial scan...\n"),
      .files = kRepo},
     {.name = "dead_only",
      .args = {"--json", "sniff", "--dead-only"},
-     .expect_stdout = Matches("(?s)^\\{\n  \"crowds\": null,\n.*\"total\": 3,\n    \"twins\": 0\n  \\},\n  "
+     .expect_stdout = Matches("(?s)^\\{\n  \"crowds\": null,\n.*\"total\": 4,\n    \"twins\": 0\n  \\},\n  "
                               "\"twins\": null\n\\}\n$"),
      .files = kRepo},
     {.name = "crowds_and_dead_compute_nothing",

@@ -167,6 +167,10 @@ private:
         while (group_has_live_process(pid_) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
     }
 
+public:
+    pid_t pid() const { return pid_; }
+
+private:
     static inline int count_ = 0;
     fs::path log_;
     pid_t pid_ = -1;
@@ -399,16 +403,87 @@ TEST(Watch, BackgroundWatcherRefusesALogThatIsNoFile) {
     }
 }
 
+// The language server has no socket: started here it would have no client.
+TEST(Watch, LspIsRefusedWithWhatTheEditorDoes) {
+    WatchFixture fixture(kRepo);
+    const CliOutput refused = fixture.run({"watch", "--lsp"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.stderr_text.find("`corvane-lsp --stdio`"), std::string::npos) << refused.stderr_text;
+    EXPECT_FALSE(fs::exists(fixture.repo / ".corvane/watch.lock"));
+}
+
 TEST(Watch, ACompanionThatCannotStartIsLeftOut) {
     WatchFixture fixture(kRepo);
-    Watcher watcher(fixture, {"watch", "--lsp"}, {{"CORVANE_LSP_BIN", "/nonexistent/corvane-lsp"}});
+    Watcher watcher(fixture, {"watch", "--http"}, {{"CORVANE_MCP_BIN", "/nonexistent/corvane-mcp"}});
     ASSERT_TRUE(watcher.ready()) << watcher.output();
     const std::string output = watcher.output();
-    EXPECT_NE(output.find("[watch] starting corvane-lsp companion: /nonexistent/corvane-lsp\n"
-                          "[watch] could not spawn corvane-lsp companion: "),
+    EXPECT_NE(output.find("(/nonexistent/corvane-mcp)\n[watch] could not spawn corvane-mcp http companion: "),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find("[watch] continuing without LSP co-process.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("[watch] continuing without --http co-process.\n"), std::string::npos) << output;
+}
+
+// A /proc file (its size says 0: read to the end).
+std::string proc_text(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The child of `parent` running the program `name`; 0 when there is none.
+pid_t child_named(pid_t parent, const std::string& name) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string stat = proc_text(entry.path() / "stat");
+        const std::size_t open = stat.find('(');
+        const std::size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        fields >> state >> ppid;
+        // By its program: a process may rename its main thread.
+        std::error_code link_error;
+        const fs::path program = fs::read_symlink(entry.path() / "exe", link_error);
+        if (ppid == parent && state != 'Z' && !link_error && program.filename() == name) {
+            return static_cast<pid_t>(std::stol(stat.substr(0, open)));
+        }
+    }
+    return 0;
+}
+
+bool alive(pid_t pid) {
+    const std::string stat = proc_text("/proc/" + std::to_string(pid) + "/stat");
+    return !stat.empty() && stat.find(") Z") == std::string::npos;
+}
+
+// Found in the build tree beside corv's folder, and gone with the watcher.
+TEST(Watch, HttpCompanionFromTheBuildTreeEndsWithTheWatcher) {
+    WatchFixture fixture(kRepo);
+    const std::string port = std::to_string(20000 + (::getpid() + 11) % 30000);
+    Watcher watcher(fixture, {"watch", "--http", "--port", port}, {{"PATH", "/usr/bin:/bin"}});
+    ASSERT_TRUE(watcher.ready()) << watcher.output();
+    const fs::path built = fs::path(program_path("corv")).parent_path().parent_path() / "mcp-server/corvane-mcp";
+    EXPECT_NE(watcher.output().find("(" + built.string() + ")\n"), std::string::npos) << watcher.output();
+
+    // Under `timeout`, which would pass a signal on to its whole group: the
+    // watcher itself is signalled.
+    const pid_t corv = child_named(watcher.pid(), "corv");
+    ASSERT_GT(corv, 0) << watcher.output();
+    pid_t companion = 0;
+    const auto deadline = Clock::now() + 20s;
+    while (companion == 0 && Clock::now() < deadline) {
+        companion = child_named(corv, "corvane-mcp");
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GT(companion, 0) << watcher.output();
+    ::kill(corv, SIGTERM);
+    EXPECT_TRUE(watcher.ended_within(20s).has_value());
+    const auto gone = Clock::now() + 10s;
+    while (alive(companion) && Clock::now() < gone) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(alive(companion)) << "corvane-mcp " << companion << " outlived the watcher";
+    if (alive(companion)) ::kill(companion, SIGKILL);
 }
 
 TEST(Watch, HttpCompanionGetsItsBindAddressAndRoot) {

@@ -14,7 +14,6 @@
 #include "findings/crowds/classify_crowd.h"
 #include "findings/crowds/crowd_test_path.h"
 #include "findings/crowds/detect_crowds.h"
-#include "findings/crowds/crowd_importer_index.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -84,35 +83,23 @@ TEST(CrowdBuilder, InvalidPatternMatchesLiterallyAndCaseSensitively) {
     EXPECT_EQ(find_crowd_members({file("src/c++.ts")}, compile_crowd_pattern("c++")).size(), 1U);
 }
 
-TEST(CrowdBuilder, ImporterCountsFollowTrimmedKeysAndBarrels) {
+TEST(CrowdBuilder, ImporterCountsAreDistinctDirectImporters) {
     const std::vector<FileAnalysis> files = {file("src/ui/Button/index.tsx"), file("src/ui/Card.tsx"),
                                              file("main.ts")};
     const std::vector<GraphEdge> edges = {
-        edge("a.ts", "src/ui/Button"),          // trimmed key
-        edge("b.ts", "/repo/src/ui/Card.tsx"),  // ends with "/" + path
-        edge("src/ui/index.ts", "src/ui/Card.tsx", "reexport"),
-        edge("c.ts", "src/ui/index.ts"),  // importer of the barrel
-        edge("d.ts", "src/ui"),           // importer of the barrel's directory
-        edge("e.ts", "x/main.ts"),
-        edge("f.ts", "x/main.ts"),
+        edge("a.ts", "src/ui/Button/index.tsx"),
+        edge("b.ts", "src/ui/Card.tsx"),
+        edge("b.ts", "src/ui/Card.tsx", "dynamic_import"),        // the same importer again
+        edge("src/ui/index.ts", "src/ui/Card.tsx", "reexport"),  // a barrel re-exporting it imports it
+        edge("c.ts", "src/ui/index.ts"),                          // imports only the barrel
+        edge("e.ts", "x/main.ts"),                                // another file's path ends with main.ts
     };
-    CrowdImporterIndex index(edges);
-    EXPECT_EQ(index.importer_count("src/ui/Button/index.tsx"), 1U);
-    EXPECT_EQ(index.importer_count("src/ui/Card.tsx"), 3U);  // b, c, d; not the barrel
-    EXPECT_EQ(index.importer_count("main.ts"), 2U);
-    EXPECT_EQ(classify_crowd(files, "ui", &edges).members.front().file, "src/ui/Card.tsx");
-}
-
-TEST(CrowdBuilder, ImporterCountsKeepToWholePathSegments) {
-    // One file imports the utils barrel; many import files beside it.
-    const std::vector<GraphEdge> edges = {
-        edge("src/app.js", "src/utils/index.js"),   edge("src/a.js", "src/utils/date.js"),
-        edge("src/b.js", "src/utils/format.js"),    edge("src/c.js", "lib/src/utils2/index.js"),
-        edge("src/d.js", "vendor/mysrc/utils"),
-    };
-    CrowdImporterIndex index(edges);
-    EXPECT_EQ(index.importer_count("src/utils/index.js"), 1U);
-    EXPECT_EQ(index.importer_count("src/utils"), 1U);
+    const Crowd crowd = classify_crowd(files, "ui", &edges);
+    std::vector<std::string> counted;
+    for (const CrowdMember& member : crowd.members) counted.push_back(member.file + "=" + std::to_string(member.importer_count));
+    EXPECT_EQ(counted, (std::vector<std::string>{"src/ui/Card.tsx=2", "src/ui/Button/index.tsx=1"}));
+    const std::vector<FileAnalysis> mains = {file("main.ts"), file("src/main2.ts")};
+    EXPECT_EQ(classify_crowd(mains, "main", &edges).members.front().importer_count, 0U);
 }
 
 TEST(CrowdBuilder, WithoutEdgesCountsExactImportSources) {
@@ -341,80 +328,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CrowdTestPath,
                                            TestPathCase{"src/contest.py", false},
                                            TestPathCase{"tests/unit/a.ts", false}, TestPathCase{"src/..", false},
                                            TestPathCase{"a/test_x.py/.", true}, TestPathCase{".", false}));
-
-// The walk as the rules state it, every edge read for every key.
-std::uint64_t plain_importer_count(const std::vector<GraphEdge>& edges, const std::string& path) {
-    const std::vector<std::string> index_files = {"/index.ts", "/index.tsx", "/index.js"};
-    std::string trimmed = path;
-    for (const std::string& suffix : index_files) {
-        while (trimmed.ends_with(suffix)) trimmed.resize(trimmed.size() - suffix.size());
-    }
-    std::set<std::string> handled;
-    std::vector<std::string> pending{path, trimmed};
-    std::set<std::string> importers;
-    while (!pending.empty()) {
-        const std::string key = pending.back();
-        pending.pop_back();
-        if (!handled.insert(key).second) continue;
-        if (!(key.size() >= 3 && (key.ends_with(".ts") || key.ends_with(".tsx") || key.ends_with(".js")))) {
-            for (const std::string& suffix : index_files) pending.push_back(key + suffix);
-        }
-        std::optional<std::string> directory;
-        for (const std::string& suffix : index_files) {
-            if (key.ends_with(suffix)) {
-                directory = key.substr(0, key.size() - suffix.size());
-                break;
-            }
-        }
-        for (const GraphEdge& e : edges) {
-            const bool refers = e.to == key || e.to.ends_with("/" + key) ||
-                                (directory && (e.to == *directory || e.to.ends_with("/" + *directory)));
-            if (!refers) continue;
-            if (e.label == "reexport") {
-                pending.push_back(e.from);
-            } else {
-                importers.insert(e.from);
-            }
-        }
-    }
-    return importers.size();
-}
-
-TEST(CrowdImporterIndex, EqualsThePlainWalkOnRandomGraphs) {
-    std::mt19937 random(20240611);
-    const std::vector<std::string> parts = {"src", "ui", "a", "b", "lib", "index.ts", "index.tsx", "index.js",
-                                            "c.ts", "d.tsx", "e.js", "ui.ts", "s"};
-    auto random_path = [&]() {
-        std::string path;
-        const int depth = 1 + static_cast<int>(random() % 4);
-        for (int d = 0; d < depth; ++d) {
-            if (d > 0 || random() % 5 == 0) path += '/';
-            path += parts[random() % parts.size()];
-        }
-        if (random() % 7 == 0) path = path.substr(random() % path.size());
-        return path;
-    };
-    for (int round = 0; round < 40; ++round) {
-        std::vector<GraphEdge> edges;
-        const int edge_count = 1 + static_cast<int>(random() % 60);
-        for (int e = 0; e < edge_count; ++e) {
-            edges.push_back(edge(random_path(), random_path(), random() % 3 == 0 ? "reexport" : "import"));
-        }
-        CrowdImporterIndex index(edges);
-        for (int probe = 0; probe < 30; ++probe) {
-            const std::string path = random() % 2 == 0 ? edges[random() % edges.size()].to : random_path();
-            ASSERT_EQ(index.importer_count(path), plain_importer_count(edges, path)) << "path " << path;
-        }
-        // A batch large enough to be counted on several threads.
-        std::vector<std::string> batch(1100);
-        for (std::string& path : batch) path = random() % 2 == 0 ? edges[random() % edges.size()].to : random_path();
-        const std::vector<std::uint64_t> counts = index.importer_counts(batch);
-        ASSERT_EQ(counts.size(), batch.size());
-        for (std::size_t at = 0; at < batch.size(); ++at) {
-            ASSERT_EQ(counts[at], plain_importer_count(edges, batch[at])) << "batch path " << batch[at];
-        }
-    }
-}
 
 }  // namespace
 }  // namespace corv::analyzer::findings

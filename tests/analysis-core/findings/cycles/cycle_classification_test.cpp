@@ -1,7 +1,7 @@
 // Cycle classification: the kind, compilability, risk and suggestion of the
-// cycles the examples describe (a plain ring of three is a real cycle, not a
-// "shared utility"), the fixture mark, the
-// Rust module-child test, and the JSON form.
+// cycles the examples describe (two files importing each other as they load
+// break; a closed ring of static imports is never a diamond), the fixture
+// mark, the Rust module-child test, and the JSON form.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -51,21 +51,46 @@ TEST(CycleClassification, RustParentModuleAndChild) {
                    "Idiomatic Rust - no action needed"});
 }
 
+// Two files importing each other as they load break; a lazy, dynamic or
+// type-only import on either side, or two modules of a Rust crate, leave a
+// structural cycle.
 TEST(CycleClassification, TwoFilesReferencingEachOther) {
     const std::vector<std::string> files = {"a.ts", "b.ts"};
     expect_record(classify_cycle_pattern(files, ring(files)),
-                  {CyclePattern::HardBidirectional, Compilability::Structural, "Bidirectional reference", "low",
+                  {CyclePattern::HardBidirectional, Compilability::Breaking, "Bidirectional reference", "high",
                    "Review for tight coupling"});
+    for (const std::string label : {"lazy_import", "dynamic_import", "type_import", "reexport_type", "implicit_symbol"}) {
+        std::vector<GraphEdge> edges = ring(files);
+        edges[1].label = label;
+        SCOPED_TRACE(label);
+        expect_record(classify_cycle_pattern(files, edges),
+                      {CyclePattern::HardBidirectional, Compilability::Structural, "Bidirectional reference", "low",
+                       "Review for tight coupling"});
+    }
+    // A second, static import the same way makes the ring static again.
+    std::vector<GraphEdge> both = ring(files);
+    both[1].label = "dynamic_import";
+    both.push_back({"b.ts", "a.ts", "reexport"});
+    EXPECT_EQ(classify_cycle_pattern(files, both).compilability, Compilability::Breaking);
+    // The modules of one Rust crate compile together, whatever they name.
+    const std::vector<std::string> crate = {"src/a.rs", "src/b.rs"};
+    EXPECT_EQ(classify_cycle_pattern(crate, ring(crate)).compilability, Compilability::Structural);
 }
 
+// A closed ring of static imports is a cycle however many of its files share
+// a module; closed only through a dynamic import, the shared module is a
+// diamond.
 TEST(CycleClassification, AThreeFileRingIsACycle) {
     const auto files = files_named(3);
     expect_record(classify_cycle_pattern(files, ring(files)),
                   {CyclePattern::HardBidirectional, Compilability::Structural, "Cross-module references (3 files)",
                    "low", "Review for tight coupling"});
-    // A file that two of the three import is the shared module.
     std::vector<GraphEdge> shared = ring(files);
     shared.push_back({"src/a.ts", "src/c.ts", "import_ref"});
+    expect_record(classify_cycle_pattern(files, shared),
+                  {CyclePattern::HardBidirectional, Compilability::Structural, "Cross-module references (3 files)",
+                   "low", "Review for tight coupling"});
+    shared[2].label = "dynamic_import";  // c -> a
     const CycleClassification fan = classify_cycle_pattern(files, shared);
     expect_record(fan, {CyclePattern::FanPattern, Compilability::DiamondDependency, "Shared utility module", "none",
                         std::nullopt});
@@ -85,19 +110,22 @@ TEST(CycleClassification, LargerRingsByLength) {
                    "medium", "Consider facade pattern to reduce coupling"});
 }
 
-TEST(CycleClassification, DiamondShapeOfABidirectionalCycle) {
+TEST(CycleClassification, DiamondShapeOnlyWhenTheRingIsNotStatic) {
     // Four files where b and d also import each other.
     const std::vector<std::string> files = files_named(4);
     std::vector<GraphEdge> edges = ring(files, "ref");
     edges.push_back({"src/b.ts", "src/d.ts", "ref"});
     edges.push_back({"src/d.ts", "src/b.ts", "ref"});
-    const CycleClassification diamond = classify_cycle_pattern(files, edges);
-    EXPECT_EQ(diamond.classification, CyclePattern::FanPattern);  // b: in-degree 2 >= 4/2, out-degree 2
+    EXPECT_EQ(classify_cycle_pattern(files, edges).compilability, Compilability::Structural);
+    edges[3].label = "dynamic_import";  // d -> a
+    EXPECT_EQ(classify_cycle_pattern(files, edges).classification, CyclePattern::FanPattern);
     // Six files: c is imported twice (below the fan threshold of 3) and
     // imports once.
     const std::vector<std::string> six = files_named(6);
     std::vector<GraphEdge> shared = ring(six, "ref");
     shared.push_back({"src/a.ts", "src/c.ts", "ref"});
+    EXPECT_EQ(classify_cycle_pattern(six, shared).compilability, Compilability::Structural);
+    shared[5].label = "dynamic_import";  // f -> a
     const CycleClassification record = classify_cycle_pattern(six, shared);
     EXPECT_EQ(record.classification, CyclePattern::HardBidirectional);
     EXPECT_EQ(record.compilability, Compilability::DiamondDependency);

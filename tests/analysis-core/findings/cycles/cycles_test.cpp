@@ -58,9 +58,10 @@ TEST(ImportCycles, LabelsThatTakeEdgesOut) {
     }
 }
 
-TEST(ImportCycles, SelfImportIsAStrictCycleNeverLazy) {
+// A crate root's `use crate::…` or a file importing its own barrel.
+TEST(ImportCycles, SelfImportIsNoCycle) {
     const ImportCycles cycles = find_import_cycles({edge("src/a.ts", "src/a.ts"), edge("x.ts", "x.ts", "lazy_import")});
-    EXPECT_EQ(cycles.strict, Cycles({{"src/a.ts"}}));
+    EXPECT_TRUE(cycles.strict.empty());
     EXPECT_TRUE(cycles.lazy.empty());
 }
 
@@ -113,7 +114,35 @@ TEST(ImportCycles, AtMostTenChainsPerComponent) {
             if (from != to) edges.push_back(edge(from, to));
         }
     }
-    EXPECT_EQ(find_import_cycles(edges).strict.size(), 10u);
+    const ImportCycles cycles = find_import_cycles(edges);
+    EXPECT_EQ(cycles.strict.size(), 10u);
+    // All 84 elementary cycles are found and counted; ten are listed.
+    EXPECT_EQ(cycles.strict_unlisted.size(), 74u);
+    ASSERT_EQ(cycles.capped.size(), 1u);
+    EXPECT_EQ(cycles.capped[0].listed, 10u);
+    EXPECT_EQ(cycles.capped[0].found, 84u);
+    EXPECT_FALSE(cycles.capped[0].search_capped);
+}
+
+// With a focus, every cycle through a focused file is found, in whichever
+// group holds it, and no other.
+TEST(ImportCycles, FocusKeepsTheCyclesThroughItsFiles) {
+    // A hub importing twelve files that each import it back, and a ring apart.
+    std::vector<GraphEdge> edges;
+    for (int i = 1; i <= 12; ++i) {
+        edges.push_back(edge("src/hub.ts", "src/m" + std::to_string(i) + ".ts"));
+        edges.push_back(edge("src/m" + std::to_string(i) + ".ts", "src/hub.ts"));
+    }
+    for (const auto& [from, to] : {std::pair{"lib/x.ts", "lib/y.ts"}, {"lib/y.ts", "lib/z.ts"}, {"lib/z.ts", "lib/x.ts"}}) {
+        edges.push_back(edge(from, to));
+    }
+    const EdgeEndNumbers numbered(edges);
+    const CycleFocus twelfth{[](std::string_view path) { return path == "src/m12.ts"; }};
+    EXPECT_EQ(find_import_cycles(edges, numbered, &twelfth).strict, Cycles({{"src/hub.ts", "src/m12.ts"}}));
+    const CycleFocus lib{[](std::string_view path) { return path.starts_with("lib/"); }};
+    EXPECT_EQ(find_import_cycles(edges, numbered, &lib).strict, Cycles({{"lib/x.ts", "lib/y.ts", "lib/z.ts"}}));
+    const CycleFocus nowhere{[](std::string_view) { return false; }};
+    EXPECT_TRUE(find_import_cycles(edges, numbered, &nowhere).strict.empty());
 }
 
 TEST(ImportCycles, LazyCycleOverTheFilesOfAStrictCycleIsNotLazy) {
@@ -146,6 +175,7 @@ Cycles reference_cycles(const std::vector<GraphEdge>& edges) {
     std::map<std::string, std::vector<std::string>> successors;
     std::set<std::string> nodes;
     for (const GraphEdge& e : edges) {
+        if (e.from == e.to) continue;  // no cycle
         successors[e.from].push_back(e.to);
         nodes.insert(e.from);
         nodes.insert(e.to);
@@ -184,13 +214,9 @@ Cycles reference_cycles(const std::vector<GraphEdge>& edges) {
     Cycles result;
     for (const std::vector<std::string>& component : components) {
         const std::set<std::string> members(component.begin(), component.end());
-        const std::vector<std::string>& own = successors[component[0]];
-        if (component.size() == 1) {
-            if (std::find(own.begin(), own.end(), component[0]) != own.end()) result.push_back(component);
-            continue;
-        }
+        if (component.size() == 1) continue;
         // Two-file cycles first, the smallest first; the search goes one past
-        // the cap of ten.
+        // the bound of a thousand, and ten are listed.
         Cycles found;
         for (const std::string& a : component) {
             for (const std::string& b : successors[a]) {
@@ -202,20 +228,21 @@ Cycles reference_cycles(const std::vector<GraphEdge>& edges) {
         }
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
-        if (found.size() > 11) found.resize(11);
+        if (found.size() > 1001) found.resize(1001);
+        std::set<Cycle> known(found.begin(), found.end());
         for (const std::string& start : component) {
-            if (found.size() >= 11) break;
+            if (found.size() >= 1001) break;
             std::vector<std::pair<std::string, Cycle>> pending{{start, {start}}};
             while (!pending.empty()) {
                 auto [node, path] = pending.back();
                 pending.pop_back();
-                if (found.size() >= 11) break;
+                if (found.size() >= 1001) break;
                 for (const std::string& w : successors[node]) {
                     if (!members.contains(w)) continue;
                     if (w == start) {
                         Cycle chain = path;
                         std::rotate(chain.begin(), std::min_element(chain.begin(), chain.end()), chain.end());
-                        if (std::find(found.begin(), found.end(), chain) == found.end()) found.push_back(chain);
+                        if (known.insert(chain).second) found.push_back(chain);
                     } else if (std::find(path.begin(), path.end(), w) == path.end()) {
                         Cycle longer = path;
                         longer.push_back(w);

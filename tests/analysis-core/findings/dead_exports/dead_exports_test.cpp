@@ -342,3 +342,25 @@ TEST(DeadExports, EmptyInputGivesEmptyResult) { EXPECT_TRUE(dead_symbols({}).emp
 
 }  // namespace
 }  // namespace corv::analyzer::findings
+
+namespace corv::analyzer::findings {
+namespace {
+
+// `from . import db` then `db.setup(app)`: a module imported by name is
+// used through its attributes, so the importer's used names count for it.
+TEST(DeadExports, PythonModuleImportedByNameIsUsedThroughItsAttributes) {
+    FileAnalysis package = file("app/__init__.py", {}, "python");
+    package.imports.push_back(import_of(".", "app/db.py", {"db"}));
+    package.local_uses = {"setup", "app"};
+    const FileAnalysis db = file("app/db.py", {"setup", "unused_helper"}, "python");
+    EXPECT_EQ(dead_symbols({package, db}), std::vector<std::string>{"app/db.py:unused_helper"});
+    // A name imported from the module is no module import: the importer's
+    // other names do not count for it.
+    FileAnalysis direct = file("app/__init__.py", {}, "python");
+    direct.imports.push_back(import_of(".db", "app/db.py", {"setup"}));
+    direct.local_uses = {"unused_helper"};
+    EXPECT_EQ(dead_symbols({direct, db}), std::vector<std::string>{"app/db.py:unused_helper"});
+}
+
+}  // namespace
+}  // namespace corv::analyzer::findings

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/dependents/direct_importers.h"
 #include "findings/impact/impact.h"
 #include "findings/impact/impact_render.h"
 #include "snapshot/new_file_analysis.h"
@@ -60,12 +61,16 @@ TEST(Impact, AbsoluteTargetUnderARoot) {
     EXPECT_EQ(result.target, "/w/repo/src/a.ts");
 }
 
-TEST(Impact, TargetLookupRespectsSeparators) {
+TEST(Impact, TargetLookupNamesWholePaths) {
     snapshot::Snapshot snapshot;
-    snapshot.files = {new_file_analysis("src/beta.ts"), new_file_analysis("src/eta.ts")};
-    EXPECT_EQ(find_impact_target(snapshot, "eta.ts")->path, "src/eta.ts");
-    EXPECT_EQ(find_impact_target(snapshot, "src/beta.ts")->path, "src/beta.ts");
-    EXPECT_EQ(find_impact_target(snapshot, "ta.ts"), nullptr);
+    snapshot.files = {new_file_analysis("src/beta.ts"), new_file_analysis("packages/p/src/nope.ts")};
+    snapshot.metadata.roots = {"/w/repo"};
+    EXPECT_EQ(find_snapshot_file(snapshot, "src/beta.ts")->path, "src/beta.ts");
+    EXPECT_EQ(find_snapshot_file(snapshot, "./src/beta.ts")->path, "src/beta.ts");
+    EXPECT_EQ(find_snapshot_file(snapshot, "/w/repo/src/beta.ts")->path, "src/beta.ts");
+    // A path that only ends another file's path names nothing.
+    EXPECT_EQ(find_snapshot_file(snapshot, "beta.ts"), nullptr);
+    EXPECT_EQ(find_snapshot_file(snapshot, "src/nope.ts"), nullptr);
 }
 
 TEST(ImpactRender, TextAndJson) {
@@ -83,12 +88,12 @@ TEST(ImpactRender, TextAndJson) {
     EXPECT_EQ(format_impact_text(none), "Impact analysis for: d.ts\n\n[OK] No files depend on this file. Safe to remove.\n");
     EXPECT_EQ(render_impact_json(none),
               "{\n  \"target\": \"d.ts\",\n  \"direct_consumers\": [],\n  \"transitive_consumers\": [],\n"
-              "  \"total_affected\": 0,\n  \"max_depth\": 0\n}");
+              "  \"total_affected\": 0,\n  \"max_depth\": 0,\n  \"safe_to_delete\": true\n}");
     EXPECT_EQ(render_impact_json(analyze_impact(snapshot, "c.ts", std::nullopt)),
               "{\n  \"target\": \"c.ts\",\n  \"direct_consumers\": [\n    {\n      \"file\": \"d.ts\",\n"
               "      \"depth\": 1,\n      \"import_type\": \"import\",\n      \"chain\": [\n        \"c.ts\",\n"
               "        \"d.ts\"\n      ]\n    }\n  ],\n  \"transitive_consumers\": [],\n  \"total_affected\": 1,\n"
-              "  \"max_depth\": 1\n}");
+              "  \"max_depth\": 1,\n  \"safe_to_delete\": false\n}");
 }
 
 }  // namespace

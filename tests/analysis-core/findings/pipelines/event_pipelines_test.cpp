@@ -25,13 +25,18 @@ FileAnalysis file(std::string path) {
 }
 
 EventRef event(std::string name, std::uint64_t line, std::optional<std::string> raw = std::nullopt,
-               bool awaited = false) {
+               bool awaited = false, std::string kind = "emit_const") {
     EventRef ref;
     ref.raw_name = std::move(raw);
     ref.name = std::move(name);
     ref.line = line;
     ref.awaited = awaited;
+    ref.kind = std::move(kind);
     return ref;
+}
+
+EventRef literal_emit(std::string name, std::uint64_t line) {
+    return event(name, line, name, false, "emit_literal");
 }
 
 PipelineSummary analyze(const std::vector<FileAnalysis>& files, const snapshot::CommandSiteMap& calls = {},
@@ -71,41 +76,62 @@ TEST(EventPipelines, EmptyInputGivesTheEmptySummary) {
     EXPECT_TRUE(summary.cut_chains.empty());
 }
 
-TEST(EventPipelines, QuotedGhostEmitsWrittenTwoWaysShareOnePipeline) {
+TEST(EventPipelines, LiteralGhostEmitsWrittenTwoWaysShareOnePipeline) {
     FileAnalysis a = file("src-tauri/a.rs");
-    a.event_emits = {event("user:login", 3, "\"user:login\"")};
+    a.event_emits = {literal_emit("user:login", 3)};
     FileAnalysis b = file("src-tauri/b.rs");
-    b.event_emits = {event("user-login", 7, "'user-login'")};
+    b.event_emits = {literal_emit("user-login", 7)};
     const json document = analyze({b, a}).document;
 
     const json& items = document["events"]["items"];
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]["normalized"], "user_login");
     EXPECT_EQ(items[0]["status"], "ghost");
-    EXPECT_EQ(items[0]["name"], "\"user:login\"");
+    EXPECT_EQ(items[0]["name"], "user-login");
     EXPECT_EQ(items[0]["emitters"][0]["path"], "src-tauri/a.rs");  // sorted by path
     EXPECT_EQ(document["events"]["ghostEmits"], json::parse(R"([
-        {"confidence": "high", "line": 3, "name": "\"user:login\"", "normalized": "user_login",
-         "path": "src-tauri/a.rs", "payload": null, "recommendation": "safe_to_remove"},
-        {"confidence": "high", "line": 7, "name": "'user-login'", "normalized": "user_login",
-         "path": "src-tauri/b.rs", "payload": null, "recommendation": "safe_to_remove"}])"));
+        {"confidence": "high", "line": 7, "name": "user-login", "normalized": "user_login",
+         "path": "src-tauri/b.rs", "payload": null, "recommendation": "safe_to_remove"},
+        {"confidence": "high", "line": 3, "name": "user:login", "normalized": "user_login",
+         "path": "src-tauri/a.rs", "payload": null, "recommendation": "safe_to_remove"}])"));
     EXPECT_EQ(document["risks"], json::parse(R"([
-        {"aliases": ["\"user:login\"", "'user-login'"], "normalized": "user_login", "type": "name_mismatch"}])"));
+        {"aliases": ["user-login", "user:login"], "normalized": "user_login", "type": "name_mismatch"}])"));
 }
 
-TEST(EventPipelines, GhostAdviceFollowsTheWrittenName) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"`user:${id}`", "verify_dynamic_value", "low"}, {"'a${b}'", "verify_dynamic_value", "low"},
-        {"EVENT_NAME", "verify_variable_value", "low"},  {"\"tauri://close\"", "check_system_docs", "low"},
-        {"\"ready\"", "safe_to_remove", "high"},         {"ready", "verify_variable_value", "low"},
+TEST(EventPipelines, GhostAdviceFollowsHowTheNameIsWritten) {
+    struct Case {
+        EventRef emit;
+        std::string recommendation;
+        std::string confidence;
     };
-    for (const auto& [written, recommendation, confidence] : cases) {
+    EventRef templated = event("user:*", 1, "user:${...}", false, "emit_dynamic");
+    templated.is_dynamic = true;
+    const std::vector<Case> cases = {
+        {templated, "verify_dynamic_value", "low"},
+        {event("x", 1, "EVENT_NAME", false, "emit_const"), "verify_variable_value", "low"},
+        {literal_emit("tauri://close", 1), "check_system_docs", "low"},
+        {literal_emit("ready", 1), "safe_to_remove", "high"},
+    };
+    for (const Case& c : cases) {
         FileAnalysis f = file("src/a.ts");
-        f.event_emits = {event("x", 1, written)};
+        f.event_emits = {c.emit};
         const json ghost = analyze({f}).document["events"]["ghostEmits"][0];
-        EXPECT_EQ(ghost["recommendation"], recommendation) << written;
-        EXPECT_EQ(ghost["confidence"], confidence) << written;
+        EXPECT_EQ(ghost["recommendation"], c.recommendation) << c.emit.kind;
+        EXPECT_EQ(ghost["confidence"], c.confidence) << c.emit.kind;
     }
+}
+
+// A listener whose name is a variable could hear any emit: no ghost is
+// certain then, and the dynamic sites themselves join no pipeline.
+TEST(EventPipelines, DynamicNamesJoinNothingAndLowerGhostConfidence) {
+    FileAnalysis f = file("src/a.ts");
+    f.event_emits = {literal_emit("ready", 1), event("event", 2, "event", false, "emit_ident")};
+    f.event_listens = {event("name", 3, "name", false, "listen_ident")};
+    const json events = analyze({f}).document["events"];
+    ASSERT_EQ(events["items"].size(), 1u);
+    EXPECT_EQ(events["items"][0]["normalized"], "ready");
+    EXPECT_EQ(events["ghostEmits"][0]["confidence"], "low");
+    EXPECT_TRUE(events["orphanListeners"].empty());
 }
 
 TEST(EventPipelines, SystemEventListenersAreNeverOrphans) {
@@ -213,13 +239,13 @@ TEST(EventPipelines, CommandChainsWithScopeAndPayloads) {
 TEST(EventPipelines, HandlerEmitsListTheHandlersFileAndAreCut) {
     FileAnalysis rust = file("src-tauri/main.rs");
     for (std::uint64_t line = 1; line <= handler_emit_limit + 1; ++line) {
-        rust.event_emits.push_back(event("tick", line, "\"tick\""));
+        rust.event_emits.push_back(literal_emit("tick", line));
     }
     const snapshot::CommandSiteMap handlers = {{"run", {{"src-tauri/main.rs", 3, "run"}}}};
     const PipelineSummary summary = analyze({rust}, {}, handlers);
     const json& emits = summary.document["commands"]["chains"][0]["handlerEmits"];
     ASSERT_EQ(emits.size(), handler_emit_limit);
-    EXPECT_EQ(emits[0], json::parse(R"({"handler": "run", "line": 1, "name": "\"tick\"", "normalized": "tick",
+    EXPECT_EQ(emits[0], json::parse(R"({"handler": "run", "line": 1, "name": "tick", "normalized": "tick",
                                         "path": "src-tauri/main.rs", "payload": null})"));
     ASSERT_EQ(summary.cut_chains.size(), 1u);
     EXPECT_EQ(summary.cut_chains[0].command, "run");

@@ -150,7 +150,7 @@ Result<std::string> artifact_text(const SarifInputs& inputs) {
     });
     log.add_duplicates_and_gaps(inputs.duplicates, inputs.missing_handlers, inputs.unused_handlers);
     log.add_dead_exports(inputs.dead_exports, inputs.snapshot, inputs.snapshot_edge_ends);
-    if (Result<void> written = log.finish(inputs.cycles, inputs.pipeline_summary); !written) {
+    if (Result<void> written = log.finish(inputs.cycles, inputs.cycle_classes, inputs.pipeline_summary); !written) {
         return written.take_error();
     }
     return text;
@@ -207,7 +207,7 @@ TEST(Sarif, ArtifactWriterStopsAtTheSinksFailure) {
     });
     log.add_duplicates_and_gaps(all.duplicates, all.missing, all.unused);
     log.add_dead_exports(all.dead, &all.snapshot, nullptr);
-    const Result<void> written = log.finish(all.cycles, &all.events);
+    const Result<void> written = log.finish(all.cycles, {}, &all.events);
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().message, "disk full");
     EXPECT_EQ(pieces, 1u);

@@ -153,15 +153,20 @@ TEST(SliceBuilder, ExtensionlessEdgeFindsTheFile) {
     EXPECT_EQ(paths_of(slice.deps), (std::vector<std::string>{"src/util.ts@1"}));
 }
 
-TEST(SliceBuilder, ConsumersThroughBarrelsOnly) {
+TEST(SliceBuilder, ConsumersAreDirectImporters) {
+    // index.ts re-exports a.ts; app.ts imports only the barrel; b.ts imports
+    // a.ts twice; c.ts imports b.ts.
     snapshot::Snapshot snapshot = graph({"src/a.ts", "src/index.ts", "src/app.ts", "src/b.ts", "src/c.ts"},
-                                        {{"src/index.ts", "src/a.ts"}, {"src/app.ts", "src/index.ts"},
-                                         {"src/b.ts", "src/a"}, {"src/c.ts", "src/b.ts"}, {"src/a.ts", "src/a.ts"}});
-    snapshot.files[1].reexports.push_back({});
+                                        {{"src/app.ts", "src/index.ts"}, {"src/b.ts", "src/a.ts"}, {"src/b.ts", "src/a.ts"},
+                                         {"src/c.ts", "src/b.ts"}, {"src/a.ts", "src/a.ts"}});
+    snapshot.edges.push_back({"src/index.ts", "src/a.ts", "reexport"});
     const SliceResult slice = *build_slice(snapshot, "src/a.ts", true);
-    EXPECT_EQ(paths_of(slice.consumers),
-              (std::vector<std::string>{"src/app.ts@1", "src/b.ts@1", "src/index.ts@1"}));
-    EXPECT_EQ(slice.stats.consumers_files, 3u);
+    EXPECT_EQ(paths_of(slice.consumers), (std::vector<std::string>{"src/b.ts@1", "src/index.ts@1"}));
+    EXPECT_EQ(slice.stats.consumers_files, 2u);
+    // A context pack's wider view adds the barrel's importers.
+    const ImportGraphIndex index(snapshot);
+    const SliceResult wide = *build_slice(snapshot, index, "src/a.ts", true, ConsumerReach::through_barrels);
+    EXPECT_EQ(paths_of(wide.consumers), (std::vector<std::string>{"src/app.ts@1", "src/b.ts@1", "src/index.ts@1"}));
 }
 
 TEST(SliceBuilder, BridgesTouchingTheCore) {

@@ -1,12 +1,13 @@
-// Dead parrots: the evidence that keeps a never-imported export alive (names
-// used anywhere, entry files, dunder names, components and hooks, traits and
-// re-exports, dynamic imports by module suffix) and the report's order and
-// totals.
+// Dead parrots: the dead exports of the dead-export pass with their kinds,
+// what keeps a never-imported export alive (names used anywhere, dynamic
+// imports), and the report's order and totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "findings/dead_exports/dead_exports.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/export_index.h"
 
@@ -37,48 +38,27 @@ std::vector<std::string> parrots_of(const std::vector<FileAnalysis>& files) {
     return found;
 }
 
-struct ExemptionCase {
-    std::string name;
-    std::string path;
-    std::string symbol;
-    std::string kind;
-    bool dead;
-};
-
-class DeadParrotExemptions : public ::testing::TestWithParam<ExemptionCase> {};
-
-TEST_P(DeadParrotExemptions, DecideByPathNameAndKind) {
-    const ExemptionCase& c = GetParam();
-    EXPECT_EQ(parrots_of({file(c.path, {{c.symbol, c.kind}})}).size(), c.dead ? 1u : 0u);
+// The dead parrots are the dead-export pass's list, shown with each
+// export's kind: the same exports `corv dead` lists.
+TEST(DeadParrots, AreTheDeadExportsWithTheirKinds) {
+    const std::vector<FileAnalysis> files = {file("src/b.ts", {{"zeta", "function"}, {"Alpha", "class"}}),
+                                             file("src/a.ts", {{"mid", "const"}}), file("src/index.ts", {{"x", "function"}})};
+    std::vector<std::string> dead;
+    for (const DeadExport& record : find_dead_exports(files, false, std::nullopt, {}, {})) {
+        dead.push_back(record.file + ":" + record.symbol);
+    }
+    std::vector<std::string> parrots;
+    std::vector<std::string> kinds;
+    for (const DeadParrot& parrot : find_symbol_dead_parrots(files, false).dead_parrots) {
+        parrots.push_back(parrot.file_path + ":" + parrot.name);
+        kinds.push_back(parrot.kind);
+    }
+    std::vector<std::string> sorted_dead = dead;
+    std::sort(sorted_dead.begin(), sorted_dead.end());
+    EXPECT_EQ(parrots, sorted_dead);
+    EXPECT_EQ(parrots, (std::vector<std::string>{"src/a.ts:mid", "src/b.ts:Alpha", "src/b.ts:zeta", "src/index.ts:x"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"const", "class", "function", "function"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeadParrotExemptions,
-    ::testing::Values(ExemptionCase{"plain_export", "src/util.ts", "formatDate", "function", true},
-                      ExemptionCase{"pages_file_reported", "src/pages/settings.tsx", "Settings", "function", true},
-                      ExemptionCase{"app_page_entry", "src/app/page.tsx", "Page", "function", false},
-                      ExemptionCase{"bare_lib_rs", "lib.rs", "thing", "fn", false},
-                      ExemptionCase{"nested_main_rs", "src/bin/main.rs", "thing", "fn", false},
-                      ExemptionCase{"main_rs_suffix_only", "src/domain.rs", "thing", "fn", true},
-                      ExemptionCase{"index_in_folder", "src/index.ts", "thing", "function", false},
-                      ExemptionCase{"index_at_top_level", "index.ts", "thing", "function", true},
-                      ExemptionCase{"index_suffix_only", "src/myindex.ts", "thing", "function", true},
-                      ExemptionCase{"init_py", "pkg/__init__.py", "thing", "def", false},
-                      ExemptionCase{"go_cmd", "tools/cmd/serve/main2.go", "Run", "func", false},
-                      ExemptionCase{"bootstrap_name", "src/AppBootstrap.ts", "boot", "function", false},
-                      ExemptionCase{"app_shell_dir", "src/app-shell/x.ts", "x", "function", false},
-                      ExemptionCase{"dunder", "pkg/a.py", "__version__", "const", false},
-                      ExemptionCase{"private_not_dunder", "pkg/a.py", "_private", "const", true},
-                      ExemptionCase{"component_default", "src/Button.tsx", "Button", "default", false},
-                      ExemptionCase{"unicode_upper_default", "src/b.tsx", "\xC3\x89tat", "default", false},
-                      ExemptionCase{"lower_default", "src/f.ts", "formatDate", "default", true},
-                      ExemptionCase{"hook", "src/theme.ts", "useTheme", "function", false},
-                      ExemptionCase{"not_a_hook", "src/user.ts", "user", "function", true},
-                      ExemptionCase{"use_alone", "src/use.ts", "use", "function", true},
-                      ExemptionCase{"mixin_class", "src/m.ts", "LogMixin", "class", false},
-                      ExemptionCase{"trait", "src/t.rs", "Draw", "trait", false},
-                      ExemptionCase{"reexport", "src/r.ts", "Thing", "reexport", false}),
-    [](const auto& info) { return info.param.name; });
 
 TEST(DeadParrots, NamesUsedAnywhereKeepExportsAlive) {
     FileAnalysis a = file("src/a.ts", {{"localOnly", "function"}, {"imported", "function"}, {"handler", "function"},
@@ -114,9 +94,10 @@ TEST(DeadParrots, DynamicImportsExemptFilesWhoseModuleEndsWithTheSpecifier) {
 }
 
 TEST(DeadParrots, SortedByFileThenNameWithTotals) {
-    const std::vector<FileAnalysis> files = {file("src/b.ts", {{"zeta", "function"}, {"alpha", "function"}}),
+    std::vector<FileAnalysis> files = {file("src/b.ts", {{"zeta", "function"}, {"alpha", "function"}}),
                                              file("src/a.ts", {{"mid", "function"}}),
                                              file("src/a.test.ts", {{"inTest", "function"}})};
+    files[2].is_test = true;  // as the scan marks it
     const DeadParrotReport report = find_symbol_dead_parrots(files, false);
     EXPECT_EQ(parrots_of(files), (std::vector<std::string>{"src/a.ts:mid", "src/b.ts:alpha", "src/b.ts:zeta"}));
     EXPECT_EQ(report.total_symbols, 3u);
@@ -124,29 +105,6 @@ TEST(DeadParrots, SortedByFileThenNameWithTotals) {
     EXPECT_EQ(report.dead_parrots.front().line, 3u);
     EXPECT_EQ(find_symbol_dead_parrots(files, true).dead_parrots.size(), 4u);
     EXPECT_EQ(find_symbol_dead_parrots({}, false).total_symbols, 0u);
-    const DeadParrotEvidence evidence = gather_dead_parrot_evidence(files);
-    EXPECT_EQ(count_symbol_dead_parrots(index_exports_by_symbol(files, false), evidence), 3u);
-    EXPECT_EQ(count_symbol_dead_parrots(index_exports_by_symbol(files, true), evidence), 4u);
-}
-
-// The tally gathers the evidence on one thread and moves it out; its names
-// are its own, so they outlive both the move and the records.
-TEST(DeadParrots, EvidenceKeepsItsNamesPastAMoveAndTheRecords) {
-    DeadParrotEvidence evidence;
-    {
-        std::vector<FileAnalysis> files = {file("src/a.ts", {})};
-        files[0].local_uses = {"h", "aLongLocalHelperName"};
-        snapshot::ImportEntry import;
-        import.source = "./b";
-        import.symbols.push_back(snapshot::ImportSymbol{"anImportedNameLongerThanAnyBuffer", std::nullopt, false});
-        import.symbols.push_back(snapshot::ImportSymbol{"ignored", std::nullopt, true});
-        files[0].imports.push_back(std::move(import));
-        evidence = gather_dead_parrot_evidence(files);
-    }
-    for (const std::string_view used : {"h", "aLongLocalHelperName", "anImportedNameLongerThanAnyBuffer", "default"}) {
-        EXPECT_TRUE(evidence.used_names.find(used).has_value()) << used;
-    }
-    EXPECT_FALSE(evidence.used_names.find("ignored").has_value());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ const std::vector<CliCase> kPackageCases = {
     {.name = "impact_through_the_package_name",
      .args = {"impact", "lib/src/api.dart"},
      .expect_stdout = Exactly("Impact analysis for: lib/src/api.dart\n\nDirect consumers (2 files):\n"
-                              "  bin/app.dart (import)\n  lib/app.dart (reexport)\n\n"
+                              "  bin/app.dart (import)\n  lib/app.dart (re-export)\n\n"
                               "[!] Removing this file would affect 2 files (max depth: 1)\n"),
      .files = {{"pubspec.yaml", "name: my_app\n"},
                {"bin/app.dart", "import 'package:my_app/src/api.dart';\n"},

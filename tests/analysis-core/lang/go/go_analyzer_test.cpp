@@ -82,7 +82,7 @@ TEST(GoExports, Table) {
     };
     const Case cases[] = {
         {"functions", "func Run() {}\nfunc run() {}\nfunc  Spaced(x int) {}\n", {"Run function 1", "Spaced function 3"}},
-        {"method", "func (s *Server) Start() error {\n", {"Start function 1"}},
+        {"method", "func (s *Server) Start() error {\n", {"Start method 1"}},
         {"unclosed_receiver", "func (s *Server Start() {\n", {}},
         {"generic_name_keeps_bracket", "func Map[T any](xs []T) []T {\n", {"Map[T function 1"}},
         {"non_ascii_capital_is_not_exported", "func Über() {}\n", {}},

@@ -180,7 +180,7 @@ TEST(RustTauri, CommandHandlers) {
     EXPECT_EQ(user.payload, "id: u32, state: State<'_, App>");
     EXPECT_EQ(user.line, 2u);
     EXPECT_FALSE(user.plugin_name);
-    EXPECT_EQ(record.command_handlers[1].exposed_name, "saveUserProfile");
+    EXPECT_EQ(record.command_handlers[1].exposed_name, "save_user_profile");
     EXPECT_FALSE(record.command_handlers[1].payload);
     EXPECT_EQ(record.command_handlers[2].plugin_name, "store");
     EXPECT_EQ(record.command_handlers[3].name, "custom");
@@ -194,7 +194,7 @@ TEST(RustTauri, AttributeQuotedInAStringIsNoHandler) {
         "src-tauri/src/lib.rs", {});
     ASSERT_EQ(record.command_handlers.size(), 1u);
     EXPECT_EQ(record.command_handlers[0].name, "real_one");
-    EXPECT_EQ(record.command_handlers[0].exposed_name, "realOne");
+    EXPECT_EQ(record.command_handlers[0].exposed_name, "real_one");
     EXPECT_EQ(record.command_handlers[0].payload, "user_id: u32");
     EXPECT_EQ(record.command_handlers[0].line, 11u);
 }
@@ -242,7 +242,7 @@ TEST(RustEvents, EmitsListensAndConstants) {
     ASSERT_EQ(record.event_emits.size(), 4u);
     EXPECT_EQ(record.event_emits[0].name, "download-progress");
     EXPECT_EQ(record.event_emits[0].kind, "emit_literal");
-    EXPECT_EQ(record.event_emits[0].raw_name, "'download-progress'");
+    EXPECT_EQ(record.event_emits[0].raw_name, "download-progress");
     EXPECT_EQ(record.event_emits[0].payload, "Progress { pct }");
     EXPECT_EQ(record.event_emits[0].line, 6u);
     EXPECT_EQ(record.event_emits[1].name, "job:done");
@@ -250,7 +250,7 @@ TEST(RustEvents, EmitsListensAndConstants) {
     EXPECT_EQ(record.event_emits[1].payload, "(");
     EXPECT_EQ(record.event_emits[2].name, "task-*-*");
     EXPECT_EQ(record.event_emits[2].kind, "emit_dynamic");
-    EXPECT_EQ(record.event_emits[2].raw_name, "format!(\"task-{}-{:?}\")");
+    EXPECT_EQ(record.event_emits[2].raw_name, "task-{}-{:?}");
     EXPECT_TRUE(record.event_emits[2].is_dynamic);
     EXPECT_EQ(record.event_emits[3].kind, "emit_ident");
     ASSERT_EQ(record.event_listens.size(), 2u);
@@ -258,6 +258,26 @@ TEST(RustEvents, EmitsListensAndConstants) {
     EXPECT_FALSE(record.event_listens[0].payload);
     EXPECT_EQ(record.event_listens[1].kind, "listen_ident");
     EXPECT_EQ(record.event_listens[1].name, "READY");
+}
+
+// Comments are no code: a doc line's example emits nothing. `emit_to` names
+// its event second; `once` listens.
+TEST(RustEvents, CommentsAreMaskedAndTargetedEmitsReadTheirEvent) {
+    FileAnalysis record = analyse(
+        "//! Emits `app.emit(\"crate-doc\", ())` at start.\n"
+        "/// app.emit(\"x\", ());\n"
+        "fn f() {\n"
+        "    // app.emit(\"commented-out\", ());\n"
+        "    app.emit_to(other_webview.label(), \"targeted\", ());\n"
+        "    app.emit_to(EventTarget::any(), DONE_EVENT_NAME, ());\n"
+        "    app.once(\"first-run\", |e| {});\n"
+        "}\n");
+    std::vector<std::string> emits;
+    for (const auto& e : record.event_emits) emits.push_back(e.name + "|" + e.kind + "|" + std::to_string(e.line));
+    EXPECT_EQ(emits, (std::vector<std::string>{"targeted|emit_literal|5", "DONE_EVENT_NAME|emit_ident|6"}));
+    ASSERT_EQ(record.event_listens.size(), 1u);
+    EXPECT_EQ(record.event_listens[0].name, "first-run");
+    EXPECT_EQ(record.event_listens[0].line, 7u);
 }
 
 TEST(RustUses, SignatureUses) {

@@ -80,22 +80,14 @@ TEST(Collectors, TypeIdentifiersAndCapitalised) {
     EXPECT_TRUE(is_not_std_wrapper("HashSet"));
 }
 
+// `rename` renames the command; `rename_all` only its arguments.
 TEST(CommandWireName, Table) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {R"((rename_all = "camelCase"))", "get_user_info", "getUserInfo"},
-        {R"((rename_all = "camelCase"))", "save_user_profile", "saveUserProfile"},
-        {R"((rename_all = "PascalCase"))", "save_user_profile", "SaveUserProfile"},
-        {R"((rename_all = "UpperCamelCase"))", "save_user_profile", "SaveUserProfile"},
-        {R"((rename_all = "kebab-case"))", "save_user_profile", "save-user-profile"},
-        {R"((rename_all = "SCREAMING_SNAKE_CASE"))", "save_user_profile", "SAVE_USER_PROFILE"},
-        {R"((rename_all = "lowercase"))", "save_user_profile", "saveuserprofile"},
-        {R"((rename_all = "UPPERCASE"))", "saveUser", "SAVEUSER"},
-        {R"((rename_all = "snake_case"))", "loadJSONData", "load_jsondata"},
-        {R"((rename_all = "SCREAMING-KEBAB-CASE"))", "save_user_profile", "save_user_profile"},
+        {R"((rename_all = "camelCase"))", "get_user_info", "get_user_info"},
+        {R"((rename_all = "snake_case"))", "loadJSONData", "loadJSONData"},
         {"(rename = 'fetch')", "anything", "fetch"},
         {R"((rename_all = "camelCase", rename = "x"))", "a_b", "x"},
         {"", "save", "save"},
-        {R"((rename_all = "camelCase"))", "__", "__"},
     };
     for (const auto& [arguments, name, expected] : cases) {
         EXPECT_EQ(command_wire_name(arguments, name), expected) << arguments << " " << name;
@@ -115,9 +107,9 @@ struct EventCase {
 TEST(ResolveEventTarget, Table) {
     const std::map<std::string, std::string> consts = {{"EVENT_READY", "ready"}};
     const EventCase cases[] = {
-        {"\"user:login\"", "user:login", "literal", "\"user:login\""},
-        {"'x'", "x", "literal", "'x'"},
-        {R"(&format!("job:{}:{:?}", id, s))", "job:*:*", "dynamic", R"(format!("job:{}:{:?}"))"},
+        {"\"user:login\"", "user:login", "literal", "user:login"},
+        {"'x'", "x", "literal", "x"},
+        {R"(&format!("job:{}:{:?}", id, s))", "job:*:*", "dynamic", "job:{}:{:?}"},
         {"format!(PREFIX, id)", "dynamic-event:*", "dynamic", "format!(PREFIX, id)"},
         // A format string without its closing quote at the very end.
         {"format!(\"open", "dynamic-event:*", "dynamic", "format!(\"open"},

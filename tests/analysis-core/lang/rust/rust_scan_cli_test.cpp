@@ -66,7 +66,7 @@ const std::vector<FixtureFile> kMutualCrate = {
 
 const std::vector<CliCase> kCases = {
     query("command_handlers", file_query("src/cmds.rs", ".command_handlers"),
-          R"x([{"exposed_name":"saveUserProfile","generic_type":null,"line":2,"name":"save_user_profile","payload":"id: u32"}])x"
+          R"x([{"exposed_name":"save_user_profile","generic_type":null,"line":2,"name":"save_user_profile","payload":"id: u32"}])x"
           "\n"),
     query("registered_handlers_and_entry_points",
           file_query("src/main.rs", "[.tauri_registered_handlers, .entry_points]"),
@@ -76,8 +76,8 @@ const std::vector<CliCase> kCases = {
           R"x([{"alias":null,"is_default":false,"name":"User"},{"alias":"R","is_default":false,"name":"Role"}],"src/models.rs"])x"
           "\n"),
     query("events", file_query("src/events.rs", "[.event_consts, (.event_emits[]|[.name, .kind, .raw_name, .payload])]"),
-          R"x([{"DONE":"job:done"},["download-progress","emit_literal","'download-progress'","Progress { pct }"],)x"
-          R"x(["job:done","emit_const","DONE","("],["task-*-*","emit_dynamic","format!(\"task-{}-{:?}\")","("]])x"
+          R"x([{"DONE":"job:done"},["download-progress","emit_literal","download-progress","Progress { pct }"],)x"
+          R"x(["job:done","emit_const","DONE","("],["task-*-*","emit_dynamic","task-{}-{:?}","("]])x"
           "\n"),
     // The unanchored public-item pattern also exports the impl's `pub async fn
     // reload(&mut self)`, whose only parameter is the receiver (params omitted).

@@ -1,8 +1,13 @@
 // The Pipelines and Tauri coverage tabs, and the editor link they share.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "reports/src/components/location_link.h"
 #include "reports/src/components/pipelines_section.h"
+#include "reports/src/components/report_assets.h"
 #include "reports/src/components/tauri_coverage_section.h"
 #include "tests/reports/src/page_golden.h"
 
@@ -121,6 +126,47 @@ TEST(TauriCoverageSection, Golden) {
                            html::to_html(render_tauri_coverage_section(
                                {gap("open_file", {"src/app/a b.ts"})}, {gap("reg", {"src-tauri/src/lib.rs"})},
                                {gap("unused", {"/abs/x.rs"}, "unused_impl")}, base, {1, 2})));
+}
+
+// Every class the Pipelines tab uses, in its markup or through the page
+// script, has a rule in the page's style sheet.
+TEST(PipelinesSection, EveryClassHasAStyleRule) {
+    std::vector<CommandBridge> bridges = {bridge("ok_cmd", "ok", 2, true), bridge("gone", "missing_handler", 1, false),
+                                          bridge("idle", "unused_handler", 0, true),
+                                          bridge("loose", "unregistered_handler", 1, true),
+                                          bridge("odd", "something else", 1, true, "odd_impl")};
+    bridges.front().emits_events = {"saved"};
+    bridges.front().comm_type = "invoke";
+    std::set<std::string> used;
+    const auto add_words = [&used](const std::string& list) {
+        std::istringstream words(list);
+        for (std::string word; words >> word;) used.insert(word);
+    };
+    for (const std::optional<std::string>& open : {base, std::optional<std::string>()}) {
+        const std::string page = html::to_html(render_pipelines_section(bridges, open));
+        const std::regex attribute(R"re(class="([^"]*)")re");
+        for (std::sregex_iterator it(page.begin(), page.end(), attribute), end; it != end; ++it) add_words((*it)[1]);
+    }
+    // The page script's part for the tab sets classes through setAttribute and classList.
+    const std::string_view script = report_assets()[page_script_asset].text;
+    const std::size_t from = script.find("// Pipeline cards");
+    ASSERT_NE(from, std::string_view::npos);
+    const std::string block(script.substr(from, script.find("\n\n", from) - from));
+    const std::regex set_class(R"re((?:setAttribute\("class", |classList\.(?:add|toggle)\()"([^"]*)")re");
+    for (std::sregex_iterator it(block.begin(), block.end(), set_class), end; it != end; ++it) add_words((*it)[1]);
+    ASSERT_TRUE(used.contains("connection-line")) << "the script's classes were not found";
+
+    const std::string sheet(report_assets()[style_sheet_asset].text);
+    std::set<std::string> styled;
+    const std::regex selector_class(R"re(\.([A-Za-z_][A-Za-z0-9_-]*))re");
+    for (std::sregex_iterator it(sheet.begin(), sheet.end(), selector_class), end; it != end; ++it) {
+        styled.insert((*it)[1]);
+    }
+    std::vector<std::string> unstyled;
+    for (const std::string& name : used) {
+        if (!styled.contains(name)) unstyled.push_back(name);
+    }
+    EXPECT_EQ(unstyled, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ TEST(RefactorSection, RiskBadgesAndIcons) {
 
 TEST(RefactorSection, EmptyPlanAndAbsentPlan) {
     EXPECT_TRUE(has(html::to_html(render_refactor_section(std::nullopt)),
-                    "<div class=\"content-container\"><div class=\"panel refactor-empty\"><p class=\"muted\">No "
-                    "refactor plan available. Run </p><code>corv plan &lt;directory&gt;</code>"));
+                    "<div class=\"content-container\"><div class=\"panel refactor-empty\"><p class=\"muted\">This "
+                    "report holds no refactor plan. <code>corv plan --all</code> writes the plan of the current "
+                    "directory to refactor-plan.md, refactor-plan.json and refactor-plan.sh;"));
     const std::string html = html::to_html(render_refactor_plan(RefactorPlanData{}));
     EXPECT_TRUE(has(html, "<div class=\"risk-badges\"></div>"));
     EXPECT_TRUE(has(html, "<div class=\"execution-phases\"></div>"));

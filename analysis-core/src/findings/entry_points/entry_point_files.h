@@ -1,0 +1,38 @@
+// The files something outside the import graph starts or finds by their
+// place: what a manifest names (package.json `main`, or the package's index
+// file without one, `module`, `types`, `bin` and `exports`; Cargo `[lib]` and
+// `[[bin]]` paths and the targets a Cargo manifest records), what a page
+// loads (`<script src>`), what the scan recorded as an entry point, and the
+// files a tool looks for by name (crate roots `lib.rs`, `main.rs`, `build.rs`
+// and `src/bin/*.rs`; Python's `__init__.py`, `__main__.py`, `manage.py`,
+// `setup.py`). Moving or renaming one breaks what names it, however few
+// files import it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "snapshot/snapshot.h"
+
+namespace corv::analyzer::findings {
+
+// An HTML page: opened by a browser or a server by its path.
+bool is_page(const snapshot::FileAnalysis& file);
+
+class EntryPointFiles {
+public:
+    explicit EntryPointFiles(const snapshot::Snapshot& snapshot);
+
+    // `path` as the snapshot stores it. A manifest's "src/main" or "src"
+    // names src/main.js and src/index.js as Node resolves them.
+    bool contains(std::string_view path) const;
+
+private:
+    // `named` relative to the directory `base` (stored form, "" for the top).
+    void add(std::string_view base, std::string_view named);
+
+    std::unordered_set<std::string> named_;  // stored form: relative, no "./", ".." settled
+};
+
+}  // namespace corv::analyzer::findings
