@@ -1,11 +1,10 @@
 // The repo-view tool: the fixture's overview with its snapshot identity,
-// the atlas states, a directory outside git, and the hub and quick-win cuts.
+// the atlas states and a directory outside git.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "mcp-server/src/tools/repo_view.h"
 #include "snapshot/snapshot_identity.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/mcp-server/project_fixture.h"
@@ -142,31 +141,6 @@ TEST(RepoViewTool, EmptyDirectoryOutsideGit) {
     EXPECT_EQ(call_failure(server, "repo-view", {{"project", plain.string()}}),
               "Error: Project is not inside a git repository: " + plain.string() +
                   ". Pass force_no_git=true to opt out for scratch directories.");
-}
-
-TEST(RepoViewDocument, FiveHubsAndThreeQuickWins) {
-    corv::testing::TempDir project;
-    snapshot::Snapshot snapshot;
-    for (const char* name : {"d1.ts", "d2.ts", "d3.ts", "d4.ts"}) {
-        snapshot::FileAnalysis file;
-        file.path = name;
-        file.language = "ts";
-        file.kind = "code";
-        file.exports.push_back({.name = "unused", .kind = "const", .export_type = "named", .line = 1, .params = {}, .symbol_id = {}});
-        snapshot.files.push_back(file);
-    }
-    for (int i = 0; i < 20; ++i) {
-        // Two edges from one importer count twice.
-        snapshot.edges.push_back({"user" + std::to_string(i) + ".ts", "hub.ts", "import"});
-        snapshot.edges.push_back({"user" + std::to_string(i) + ".ts", "hub.ts", "reexport"});
-    }
-    for (const char* target : {"t1.ts", "t2.ts", "t3.ts", "t4.ts", "t5.ts"}) snapshot.edges.push_back({"x.ts", target, "import"});
-    const json view = repo_view_document(snapshot, project.path());
-    EXPECT_EQ(view["top_hubs"], json::parse(R"([{"file":"hub.ts","importers":40},{"file":"t1.ts","importers":1},
-        {"file":"t2.ts","importers":1},{"file":"t3.ts","importers":1},{"file":"t4.ts","importers":1}])"));
-    EXPECT_EQ(view["health"]["dead_exports"], json::parse(R"({"high_confidence":4,"total":4})"));
-    EXPECT_EQ(view["quick_wins"]["dead_to_remove"], json::parse(R"([{"file":"d1.ts","symbol":"unused"},
-        {"file":"d2.ts","symbol":"unused"},{"file":"d3.ts","symbol":"unused"}])"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/file_text.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_repository.h"
+#include "snapshot/git_status_index.h"
 #include "snapshot/reader/metadata_reader.h"
 #include "snapshot/reuse_fence.h"
 #include "support/fs_utils.h"
@@ -198,6 +199,7 @@ Result<void> purge_cached_snapshot(std::string_view project_id) {
             if (Result<void> removed = remove_if_present(directory / std::string(name)); !removed) return removed;
         }
     }
+    snapshot::remove_status_index_copies(bucket);
     // Directories left empty go too (the bucket last), so that a purged
     // project reads as not scanned rather than as a bucket without a root.
     for (auto it = directories->rbegin(); it != directories->rend(); ++it) {

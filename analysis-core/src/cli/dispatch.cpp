@@ -38,6 +38,7 @@
 #include "cli/commands/prism.h"
 #include "cli/commands/prune_old_artifacts.h"
 #include "cli/commands/query.h"
+#include "cli/commands/repo_view.h"
 #include "cli/commands/routes.h"
 #include "cli/commands/sniff.h"
 #include "cli/commands/suppress.h"
@@ -67,7 +68,7 @@ DispatchOutcome dispatch_one(const AutoCommand& command, const GlobalFlags& glob
 DispatchOutcome dispatch_one(const TreeCommand& command, const GlobalFlags& globals) { return classic(command, globals); }
 DispatchOutcome dispatch_one(const SliceCommand& command, const GlobalFlags& globals) { return classic(command, globals); }
 DispatchOutcome dispatch_one(const RepoViewCommand& command, const GlobalFlags& globals) {
-    return classic(command, globals);
+    return run_repo_view_command(command, globals);
 }
 DispatchOutcome dispatch_one(const FindingsCommand& command, const GlobalFlags& globals) {
     return classic(command, globals);

@@ -116,17 +116,6 @@ CliOptions options_from_command(const SliceCommand& command, const GlobalFlags& 
     return options;
 }
 
-CliOptions options_from_command(const RepoViewCommand& command, const GlobalFlags& globals) {
-    CliOptions options = from_globals(globals);
-    options.mode = mode::ForAi{};
-    options.roots = one_path_or_current_dir(command.project);
-    options.output = output::OutputFormat::Json;
-    options.for_ai = true;
-    options.agent_json = true;
-    options.agent_mode = true;
-    return options;
-}
-
 CliOptions options_from_command(const FindCommand& command, const GlobalFlags& globals) {
     CliOptions options = from_globals(globals);
     options.mode = mode::Find{};

@@ -19,7 +19,6 @@ CliOptions options_from_command(const AutoCommand& command, const GlobalFlags& g
 CliOptions options_from_command(const ScanCommand& command, const GlobalFlags& globals);
 CliOptions options_from_command(const TreeCommand& command, const GlobalFlags& globals);
 CliOptions options_from_command(const SliceCommand& command, const GlobalFlags& globals);
-CliOptions options_from_command(const RepoViewCommand& command, const GlobalFlags& globals);
 CliOptions options_from_command(const FindCommand& command, const GlobalFlags& globals);
 CliOptions options_from_command(const FindingsCommand& command, const GlobalFlags& globals);
 CliOptions options_from_command(const InfoCommand& command, const GlobalFlags& globals);

@@ -52,6 +52,34 @@ public:
         return after.at_end_or_pipe();
     }
 
+    // `{name, name, ...}` here (the short form of an object built from the
+    // value's members), then what `at_end_or_pipe` or `]` accepts: the names.
+    std::optional<std::vector<std::string>> short_object(bool collected) {
+        Cursor after = *this;
+        if (after.peek() != '{') return std::nullopt;
+        after.advance();
+        std::vector<std::string> names;
+        while (true) {
+            after.skip_blanks();
+            if (!ident_start(after.peek())) return std::nullopt;
+            const std::size_t start = after.at_;
+            while (ident_char(after.peek())) after.advance();
+            names.emplace_back(text_.substr(start, after.at_ - start));
+            after.skip_blanks();
+            if (after.peek() == ',') {
+                after.advance();
+                continue;
+            }
+            if (after.peek() != '}') return std::nullopt;
+            after.advance();
+            break;
+        }
+        after.skip_blanks();
+        if (!(collected ? after.peek() == ']' : after.at_end_or_pipe())) return std::nullopt;
+        *this = after;
+        return names;
+    }
+
     // `[]` or `[digits]`, blanks allowed inside.
     bool plain_index() {
         const std::size_t saved = at_;
@@ -91,12 +119,12 @@ std::size_t next_token_at(std::string_view filter, std::size_t at) {
 std::optional<InputScope> input_scope(std::string_view filter) {
     Cursor cursor(filter);
     cursor.skip_blanks();
-    if (cursor.only_length()) return InputScope{"", std::nullopt, true};
+    if (cursor.only_length()) return InputScope{"", {}, true};
     if (cursor.peek() == '.' && !ident_start(cursor.peek(1))) {
         Cursor identity = cursor;
         identity.advance();
         identity.skip_blanks();
-        if (identity.pipe() && identity.only_length()) return InputScope{"", std::nullopt, true};
+        if (identity.pipe() && identity.only_length()) return InputScope{"", {}, true};
     }
     const bool collected = cursor.peek() == '[';
     if (collected) {
@@ -105,7 +133,7 @@ std::optional<InputScope> input_scope(std::string_view filter) {
     }
     const std::optional<std::string_view> member = cursor.field();
     if (!member) return std::nullopt;
-    InputScope scope{std::string(*member), std::nullopt, false};
+    InputScope scope{std::string(*member), {}, false};
     // The rest of the path: more fields, plain indexes, `?`. A field right
     // after an index right after the member (`?` aside) is the elements' member.
     enum class Step { member, index, other } last = Step::member;
@@ -113,7 +141,7 @@ std::optional<InputScope> input_scope(std::string_view filter) {
         cursor.skip_blanks();
         if (cursor.peek() == '.' && ident_start(cursor.peek(1))) {
             const std::optional<std::string_view> field = cursor.field();
-            if (last == Step::index && !scope.element_member) scope.element_member = std::string(*field);
+            if (last == Step::index && scope.element_members.empty()) scope.element_members = {std::string(*field)};
             last = Step::other;
         } else if (cursor.peek() == '[' && cursor.plain_index()) {
             last = last == Step::member ? Step::index : Step::other;
@@ -121,6 +149,16 @@ std::optional<InputScope> input_scope(std::string_view filter) {
             cursor.advance();
         } else {
             break;
+        }
+    }
+    // `.files[] | {path, exports}`: each element meets only the object built
+    // from the members it names.
+    if (last == Step::index && cursor.at_pipe()) {
+        Cursor object = cursor;
+        object.pipe();
+        if (std::optional<std::vector<std::string>> names = object.short_object(collected)) {
+            scope.element_members = std::move(*names);
+            cursor = object;
         }
     }
     if (collected) {

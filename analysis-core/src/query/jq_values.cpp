@@ -280,9 +280,21 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
     const auto files_at = std::find(members.begin(), members.end(), kFiles);
     const bool with_files = files_at != members.end();
     if (with_files) members.erase(files_at);
-    const std::optional<std::string_view> element_member =
-        scope && scope->member == kFiles && scope->element_member ? std::optional<std::string_view>(*scope->element_member)
-                                                                  : std::nullopt;
+    static const std::vector<std::string> kWholeElements;
+    const std::vector<std::string>& element_members =
+        scope && scope->member == kFiles ? scope->element_members : kWholeElements;
+    // A record with only the members the filter reads: one object per
+    // member, merged (most filters name one or two).
+    const auto build_record = [&](Builder& builder, const snapshot::FileAnalysis& file) -> Result<JvValue> {
+        if (element_members.empty()) return builder.build(file);
+        Result<JvValue> record = builder.build_member(file, element_members.front());
+        for (std::size_t at = 1; record && at < element_members.size(); ++at) {
+            Result<JvValue> more = builder.build_member(file, element_members[at]);
+            if (!more) return more.take_error();
+            record = JvValue(jv_object_merge(record->release(), more->release()));
+        }
+        return record;
+    };
 
     const std::vector<snapshot::FileAnalysis>& files = snapshot.files;
     const std::size_t count = with_files ? files.size() : 0;
@@ -305,8 +317,7 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
         } else {
             const std::size_t begin = (task - members.size()) * kRecordsPerTask;
             for (std::size_t i = begin; i < std::min(count, begin + kRecordsPerTask); ++i) {
-                Result<JvValue> record = element_member ? builder.build_member(files[i], *element_member)
-                                                        : builder.build(files[i]);
+                Result<JvValue> record = build_record(builder, files[i]);
                 if (!record) {
                     part.failure = record.take_error();
                     break;

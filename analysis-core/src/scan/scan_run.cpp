@@ -364,6 +364,7 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     }
     if (!*saved) return saved->take_error();
     saved->value().write();
+    if (reporting.saved_snapshot != nullptr) *reporting.saved_snapshot = std::move(snapshot);
     if (reporting.ends_program) {
         memory::leave_to_exit(std::move(snapshot));
         memory::leave_to_exit(std::move(scan));

@@ -13,6 +13,7 @@
 #include "common/error/result.h"
 #include "artifacts/artifact_options.h"
 #include "scan/scan_config.h"
+#include "snapshot/snapshot.h"
 
 namespace corv::analyzer {
 
@@ -22,6 +23,9 @@ struct ScanReporting {
     bool first_root_only = false;       // the first root is taken literally as the project root
     std::size_t threads_per_root = 0;  // each root's worker pool; 0: one per core
     bool ends_program = false;          // nothing follows the scan: its structures are left to the exit
+    // When set, receives the snapshot just saved: a caller that goes on to
+    // answer from it need not read it back.
+    snapshot::Snapshot* saved_snapshot = nullptr;
 };
 
 // The artifacts writer's options: the scan's filters and library settings

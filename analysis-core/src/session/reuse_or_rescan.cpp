@@ -46,6 +46,8 @@ std::string short_commit(const std::optional<std::string>& commit) {
     return commit ? commit->substr(0, 7) : std::string("unknown");
 }
 
+using WorktreeStatus = std::optional<std::vector<corv::snapshot::GitStatusEntry>>;
+
 struct Refresh {
     const std::vector<fs::path>& roots;
     const SessionPolicy& flags;
@@ -58,14 +60,19 @@ struct Refresh {
         if (!flags.quiet) sink(text);
     }
 
+    // The scan's own snapshot is the answer: reading back what it has just
+    // saved would cost a second full load.
     Result<Snapshot> rescan() const {
-        if (Result<void> scanned = rescan_roots(roots, setup); !scanned) return scanned.take_error();
-        return corv::snapshot::load_snapshot(project_root);
+        Snapshot saved;
+        if (Result<void> scanned = rescan_roots(roots, setup, &saved); !scanned) return scanned.take_error();
+        return saved;
     }
 
-    // Reuse through the fence; `commit_changed` picks the wording.
-    bool fence_matches(const Snapshot& snapshot, bool commit_changed) const {
-        Result<bool> matches = corv::snapshot::check_reuse_fence(snapshot, project_root, scan_coverage(snapshot, project_root));
+    // Reuse through the fence, given the work tree's status as the dirty
+    // check read it; `commit_changed` picks the wording.
+    bool fence_matches(const Snapshot& snapshot, const WorktreeStatus& status, bool commit_changed) const {
+        Result<bool> matches =
+            corv::snapshot::check_reuse_fence(snapshot, project_root, scan_coverage(snapshot, project_root), status);
         if (!matches || !*matches) return false;
         if (flags.verbose && !flags.quiet) {
             sink(commit_changed
@@ -79,12 +86,14 @@ struct Refresh {
 
 }  // namespace
 
-Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup) {
+Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup, Snapshot* saved) {
     const fs::path cwd = current_dir_or_empty();
     std::vector<std::string> scan_roots;
     if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
     for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
-    return analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), setup.reporting);
+    analyzer::ScanReporting reporting = setup.reporting;
+    reporting.saved_snapshot = saved;
+    return analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), reporting);
 }
 
 std::vector<std::string> root_keys(const std::vector<fs::path>& roots, const fs::path& base) {
@@ -144,9 +153,10 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
     }
 
     // The tree's state is asked while the snapshot is read: on a large
-    // repository each takes a good share of a warm query.
-    std::future<corv::snapshot::WorktreeState> worktree = std::async(
-        std::launch::async, [&project_root = refresh.project_root] { return corv::snapshot::git_worktree_dirty(project_root); });
+    // repository each takes a good share of a warm query. The one answer
+    // serves the dirty check and the fence.
+    std::future<WorktreeStatus> worktree = std::async(
+        std::launch::async, [&project_root = refresh.project_root] { return corv::snapshot::git_status_entries(project_root); });
     Result<Snapshot> loaded = corv::snapshot::load_snapshot(refresh.project_root);
     if (!loaded) {
         const Error& error = loaded.error();
@@ -177,8 +187,9 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
     }
 
     const bool refuses_rescan = flags.fail_stale || flags.no_scan;
+    const WorktreeStatus status = worktree.get();
     if (corv::snapshot::snapshot_commit_differs_from_head(snapshot.metadata, refresh.project_root)) {
-        if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, true)) return loaded;
+        if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, status, true)) return loaded;
         if (refuses_rescan) {
             return refusal(
                 "Snapshot is stale: snapshot commit=" + short_commit(snapshot.metadata.git_commit) +
@@ -188,11 +199,11 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
         return refresh.rescan();
     }
-    if (worktree.get() == corv::snapshot::WorktreeState::Dirty) {
+    if (corv::snapshot::worktree_state_of(status) == corv::snapshot::WorktreeState::Dirty) {
         // A dirty tree whose changes touch no file the scan takes (per the
         // fence of the last save) holds the snapshot's content: reuse it,
         // or every query would rescan for as long as the tree stays dirty.
-        if (refresh.fence_matches(snapshot, false)) return loaded;
+        if (refresh.fence_matches(snapshot, status, false)) return loaded;
         if (refuses_rescan) {
             return refusal("Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.");
         }

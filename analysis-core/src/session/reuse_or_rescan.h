@@ -60,8 +60,10 @@ Result<snapshot::Snapshot> load_or_refresh_snapshot(const std::vector<std::files
 bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeSink& notices);
 
 // Scans the roots (the current directory when none) with the options the
-// rescan record builds; the new snapshot is saved, not read back.
-Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const Rescan& rescan);
+// rescan record builds; the new snapshot is saved, and handed to `saved`
+// when given (never read back).
+Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const Rescan& rescan,
+                          snapshot::Snapshot* saved = nullptr);
 
 // The comparable form of a root list: each root made absolute against
 // `base`, canonical when possible, with "/" separators; sorted, unique.

@@ -7,6 +7,7 @@
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
+#include "snapshot/git_status_index.h"
 #include "support/fs_utils.h"
 
 namespace corv::snapshot {
@@ -86,7 +87,7 @@ std::size_t git_command_index(const std::vector<std::string>& args) {
 // Commands that pass file contents through the repository's filters
 // (clean on reading the work tree, smudge on a checkout).
 bool runs_content_filters(std::string_view command) {
-    return command == "status" || command == "diff" || command == "worktree";
+    return command == "status" || command == "diff" || command == "worktree" || command == "update-index";
 }
 
 // "-c filter.<name>.<key>=" for every filter the repository's configuration
@@ -119,8 +120,10 @@ std::vector<std::string> filter_neutralising_options(const fs::path& directory, 
 }  // namespace
 
 Result<platform::ProcessResult> run_git_process(const fs::path& directory, const std::vector<std::string>& args,
-                                                std::chrono::milliseconds timeout) {
+                                                std::chrono::milliseconds timeout,
+                                                const std::vector<std::pair<std::string, std::string>>& env) {
     platform::ProcessSpec spec = git_spec(directory, timeout);
+    spec.env_set.insert(spec.env_set.end(), env.begin(), env.end());
     const std::size_t command_at = git_command_index(args);
     const std::string_view command = command_at < args.size() ? std::string_view(args[command_at]) : "";
     if (runs_content_filters(command)) {
@@ -167,9 +170,13 @@ std::optional<std::vector<GitStatusEntry>> git_status_entries(const fs::path& di
     if (!error && cache != top && paths::starts_with(cache.native(), top.native())) {
         args.insert(args.end(), {"--", ":/", ":(exclude,literal)" + cache.native()});
     }
-    auto output = run_git(directory, args);
-    if (!output) return std::nullopt;
-    return parse_porcelain_z(*output);
+    std::vector<std::pair<std::string, std::string>> env;
+    if (const std::optional<fs::path> index = status_index_copy(directory)) {
+        env.emplace_back("GIT_INDEX_FILE", index->native());
+    }
+    Result<platform::ProcessResult> run = run_git_process(directory, args, git_timeout, env);
+    if (!run || !run->success()) return std::nullopt;
+    return parse_porcelain_z(run->stdout_text);
 }
 
 std::optional<std::vector<std::string>> git_changed_paths(const fs::path& directory) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error/result.h"
@@ -26,12 +27,14 @@ inline constexpr std::chrono::seconds git_timeout{60};
 
 // `git --no-optional-locks -c core.fsmonitor=false -c core.hooksPath=/dev/null
 // -c diff.external= -c core.pager=cat <args...>` run in `directory`; for
-// status, diff and worktree also every configured filter emptied. Callers put
-// "--" before paths and user revisions. Its exit status and both output
-// streams; an error only when git could not be started.
+// status, diff, worktree and update-index also every configured filter
+// emptied. `env` adds variables to git's environment. Callers put "--"
+// before paths and user revisions. Its exit status and both output streams;
+// an error only when git could not be started.
 Result<platform::ProcessResult> run_git_process(const std::filesystem::path& directory,
                                                 const std::vector<std::string>& args,
-                                                std::chrono::milliseconds timeout = git_timeout);
+                                                std::chrono::milliseconds timeout = git_timeout,
+                                                const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // The standard output of `run_git_process` when git exited 0, else nothing.
 std::optional<std::string> run_git(const std::filesystem::path& directory, const std::vector<std::string>& args);
@@ -57,7 +60,9 @@ struct GitStatusEntry {
 };
 
 // What `git status` reports for the repository of `directory`, untracked
-// files listed one by one; nothing when git cannot answer.
+// files listed one by one; nothing when git cannot answer. Git reads the
+// private copy of the index that the last save left (git_status_index.h),
+// so an index with stale stat data is not re-hashed on every question.
 std::optional<std::vector<GitStatusEntry>> git_status_entries(const std::filesystem::path& directory);
 
 // The paths of those entries: each path, then the path it came from.

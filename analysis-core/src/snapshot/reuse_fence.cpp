@@ -105,25 +105,31 @@ std::optional<std::vector<std::string>> committed_paths_since(const fs::path& ro
 }
 
 // The changed paths below the root, relative to it, without the tool's own
-// files: those of the work tree and, when the snapshot's commit is not HEAD,
-// those committed since; nothing when git cannot answer. A clean tree alone
-// would not do after a commit: the commit may have changed an analysed file.
-std::optional<std::vector<std::string>> changed_paths_below_root(const Snapshot& snapshot, const fs::path& root) {
+// files: those of the work tree (from `status`, what `git status` reported
+// for the root) and, when the snapshot's commit is not HEAD, those committed
+// since; nothing when git cannot answer. A clean tree alone would not do
+// after a commit: the commit may have changed an analysed file.
+std::optional<std::vector<std::string>> changed_paths_below_root(const Snapshot& snapshot, const fs::path& root,
+                                                                 const std::optional<std::vector<GitStatusEntry>>& status) {
+    if (!status) return std::nullopt;
     auto prefix_output = run_git(root, {"rev-parse", "--show-prefix"});
     if (!prefix_output) return std::nullopt;
     std::string_view prefix = *prefix_output;
     while (prefix.ends_with('\n') || prefix.ends_with('\r')) prefix.remove_suffix(1);
-    auto changed = git_changed_paths(root);
-    if (!changed) return std::nullopt;
+    std::vector<std::string> changed;
+    for (const GitStatusEntry& entry : *status) {
+        changed.push_back(entry.path);
+        if (entry.source) changed.push_back(*entry.source);
+    }
     if (snapshot_commit_differs_from_head(snapshot.metadata, root)) {
         auto committed = committed_paths_since(root, *snapshot.metadata.git_commit);
         if (!committed) return std::nullopt;
-        changed->insert(changed->end(), std::make_move_iterator(committed->begin()),
-                        std::make_move_iterator(committed->end()));
+        changed.insert(changed.end(), std::make_move_iterator(committed->begin()),
+                       std::make_move_iterator(committed->end()));
     }
 
     std::vector<std::string> below_root;
-    for (const std::string& path : *changed) {
+    for (const std::string& path : changed) {
         const auto relative = prefix.empty() ? std::optional<std::string_view>(path) : paths::strip_prefix(path, prefix);
         if (!relative || relative->empty() || is_tool_state_path(*relative)) continue;
         // strip_prefix drops a trailing "/"; a directory entry keeps it.
@@ -452,7 +458,8 @@ void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const fs::path
     }
 }
 
-Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan) {
+Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, const WouldScanFile& would_scan,
+                               const std::optional<std::vector<GitStatusEntry>>& status) {
     const fs::path fence_path = reuse_fence_path(snapshot, root);
     auto fence = analyzer::check_file_within_root(project_cache_dir(root), fence_path);
     if (!fence) {
@@ -463,7 +470,7 @@ Result<bool> check_reuse_fence(const Snapshot& snapshot, const fs::path& root, c
     const auto header = find_header(lines);
     if (!header) return false;
 
-    if (auto dirty = changed_paths_below_root(snapshot, root)) return dirty_paths_match_fence(snapshot, root, *dirty, lines, would_scan);
+    if (auto dirty = changed_paths_below_root(snapshot, root, status)) return dirty_paths_match_fence(snapshot, root, *dirty, lines, would_scan);
 
     // Without git, the whole content decides; files the fence still vouches
     // for are not read again.

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/error/result.h"
 #include "common/hash/sha256.h"
+#include "snapshot/git_state.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::snapshot {
@@ -82,14 +84,17 @@ void unstamp_records_unvouched_by_fence(SnapshotRecords& records, const std::fil
 using WouldScanFile = std::function<bool(std::string_view relative_path)>;
 
 // Whether the work tree still holds the content the snapshot was built from:
-// the files git reports changed (in the work tree, and between the
-// snapshot's commit and HEAD when they differ) are compared with the fence,
+// the files git reports changed (in the work tree by `status`, the entries
+// `git_status_entries` gave for `root`, which the caller has read already
+// for its own dirty check; and between the snapshot's commit and HEAD when
+// they differ) are compared with the fence,
 // and a new file the scan would analyse is a change; when git cannot answer
 // (not found, failed, timed out, the commit unknown), the whole digest is
 // compared, a file unmodified (by size and time) since well before the fence
 // was written keeping the digest the fence recorded. No fence is "false"; an
 // unreadable fence or file is an error.
 Result<bool> check_reuse_fence(const Snapshot& snapshot, const std::filesystem::path& root,
-                               const WouldScanFile& would_scan);
+                               const WouldScanFile& would_scan,
+                               const std::optional<std::vector<GitStatusEntry>>& status);
 
 }  // namespace corv::snapshot

@@ -12,6 +12,7 @@
 
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
+#include "snapshot/git_status_index.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/render_stamp.h"
 #include "snapshot/reuse_fence.h"
@@ -121,7 +122,9 @@ Result<PendingReuseFence> save_snapshot_fence_pending(const Snapshot& snapshot, 
                 throw;
             }
             copied.set_value();
-            return render_reuse_fence(*input, root, directory);
+            Result<std::string> text = render_reuse_fence(*input, root, directory);
+            refresh_status_index_copy(root);
+            return text;
         });
     Result<void> written = write_into(directory, snapshot, known_texts);
     input_copied.wait();

@@ -11,10 +11,10 @@
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "findings/cycles/cycles.h"
+#include "findings/health/structural_passes.h"
 #include "findings/twins/route_twins.h"
 #include "mcp-server/src/tools/follow_bridges.h"
 #include "mcp-server/src/tools/project_snapshot.h"
-#include "mcp-server/src/tools/structural_passes.h"
 
 namespace corv::mcp {
 
@@ -100,7 +100,7 @@ nlohmann::json section(nlohmann::json signals, std::size_t total) {
 
 nlohmann::json dead_exports_section(const snapshot::Snapshot& snapshot, const std::filesystem::path& project,
                                     const EdgeLookups& lookups, std::uint64_t limit) {
-    const auto dead = high_confidence_dead_exports(snapshot, project);
+    const auto dead = findings::high_confidence_dead_exports(snapshot, project);
     nlohmann::json signals = nlohmann::json::array();
     for (std::size_t i = 0; i < shown_of(limit, dead.size()); ++i) {
         const findings::DeadExport& record = dead[i];
@@ -181,7 +181,7 @@ nlohmann::json route_twins_section(const snapshot::Snapshot& snapshot, std::uint
 
 nlohmann::json twins_section(const snapshot::Snapshot& snapshot, const std::filesystem::path& project,
                              std::uint64_t limit) {
-    const auto twins = project_exact_twins(snapshot, project);
+    const auto twins = findings::project_exact_twins(snapshot, project);
     nlohmann::json signals = nlohmann::json::array();
     for (std::size_t i = 0; i < shown_of(limit, twins.size()); ++i) {
         const findings::ExactTwin& twin = twins[i];
@@ -210,7 +210,7 @@ nlohmann::json twins_section(const snapshot::Snapshot& snapshot, const std::file
 }
 
 nlohmann::json hotspots_section(const snapshot::Snapshot& snapshot, const EdgeLookups& lookups, std::uint64_t limit) {
-    const auto ranked = ranked_importer_counts(snapshot.edges);
+    const auto ranked = findings::ranked_importer_counts(snapshot.edges);
     nlohmann::json signals = nlohmann::json::array();
     for (std::size_t i = 0; i < shown_of(limit, ranked.size()); ++i) {
         const auto& [file, importers] = ranked[i];

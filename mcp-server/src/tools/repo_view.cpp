@@ -1,85 +1,15 @@
 #include "mcp-server/src/tools/repo_view.h"
 
-#include <functional>
-#include <vector>
-
-#include "common/concurrency/indexed_tasks.h"
-#include "common/paths/paths.h"
-#include "findings/cycles/cycles.h"
-#include "mcp-server/src/tools/atlas_freshness.h"
+#include "artifacts/repo_view.h"
 #include "mcp-server/src/tools/project_snapshot.h"
-#include "mcp-server/src/tools/structural_passes.h"
-#include "snapshot/snapshot_identity.h"
 
 namespace corv::mcp {
-
-namespace {
-
-constexpr std::size_t top_hub_count = 5;
-constexpr std::size_t quick_win_count = 3;
-
-}  // namespace
-
-nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std::filesystem::path& project) {
-    // The passes, the atlas state and the identity (with its git inquiries)
-    // only read the snapshot: they run side by side.
-    std::vector<analyzer::findings::DeadExport> dead;
-    std::size_t cycles = 0;
-    std::size_t twins = 0;
-    nlohmann::json atlas;
-    nlohmann::json identity;
-    const std::vector<std::function<void()>> parts{
-        [&] { dead = high_confidence_dead_exports(snapshot, project); },
-        [&] { cycles = analyzer::findings::find_cycles_in_graph(snapshot.edges).size(); },
-        [&] { twins = project_exact_twins(snapshot, project).size(); },
-        [&] { atlas = atlas_freshness_json(project); },
-        [&] { identity = snapshot::snapshot_identity_json(snapshot::build_snapshot_identity(snapshot, project)); },
-    };
-    concurrency::run_indexed_tasks(parts.size(), 0, [&](std::size_t at) {
-        parts[at]();
-        return true;
-    });
-
-    nlohmann::json dead_to_remove = nlohmann::json::array();
-    std::size_t high_confidence = 0;
-    for (const auto& record : dead) {
-        if (record.confidence != "very-high") continue;
-        ++high_confidence;
-        if (dead_to_remove.size() < quick_win_count) {
-            dead_to_remove.push_back({{"file", record.file}, {"symbol", record.symbol}});
-        }
-    }
-    nlohmann::json top_hubs = nlohmann::json::array();
-    auto hubs = ranked_importer_counts(snapshot.edges);
-    if (hubs.size() > top_hub_count) hubs.resize(top_hub_count);
-    for (const auto& [file, importers] : hubs) top_hubs.push_back({{"file", file}, {"importers", importers}});
-    std::uint64_t total_loc = 0;
-    for (const auto& file : snapshot.files) total_loc += file.loc;
-
-    return {{"context_atlas", std::move(atlas)},
-            {"health",
-             {{"cycles", cycles},
-              {"dead_exports", {{"high_confidence", high_confidence}, {"total", dead.size()}}},
-              {"twins", twins}}},
-            {"next_steps",
-             {"slice(file) - before modifying any file", "find(name) - before creating anything new",
-              "impact(file) - before deleting or major refactor", "follow(all) - pursue signals before commits"}},
-            {"project", paths::from_native(project)},
-            {"quick_wins", {{"dead_to_remove", std::move(dead_to_remove)}}},
-            {"snapshot", std::move(identity)},
-            {"summary",
-             {{"edges", snapshot.edges.size()},
-              {"files", snapshot.files.size()},
-              {"languages", snapshot.metadata.languages},
-              {"total_loc", total_loc}}},
-            {"top_hubs", std::move(top_hubs)}};
-}
 
 ToolAnswer run_repo_view(CorvaneServer& server, const ForAiParams& params) {
     auto frame = project_snapshot(server, params.project, params.force_no_git);
     if (auto* failure = std::get_if<ToolAnswer>(&frame)) return std::move(*failure);
     const auto& found = std::get<ProjectSnapshot>(frame);
-    return pretty_json_text(repo_view_document(*found.snapshot, found.root));
+    return pretty_json_text(analyzer::repo_view_document(*found.snapshot, found.root));
 }
 
 }  // namespace corv::mcp

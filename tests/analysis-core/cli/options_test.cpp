@@ -48,9 +48,6 @@ TEST(OptionsFromCommand, AgentForms) {
     EXPECT_TRUE(json.for_ai && json.agent_json && json.agent_mode);
     EXPECT_FALSE(json.command_run);
     EXPECT_EQ(options_for({"auto", "--for-agent-feed"}).output, output::OutputFormat::Jsonl);
-    CliOptions repo_view = options_for({"repo-view", "/path/to/project"});
-    EXPECT_EQ(repo_view.roots, Args{"/path/to/project"});
-    EXPECT_EQ(repo_view.output, output::OutputFormat::Json);
 }
 
 TEST(OptionsFromCommand, OnlySomeGlobalFlagsArrive) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corv::analyzer {
 namespace {
@@ -13,9 +14,10 @@ struct ScopeCase {
     std::optional<InputScope> scope;
 };
 
-InputScope member(const char* name) { return {name, std::nullopt}; }
-InputScope element_member(const char* name, const char* element) { return {name, element}; }
-InputScope length_of(const char* name) { return {name, std::nullopt, true}; }
+InputScope member(const char* name) { return {name, {}}; }
+InputScope element_member(const char* name, const char* element) { return {name, {element}}; }
+InputScope element_members(const char* name, std::vector<std::string> elements) { return {name, std::move(elements)}; }
+InputScope length_of(const char* name) { return {name, {}, true}; }
 
 TEST(JqInputScope, ReadsOnePartOnlyWhenNothingElseCanSeeTheDocument) {
     const ScopeCase cases[] = {
@@ -26,6 +28,15 @@ TEST(JqInputScope, ReadsOnePartOnlyWhenNothingElseCanSeeTheDocument) {
         {"[.files[].exports[].name] | length", element_member("files", "exports")},
         {"[ .files[].path ]", element_member("files", "path")},
         {".files[] | .path", member("files")},
+        {".files[] | {path, exports}", element_members("files", {"path", "exports"})},
+        {".files[]? | { path } | .path", element_members("files", {"path"})},
+        {"[.files[] | {path,loc}]", element_members("files", {"path", "loc"})},
+        {"[.files[] | {path}] | length", element_members("files", {"path"})},
+        {".files[] | {path, n: .loc}", member("files")},
+        {".files[] | {path, exports} , .", member("files")},
+        {".files[] | {path} + .", member("files")},
+        {".files[0] | {path}", element_members("files", {"path"})},
+        {"[.files[] | {path}, .]", std::nullopt},
         {".files [ 12 ] | keys", member("files")},
         {".files[0][1].path", member("files")},
         {".metadata.roots[0].path", member("metadata")},

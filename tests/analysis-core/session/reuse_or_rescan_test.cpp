@@ -207,6 +207,12 @@ TEST_P(LoadOrRefresh, ReusesRescansOrRefuses) {
     const bool same = before.ok() && before->metadata.generated_at == got->metadata.generated_at;
     EXPECT_EQ(!same, test_case.rescanned) << messages;
     EXPECT_EQ(got->files.size(), 2u);
+    // A rescan answers with the snapshot it saved, exactly as a load reads it back.
+    if (test_case.rescanned) {
+        const Result<Snapshot> saved = load_snapshot(repo.path());
+        ASSERT_TRUE(saved.ok());
+        EXPECT_TRUE(*saved == *got);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadOrRefresh, ::testing::ValuesIn(kCases),

@@ -126,7 +126,7 @@ TEST_P(ReuseFenceCheck, AnswersWhetherTheSnapshotStillMatches) {
 
     if (test_case.change) test_case.change(repo);
     const ScopedEnv path("PATH", test_case.git_on_path ? std::getenv("PATH") : "/nonexistent");
-    auto answer = check_reuse_fence(snapshot, root, session::scan_coverage(snapshot, root));
+    auto answer = check_reuse_fence(snapshot, root, session::scan_coverage(snapshot, root), git_status_entries(root));
     ASSERT_TRUE(answer.ok()) << answer.error().message;
     EXPECT_EQ(*answer, test_case.reusable);
 }
@@ -215,7 +215,8 @@ TEST(ReuseFence, WithoutAFenceTheAnswerIsNo) {
     const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
     FixtureRepo repo(kFiles, FixtureRepo::Git::Commit);
     const Snapshot snapshot = snapshot_of({"src/a.ts"});
-    auto answer = check_reuse_fence(snapshot, repo.path(), session::scan_coverage(snapshot, repo.path()));
+    auto answer = check_reuse_fence(snapshot, repo.path(), session::scan_coverage(snapshot, repo.path()),
+                                    git_status_entries(repo.path()));
     ASSERT_TRUE(answer.ok());
     EXPECT_FALSE(*answer);
 }

@@ -1,4 +1,4 @@
-// The for-AI mode behind `corv agent`, `repo-view`, `--for-ai` and `auto
+// The for-AI mode behind `corv agent`, `--for-ai` and `auto
 // --for-agent-feed`: a fresh scan of the roots (no snapshot read or saved),
 // the per-root analysis sections and one agent report, printed as pretty
 // JSON (and saved as the project's `agent.json` in the JSON form) or, in the

@@ -125,7 +125,9 @@ TEST(JqEngine, SnapshotInputIsTheValueView) {
                                ".files[1]?.path | tojson", ". | length", ".|length|. + 1", ".metadata | length",
                                ".files | length | . * 2", ".files | length as $n | [$n, .[0].path]",
                                "[.files[] | .path |= . + \"!\" | .path]", "(.files[0].path) += \"x\" | [.files[].path]",
-                               "[.. | strings] | unique"}) {
+                               "[.. | strings] | unique", ".files[] | {path, exports}",
+                               "[.files[] | {exports, path, nothere}] | tojson", ".files[] | {loc} | keys_unsorted",
+                               ".files[0] | {path, imports} | tojson"}) {
         EXPECT_EQ(run_on_snapshot(filter, *snapshot), run(filter, *view)) << filter;
     }
     EXPECT_EQ(run_on_snapshot("[.. | objects | keys_unsorted == keys] | all", *snapshot),

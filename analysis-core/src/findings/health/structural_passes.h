@@ -1,4 +1,4 @@
-// The structural passes that `repo-view` and `follow` share, run over one
+// The structural passes that `repo-view` and the MCP `follow` share, run over one
 // snapshot exactly as `corv dead --confidence high` and `corv twins` run
 // them: the snapshot's recorded roots for the exemptions that read files,
 // and the project's frameworks for the twins' route conventions.
@@ -14,17 +14,16 @@
 #include "findings/twins/exact_twins.h"
 #include "snapshot/snapshot.h"
 
-namespace corv::mcp {
+namespace corv::analyzer::findings {
 
-std::vector<analyzer::findings::DeadExport> high_confidence_dead_exports(const snapshot::Snapshot& snapshot,
-                                                                         const std::filesystem::path& project);
+std::vector<DeadExport> high_confidence_dead_exports(const snapshot::Snapshot& snapshot,
+                                                     const std::filesystem::path& project);
 
-std::vector<analyzer::findings::ExactTwin> project_exact_twins(const snapshot::Snapshot& snapshot,
-                                                               const std::filesystem::path& project);
+std::vector<ExactTwin> project_exact_twins(const snapshot::Snapshot& snapshot, const std::filesystem::path& project);
 
 // Every edge target with its number of incoming edges (every label counts),
 // most first; equal counts by path.
 std::vector<std::pair<std::string, std::uint64_t>> ranked_importer_counts(
     const std::vector<snapshot::GraphEdge>& edges);
 
-}  // namespace corv::mcp
+}  // namespace corv::analyzer::findings

@@ -1,4 +1,4 @@
-#include "mcp-server/src/tools/atlas_freshness.h"
+#include "artifacts/atlas_freshness.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "snapshot/git_facts.h"
 #include "support/fs_utils.h"
 
-namespace corv::mcp {
+namespace corv::analyzer {
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,7 @@ std::string current_snapshot_id(const fs::path& project) {
 }  // namespace
 
 nlohmann::json atlas_freshness_json(const fs::path& project) {
-    const fs::path atlas = analyzer::atlas_directory_of(project);
+    const fs::path atlas = atlas_directory_of(project);
     const fs::path manifest = atlas / "manifest.md";
     std::error_code error;
     if (!fs::exists(manifest, error)) return nullptr;
@@ -70,4 +70,4 @@ nlohmann::json atlas_freshness_json(const fs::path& project) {
             {"message", message}};
 }
 
-}  // namespace corv::mcp
+}  // namespace corv::analyzer

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace corv::mcp {
+namespace corv::analyzer {
 
 // The largest receipt.json read; a bigger one counts as unreadable.
 inline constexpr std::size_t max_atlas_receipt_bytes = std::size_t{1} << 20;
@@ -16,4 +16,4 @@ inline constexpr std::size_t max_atlas_receipt_bytes = std::size_t{1} << 20;
 // The `context_atlas` member of `repo-view` for the canonical `project`.
 nlohmann::json atlas_freshness_json(const std::filesystem::path& project);
 
-}  // namespace corv::mcp
+}  // namespace corv::analyzer
