@@ -1,12 +1,17 @@
 // The repo-view tool: the fixture's overview with its snapshot identity,
-// the atlas states, a directory outside git, and the hub and quick-win cuts.
+// the atlas states, a sub-folder's snapshot met in the project's bucket, a
+// directory outside git, and the hub and quick-win cuts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "mcp-server/src/tools/repo_view.h"
 #include "snapshot/snapshot_identity.h"
+#include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/mcp-server/project_fixture.h"
 #include "tests/support/scoped_env.h"
@@ -124,6 +129,32 @@ TEST(RepoViewTool, AtlasFreshnessFromTheReceipt) {
     }
 }
 
+TEST(RepoViewTool, ASubFoldersSnapshotInTheProjectsBucketIsNotServed) {
+    corv::testing::TempDir base;
+    const fs::path repo = make_project_fixture(base.path());
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", (base.path() / "cache").string()}};
+    {
+        ProjectServer server(repo, env);
+        ASSERT_EQ(call_json(server.child, "repo-view", json::object())["summary"]["files"], 9);
+    }
+    corv::testing::ScopedEnv cache_env(env.front().first, env.front().second);
+    const Result<snapshot::Snapshot> whole = snapshot::load_snapshot(repo);
+    ASSERT_TRUE(whole);
+    // What a scan of src/ alone would hold, left in the project's bucket.
+    snapshot::Snapshot of_src = whole.value();
+    of_src.metadata.roots = {(repo / "src").string()};
+    std::erase_if(of_src.files, [](const snapshot::FileAnalysis& file) { return !file.path.starts_with("src/"); });
+    of_src.edges.clear();
+    ASSERT_TRUE(snapshot::save_snapshot(of_src, repo));
+
+    ProjectServer server(repo, env);
+    EXPECT_EQ(call_json(server.child, "repo-view", json::object())["summary"],
+              json::parse(R"({"edges":4,"files":9,"languages":["json","ts"],"total_loc":17})"));
+    const Result<snapshot::Snapshot> rescanned = snapshot::load_snapshot(repo);
+    ASSERT_TRUE(rescanned);
+    EXPECT_EQ(rescanned.value().metadata.roots, whole.value().metadata.roots);
+}
+
 TEST(RepoViewTool, EmptyDirectoryOutsideGit) {
     corv::testing::TempDir base;
     const fs::path plain = fs::canonical(base.path()) / "plain";
@@ -156,13 +187,13 @@ TEST(RepoViewDocument, FiveHubsAndThreeQuickWins) {
         snapshot.files.push_back(file);
     }
     for (int i = 0; i < 20; ++i) {
-        // Two edges from one importer count twice.
+        // Two edges from one importer count once: importers are files.
         snapshot.edges.push_back({"user" + std::to_string(i) + ".ts", "hub.ts", "import"});
         snapshot.edges.push_back({"user" + std::to_string(i) + ".ts", "hub.ts", "reexport"});
     }
     for (const char* target : {"t1.ts", "t2.ts", "t3.ts", "t4.ts", "t5.ts"}) snapshot.edges.push_back({"x.ts", target, "import"});
     const json view = repo_view_document(snapshot, project.path());
-    EXPECT_EQ(view["top_hubs"], json::parse(R"([{"file":"hub.ts","importers":40},{"file":"t1.ts","importers":1},
+    EXPECT_EQ(view["top_hubs"], json::parse(R"([{"file":"hub.ts","importers":20},{"file":"t1.ts","importers":1},
         {"file":"t2.ts","importers":1},{"file":"t3.ts","importers":1},{"file":"t4.ts","importers":1}])"));
     EXPECT_EQ(view["health"]["dead_exports"], json::parse(R"({"high_confidence":4,"total":4})"));
     EXPECT_EQ(view["quick_wins"]["dead_to_remove"], json::parse(R"([{"file":"d1.ts","symbol":"unused"},
