@@ -108,7 +108,7 @@ TEST(FollowTrails, HotspotBands) {
     snapshot::Snapshot s;
     struct Band {
         std::string file;
-        int edges;
+        int importers;
         std::string risk;
         std::string action;
     };
@@ -119,15 +119,17 @@ TEST(FollowTrails, HotspotBands) {
         {"h10.ts", 10, "low", "monitor"},
     };
     for (const Band& band : bands) {
-        for (int i = 0; i < band.edges; ++i) s.edges.push_back(edge("same.ts", band.file));
+        for (int i = 0; i < band.importers; ++i) s.edges.push_back(edge("u" + std::to_string(i) + ".ts", band.file));
     }
+    // More edges from a file that imports it already add no importer.
+    for (int i = 0; i < 5; ++i) s.edges.push_back(edge("u0.ts", "h10.ts"));
     s.files = {ts_file("h21.ts", 5)};
     const json hotspots = trails(s, "hotspots")["hotspots"];
     ASSERT_EQ(hotspots["total"], 4);
     for (std::size_t at = 0; at < bands.size(); ++at) {
         const json entry = signal(hotspots, at);
         EXPECT_EQ(entry["file"], bands[at].file);
-        EXPECT_EQ(entry["importers"], bands[at].edges);
+        EXPECT_EQ(entry["importers"], bands[at].importers);
         EXPECT_EQ(entry["risk"], bands[at].risk) << bands[at].file;
         EXPECT_EQ(entry["action"], bands[at].action) << bands[at].file;
         EXPECT_EQ(entry["loc"], bands[at].file == "h21.ts" ? 5 : 0) << "a target without a file record has no lines";

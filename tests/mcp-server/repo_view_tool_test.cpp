@@ -1,11 +1,16 @@
 // The repo-view tool: the fixture's overview with its snapshot identity,
-// the atlas states and a directory outside git.
+// the atlas states, a sub-folder's snapshot met in the project's bucket and
+// a directory outside git.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "snapshot/snapshot_identity.h"
+#include "snapshot/snapshot_save.h"
 #include "snapshot/snapshot_store.h"
 #include "tests/mcp-server/project_fixture.h"
 #include "tests/support/scoped_env.h"
@@ -121,6 +126,32 @@ TEST(RepoViewTool, AtlasFreshnessFromTheReceipt) {
         EXPECT_EQ(state["atlas_dir"], atlas.string());
         EXPECT_EQ(state["manifest"], (atlas / "manifest.md").string());
     }
+}
+
+TEST(RepoViewTool, ASubFoldersSnapshotInTheProjectsBucketIsNotServed) {
+    corv::testing::TempDir base;
+    const fs::path repo = make_project_fixture(base.path());
+    const std::vector<std::pair<std::string, std::string>> env = {{"CORV_CACHE_DIR", (base.path() / "cache").string()}};
+    {
+        ProjectServer server(repo, env);
+        ASSERT_EQ(call_json(server.child, "repo-view", json::object())["summary"]["files"], 9);
+    }
+    corv::testing::ScopedEnv cache_env(env.front().first, env.front().second);
+    const Result<snapshot::Snapshot> whole = snapshot::load_snapshot(repo);
+    ASSERT_TRUE(whole);
+    // What a scan of src/ alone would hold, left in the project's bucket.
+    snapshot::Snapshot of_src = whole.value();
+    of_src.metadata.roots = {(repo / "src").string()};
+    std::erase_if(of_src.files, [](const snapshot::FileAnalysis& file) { return !file.path.starts_with("src/"); });
+    of_src.edges.clear();
+    ASSERT_TRUE(snapshot::save_snapshot(of_src, repo));
+
+    ProjectServer server(repo, env);
+    EXPECT_EQ(call_json(server.child, "repo-view", json::object())["summary"],
+              json::parse(R"({"edges":4,"files":9,"languages":["json","ts"],"total_loc":17})"));
+    const Result<snapshot::Snapshot> rescanned = snapshot::load_snapshot(repo);
+    ASSERT_TRUE(rescanned);
+    EXPECT_EQ(rescanned.value().metadata.roots, whole.value().metadata.roots);
 }
 
 TEST(RepoViewTool, EmptyDirectoryOutsideGit) {

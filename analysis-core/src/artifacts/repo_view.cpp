@@ -7,6 +7,7 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
 #include "findings/cycles/cycles.h"
+#include "findings/dependents/importer_ranking.h"
 #include "findings/health/structural_passes.h"
 #include "snapshot/snapshot_identity.h"
 
@@ -49,9 +50,9 @@ nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std:
         }
     }
     nlohmann::json top_hubs = nlohmann::json::array();
-    auto hubs = findings::ranked_importer_counts(snapshot.edges);
+    auto hubs = findings::rank_by_direct_importers(snapshot.edges);
     if (hubs.size() > top_hub_count) hubs.resize(top_hub_count);
-    for (const auto& [file, importers] : hubs) top_hubs.push_back({{"file", file}, {"importers", importers}});
+    for (const auto& hub : hubs) top_hubs.push_back({{"file", hub.name}, {"importers", hub.count}});
     std::uint64_t total_loc = 0;
     for (const auto& file : snapshot.files) total_loc += file.loc;
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
+
+#include "findings/dependents/importer_ranking.h"
 
 namespace corv::lsp::follow {
 
@@ -44,18 +45,11 @@ std::vector<const Item*> ordered(const std::vector<Item>& items, Before before) 
 }  // namespace
 
 std::vector<json> collect_hotspots(const std::vector<snapshot::GraphEdge>& edges) {
-    std::unordered_map<std::string_view, std::uint64_t> importers;
-    for (const snapshot::GraphEdge& edge : edges) ++importers[edge.to];
-    std::vector<std::pair<std::string_view, std::uint64_t>> kept;
-    for (const auto& [path, count] : importers) {
-        if (count >= kHotspotThreshold) kept.emplace_back(path, count);
-    }
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
-    });
     std::vector<json> items;
-    items.reserve(kept.size());
-    for (const auto& [path, count] : kept) items.push_back({{"file", path}, {"importers", count}});
+    for (const analyzer::findings::CountedName& hotspot :
+         analyzer::findings::rank_by_direct_importers(edges, kHotspotThreshold)) {
+        items.push_back({{"file", hotspot.name}, {"importers", hotspot.count}});
+    }
     return items;
 }
 

@@ -1,8 +1,8 @@
 // The views that answer four follow scopes straight from the snapshot:
-// hotspot files (ten or more incoming edges of any label) and the Tauri
-// command, event and pipeline views. Each is one pass plus one sort and
-// returns its items in their fixed order with its counts; cutting and
-// paging are the follow request's.
+// hotspot files (ten or more distinct direct importers, importer_ranking.h)
+// and the Tauri command, event and pipeline views. Each is one pass plus
+// one sort and returns its items in their fixed order with its counts;
+// cutting and paging are the follow request's.
 #pragma once
 
 #include <cstdint>

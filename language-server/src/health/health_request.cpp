@@ -1,10 +1,10 @@
 #include "language-server/src/health/health_request.h"
 
 #include <chrono>
-#include <map>
 
 #include <fmt/format.h>
 
+#include "findings/dependents/importer_ranking.h"
 #include "findings/health/health_score.h"
 #include "session/context_snapshot.h"
 #include "snapshot/git_state.h"
@@ -15,24 +15,13 @@ namespace findings = analyzer::findings;
 
 namespace {
 
-constexpr std::uint64_t kHotspotEdges = 9;  // a hotspot has more
+constexpr std::uint64_t kHotspotImporters = 10;  // at least
 constexpr std::size_t kTopHotspots = 3;
 constexpr std::size_t kMaxRisks = 8;
 constexpr std::uint64_t kPruneAbove = 5;
 constexpr std::uint64_t kAuditAbove = 10;
 constexpr std::uint8_t kGreenFrom = 80;
 constexpr std::uint8_t kYellowFrom = 50;
-
-std::vector<findings::CountedName> hotspots_of(const snapshot::Snapshot& snapshot) {
-    std::map<std::string, std::uint64_t, std::less<>> per_target;
-    for (const snapshot::GraphEdge& edge : snapshot.edges) ++per_target[edge.to];
-    std::vector<findings::CountedName> hotspots;
-    for (const auto& [path, count] : per_target) {
-        if (count > kHotspotEdges) hotspots.push_back({path, count});
-    }
-    findings::sort_counted_names(hotspots);
-    return hotspots;
-}
 
 // The findings payload's slots; the structural summary has no barrel,
 // cascade or duplicate counts, which weigh nothing here.
@@ -107,7 +96,7 @@ HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::f
     facts.summary = findings_summary::snapshot_dead_exports(snapshot, root);
     facts.files = snapshot.files.size();
     for (const snapshot::FileAnalysis& file : snapshot.files) facts.lines += file.loc;
-    facts.hotspots = hotspots_of(snapshot);
+    facts.hotspots = findings::rank_by_direct_importers(snapshot.edges, kHotspotImporters);
     facts.stale = snapshot::snapshot_commit_differs_from_head(snapshot.metadata, root);
     facts.age_seconds = snapshot_age_seconds(snapshot.metadata.generated_at, now);
     return facts;

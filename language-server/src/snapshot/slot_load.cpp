@@ -2,8 +2,9 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
-#include <vector>
 
 #include "scan/root_scan_settings.h"
 #include "session/reuse_or_rescan.h"
@@ -21,13 +22,9 @@ std::optional<SnapshotLoadError> made_for_other_roots(const snapshot::Snapshot& 
                                                       const std::filesystem::path& root) {
     // A snapshot that records no roots cannot say whose it is; it is taken as the root's.
     if (loaded.metadata.roots.empty()) return std::nullopt;
-    const std::vector<std::filesystem::path> recorded(loaded.metadata.roots.begin(), loaded.metadata.roots.end());
-    const std::vector<std::string> own = session::root_keys({root}, root);
-    const std::vector<std::string> theirs = session::root_keys(recorded, root);
-    if (theirs == own) return std::nullopt;
-    std::string listed;
-    for (const std::string& key : theirs) listed += (listed.empty() ? "" : ", ") + key;
-    return read_failure(root, "the snapshot was made for other roots: [" + listed + "]");
+    const std::optional<std::string> theirs = session::differing_snapshot_roots(loaded, {root}, root);
+    if (!theirs) return std::nullopt;
+    return read_failure(root, "the snapshot was made for other roots: [" + *theirs + "]");
 }
 
 // Puts `loaded` into the slot unless a load that started later already did.

@@ -11,9 +11,11 @@
 namespace corv::mcp {
 namespace {
 
-std::vector<std::string> snapshot_scope(const snapshot::Snapshot& snapshot, const std::filesystem::path& root) {
-    std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
-    return session::root_keys(roots, root);
+// A snapshot of other roots (a sub-folder's, saved in the project's bucket)
+// is never served for the project.
+bool made_for_other_roots(const snapshot::Snapshot& snapshot, const std::filesystem::path& project,
+                          const std::filesystem::path& root) {
+    return session::differing_snapshot_roots(snapshot, {project}, root).has_value();
 }
 
 bool is_stale(const snapshot::Snapshot& snapshot, const std::filesystem::path& project,
@@ -26,7 +28,6 @@ CacheError with_cause(std::string message, const Error& cause) { return CacheErr
 }  // namespace
 
 SnapshotCache::CachedVerdict SnapshotCache::cached_phase(const std::filesystem::path& project,
-                                                         const std::vector<std::string>& scope,
                                                          const SnapshotOptions& options) {
     const std::string key = project.string();
     const std::string shown = paths::from_native(project);
@@ -37,7 +38,7 @@ SnapshotCache::CachedVerdict SnapshotCache::cached_phase(const std::filesystem::
     }
     CachedVerdict verdict;
     if (!entry) return verdict;
-    if (snapshot_scope(*entry->snapshot, snapshot_root_of(project, options.force_no_git)) != scope) {
+    if (made_for_other_roots(*entry->snapshot, project, snapshot_root_of(project, options.force_no_git))) {
         main_log().debug("Cached snapshot scope mismatch for {}, will reload from disk", shown);
         return verdict;
     }
@@ -93,17 +94,16 @@ void SnapshotCache::store(const std::filesystem::path& project, SharedSnapshot s
 std::variant<SharedSnapshot, CacheError> SnapshotCache::get_snapshot(const std::filesystem::path& project,
                                                                      const SnapshotOptions& options) {
     const std::filesystem::path root = snapshot_root_of(project, options.force_no_git);
-    const std::vector<std::string> scope = session::root_keys({project}, root);
     const std::string shown = paths::from_native(project);
 
-    CachedVerdict verdict = cached_phase(project, scope, options);
+    CachedVerdict verdict = cached_phase(project, options);
     if (verdict.failure) return *verdict.failure;
     if (verdict.use) return *verdict.use;
 
     std::lock_guard flight(project_flight(project));
     // Another call of this session may have brought the snapshot meanwhile.
     if (!verdict.must_rescan && !options.fresh) {
-        CachedVerdict again = cached_phase(project, scope, options);
+        CachedVerdict again = cached_phase(project, options);
         if (again.failure) return *again.failure;
         if (again.use) return *again.use;
         verdict = std::move(again);
@@ -148,7 +148,7 @@ std::variant<SharedSnapshot, CacheError> SnapshotCache::get_snapshot(const std::
         main_log().info("No snapshot found, running initial scan...");
         return scan_and_load("Failed to load snapshot after initial scan");
     }
-    if (snapshot_scope(**loaded, root) != scope) {
+    if (made_for_other_roots(**loaded, project, root)) {
         if (options.no_scan) return CacheError{"Snapshot scope mismatch for " + shown + " and no_scan=true", std::nullopt};
         main_log().info("Snapshot scope mismatch (loaded roots != requested {}), rescanning...", shown);
         return scan_and_load("Failed to load snapshot after scope-mismatch rescan");

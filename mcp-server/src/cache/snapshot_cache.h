@@ -18,7 +18,6 @@
 #include <shared_mutex>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "mcp-server/src/cache/shared_snapshots.h"
 #include "mcp-server/src/cache/snapshot_options.h"
@@ -52,8 +51,7 @@ private:
         std::optional<std::optional<WorktreeFacts>> facts;  // read on the way, when read
     };
 
-    CachedVerdict cached_phase(const std::filesystem::path& project, const std::vector<std::string>& scope,
-                               const SnapshotOptions& options);
+    CachedVerdict cached_phase(const std::filesystem::path& project, const SnapshotOptions& options);
     void store(const std::filesystem::path& project, SharedSnapshot snapshot, std::optional<WorktreeFacts> facts);
 
     std::shared_mutex mutex_;

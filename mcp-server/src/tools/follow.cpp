@@ -11,6 +11,7 @@
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
 #include "findings/cycles/cycles.h"
+#include "findings/dependents/importer_ranking.h"
 #include "findings/health/structural_passes.h"
 #include "findings/twins/route_twins.h"
 #include "mcp-server/src/tools/follow_bridges.h"
@@ -210,10 +211,11 @@ nlohmann::json twins_section(const snapshot::Snapshot& snapshot, const std::file
 }
 
 nlohmann::json hotspots_section(const snapshot::Snapshot& snapshot, const EdgeLookups& lookups, std::uint64_t limit) {
-    const auto ranked = findings::ranked_importer_counts(snapshot.edges);
+    const auto ranked = findings::rank_by_direct_importers(snapshot.edges);
     nlohmann::json signals = nlohmann::json::array();
     for (std::size_t i = 0; i < shown_of(limit, ranked.size()); ++i) {
-        const auto& [file, importers] = ranked[i];
+        const std::string& file = ranked[i].name;
+        const std::uint64_t importers = ranked[i].count;
         std::string_view risk = "low";
         if (importers > 30) {
             risk = "high \xE2\x80\x94 changes here ripple everywhere";

@@ -31,7 +31,8 @@ TEST(RepoViewDocument, FiveHubsAndThreeQuickWins) {
     }
     for (const char* target : {"t1.ts", "t2.ts", "t3.ts", "t4.ts", "t5.ts"}) snapshot.edges.push_back({"x.ts", target, "import"});
     const json view = repo_view_document(snapshot, project.path());
-    EXPECT_EQ(view["top_hubs"], json::parse(R"([{"file":"hub.ts","importers":40},{"file":"t1.ts","importers":1},
+    // Two edges from one importer count once: importers are files.
+    EXPECT_EQ(view["top_hubs"], json::parse(R"([{"file":"hub.ts","importers":20},{"file":"t1.ts","importers":1},
         {"file":"t2.ts","importers":1},{"file":"t3.ts","importers":1},{"file":"t4.ts","importers":1}])"));
     EXPECT_EQ(view["health"]["dead_exports"], json::parse(R"({"high_confidence":4,"total":4})"));
     EXPECT_EQ(view["quick_wins"]["dead_to_remove"], json::parse(R"([{"file":"d1.ts","symbol":"unused"},

@@ -1,4 +1,4 @@
-// The four follow views: hotspot threshold and order, the command and event
+// The four follow views: hotspot threshold (distinct importers) and order, the command and event
 // counts, and the pipeline's order and issue count.
 #include <gtest/gtest.h>
 
@@ -37,11 +37,14 @@ snapshot::EventBridge event(std::string name, std::size_t emits, std::size_t lis
     return bridge;
 }
 
-TEST(FollowViews, HotspotsNeedTenEdgesOfAnyLabelAndTieByPath) {
+TEST(FollowViews, HotspotsNeedTenImportersOfAnyLabelAndTieByPath) {
     std::vector<snapshot::GraphEdge> edges = edges_into("b.ts", 10, "type_import");
     for (const auto& edge : edges_into("a.ts", 10)) edges.push_back(edge);
     for (const auto& edge : edges_into("c.ts", 9)) edges.push_back(edge);
     for (const auto& edge : edges_into("d.ts", 12)) edges.push_back(edge);
+    // Nine importers, one of them twice: ten edges, no hotspot.
+    for (const auto& edge : edges_into("e.ts", 9)) edges.push_back(edge);
+    edges.push_back({"f0.ts", "e.ts", "reexport"});
     EXPECT_EQ(json(collect_hotspots(edges)),
               json::parse(R"([{"file":"d.ts","importers":12},{"file":"a.ts","importers":10},{"file":"b.ts","importers":10}])"));
 }

@@ -100,11 +100,15 @@ TEST(HealthResult, TopRisksInOrderCutAtEight) {
                                       {"message", "12 importers — high fan-in"}}));
 }
 
-TEST(HealthFacts, HotspotsAreTargetsOfMoreThanNineEdges) {
+TEST(HealthFacts, HotspotsHaveTenOrMoreDistinctImporters) {
     snapshot::Snapshot snapshot;
-    for (int at = 0; at < 10; ++at) snapshot.edges.push_back({"same.ts", "b-hot.ts", "import"});
+    for (int at = 0; at < 10; ++at) snapshot.edges.push_back({"u" + std::to_string(at) + ".ts", "b-hot.ts", "import"});
     for (int at = 0; at < 10; ++at) snapshot.edges.push_back({"u" + std::to_string(at) + ".ts", "a-hot.ts", "import"});
+    snapshot.edges.push_back({"u0.ts", "a-hot.ts", "type_import"});
+    // Ten edges from one importer, and nine importers with a second edge from one.
+    for (int at = 0; at < 10; ++at) snapshot.edges.push_back({"same.ts", "one-importer.ts", "import"});
     for (int at = 0; at < 9; ++at) snapshot.edges.push_back({"v" + std::to_string(at) + ".ts", "warm.ts", "import"});
+    snapshot.edges.push_back({"v0.ts", "warm.ts", "reexport"});
     testing::TempDir root;
     const HealthFacts facts = gather_health_facts(snapshot, root.path(), std::chrono::system_clock::now());
     const std::vector<analyzer::findings::CountedName> expected = {{"a-hot.ts", 10}, {"b-hot.ts", 10}};

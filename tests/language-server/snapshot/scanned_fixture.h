@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "snapshot/snapshot_store.h"
 #include "tests/support/cli_runner.h"
@@ -21,17 +23,20 @@ public:
     explicit ScannedFixture(const std::map<std::string, std::string>& files) {
         for (const auto& [path, text] : files) repo_.write("repo/" + path, text);
         root_ = repo_.path() / "repo";
-        const std::string cache = (repo_.path() / "cache").string();
-        const CliOutput scan = run_cli({.args = {"scan", root_.string()},
-                                        .env = {{"CORV_CACHE_DIR", cache}, {"GIT_CEILING_DIRECTORIES", repo_.path().string()}}});
+        const CliOutput scan = run_cli({.args = {"scan", root_.string()}, .env = env()});
         EXPECT_EQ(scan.status, 0) << scan.stderr_text;
-        const ScopedEnv env("CORV_CACHE_DIR", cache);
+        const ScopedEnv cache("CORV_CACHE_DIR", (repo_.path() / "cache").string());
         auto loaded = snapshot::load_snapshot(root_);
         EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error().message);
         if (loaded) snapshot_ = std::make_shared<const snapshot::Snapshot>(std::move(*loaded));
     }
 
     const std::filesystem::path& root() const { return root_; }
+    // The environment the scan ran with: its cache and the ceiling that keeps git away.
+    std::vector<std::pair<std::string, std::string>> env() const {
+        return {{"CORV_CACHE_DIR", (repo_.path() / "cache").string()},
+                {"GIT_CEILING_DIRECTORIES", repo_.path().string()}};
+    }
     std::string path(const std::string& relative) const { return (root_ / relative).string(); }
     std::shared_ptr<const snapshot::Snapshot> snapshot() const { return snapshot_; }
     void write(const std::string& relative, const std::string& text) const { repo_.write("repo/" + relative, text); }

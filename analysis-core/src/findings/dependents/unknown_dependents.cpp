@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/paths/paths.h"
-#include "findings/slices/slice_paths.h"
 #include "lang/registry.h"
 
 namespace corv::analyzer::findings {
@@ -15,13 +14,6 @@ namespace {
 
 // Languages whose imports name packages or modules, not files.
 constexpr std::array<std::string_view, 2> kModuleImportLanguages = {"go", "swift"};
-
-// File names that a tool runs directly, wherever they stand.
-constexpr std::array<std::string_view, 6> kEntryFileNames = {"main.rs", "lib.rs",      "build.rs",
-                                                            "main.go", "__main__.py", "manage.py"};
-
-// Folders whose Rust files Cargo builds as targets of their own.
-constexpr std::array<std::string_view, 3> kCargoTargetFolders = {"tests", "benches", "examples"};
 
 constexpr std::array<std::string_view, 3> kDeclarationSuffixes = {".d.ts", ".d.mts", ".d.cts"};
 
@@ -148,40 +140,10 @@ bool is_route_file(std::string_view path, std::string_view name) {
     return false;
 }
 
-bool is_cargo_target_file(std::string_view path, std::string_view name) {
-    return name.ends_with(".rs") && is_one_of(last_segment(folder_of(path)), kCargoTargetFolders);
-}
-
 }  // namespace
 
-UnknownDependents::UnknownDependents(const snapshot::Snapshot& snapshot) {
-    for (const snapshot::EntrypointSummary& entry : snapshot.metadata.entrypoints) {
-        entry_points_.insert(stored_form(entry.path));
-    }
-    for (const snapshot::ManifestSummary& manifest : snapshot.metadata.manifest_summary) {
-        if (const auto& package = manifest.package_json) {
-            for (const std::optional<std::string>& named : {package->main, package->module, package->types}) {
-                if (named) entry_points_.insert(stored_form(*named));
-            }
-            for (const snapshot::ManifestEntry& bin : package->bin) entry_points_.insert(stored_form(bin.path));
-            for (const snapshot::ManifestEntry& exported : package->exports) {
-                entry_points_.insert(stored_form(exported.path));
-            }
-        }
-        if (const auto& cargo = manifest.cargo_toml) {
-            if (cargo->lib_path) entry_points_.insert(stored_form(*cargo->lib_path));
-            for (const snapshot::CargoBinSummary& bin : cargo->bins) {
-                if (bin.path) entry_points_.insert(stored_form(*bin.path));
-            }
-        }
-    }
+UnknownDependents::UnknownDependents(const snapshot::Snapshot& snapshot) : entry_points_(snapshot) {
     for (const snapshot::FileAnalysis& file : snapshot.files) {
-        // A Cargo manifest's targets ([lib], [[bin]], [[test]], [[bench]],
-        // [[example]]), recorded with absolute paths.
-        for (const snapshot::CargoTarget& target : file.cargo_targets) {
-            const std::string path = paths::from_native(target.path);
-            entry_points_.insert(stored_form(relativize_to_roots(snapshot.metadata.roots, path)));
-        }
         for (const snapshot::ImportEntry& entry : file.imports) {
             if (entry.resolved_path || entry.resolution == snapshot::ImportResolution::Stdlib) continue;
             const OpenImport open{.importer = file.path, .line = entry.line.value_or(0), .source = entry.source};
@@ -198,9 +160,7 @@ UnknownDependents::UnknownDependents(const snapshot::Snapshot& snapshot) {
 std::optional<UnknownReason> UnknownDependents::reason(const snapshot::FileAnalysis& file) const {
     const std::string path = stored_form(file.path);
     const std::string_view name = paths::file_name(path).value_or(path);
-    if (is_one_of(name, kEntryFileNames) || entry_points_.contains(path) || is_cargo_target_file(path, name)) {
-        return UnknownReason{path + " is an entry point"};
-    }
+    if (entry_points_.contains(path)) return UnknownReason{path + " is an entry point"};
     const LanguageRow* row = record_row(file);
     const std::string language = file.language.empty() ? std::string(paths::extension(name).value_or(name))
                                                        : file.language;

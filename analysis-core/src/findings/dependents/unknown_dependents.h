@@ -3,11 +3,11 @@
 // and the scan resolves them, and when nothing outside the graph starts it:
 // Go and Swift imports name packages and modules, a language without an
 // import resolver leaves its imports open, an entry point is run rather than
-// imported (by a manifest, a page or a tool's layout convention), an ambient
-// declaration file or a framework's route file is loaded by path, and an
-// unresolved import that could name the file may be its importer. Every
-// verdict that calls a file safe to remove, an orphan or a safe leaf asks
-// this first.
+// imported (by a manifest, a page or a tool's layout convention: the files
+// of entry_point_files.h), an ambient declaration file or a framework's
+// route file is loaded by path, and an unresolved import that could name the
+// file may be its importer. Every verdict that calls a file safe to remove,
+// an orphan or a safe leaf asks this first.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "findings/entry_points/entry_point_files.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -48,7 +48,7 @@ private:
     };
     std::optional<UnknownReason> unresolved_name_reason(const snapshot::FileAnalysis& file) const;
 
-    std::unordered_set<std::string> entry_points_;  // stored paths, no leading "./"
+    EntryPointFiles entry_points_;
     // The first unresolved import by each name it could mean.
     std::unordered_map<std::string, OpenImport> open_by_name_;
     // The unresolved relative imports into each folder.

@@ -14,8 +14,12 @@ namespace corv::analyzer::findings {
 namespace {
 
 // File names a build tool or interpreter looks for wherever they stand.
-constexpr std::array<std::string_view, 7> kEntryFileNames = {"lib.rs",      "main.rs",     "build.rs", "__init__.py",
-                                                            "__main__.py", "manage.py", "setup.py"};
+constexpr std::array<std::string_view, 8> kEntryFileNames = {"lib.rs",      "main.rs",     "build.rs",  "main.go",
+                                                            "__init__.py", "__main__.py", "manage.py", "setup.py"};
+
+// Folders whose Rust files Cargo builds as targets of their own, beside
+// `src/bin`.
+constexpr std::array<std::string_view, 3> kCargoTargetFolders = {"tests", "benches", "examples"};
 
 // Relative, without "." steps, ".." settled against the steps before it;
 // nothing for a path that climbs above its start.
@@ -34,11 +38,17 @@ std::optional<std::string> settled(std::string_view path) {
     return joined;
 }
 
-// A `src/bin/NAME.rs` file, which Cargo builds as a binary of its own.
-bool is_cargo_bin(std::string_view path) {
+// A `src/bin/NAME.rs`, `tests/NAME.rs`, `benches/NAME.rs` or
+// `examples/NAME.rs` file, which Cargo builds as a target of its own.
+bool is_cargo_target_file(std::string_view path) {
     if (!path.ends_with(".rs")) return false;
     const std::optional<std::string_view> folder = paths::parent(path);
-    if (!folder || paths::file_name(*folder) != "bin") return false;
+    if (!folder) return false;
+    const std::string_view folder_name = paths::file_name(*folder).value_or(*folder);
+    if (std::find(kCargoTargetFolders.begin(), kCargoTargetFolders.end(), folder_name) != kCargoTargetFolders.end()) {
+        return true;
+    }
+    if (folder_name != "bin") return false;
     const std::optional<std::string_view> above = paths::parent(*folder);
     return above && paths::file_name(*above) == "src";
 }
@@ -114,7 +124,7 @@ bool EntryPointFiles::contains(std::string_view path) const {
     path = paths::strip_leading_dot_slash(path);
     const std::string_view name = paths::file_name(path).value_or(path);
     if (std::find(kEntryFileNames.begin(), kEntryFileNames.end(), name) != kEntryFileNames.end()) return true;
-    if (is_cargo_bin(path) || named_.contains(std::string(path))) return true;
+    if (is_cargo_target_file(path) || named_.contains(std::string(path))) return true;
     // Named without its extension, or by its folder for an index file.
     const std::optional<std::string_view> stem = paths::file_stem(path);
     if (!stem) return false;

@@ -3,10 +3,12 @@
 // file without one, `module`, `types`, `bin` and `exports`; Cargo `[lib]` and
 // `[[bin]]` paths and the targets a Cargo manifest records), what a page
 // loads (`<script src>`), what the scan recorded as an entry point, and the
-// files a tool looks for by name (crate roots `lib.rs`, `main.rs`, `build.rs`
-// and `src/bin/*.rs`; Python's `__init__.py`, `__main__.py`, `manage.py`,
-// `setup.py`). Moving or renaming one breaks what names it, however few
-// files import it.
+// files a tool looks for by name or place (crate roots `lib.rs`, `main.rs`,
+// `build.rs`, Cargo's `src/bin/*.rs`, `tests/*.rs`, `benches/*.rs` and
+// `examples/*.rs`; Go's `main.go`; Python's `__init__.py`, `__main__.py`,
+// `manage.py`, `setup.py`). Moving or renaming one breaks what names it,
+// however few files import it; removing one is never safe because nothing
+// imports it (unknown_dependents.h asks here).
 #pragma once
 
 #include <string>

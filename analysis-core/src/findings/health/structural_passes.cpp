@@ -1,8 +1,6 @@
 #include "findings/health/structural_passes.h"
 
-#include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 #include "discover/ignore_rules.h"
 #include "findings/dead_exports/dead_exports.h"
@@ -22,20 +20,6 @@ std::vector<DeadExport> high_confidence_dead_exports(const snapshot::Snapshot& s
 std::vector<ExactTwin> project_exact_twins(const snapshot::Snapshot& snapshot, const std::filesystem::path& project) {
     return find_exact_twins(snapshot.files, false, detect_project_frameworks(project),
                             snapshot::recorded_roots(snapshot, {project}));
-}
-
-std::vector<std::pair<std::string, std::uint64_t>> ranked_importer_counts(
-    const std::vector<snapshot::GraphEdge>& edges) {
-    std::unordered_map<std::string_view, std::uint64_t> counts;
-    counts.reserve(edges.size());
-    for (const snapshot::GraphEdge& edge : edges) ++counts[edge.to];
-    std::vector<std::pair<std::string, std::uint64_t>> ranked;
-    ranked.reserve(counts.size());
-    for (const auto& [path, count] : counts) ranked.emplace_back(std::string(path), count);
-    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
-    });
-    return ranked;
 }
 
 }  // namespace corv::analyzer::findings

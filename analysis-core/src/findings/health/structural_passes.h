@@ -4,10 +4,7 @@
 // and the project's frameworks for the twins' route conventions.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "findings/dead_exports/dead_export.h"
@@ -20,10 +17,5 @@ std::vector<DeadExport> high_confidence_dead_exports(const snapshot::Snapshot& s
                                                      const std::filesystem::path& project);
 
 std::vector<ExactTwin> project_exact_twins(const snapshot::Snapshot& snapshot, const std::filesystem::path& project);
-
-// Every edge target with its number of incoming edges (every label counts),
-// most first; equal counts by path.
-std::vector<std::pair<std::string, std::uint64_t>> ranked_importer_counts(
-    const std::vector<snapshot::GraphEdge>& edges);
 
 }  // namespace corv::analyzer::findings

@@ -58,6 +58,10 @@ TEST(UnknownDependents, EveryReason) {
         importer.imports.push_back(open_import(source, 2));
         snapshot.files.push_back(importer);
     }
+    snapshot::FileAnalysis page = new_file_analysis("web/index.html");
+    page.language = "html";
+    page.imports.push_back(open_import("./boot.js", 9));
+    snapshot.files.push_back(page);
     snapshot.metadata.roots = {"/w/repo"};
     snapshot::FileAnalysis cargo = new_file_analysis("Cargo.toml");
     cargo.cargo_targets.push_back({.name = "smoke", .kind = snapshot::CargoTargetKind::test,
@@ -75,16 +79,18 @@ TEST(UnknownDependents, EveryReason) {
         {"app/models/user.rb", "ruby", "ruby imports are not resolved to files"},
         {"docs/guide.md", "markdown", "markdown imports are not resolved to files"},
         {"data/config.yaml", "", "yaml imports are not resolved to files"},
-        // Entry points: by name, recorded, named by a manifest, Cargo's folders.
+        // Entry points: by name, recorded, named by a manifest or a page, Cargo's folders.
         {"cmd/main.go", "go", "cmd/main.go is an entry point"},
         {"src/lib.rs", "rust", "src/lib.rs is an entry point"},
         {"build.rs", "rust", "build.rs is an entry point"},
         {"tool/__main__.py", "python", "tool/__main__.py is an entry point"},
         {"manage.py", "python", "manage.py is an entry point"},
+        {"pkg/__init__.py", "python", "pkg/__init__.py is an entry point"},
         {"src/server.ts", "typescript", "src/server.ts is an entry point"},
         {"lib/index.js", "javascript", "lib/index.js is an entry point"},
         {"bin/tool.js", "javascript", "bin/tool.js is an entry point"},
         {"lib/extra.js", "javascript", "lib/extra.js is an entry point"},
+        {"web/boot.js", "javascript", "web/boot.js is an entry point"},
         {"types/public.d.ts", "typescript", "types/public.d.ts is an entry point", true},
         {"src/bin/cli.rs", "rust", "src/bin/cli.rs is an entry point"},
         {"tests/integration.rs", "rust", "tests/integration.rs is an entry point"},

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Names tools look for.
         EntryCase{"x/src/lib.rs", true}, EntryCase{"src/main.rs", true}, EntryCase{"build.rs", true},
         EntryCase{"src/bin/extra.rs", true}, EntryCase{"other/bin/extra.rs", false},
+        EntryCase{"tests/integration.rs", true}, EntryCase{"crates/core/benches/speed.rs", true},
+        EntryCase{"examples/demo.rs", true}, EntryCase{"tests/common/mod.rs", false}, EntryCase{"cmd/main.go", true},
+        EntryCase{"cmd/serve.go", false},
         EntryCase{"pkg/__init__.py", true}, EntryCase{"pkg/__main__.py", true}, EntryCase{"manage.py", true},
         EntryCase{"setup.py", true}, EntryCase{"src/util.rs", false}, EntryCase{"pkg/views.py", false}));
 
