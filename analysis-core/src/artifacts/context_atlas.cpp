@@ -12,6 +12,7 @@
 #include "common/json/value_writer.h"
 #include "common/json/writer.h"
 #include "common/text/utf8.h"
+#include "output/markdown_code.h"
 #include "snapshot/json_writer.h"
 #include "support/fs_utils.h"
 
@@ -188,10 +189,12 @@ std::string render_atlas_card_markdown(const findings::ContextPack& pack, std::s
                                        std::string_view introduction, std::string_view not_covered,
                                        const Json& payload) {
     std::string out = "# " + std::string(title) + "\n\n";
-    out += "Project: `" + pack.project.canonical_root.value_or("unknown") + "`\n";
-    out += "Snapshot: `" + snapshot_label(pack) + "`\n\n";
+    out += "Project: " + output::markdown_code_span(pack.project.canonical_root.value_or("unknown")) + "\n";
+    out += "Snapshot: " + output::markdown_code_span(snapshot_label(pack)) + "\n\n";
     out += std::string(introduction) + "\n\n";
-    out += "```json\n" + payload_block(payload) + "```\n\n";
+    const std::string block = payload_block(payload);
+    const std::string fence = output::markdown_code_fence(block);
+    out += fence + "json\n" + block + fence + "\n\n";
     out += "## What this card does not cover\n\n";
     out += std::string(not_covered) + "\n";
     return out;
@@ -199,9 +202,9 @@ std::string render_atlas_card_markdown(const findings::ContextPack& pack, std::s
 
 std::string atlas_readme_markdown(const ContextAtlasManifest& manifest) {
     std::string out = "# Corvane Vevazar Adara\n\n";
-    out += "Project: `" + manifest.project + "`\n";
-    out += "Snapshot: `" + manifest.snapshot + "`\n";
-    out += "Generated: `" + manifest.generated_at + "`\n\n";
+    out += "Project: " + output::markdown_code_span(manifest.project) + "\n";
+    out += "Snapshot: " + output::markdown_code_span(manifest.snapshot) + "\n";
+    out += "Generated: " + output::markdown_code_span(manifest.generated_at) + "\n\n";
     out +=
         "This atlas is precomputed repository understanding. It contains the repo map an agent would otherwise have "
         "to rediscover manually through search/open cycles.\n\n";

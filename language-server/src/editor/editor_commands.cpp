@@ -14,6 +14,7 @@
 #include "language-server/src/snapshot/document_match.h"
 #include "language-server/src/snapshot/editor_passes.h"
 #include "language-server/src/snapshot/importer_sites.h"
+#include "output/markdown_code.h"
 #include "snapshot/cache_layout.h"
 #include "support/fs_utils.h"
 
@@ -29,25 +30,12 @@ jsonrpc::ResponseError refusal(std::string_view command, std::string message) {
     return {jsonrpc::kInvalidParams, std::move(message), json{{"command", command}}.dump()};
 }
 
-// A code span that holds `text` whatever backticks it contains.
-std::string code_span(std::string_view text) {
-    std::size_t longest = 0;
-    std::size_t run = 0;
-    for (const char c : text) {
-        run = c == '`' ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    const std::string fence(longest + 1, '`');
-    const bool pad = text.starts_with('`') || text.ends_with('`');
-    return fence + (pad ? " " : "") + std::string(text) + (pad ? " " : "") + fence;
-}
-
 // "[`path:line`](<uri#Lline>)", or the code span alone when the path has no URI.
 std::string file_link(std::string_view path, std::uint64_t line, const fs::path& root) {
     const std::string shown = line > 0 ? std::string(path) + ":" + std::to_string(line) : std::string(path);
     const auto uri = diagnostics::path_to_file_uri(path, root);
-    if (!uri) return code_span(shown);
-    return "[" + code_span(shown) + "](<" + *uri + (line > 0 ? "#L" + std::to_string(line) : "") + ">)";
+    if (!uri) return output::markdown_code_span(shown);
+    return "[" + output::markdown_code_span(shown) + "](<" + *uri + (line > 0 ? "#L" + std::to_string(line) : "") + ">)";
 }
 
 class CommandRun {
@@ -125,7 +113,7 @@ private:
     Answer impact(const snapshot_state::DocumentMatch& file) {
         const std::string target = document_name(file);
         const json found = impact::run_impact_query(*loaded_->snapshot, {{"target", target}, {"transitive", true}});
-        std::string page = "# Impact of " + code_span(target) + "\n\n";
+        std::string page = "# Impact of " + output::markdown_code_span(target) + "\n\n";
         page += "Blast severity: " + found.value("blast_severity", std::string()) + " (" +
                 std::to_string(found.value("total", 0)) + " affected files)\n";
         for (const auto& [title, key] :
@@ -146,8 +134,8 @@ private:
         const snapshot_state::DocumentImporters importers(*loaded_, file);
         const auto symbol = string_member("symbol");
         const auto sites = importers.sites(symbol);
-        std::string page = "# Importers of " + (symbol ? code_span(*symbol) + " from " : std::string()) +
-                           code_span(document_name(file)) + "\n\n";
+        std::string page = "# Importers of " + (symbol ? output::markdown_code_span(*symbol) + " from " : std::string()) +
+                           output::markdown_code_span(document_name(file)) + "\n\n";
         if (sites.empty()) page += "None.\n";
         for (const snapshot_state::ImporterSite& site : sites) {
             page += "- " + file_link(site.path, site.line, loaded_->root) + "\n";
@@ -157,19 +145,19 @@ private:
 
     Answer dead_exports(const snapshot_state::DocumentMatch& file) {
         const auto symbol = string_member("symbol");
-        std::string page = "# Dead exports of " + code_span(document_name(file)) + "\n\n";
+        std::string page = "# Dead exports of " + output::markdown_code_span(document_name(file)) + "\n\n";
         bool listed = false;
         bool symbol_dead = false;
         for (const auto& dead : *loaded_->passes->dead_exports()) {
             if (!file(dead.file)) continue;
             listed = true;
             symbol_dead = symbol_dead || (symbol && dead.symbol == *symbol);
-            page += "- " + code_span(dead.symbol) + " at " + file_link(dead.file, dead.line.value_or(0), loaded_->root) +
+            page += "- " + output::markdown_code_span(dead.symbol) + " at " + file_link(dead.file, dead.line.value_or(0), loaded_->root) +
                     " [" + dead.confidence + " confidence]: " + dead.reason + "\n";
         }
         if (!listed) page += "None.\n";
         if (symbol) {
-            page += "\n" + code_span(*symbol) +
+            page += "\n" + output::markdown_code_span(*symbol) +
                     (symbol_dead ? " is reported as a dead export.\n" : " is not reported as a dead export.\n");
         }
         return show_page("dead-exports", page);
@@ -185,7 +173,7 @@ private:
             const auto line =
                 snapshot_state::cycle_import_line(*loaded_->snapshot, loaded_->passes->file_names(), members, member);
             page += std::to_string(at + 1) + ". " + file_link(member, line.value_or(0), loaded_->root) + " imports " +
-                    code_span(next) + "\n";
+                    output::markdown_code_span(next) + "\n";
         }
         page += "\nRemoving or inverting any one of these imports breaks the cycle.\n";
         return show_page("cycle", page);

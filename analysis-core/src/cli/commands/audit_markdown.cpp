@@ -5,11 +5,15 @@
 #include <functional>
 #include <vector>
 
+#include "output/markdown_code.h"
+
 namespace corv::cli {
 
 namespace findings = analyzer::findings;
 
 namespace {
+
+using output::markdown_code_span;
 
 std::string cycle_chain(const findings::CycleClassification& cycle) {
     std::string chain;
@@ -82,7 +86,7 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
         if (!parts.high.empty()) {
             out += fmt::format("### Dead Exports - High Confidence ({})\n\n", parts.high.size());
             append_items<findings::DeadExport>(out, parts.high, limit, [](const findings::DeadExport& entry) {
-                return fmt::format("- [ ] Remove `{}` in {}:{}\n", entry.symbol, entry.file, line_of(entry));
+                return fmt::format("- [ ] Remove {} in {}:{}\n", markdown_code_span(entry.symbol), entry.file, line_of(entry));
             });
             out += "\n";
         }
@@ -98,7 +102,7 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
         if (!found.structure.twins.empty()) {
             out += fmt::format("### Duplicate Symbols ({})\n\n", found.structure.twins.size());
             append_items<findings::ExactTwin>(out, found.structure.twins, limit, [](const findings::ExactTwin& twin) {
-                return fmt::format("- [ ] `{}`: {} locations ({})\n", twin.name, twin.locations.size(),
+                return fmt::format("- [ ] {}: {} locations ({})\n", markdown_code_span(twin.name), twin.locations.size(),
                                    join_locations(twin));
             });
             out += "\n";
@@ -106,7 +110,7 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
         if (!found.shadows.empty()) {
             out += fmt::format("### Shadow Exports ({})\n\n_Same symbol with some dead instances_\n\n", found.shadows.size());
             append_items<ShadowExport>(out, found.shadows, limit, [](const ShadowExport& shadow) {
-                return fmt::format("- [ ] `{}`: {}/{} locations dead\n", shadow.name, shadow.dead_locations,
+                return fmt::format("- [ ] {}: {}/{} locations dead\n", markdown_code_span(shadow.name), shadow.dead_locations,
                                    shadow.total_locations);
             });
             out += "\n";
@@ -114,7 +118,7 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
         if (!parts.review.empty()) {
             out += fmt::format("### Dead Exports - Review Needed ({})\n\n", parts.review.size());
             append_items<findings::DeadExport>(out, parts.review, limit, [](const findings::DeadExport& entry) {
-                return fmt::format("- [ ] Review `{}` in {}:{}\n", entry.symbol, entry.file, line_of(entry));
+                return fmt::format("- [ ] Review {} in {}:{}\n", markdown_code_span(entry.symbol), entry.file, line_of(entry));
             });
             out += "\n";
         }
@@ -126,14 +130,14 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
             out += fmt::format("### Orphan Files ({} files, {} LOC)\n\n_Files with no importers (may be entry points)_\n\n",
                                found.orphans.size(), total_loc(found.orphans));
             append_items<OrphanFile>(out, found.orphans, limit, [](const OrphanFile& orphan) {
-                return fmt::format("- `{}` ({} LOC)\n", orphan.path, orphan.loc);
+                return fmt::format("- {} ({} LOC)\n", markdown_code_span(orphan.path), orphan.loc);
             });
             out += "\n";
         }
         if (!found.crowds.empty()) {
             out += fmt::format("### Crowds ({})\n\n_Files with high coupling_\n\n", found.crowds.size());
             append_items<findings::Crowd>(out, found.crowds, limit, [](const findings::Crowd& crowd) {
-                return fmt::format("- `{}`: {} files\n", crowd.pattern, crowd.members.size());
+                return fmt::format("- {}: {} files\n", markdown_code_span(crowd.pattern), crowd.members.size());
             });
             out += "\n";
         }
@@ -159,7 +163,7 @@ std::string render_audit_todos(const AuditFindings& found, std::optional<std::ui
             return "- [ ] Break cycle: " + cycle_chain(cycle) + "\n";
         });
         append_items<findings::DeadExport>(out, parts.high, limit, [](const findings::DeadExport& entry) {
-            return fmt::format("- [ ] Remove `{}` in {}:{}\n", entry.symbol, entry.file, line_of(entry));
+            return fmt::format("- [ ] Remove {} in {}:{}\n", markdown_code_span(entry.symbol), entry.file, line_of(entry));
         });
         out += "\n";
     }
@@ -169,7 +173,7 @@ std::string render_audit_todos(const AuditFindings& found, std::optional<std::ui
             return "- [ ] Review cycle: " + cycle_chain(cycle) + "\n";
         });
         append_items<findings::ExactTwin>(out, found.structure.twins, limit, [](const findings::ExactTwin& twin) {
-            return fmt::format("- [ ] Consolidate `{}` ({} locations)\n", twin.name, twin.locations.size());
+            return fmt::format("- [ ] Consolidate {} ({} locations)\n", markdown_code_span(twin.name), twin.locations.size());
         });
         out += "\n";
     }

@@ -40,6 +40,20 @@ bool has_exact_root(const snapshot::Snapshot& snapshot, const fs::path& root) {
     return session::root_keys(recorded, root) == session::root_keys({root}, root);
 }
 
+// The snapshot's files under the source directory, named as the snapshot
+// names them (relative to the project root); the whole snapshot when the
+// source directory is the project root.
+snapshot::Snapshot files_under(const snapshot::Snapshot& whole, const fs::path& project_root,
+                               const fs::path& src_dir) {
+    snapshot::Snapshot scoped = whole;
+    const std::string folder = paths::to_slash(paths::from_native(src_dir.lexically_relative(project_root)));
+    if (folder.empty() || folder == ".") return scoped;
+    std::erase_if(scoped.files, [&folder](const snapshot::FileAnalysis& file) {
+        return !(file.path.starts_with(folder) && (file.path.size() == folder.size() || file.path[folder.size()] == '/'));
+    });
+    return scoped;
+}
+
 Result<Analysis> analyze(const DistCommand& command, const GlobalFlags& flags) {
     if (command.source_maps.empty()) return failure("At least one source map is required");
     std::error_code error;
@@ -48,7 +62,11 @@ Result<Analysis> analyze(const DistCommand& command, const GlobalFlags& flags) {
     if (!fs::is_directory(status)) return failure("Source path is not a directory: " + command.src);
 
     Analysis analysis;
-    analysis.project_root = snapshot::pick_project_root({fs::path(command.src)}, true);
+    // A source directory inside a project is read through the project's
+    // snapshot, and what this command writes goes to the project: never a
+    // snapshot or `.corvane/` of the sub-folder's own.
+    const fs::path src_dir = snapshot::path_directory(command.src);
+    analysis.project_root = snapshot::enclosing_project_root(src_dir);
     Result<snapshot::Snapshot> loaded = load_snapshot_of_exact_root(analysis.project_root, flags);
     if (!loaded) return failure("Failed to scan source directory: " + render_display(loaded.error()));
     if (!has_exact_root(*loaded, analysis.project_root)) {
@@ -73,7 +91,7 @@ Result<Analysis> analyze(const DistCommand& command, const GlobalFlags& flags) {
     };
     Result<reports::DistReport> report = analyzer::dist::analyze_bundle_distribution(
         {.source_maps = std::move(maps->paths), .src_dir = command.src, .leave_out_unreadable = leave_out_unreadable},
-        analysis.snapshot);
+        files_under(analysis.snapshot, analysis.project_root, src_dir));
     if (!report) return report.take_error();
     analysis.report = std::move(*report);
     return analysis;

@@ -4,7 +4,6 @@
 
 #include "artifacts/analysis_artifacts.h"
 #include "scan/snapshot_scan_results.h"
-#include "snapshot/project_root.h"
 
 namespace corv::cli {
 
@@ -18,9 +17,6 @@ Result<void> refresh_dist_artifacts(const std::filesystem::path& project_root, s
     options.verbose = flags.verbose;
     options.library_mode = flags.library_mode;
     options.python_library = flags.python_library;
-    // The snapshot and artifacts are those of exactly the source directory;
-    // the repository state belongs to the project that holds it.
-    options.atlas_root = snapshot::enclosing_project_root(project_root);
     Result<std::vector<std::string>> written = analyzer::write_analysis_artifacts(
         project_root, header.metadata.roots, std::move(scan), options, &header, report);
     if (!written) return written.take_error();

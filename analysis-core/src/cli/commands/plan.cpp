@@ -123,13 +123,16 @@ void report_no_plan(HandlerProgress& progress, const std::vector<std::string>& w
     }
 }
 
-// The project of the current directory: the one whose snapshot lies at or
-// above it, else the one it is in. A target directory is never a project of
-// its own.
+// The project of the current directory: the project that holds it (a
+// folder of a project never gets a snapshot or `.corvane/` of its own), else
+// the one whose snapshot lies at or above it, else the directory itself. A
+// target directory is never a project of its own.
 fs::path project_of_current_directory() {
     std::error_code error;
     const fs::path cwd = fs::current_path(error);
     if (error) return snapshot::pick_project_root({fs::path(".")}, false);
+    const fs::path enclosing = snapshot::enclosing_project_root(cwd);
+    if (enclosing != fs_utils::canonical_or_given(cwd)) return enclosing;
     if (std::optional<fs::path> found = snapshot::find_snapshot_root(cwd)) return *found;
     return snapshot::pick_project_root({cwd}, false);
 }

@@ -15,6 +15,7 @@
 #include "platform/fd_io.h"
 #include "platform/process.h"
 #include "platform/self_exe.h"
+#include "platform/signal_watch.h"
 #include "platform/stdio.h"
 #include "platform/unique_fd.h"
 #include "snapshot/git_state.h"
@@ -158,7 +159,9 @@ std::optional<ReportRenderHook> start_live_report(const std::vector<std::string>
 Exit run_scan_watch(const ScanCommand& command, const GlobalFlags& globals) {
     WatchSetup setup =
         prepare_watch(command, globals, choose_watch_lock_policy(command.replace, command.wait_secs, command.wait));
-    return Exit{acquire_watch_lock(std::move(setup.context), setup.options, setup.policy)};
+    HeldLockFile held;
+    const platform::SignalWatch signals([&held] { held.remove(); });
+    return Exit{acquire_watch_lock(std::move(setup.context), setup.options, setup.policy, held)};
 }
 
 Exit run_watch_command(const WatchCommand& command, const GlobalFlags& globals) {
@@ -170,25 +173,27 @@ Exit run_watch_command(const WatchCommand& command, const GlobalFlags& globals) 
     WatchSetup setup =
         prepare_watch(scan, globals, choose_watch_lock_policy(command.replace, command.wait_secs, command.wait));
     const fs::path project_root = project_root_of(setup.context.roots);
-    Companions companions;
-    switch (command.mode) {
-        case WatchMode::Lsp:
-            platform::write_stderr(std::string(lsp_refusal));
-            return Exit{2};
-        case WatchMode::Http:
-            start_http_companion(command.port.value_or(kMcpPort), project_root, companions);
-            break;
-        case WatchMode::Report:
-            setup.context.render_hook = start_live_report(setup.context.roots, command.port.value_or(kReportPort));
-            break;
-        case WatchMode::Dev:
-        case WatchMode::Background:
-            break;
+    if (command.mode == WatchMode::Lsp) {
+        platform::write_stderr(std::string(lsp_refusal));
+        return Exit{2};
     }
-    // After the companions (they keep the default signal mask), before the
-    // watch starts its threads.
-    companions.guard_signals();
-    return Exit{acquire_watch_lock(std::move(setup.context), setup.options, setup.policy)};
+    Companions companions;
+    if (command.mode == WatchMode::Http) {
+        start_http_companion(command.port.value_or(kMcpPort), project_root, companions);
+    }
+    // A termination signal ends the companions and removes the lock file this
+    // watcher holds. Made after the companions are started (the handler reads
+    // their list) and before any thread: the report server's and the watch's
+    // threads inherit the blocked signals.
+    HeldLockFile held;
+    const platform::SignalWatch signals([&companions, &held] {
+        companions.end_all();
+        held.remove();
+    });
+    if (command.mode == WatchMode::Report) {
+        setup.context.render_hook = start_live_report(setup.context.roots, command.port.value_or(kReportPort));
+    }
+    return Exit{acquire_watch_lock(std::move(setup.context), setup.options, setup.policy, held)};
 }
 
 }  // namespace corv::cli

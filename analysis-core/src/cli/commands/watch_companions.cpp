@@ -49,16 +49,7 @@ CompanionSearch find_companion(const CompanionProgram& wanted) {
     return {std::nullopt, looked};
 }
 
-Companions::~Companions() {
-    signals_.reset();
-    end_all();
-}
-
-void Companions::guard_signals() {
-    if (pids_.empty() || signals_) return;
-    // The handler runs on the watch's own thread; the process ends after it.
-    signals_ = std::make_unique<platform::SignalWatch>([this] { end_all(); });
-}
+Companions::~Companions() { end_all(); }
 
 void Companions::end_all() {
     for (const pid_t pid : pids_) ::kill(pid, SIGTERM);

@@ -3,18 +3,16 @@
 // its variable, beside the running program, in the sibling folder of a build
 // tree (each program is built in a folder of its own), then on PATH; when it
 // is nowhere, the message names every place looked at. The companions end
-// when the watcher does, whether it returns or a termination signal ends it.
+// when the watcher does: when it returns, or through `end_all` from the
+// watcher's termination-signal handler.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/signal_watch.h"
 
 namespace corv::cli {
 
@@ -32,10 +30,7 @@ struct CompanionSearch {
 CompanionSearch find_companion(const CompanionProgram& wanted);
 
 // The companions of one watch: each is sent SIGTERM when the watch ends (the
-// object goes, or SIGINT, SIGTERM or SIGHUP reaches the watcher) and SIGKILL
-// after the grace time. Start the companions first and `guard_signals` after
-// them, before the watch starts any thread: the companions keep the default
-// signal mask.
+// object goes, or `end_all` is called) and SIGKILL after the grace time.
 class Companions {
 public:
     Companions() = default;
@@ -44,12 +39,10 @@ public:
     Companions& operator=(const Companions&) = delete;
 
     void add(pid_t pid) { pids_.push_back(pid); }
-    void guard_signals();
     void end_all();
 
 private:
     std::vector<pid_t> pids_;
-    std::unique_ptr<platform::SignalWatch> signals_;
 };
 
 inline constexpr std::chrono::seconds companion_grace{3};

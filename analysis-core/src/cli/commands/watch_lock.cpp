@@ -1,6 +1,8 @@
 #include "cli/commands/watch_lock.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -48,40 +50,68 @@ namespace {
 
 enum class Outcome { Taken, Held, TimedOut };
 
+bool same_file(int fd, const fs::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 struct Attempt {
     Outcome outcome = Outcome::Held;
+    platform::UniqueFd file;
     std::optional<platform::FileLock> lock;
     snapshot::HolderInfo holder;
 };
 
-// One non-blocking try: taken (the holder record written), held, or an error.
-Result<std::optional<platform::FileLock>> try_lock(int fd, const fs::path& project_root) {
-    Result<platform::FileLock> lock = platform::FileLock::try_acquire(fd, platform::LockMode::Exclusive);
-    if (!lock) {
-        if (lock.error().kind == ErrorKind::WouldBlock) return std::optional<platform::FileLock>();
-        return lock.take_error();
+// One non-blocking try: taken (the holder record written), held, or an
+// error. A lock won on a file its last holder has just removed is worth
+// nothing (the next watcher creates a new file): it is dropped and the
+// file opened again.
+Result<std::optional<platform::FileLock>> try_lock(platform::UniqueFd& file, const fs::path& lock_path,
+                                                    const fs::path& project_root) {
+    while (true) {
+        Result<platform::FileLock> lock = platform::FileLock::try_acquire(file.get(), platform::LockMode::Exclusive);
+        if (!lock) {
+            if (lock.error().kind == ErrorKind::WouldBlock) return std::optional<platform::FileLock>();
+            return lock.take_error();
+        }
+        if (!same_file(file.get(), lock_path)) {
+            lock->release();
+            Result<platform::UniqueFd> reopened = platform::open_lock_file(lock_path.string());
+            if (!reopened) return reopened.take_error();
+            file = std::move(*reopened);
+            continue;
+        }
+        if (auto written = snapshot::write_holder_info(file.get(), project_root); !written) return written.take_error();
+        return std::optional<platform::FileLock>(std::move(*lock));
     }
-    if (auto written = snapshot::write_holder_info(fd, project_root); !written) return written.take_error();
-    return std::optional<platform::FileLock>(std::move(*lock));
 }
 
-Result<Attempt> take_lock(int fd, const fs::path& project_root, const WatchLockPolicy& policy) {
+Result<Attempt> take_lock(const fs::path& lock_path, const fs::path& project_root, const WatchLockPolicy& policy) {
+    Result<platform::UniqueFd> opened = platform::open_lock_file(lock_path.string());
+    if (!opened) return opened.take_error();
+    platform::UniqueFd file = std::move(*opened);
     const Clock::time_point started = Clock::now();
     std::optional<Clock::time_point> replace_deadline;
+    const auto ended = [&file](Outcome outcome) {
+        snapshot::HolderInfo holder = snapshot::read_holder_info(file.get());
+        return Attempt{outcome, std::move(file), std::nullopt, std::move(holder)};
+    };
     while (true) {
-        Result<std::optional<platform::FileLock>> tried = try_lock(fd, project_root);
+        Result<std::optional<platform::FileLock>> tried = try_lock(file, lock_path, project_root);
         if (!tried) return tried.take_error();
-        if (*tried) return Attempt{Outcome::Taken, std::move(*tried), {}};
+        if (*tried) return Attempt{Outcome::Taken, std::move(file), std::move(*tried), {}};
         switch (policy.kind) {
             case WatchLockKind::NoWait:
-                return Attempt{Outcome::Held, std::nullopt, snapshot::read_holder_info(fd)};
+                return ended(Outcome::Held);
             case WatchLockKind::Replace:
                 if (!replace_deadline) {
-                    const snapshot::HolderInfo holder = snapshot::read_holder_info(fd);
+                    const snapshot::HolderInfo holder = snapshot::read_holder_info(file.get());
                     if (holder.pid != 0) (void)snapshot::terminate_holder(holder.pid);
                     replace_deadline = Clock::now() + kReplaceDeadline;
                 } else if (Clock::now() >= *replace_deadline) {
-                    return Attempt{Outcome::Held, std::nullopt, snapshot::read_holder_info(fd)};
+                    return ended(Outcome::Held);
                 }
                 std::this_thread::sleep_for(kReplacePoll);
                 break;
@@ -89,9 +119,7 @@ Result<Attempt> take_lock(int fd, const fs::path& project_root, const WatchLockP
                 std::this_thread::sleep_for(kWaitPoll);
                 break;
             case WatchLockKind::WaitFor:
-                if (Clock::now() - started >= std::chrono::seconds(policy.seconds)) {
-                    return Attempt{Outcome::TimedOut, std::nullopt, snapshot::read_holder_info(fd)};
-                }
+                if (Clock::now() - started >= std::chrono::seconds(policy.seconds)) return ended(Outcome::TimedOut);
                 std::this_thread::sleep_for(kWaitPoll);
                 break;
         }
@@ -125,15 +153,27 @@ std::string holder_text(const snapshot::HolderInfo& holder) {
     return fmt::format("pid={} started={} argv={}", holder.pid, started, arguments);
 }
 
-std::uint32_t acquire_watch_lock(WatchContext context, const CliOptions& options, WatchLockPolicy policy) {
+void HeldLockFile::hold(fs::path path, int fd) {
+    const std::lock_guard guard(mutex_);
+    path_ = std::move(path);
+    fd_ = fd;
+}
+
+void HeldLockFile::remove() {
+    const std::lock_guard guard(mutex_);
+    if (!path_) return;
+    if (same_file(fd_, *path_)) ::unlink(path_->c_str());
+    path_.reset();
+}
+
+std::uint32_t acquire_watch_lock(WatchContext context, const CliOptions& options, WatchLockPolicy policy,
+                                 HeldLockFile& held) {
     std::vector<fs::path> roots(context.roots.begin(), context.roots.end());
     const fs::path project_root = fs_utils::canonical_or_given(snapshot::pick_project_root(roots, false));
     Result<fs::path> dir = watch_state_dir(project_root);
     if (!dir) return lock_failure(dir.error());
-    Result<platform::UniqueFd> file = platform::open_lock_file((*dir / "scan.lock").string());
-    if (!file) return lock_failure(file.error());
-
-    Result<Attempt> attempt = take_lock(file->get(), project_root, policy);
+    const fs::path lock_path = *dir / "scan.lock";
+    Result<Attempt> attempt = take_lock(lock_path, project_root, policy);
     if (!attempt) return lock_failure(attempt.error());
     switch (attempt->outcome) {
         case Outcome::Held:
@@ -148,7 +188,12 @@ std::uint32_t acquire_watch_lock(WatchContext context, const CliOptions& options
         case Outcome::Taken:
             break;
     }
-    return run_watch_loop(context, options);
+    // Removed while still locked: a watcher waiting on this file then sees
+    // it gone and opens the next one.
+    held.hold(lock_path, attempt->file.get());
+    const std::uint32_t status = run_watch_loop(context, options);
+    held.remove();
+    return status;
 }
 
 }  // namespace corv::cli

@@ -8,10 +8,13 @@
 #include "common/text/matching.h"
 #include "common/text/split.h"
 #include "common/text/unicode.h"
+#include "output/markdown_code.h"
 
 namespace corv::analyzer::findings {
 
 namespace {
+
+using output::markdown_code_span;
 
 constexpr std::uint64_t kWideSectionLines = 200;
 constexpr std::uint64_t kNarrowSectionLines = 100;
@@ -44,8 +47,8 @@ std::string top_thing_hubs(const ContextPack& pack, const RepoActivity& activity
     } else {
         return "_no high-leverage hub detected in current snapshot scope._ (CorvaneDerived)";
     }
-    return fmt::format("Hub `{}` has {} importers — touching it = wide blast radius (of {} ranked hubs). (CorvaneDerived)",
-                       path, importers, hub_count(pack, activity));
+    return fmt::format("Hub {} has {} importers — touching it = wide blast radius (of {} ranked hubs). (CorvaneDerived)",
+                       markdown_code_span(path), importers, hub_count(pack, activity));
 }
 
 std::string top_thing_risk(const ContextPack& pack) {
@@ -65,14 +68,14 @@ std::string top_thing_risk(const ContextPack& pack) {
 
 std::string top_thing_memory(const ContextPack& pack) {
     if (const MemoryEntry* entry = picked_memory_entry(pack)) {
-        return fmt::format("Active memory says `{}` — {} on {}. (SorrelOperator)", text::trim(entry->text),
+        return fmt::format("Active memory says {} — {} on {}. (SorrelOperator)", markdown_code_span(text::trim(entry->text)),
                            entry->agent, entry->date);
     }
     if (!pack.runtime.env_contracts.empty()) {
         const PackEnvContract& contract = pack.runtime.env_contracts.front();
         return fmt::format(
-            "Env var `{}` is read by {} file(s) in scope — verify before refactoring config flow. (CorvaneDerived)",
-            contract.name, contract.used_in_files.size());
+            "Env var {} is read by {} file(s) in scope — verify before refactoring config flow. (CorvaneDerived)",
+            markdown_code_span(contract.name), contract.used_in_files.size());
     }
     if (!pack.runtime.dispatch_edges.empty()) {
         return fmt::format(
@@ -96,20 +99,20 @@ std::vector<std::string> tldr_lines(const ContextPillInput& input) {
     const RepoActivity& activity = input.activity;
     std::vector<std::string> lines = {"## TL;DR — read this first", ""};
     if (activity.focus && !activity.focus->empty()) {
-        lines.push_back(fmt::format("**What this is.** `{}` repository — current focus: _{}_.", input.project_name,
+        lines.push_back(fmt::format("**What this is.** {} repository — current focus: _{}_.", markdown_code_span(input.project_name),
                                     *activity.focus));
     } else {
-        lines.push_back(fmt::format("**What this is.** `{}` repository ({} files, {} import edges).",
-                                    input.project_name, input.file_count, input.import_edge_count));
+        lines.push_back(fmt::format("**What this is.** {} repository ({} files, {} import edges).",
+                                    markdown_code_span(input.project_name), input.file_count, input.import_edge_count));
     }
     lines.emplace_back();
-    lines.push_back(fmt::format("**Where you stand.** Branch `{}`, {} worktree, snapshot {}.",
-                                activity.branch.value_or("<detached>"), pack.risk.dirty_worktree ? "dirty" : "clean",
+    lines.push_back(fmt::format("**Where you stand.** Branch {}, {} worktree, snapshot {}.",
+                                markdown_code_span(activity.branch.value_or("<detached>")), pack.risk.dirty_worktree ? "dirty" : "clean",
                                 pack.risk.stale_snapshot ? "stale" : "fresh"));
     if (!activity.recent_commits.empty()) {
         std::vector<std::string> shown;
         for (std::size_t i = 0; i < std::min<std::size_t>(3, activity.recent_commits.size()); ++i) {
-            shown.push_back("`" + activity.recent_commits[i] + "`");
+            shown.push_back(markdown_code_span(activity.recent_commits[i]));
         }
         lines.push_back(fmt::format("Last {} commits: {}", activity.recent_commits.size(), join(shown, " · ")));
     }
@@ -122,7 +125,7 @@ std::vector<std::string> tldr_lines(const ContextPillInput& input) {
         const std::string label = scope.named_resolved_from ? *scope.named_resolved_from
                                   : !scope.selectors.empty() ? scope.selectors.front()
                                                              : std::string("<scope>");
-        lines.push_back(fmt::format("**Scope.** `{}` -> {} ({} files, fingerprint: {}).", label,
+        lines.push_back(fmt::format("**Scope.** {} -> {} ({} files, fingerprint: {}).", markdown_code_span(label),
                                     join(scope.resolved_selectors.empty() ? scope.selectors : scope.resolved_selectors, ", "),
                                     scope.matched_files, scope.fingerprint));
     }
@@ -168,14 +171,17 @@ std::vector<std::string> hub_rows(const ContextPack& pack, const RepoActivity& a
     if (!pack.risk.hotspots.empty()) {
         for (const PackHotspot& hotspot :
              by_count_desc(pack.risk.hotspots, [](const PackHotspot& h) { return h.importers; })) {
-            rows.push_back(fmt::format("| `{}` | {} | CorvaneDerived |", hotspot.file, hotspot.importers));
+            rows.push_back(fmt::format("| {} | {} | CorvaneDerived |",
+                                       markdown_code_span(hotspot.file, output::MarkdownPlace::TableCell),
+                                       hotspot.importers));
         }
         return cap_lines_with_more_note(std::move(rows), kHotspotRows);
     }
     if (!activity.hubs.empty()) {
         using Hub = std::pair<std::string, std::uint64_t>;
         for (const Hub& hub : by_count_desc(activity.hubs, [](const Hub& h) { return h.second; })) {
-            rows.push_back(fmt::format("| `{}` | {} | CorvaneDerived |", hub.first, hub.second));
+            rows.push_back(fmt::format("| {} | {} | CorvaneDerived |",
+                                       markdown_code_span(hub.first, output::MarkdownPlace::TableCell), hub.second));
         }
         return cap_lines_with_more_note(std::move(rows), kActivityHubRows);
     }
@@ -295,7 +301,7 @@ CutSection render_where_you_are_markdown(const ContextPack& pack, const RepoActi
         out += "- No files modified in the last 24h. (RepoVerified)\n\n";
     } else {
         for (std::size_t i = 0; i < std::min<std::size_t>(10, activity.recent_files.size()); ++i) {
-            out += fmt::format("- `{}` (RepoVerified)\n", activity.recent_files[i]);
+            out += fmt::format("- {} (RepoVerified)\n", markdown_code_span(activity.recent_files[i]));
         }
         out += "\n";
     }
@@ -303,7 +309,7 @@ CutSection render_where_you_are_markdown(const ContextPack& pack, const RepoActi
     out += "- dead_exports: not_measured (use-graph counts `pub use` re-exports as live — known limitation; run `corv "
            "dead` for current count) (RepoVerified)\n";
     out += "- twins: not_measured (run `corv twins` for a context-classified pass) (RepoVerified)\n";
-    out += fmt::format("- cache_scope: `{}` ({})\n", display_name(pack.risk.cache_scope),
+    out += fmt::format("- cache_scope: {} ({})\n", markdown_code_span(display_name(pack.risk.cache_scope)),
                        display_name(pack.risk.cache_scope_authority));
     out += pack.risk.high_fan_in.empty()
                ? std::string("- high_fan_in: 0 over threshold 10 (CorvaneDerived)\n")
@@ -317,21 +323,22 @@ CutSection render_whats_live_markdown(const ContextPack& pack) {
     const std::vector<IdiomCluster> clusters = idiom_clusters(pack);
     if (clusters.empty()) out += "- _no named semantic-spine idioms in scope_ (CorvaneDerived)\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(10, clusters.size()); ++i) {
-        out += fmt::format("- `{}` ({} hits) — {} ({})\n", clusters[i].label, clusters[i].hits,
+        out += fmt::format("- {} ({} hits) — {} ({})\n", markdown_code_span(clusters[i].label), clusters[i].hits,
                            cluster_gloss(clusters[i]), display_name(clusters[i].authority));
     }
     out += "\n### Dispatch edges (top 5 by reach)\n\n";
     const std::vector<PackDispatchEdge>& edges = pack.runtime.dispatch_edges;
     if (edges.empty()) out += "- _no dispatch edges in scope_ (CorvaneDerived)\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(5, edges.size()); ++i) {
-        out += fmt::format("- `{}`:{} → `{}` (`{}`) ({})\n", edges[i].from_file, edges[i].from_line,
-                           edges[i].handler_symbol, edges[i].dispatch_kind, display_name(edges[i].authority));
+        out += fmt::format("- {}:{} → {} ({}) ({})\n", markdown_code_span(edges[i].from_file), edges[i].from_line,
+                           markdown_code_span(edges[i].handler_symbol), markdown_code_span(edges[i].dispatch_kind),
+                           display_name(edges[i].authority));
     }
     out += "\n### Env contracts (vars used in scope)\n\n";
     const std::vector<PackEnvContract>& contracts = pack.runtime.env_contracts;
     if (contracts.empty()) out += "- _no env vars surfaced in scope_ (CorvaneDerived)\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(10, contracts.size()); ++i) {
-        out += fmt::format("- `{}` — used in {} file(s) ({})\n", contracts[i].name, contracts[i].used_in_files.size(),
+        out += fmt::format("- {} — used in {} file(s) ({})\n", markdown_code_span(contracts[i].name), contracts[i].used_in_files.size(),
                            display_name(contracts[i].authority));
     }
     out += "\n### Reachability (top 5 widely-reached symbols)\n\n";
@@ -343,7 +350,8 @@ CutSection render_whats_live_markdown(const ContextPack& pack) {
                      [](const PackReachability* a, const PackReachability* b) { return a->symbol < b->symbol; });
     if (reached.empty()) out += "- _no reachability claims in scope_ (CorvaneDerived)\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(5, reached.size()); ++i) {
-        out += fmt::format("- `{}` — reason: `{}` ({})\n", reached[i]->symbol, reached[i]->reason,
+        out += fmt::format("- {} — reason: {} ({})\n", markdown_code_span(reached[i]->symbol),
+                           markdown_code_span(reached[i]->reason),
                            display_name(reached[i]->authority));
     }
     out += "\n";
@@ -371,10 +379,11 @@ CutSection render_memory_markdown(const ContextPack& pack, MemoryOverlayStatus o
             if (entries.empty()) out += "_No in-scope intents._ (StaleOrUnknown)\n";
             for (std::size_t i = 0; i < std::min(kMemoryRows, entries.size()); ++i) {
                 const MemoryEntry& entry = entries[i];
-                out += fmt::format("{}. `{}` · {} · {} · _{}_ ({}) — chunk: `{}`\n", i + 1, entry.kind, entry.agent,
+                out += fmt::format("{}. {} · {} · {} · _{}_ ({}) — chunk: {}\n", i + 1, markdown_code_span(entry.kind),
+                                   entry.agent,
                                    entry.date.empty() ? std::string("<no-date>") : entry.date,
                                    one_line_memory_text(entry.text), display_name(entry.authority),
-                                   source_chunk_id(entry.source_chunk));
+                                   markdown_code_span(source_chunk_id(entry.source_chunk)));
             }
             out += "\n";
             if (!pack.memory.source_chunks.empty()) {
@@ -396,21 +405,22 @@ CutSection render_action_markdown(const ContextPack& pack) {
     if (action.next_safe_commands.empty()) {
         out += "_No specific suggestion for the current scope._ (SemanticGuess)\n\n";
     } else {
-        out += "```bash\n";
+        std::string body;
         for (std::size_t i = 0; i < std::min<std::size_t>(3, action.next_safe_commands.size()); ++i) {
-            out += action.next_safe_commands[i] + "\n";
+            body += action.next_safe_commands[i] + "\n";
         }
-        out += "```\n\n";
+        const std::string fence = output::markdown_code_fence(body);
+        out += fence + "bash\n" + body + fence + "\n\n";
     }
     out += "### Verification gates (run before any commit)\n\n";
     if (action.verification_gates.empty()) out += "- `cargo check -p corvane` (SemanticGuess)\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(8, action.verification_gates.size()); ++i) {
-        out += fmt::format("- `{}` (SemanticGuess)\n", action.verification_gates[i]);
+        out += fmt::format("- {} (SemanticGuess)\n", markdown_code_span(action.verification_gates[i]));
     }
     out += "\n### Likely tests for current scope\n\n";
     if (action.likely_tests.empty()) out += "- _no tests directly cover the current scope._ (CorvaneDerived)\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(10, action.likely_tests.size()); ++i) {
-        out += fmt::format("- `{}` (CorvaneDerived)\n", action.likely_tests[i]);
+        out += fmt::format("- {} (CorvaneDerived)\n", markdown_code_span(action.likely_tests[i]));
     }
     out += "\n";
     return truncate_section_note(out, kNarrowSectionLines);

@@ -66,6 +66,16 @@ const std::vector<CliCase> kContext = {
     context_case("scope_matches_nothing", {"context", "--json", "--scope", "path:lib/"},
                  Matches("(?s)\"scope\": \\{.*\"Scoped\""),
                  Contains("warning: --scope matched zero files; rendering empty scoped ContextPack\n")),
+    // A backtick, a pipe and HTML in a file name: one code span, and the row
+    // keeps the five cells of its table.
+    {.name = "hostile_name_stays_code",
+     .args = {"--quiet", "context", "--full", "--markdown"},
+     .expect_stdout = Contains("\n| Path | Role | Language | LOC | Authority |\n|---|---|---|---|---|\n"
+                               "| ``src/a`b\\|<img src=x>.ts`` | `Target` | ts | 1 | *RepoVerified* |\n"),
+     .expect_stderr = Matches("(?s).*"),
+     .files = {{"src/a`b|<img src=x>.ts", "export const x = 1;\n"},
+               {"src/main.ts", "import { x } from './a`b|<img src=x>';\nexport const y = x;\n"}},
+     .git = true},
 };
 CORV_CLI_CASES(CorvContext, kContext);
 

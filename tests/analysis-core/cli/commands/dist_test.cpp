@@ -192,8 +192,15 @@ TEST(DistCommand, RefreshedArtifactsCarryTheReport) {
     EXPECT_EQ(summary.at("dist").dump(), expected.dump());
 }
 
-// `--src` names a folder of the project: the state the run keeps in the
-// repository (the atlas) goes to the project's `.corvane/`, not the folder's.
+std::size_t bucket_count(const fs::path& cache) {
+    std::size_t buckets = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cache / "projects")) buckets += entry.is_directory();
+    return buckets;
+}
+
+// `--src` names a folder of the project: the run reads the project's
+// snapshot, and the state it keeps in the repository (the atlas) and in the
+// cache goes to the project, not to the folder.
 TEST(DistCommand, StateOfASourceFolderGoesUnderItsProject) {
     const std::vector<FixtureFile> files = {
         {"work/src/a.ts", kSource},
@@ -206,6 +213,12 @@ TEST(DistCommand, StateOfASourceFolderGoesUnderItsProject) {
         EXPECT_NE(output.stdout_text.find("  Source maps:      1\n"), std::string::npos) << output.stdout_text;
         EXPECT_TRUE(fs::exists(fixture.dir.path() / "work/.corvane/context-atlas/manifest.json")) << git;
         EXPECT_FALSE(fs::exists(fixture.dir.path() / "work/src/.corvane")) << git;
+        // Files are named as the project's snapshot names them.
+        EXPECT_NE(output.stdout_text.find(" in src/a.ts:10\n"), std::string::npos) << output.stdout_text;
+        // The run read and wrote the project's cache bucket: a scan of the
+        // project afterwards finds no other.
+        ASSERT_EQ(fixture.run({"--quiet", "scan"}).status, 0);
+        EXPECT_EQ(bucket_count(fixture.dir.path() / ".cache"), 1U) << git;
     }
 }
 

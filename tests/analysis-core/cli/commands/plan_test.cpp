@@ -16,6 +16,7 @@
 #include "tests/support/cli_runner.h"
 #include "tests/support/fixture_repo.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -81,6 +82,33 @@ const std::vector<CliCase> kPlan = {
                 Contains("echo \"Targets: 2\"\necho \"Phases: 2\"\n"), {}, 0, kTwoTargets),
 };
 CORV_CLI_CASES(CorvPlan, kPlan);
+
+// A folder of a project, named as the target or as the current directory,
+// is planned from the project's snapshot: no `.corvane/` and no cache bucket
+// of the folder's own.
+TEST(CorvPlanProject, AFolderIsPlannedFromTheProjectsSnapshot) {
+    std::vector<FixtureFile> files = kButton;
+    files.push_back({"package.json", "{\"name\": \"p\"}\n"});
+    const FixtureRepo repo(files, FixtureRepo::Git::Commit);
+    const TempDir cache;
+    const auto plan_in = [&cache](const fs::path& cwd, const std::string& target) {
+        return run_cli({.args = {"--quiet", "plan", target, "--json"},
+                        .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                        .cwd = cwd.string()});
+    };
+    const CliOutput from_folder = plan_in(repo.path() / "src", ".");
+    ASSERT_EQ(from_folder.status, 0) << from_folder.stderr_text;
+    const CliOutput from_root = plan_in(repo.path(), "src");
+    ASSERT_EQ(from_root.status, 0) << from_root.stderr_text;
+    EXPECT_EQ(from_folder.stdout_text, from_root.stdout_text);
+    EXPECT_FALSE(fs::exists(repo.path() / "src/.corvane"));
+    std::size_t buckets = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cache.path() / "projects")) {
+        buckets += entry.is_directory();
+    }
+    EXPECT_EQ(buckets, 1U);
+    EXPECT_EQ(run_fixture_git(repo.path(), {"status", "--porcelain"}).stdout_text, "");
+}
 
 TEST(CorvPlanFiles, AllWritesThreeFilesAndTheScriptParses) {
     FixtureRepo repo(kButton, FixtureRepo::Git::Commit);

@@ -342,6 +342,39 @@ TEST(Watch, BackgroundWatcherWritesItsLog) {
     EXPECT_EQ(fixture.run({"watch"}).status, 75);
 }
 
+// A background watcher on a clean repository leaves `git status` clean while
+// it runs, and ended by SIGTERM (its pid read from the lock file, as a user
+// finds it) it removes its lock file.
+TEST(Watch, ABackgroundWatcherEndedBySigtermLeavesTheRepositoryClean) {
+    WatchFixture fixture(kRepo);
+    git_init_and_commit(fixture.repo);
+    ASSERT_EQ(fixture.run({"watch", "--bg"}).status, 0);
+    const fs::path log = fixture.repo / ".corvane/watch.log";
+    const auto deadline = Clock::now() + 60s;
+    while (Clock::now() < deadline && read_text(log).find("[watch] Press Ctrl+C to exit") == std::string::npos) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(read_text(log).find("[watch] Press Ctrl+C to exit"), std::string::npos) << read_text(log);
+    EXPECT_EQ(run_fixture_git(fixture.repo, {"status", "--porcelain"}).stdout_text, "");
+
+    const fs::path lock = fixture.repo / ".corvane/scan.lock";
+    const std::string record = read_text(lock);
+    const std::size_t at = record.find("\"pid\":");
+    ASSERT_NE(at, std::string::npos) << record;
+    const pid_t pid = std::stoi(record.substr(at + 6));
+    ASSERT_GT(pid, 1);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const auto gone = Clock::now() + 10s;
+    // The detached watcher leads its own process group.
+    while (group_has_live_process(pid) && Clock::now() < gone) std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(group_has_live_process(pid)) << "the watcher outlived SIGTERM";
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_EQ(run_fixture_git(fixture.repo, {"status", "--porcelain"}).stdout_text, "");
+    // The next watcher takes a fresh lock.
+    Watcher next(fixture, {"watch"});
+    EXPECT_TRUE(next.ready()) << next.output();
+}
+
 TEST(Watch, ARemovedRootEndsTheWatcher) {
     WatchFixture fixture(kRepo);
     Watcher watcher(fixture, {"watch"});

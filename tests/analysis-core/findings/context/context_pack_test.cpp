@@ -90,6 +90,27 @@ TEST(ContextPackMarkdown, EntriesAndFallbacks) {
     EXPECT_EQ(text.find("_Empty_"), std::string::npos);
 }
 
+// The cell separators of a table row: the pipes not escaped by a backslash.
+std::size_t cell_separators(std::string_view row) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) count += row[i] == '|' && (i == 0 || row[i - 1] != '\\');
+    return count;
+}
+
+// A name holding a backtick, a pipe and HTML stays one code span, and its
+// table row keeps the header's column count.
+TEST(ContextPackMarkdown, AHostileNameStaysOneCodeSpan) {
+    const std::string name = "a`b|<img src=x>.ts";
+    ContextPack pack = new_context_pack({});
+    pack.structural.files.push_back({.path = name, .language = "ts", .loc = 3});
+    pack.action.likely_tests.push_back(name);
+    const std::string text = render_context_pack_markdown(pack);
+    const std::string row = "| ``a`b\\|<img src=x>.ts`` | `Target` | ts | 3 | *CorvaneDerived* |";
+    EXPECT_NE(text.find("\n" + row + "\n"), std::string::npos) << text;
+    EXPECT_EQ(cell_separators(row), cell_separators("| Path | Role | Language | LOC | Authority |"));
+    EXPECT_NE(text.find("- ``a`b|<img src=x>.ts``\n"), std::string::npos) << text;
+}
+
 TEST(PackTextPieces, FixturePaths) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"src\\tests\\fixtures\\a.json", true}, {"fixtures/a.ts", true}, {"mocks/api.ts", true},

@@ -43,6 +43,14 @@ TEST(ContextPill, HubTableCaps) {
               std::string::npos);
 }
 
+TEST(ContextPill, AHostileHubNameStaysOneCodeSpanInItsRow) {
+    ContextPack pack = new_context_pack({});
+    pack.risk.hotspots.push_back({.file = "a`b|<img src=x>.ts", .importers = 7});
+    const std::string where = render_where_you_are_markdown(pack, {}).text;
+    EXPECT_NE(where.find("|---|---:|---|\n| ``a`b\\|<img src=x>.ts`` | 7 | CorvaneDerived |\n"), std::string::npos)
+        << where;
+}
+
 TEST(ContextPill, TldrFacts) {
     ContextPack pack = new_context_pack({});
     pack.memory.entries.push_back({.kind = "intent", .text = " ship it \n", .authority = Authority::SorrelAgent,
