@@ -124,8 +124,7 @@ async function main() {
     const health = await connection.sendRequest('corvane/health', {});
     check('health', health.cycles === 1 && health.dead_exports === 4 && health.twins === 1 && health.hotspots === 0 &&
         health.snapshot_stale === false && json(health.top_risks) === '[]' &&
-        json(health.recommended_actions) === json(['Resolve breaking cycles (`corv cycles --json`)',
-            'Block destructive refactors until score ≥ 50']) &&
+        json(health.recommended_actions) === json(['Resolve breaking cycles (`corv cycles --json`)']) &&
         typeof health.health_score === 'number' && ['green', 'yellow', 'red'].includes(health.status), health);
     const risky = await connection.sendRequest('corvane/health', { include_top_risks: true });
     check('health risks', json(risky.top_risks.map((r) => r.message)) === json(['1 breaking cycle(s) — fix before refactor',

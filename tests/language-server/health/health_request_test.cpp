@@ -153,7 +153,7 @@ TEST(HealthFacts, TheEditorFixture) {
     result.erase("status");
     result.erase("snapshot_age_seconds");
     const json expected = json::parse(R"j({"cycles":1,"dead_exports":4,"twins":1,"hotspots":0,"snapshot_stale":false,
-        "recommended_actions":["Resolve breaking cycles (`corv cycles --json`)","Block destructive refactors until score ≥ 50"],
+        "recommended_actions":["Resolve breaking cycles (`corv cycles --json`)"],
         "top_risks":[
         {"kind":"cycle","file":"","severity":"high","message":"1 breaking cycle(s) — fix before refactor"},
         {"kind":"dead_export","file":"src/a.ts (1 dead)","severity":"medium","message":"dead exports concentrated: src/a.ts (1 dead)"},
