@@ -31,7 +31,8 @@ TEST(CompanionFiles, EmptyRunBytes) {
 }
 
 TEST(CompanionFiles, CyclesKeepTheirKindAndOrder) {
-    const findings::ImportCycles cycles{.strict = {{"src/a.ts", "src/b.ts"}}, .lazy = {{"src/c.py", "src/d.py"}}, .capped = {}};
+    const findings::ImportCycles cycles{.strict = {{"src/a.ts", "src/b.ts"}}, .lazy = {{"src/c.py", "src/d.py"}},
+                                          .strict_unlisted = {}, .capped = {}};
     EXPECT_EQ(circular_json(cycles),
               "{\n  \"circularImports\": [\n    [\n      \"src/a.ts\",\n      \"src/b.ts\"\n    ]\n  ],\n"
               "  \"lazyCircularImports\": [\n    [\n      \"src/c.py\",\n      \"src/d.py\"\n    ]\n  ]\n}");

@@ -39,13 +39,21 @@ Snapshot small_snapshot() {
     snapshot.metadata.git_commit = "abc1234";
     snapshot.metadata.git_scan_id = "main@abc1234";
     FileAnalysis b = ts_file("src/b.ts", 5, 40);
-    b.imports = {ImportEntry{.line = 2, .source = "./a", .source_raw = "./a"},
-                 ImportEntry{.line = std::nullopt, .source = "./a", .source_raw = "./a"}};
-    b.exports = {ExportSymbol{.name = "z", .kind = "const", .export_type = "named", .line = 3},
-                 ExportSymbol{.name = "b", .kind = "const", .export_type = "named", .line = std::nullopt}};
+    const auto import_of_a = [](std::optional<std::uint64_t> line) {
+        ImportEntry entry;
+        entry.line = line;
+        entry.source = "./a";
+        entry.source_raw = "./a";
+        return entry;
+    };
+    b.imports = {import_of_a(2), import_of_a(std::nullopt)};
+    b.exports = {ExportSymbol{.name = "z", .kind = "const", .export_type = "named", .line = 3, .params = {}, .symbol_id = {}},
+                 ExportSymbol{.name = "b", .kind = "const", .export_type = "named", .line = std::nullopt, .params = {},
+                              .symbol_id = {}}};
     snapshot.files = {b, ts_file("src/a.ts", 2, 20)};
     snapshot.edges = {GraphEdge{"src/b.ts", "src/a.ts", "import"}, GraphEdge{"src/a.ts", "src/b.ts", "import"}};
-    snapshot.command_bridges = {CommandBridge{.name = "save", .has_handler = true, .is_called = false}};
+    snapshot.command_bridges = {CommandBridge{
+        .name = "save", .frontend_calls = {}, .backend_handler = std::nullopt, .has_handler = true, .is_called = false}};
     snapshot.event_bridges = {EventBridge{.name = "tick", .emits = {{"src/a.ts", 1, "emit"}}, .listens = {}}};
     return snapshot;
 }

@@ -70,14 +70,15 @@ void redact_dotenv(std::string_view text, std::map<std::uint64_t, std::string>& 
 }
 
 void redact_yaml(std::string_view text, std::map<std::uint64_t, std::string>& out) {
-    std::optional<std::size_t> block_indent;  // of the key that opened a value block
+    constexpr std::size_t no_block = static_cast<std::size_t>(-1);
+    std::size_t block_indent = no_block;  // of the key that opened a value block
     for_each_line(text, [&](std::uint64_t number, std::string_view line) {
         const std::string_view trimmed = text::trim(line);
         if (trimmed.empty() || trimmed.starts_with('#')) return;
         const std::size_t indent = indentation(line);
-        const bool inside =
-            block_indent && (indent > *block_indent || (indent == *block_indent && trimmed.starts_with("- ")));
-        if (!inside) block_indent.reset();
+        const bool inside = block_indent != no_block &&
+                            (indent > block_indent || (indent == block_indent && trimmed.starts_with("- ")));
+        if (!inside) block_indent = no_block;
         const std::string key = yaml_key(trimmed);
         if (inside || names_a_secret(key)) {
             if (std::optional<std::string> redacted = redact_assignment(line)) out.emplace(number, std::move(*redacted));

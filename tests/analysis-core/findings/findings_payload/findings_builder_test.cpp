@@ -39,7 +39,7 @@ TEST(FindingsBuilder, CyclesTakenFromTheCallerOrFoundHere) {
     EXPECT_EQ(build_findings_report(sources, snapshot, {}).cycles, found.cycles);
 
     // The caller's cycles are used as they are: the edges are not searched again.
-    const std::shared_future<ImportCycles> only_lazy = ready({.strict = {}, .lazy = {{"c.ts", "d.ts"}}, .capped = {}});
+    const std::shared_future<ImportCycles> only_lazy = ready({.strict = {}, .lazy = {{"c.ts", "d.ts"}}, .strict_unlisted = {}, .capped = {}});
     sources.cycles = &only_lazy;
     const FindingsReport taken = build_findings_report(sources, snapshot, {});
     ASSERT_EQ(taken.cycles.size(), 1U);

@@ -135,7 +135,9 @@ TEST(ExportIndex, NamesOfAnyLengthCountOnlyTheirOwnImports) {
         std::vector<std::uint64_t> counts;
         for (std::size_t i = 0; i < 4; ++i) counts.push_back(index[i].import_count);
         EXPECT_EQ(counts, (std::vector<std::uint64_t>{0, 1, 0, 2})) << extra;
-        if (extra > 0) EXPECT_EQ(index[4 + 1].import_count, 1u);
+        if (extra > 0) {
+            EXPECT_EQ(index[4 + 1].import_count, 1u);
+        }
     }
 }
 
