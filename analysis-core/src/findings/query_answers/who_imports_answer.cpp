@@ -17,7 +17,11 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-bool names_path(std::string_view target) { return text::contains(target, "/") || has_source_extension(target); }
+// A path: it holds a "/", ends in a source extension, or is a file of the
+// snapshot as it stands (`util.go` at the top, whatever its language).
+bool names_path(const snapshot::Snapshot& snapshot, std::string_view target) {
+    return text::contains(target, "/") || has_source_extension(target) || find_snapshot_file(snapshot, target) != nullptr;
+}
 
 std::string_view stem_of(std::string_view path) {
     const std::string_view name = paths::file_name(path).value_or(path);
@@ -61,7 +65,7 @@ std::vector<std::string_view> files_of_symbol(const snapshot::Snapshot& snapshot
 }  // namespace
 
 std::optional<WhoImportsAnswer> answer_who_imports(const snapshot::Snapshot& snapshot, std::string_view target) {
-    const bool by_path = names_path(target);
+    const bool by_path = names_path(snapshot, target);
     const std::vector<std::string_view> targets = by_path ? files_at_path(snapshot, target) : files_of_symbol(snapshot, target);
     if (by_path && targets.empty()) return std::nullopt;
 

@@ -72,6 +72,14 @@ const std::vector<CliCase> kQuery = {
                 1),
     barrel_case("no_snapshot", {"--no-scan", "query", "where-symbol", "alpha"}, Exactly(""),
                 Matches("^\\[corv\\]\\[error\\] .+\n$"), 1),
+    // A file at the top is named by its path whatever its extension: here a
+    // Go file whose package sibling uses it.
+    {.name = "who_imports_top_level_go_file",
+     .args = {"query", "who-imports", "util.go"},
+     .expect_stdout = Exactly("who-imports 'util.go':\n  main.go - imports via implicit_symbol\n"),
+     .files = {{"go.mod", "module example.com/m\n\ngo 1.21\n"},
+               {"util.go", "package main\n\nfunc helper() int { return 1 }\n"},
+               {"main.go", "package main\n\nfunc main() { _ = helper() }\n"}}},
 };
 CORV_CLI_CASES(CorvQueryKinds, kQuery);
 
