@@ -61,8 +61,9 @@ std::vector<std::string> source_files_opened(const fs::path& root, const fs::pat
     spec.argv = {"strace", "-f", "-qq", "-e", "trace=openat", "-o", log.string(), corv::testing::program_path("corv"),
                  "dead"};
     spec.cwd = root.string();
+    // The leak checker of the sanitizer build refuses to run under a tracer.
     spec.env_set = {{"CORV_CACHE_DIR", cache.string()}, {"GIT_CEILING_DIRECTORIES", root.parent_path().string()},
-                    {"NO_COLOR", "1"}};
+                    {"NO_COLOR", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
     Result<platform::ProcessResult> run = platform::run_process(spec);
     if (!run || !run->success() || !fs::exists(log)) return {"<strace could not run>"};
     std::vector<std::string> opened;
