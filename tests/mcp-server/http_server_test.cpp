@@ -180,7 +180,15 @@ TEST(McpHttp, BindRefusesAPortOutOfRange) {
 TEST(McpHttp, OutOfDescriptorsTheIdleConnectionsMakeRoom) {
     HttpServer server;
     ASSERT_NE(server.port(), 0) << server.listening_line() << server.child().stderr_text();
-    const rlimit few{48, 48};
+    // A few descriptors above what the server holds now (the sanitizer build
+    // holds more than the release build).
+    std::size_t held = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(server.child().pid()) + "/fd")) {
+        ++held;
+    }
+    const rlim_t limit = static_cast<rlim_t>(held + 16);
+    const rlimit few{limit, limit};
     ASSERT_EQ(::prlimit(server.child().pid(), RLIMIT_NOFILE, &few, nullptr), 0);
     std::vector<int> idle;
     // Connections that send nothing: the server holds them idle.

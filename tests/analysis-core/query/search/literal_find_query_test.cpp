@@ -101,7 +101,9 @@ TEST(LiteralFindQuery, FilesRecordedWithoutAnalysisArePassedOverUnread) {
         repo.snapshot.files.push_back(analyzer::new_file_analysis(path));
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(find_in_a_small_address_space(repo), ::testing::ExitedWithCode(0), "");
+    // Any output will do: matching it against a regular expression could
+    // wait for ever on a lock the sanitizer build's child left taken.
+    EXPECT_EXIT(find_in_a_small_address_space(repo), ::testing::ExitedWithCode(0), ::testing::_);
 }
 
 }  // namespace
