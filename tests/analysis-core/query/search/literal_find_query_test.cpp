@@ -1,6 +1,7 @@
 // The literal find over a snapshot: texts read under the recorded root, the
 // query as given, the page asked for (limit 0: an empty page, no more), and
 // suggestions only when asked.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
