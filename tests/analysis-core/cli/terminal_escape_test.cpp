@@ -131,14 +131,19 @@ const std::vector<FixtureFile> kWideControls = {
                         "')\ndef r():\n    return 1\n"},
 };
 
+// The fixture with its own cache, and corv run in it.
+struct WideControlsRepo {
+    FixtureRepo repo{kWideControls};
+    TempDir cache;
+    CliOutput corv(const std::vector<std::string>& args) const {
+        return run_cli({.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
+    }
+};
+
 // Every text command that shows names, paths or strings from the repository.
 TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
-    FixtureRepo repo(kWideControls);
-    TempDir cache;
-    const auto corv = [&](const std::vector<std::string>& args) {
-        return run_cli({.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
-    };
-    ASSERT_EQ(corv({"scan", "."}).status, 0);
+    const WideControlsRepo repo;
+    ASSERT_EQ(repo.corv({"scan", "."}).status, 0);
     const std::vector<std::vector<std::string>> commands = {
         {"dead"},      {"twins"},         {"hotspots"},  {"health"},       {"coverage"},
         {"routes"},    {"context"},       {"context", "--full", "--markdown"}, {"tree"},
@@ -148,7 +153,7 @@ TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
         {"follow"},    {"manifests"},     {"insights"},  {"info"},
     };
     for (const std::vector<std::string>& args : commands) {
-        const CliOutput out = corv(args);
+        const CliOutput out = repo.corv(args);
         const std::string command = args.front() + (args.size() > 1 ? " " + args[1] : "");
         EXPECT_FALSE(holds_raw_wide_control(out.stdout_text)) << command << "\n" << out.stdout_text;
         EXPECT_FALSE(holds_raw_wide_control(out.stderr_text)) << command << "\n" << out.stderr_text;
@@ -159,12 +164,8 @@ TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
 // JSON answers (some commands answer JSON by default) escape the same
 // controls as \u sequences: valid JSON holding the same names.
 TEST(TerminalEscape, EveryJsonAnswerEscapesC1AndBidiControls) {
-    FixtureRepo repo(kWideControls);
-    TempDir cache;
-    const auto corv = [&](const std::vector<std::string>& args) {
-        return run_cli({.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
-    };
-    ASSERT_EQ(corv({"scan", "."}).status, 0);
+    const WideControlsRepo repo;
+    ASSERT_EQ(repo.corv({"scan", "."}).status, 0);
     const struct {
         std::vector<std::string> args;
         std::string_view shows;  // a name as the answer writes it
@@ -189,14 +190,14 @@ TEST(TerminalEscape, EveryJsonAnswerEscapesC1AndBidiControls) {
         {{".files[].path"}, R"(c\u009b31m.ts)"},
     };
     for (const auto& c : cases) {
-        const CliOutput out = corv(c.args);
+        const CliOutput out = repo.corv(c.args);
         std::string command;
         for (const std::string& arg : c.args) command += arg + " ";
         EXPECT_EQ(out.status, 0) << command << "\n" << out.stderr_text;
         EXPECT_FALSE(holds_raw_wide_control(out.stdout_text)) << command << "\n" << out.stdout_text;
         EXPECT_NE(out.stdout_text.find(c.shows), std::string::npos) << command << "\n" << out.stdout_text;
     }
-    const CliOutput dead = corv({"dead", "--json"});
+    const CliOutput dead = repo.corv({"dead", "--json"});
     EXPECT_EQ(nlohmann::json::parse(dead.stdout_text).at(0).at("file"), "src/n" + kRlo + "ame.ts") << dead.stdout_text;
 }
 
