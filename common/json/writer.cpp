@@ -23,15 +23,18 @@ constexpr auto kLineAndIndent = [] {
     return text;
 }();
 
-// The bytes of a word below 0x20, '"' or '\\', each flagged by its high bit:
-// the "some byte below n" word trick (n <= 0x80), a byte equal to c being
-// one below 1 after an xor with c. The lowest flag is exact; those above a
-// flagged byte may be false.
+// The bytes of a word below 0x20, '"', '\\', 0xC2 or 0xE2, each flagged by
+// its high bit: the "some byte below n" word trick (n <= 0x80), a byte equal
+// to c being one below 1 after an xor with c (0xC2 and 0xE2 differ in one
+// bit, masked out). 0xC2 and 0xE2 lead the C1 and bidirectional controls;
+// whether the sequence they start is one is decided byte by byte. The lowest
+// flag is exact; those above a flagged byte may be false.
 std::uint64_t escape_flags(std::uint64_t word) {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     const auto below = [](std::uint64_t bytes, std::uint64_t n) { return (bytes - ones * n) & ~bytes & highs; };
-    return below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1);
+    return below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1) |
+           below((word & (ones * 0xDF)) ^ (ones * 0xC2), 1);
 }
 
 std::uint64_t word_at(const char* bytes) {
@@ -44,6 +47,7 @@ constexpr auto kNeedsEscape = [] {
     std::array<bool, 256> needs{};
     for (std::size_t byte = 0; byte < 0x20; ++byte) needs[byte] = true;
     needs['"'] = needs['\\'] = true;
+    needs[0xC2] = needs[0xE2] = true;
     return needs;
 }();
 
@@ -266,16 +270,56 @@ void add_escape(StagedText& out, unsigned char byte) {
     }
 }
 
+// The C1 control (U+0080-U+009F) or bidirectional control (U+202A-U+202E,
+// U+2066-U+2069) whose UTF-8 form starts at `at`, where a lead byte 0xC2 or
+// 0xE2 lies; 0 when the sequence there is any other character.
+char32_t wide_control_at(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t index) -> unsigned {
+        return index < text.size() ? static_cast<unsigned char>(text[index]) : 0;
+    };
+    const unsigned second = byte(at + 1);
+    if (byte(at) == 0xC2) return second >= 0x80 && second <= 0x9F ? second : 0;
+    const unsigned third = byte(at + 2);
+    if (second == 0x80 && third >= 0xAA && third <= 0xAE) return 0x2000 + (third & 0x3F);
+    if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 0x2040 + (third & 0x3F);
+    return 0;
+}
+
+void add_unicode_escape(StagedText& out, char32_t control) {
+    const char text[] = {'\\',
+                         'u',
+                         hex_digits[(control >> 12) & 0x0F],
+                         hex_digits[(control >> 8) & 0x0F],
+                         hex_digits[(control >> 4) & 0x0F],
+                         hex_digits[control & 0x0F]};
+    out.add(std::string_view(text, sizeof text));
+}
+
 // Runs of bytes that need no escape are added whole: snapshot texts are
-// mostly plain, and looking at every byte dominated writing them.
+// mostly plain, and looking at every byte dominated writing them. A lead
+// byte that starts no control stays in its run.
 void add_escaped(StagedText& out, std::string_view text) {
     if (out.add_quoted_plain(text)) return;
     out.add('"');
     std::size_t plain_from = 0;
-    for (std::size_t at = next_escape(text, 0); at < text.size(); at = next_escape(text, plain_from)) {
-        out.add(text.substr(plain_from, at - plain_from));
-        add_escape(out, static_cast<unsigned char>(text[at]));
-        plain_from = at + 1;
+    for (std::size_t at = next_escape(text, 0); at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        if (byte == 0xC2 || byte == 0xE2) {
+            const char32_t control = wide_control_at(text, at);
+            if (control == 0) {
+                at = next_escape(text, at + 1);
+                continue;
+            }
+            out.add(text.substr(plain_from, at - plain_from));
+            add_unicode_escape(out, control);
+            length = byte == 0xC2 ? 2 : 3;
+        } else {
+            out.add(text.substr(plain_from, at - plain_from));
+            add_escape(out, byte);
+        }
+        plain_from = at + length;
+        at = next_escape(text, plain_from);
     }
     out.add(text.substr(plain_from));
     out.add('"');

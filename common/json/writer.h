@@ -103,7 +103,10 @@ private:
 
 // Appends `text` quoted and escaped: `"` and `\` with a backslash; 0x08, 0x0C,
 // 0x0A, 0x0D, 0x09 as \b \f \n \r \t; other bytes below 0x20 as \u00xx (lower
-// case hex); every other byte, '/' and non-ASCII included, unchanged.
+// case hex); the C1 controls U+0080-U+009F and the bidirectional controls
+// U+202A-U+202E and U+2066-U+2069 as \u0080, \u202e, ..., so that no terminal
+// showing the text obeys them; every other byte, '/' and other non-ASCII
+// included, unchanged.
 void escape_string(std::string& out, std::string_view text);
 
 // Shortest decimal text that reads back as the same value, always with a

@@ -3,6 +3,7 @@
 #include "common/json/piece_sink.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -75,7 +76,7 @@ TEST(JsonEscape, EveryControlByte) {
 
 // Long texts are scanned a word at a time: a byte escapes the same wherever it
 // falls in a word, beside neighbours just above the control range, at the top
-// of a byte and non-ASCII.
+// of a byte and non-ASCII (a lead byte 0xC2 before 0x80 is the control U+0080).
 TEST(JsonEscape, AnyByteAtAnyPlaceOfALongText) {
     for (const char neighbour : {'x', ' ', '!', '#', ']', '\x7f', '\x80', '\xff'}) {
         for (int byte = 0; byte < 0x100; ++byte) {
@@ -84,10 +85,55 @@ TEST(JsonEscape, AnyByteAtAnyPlaceOfALongText) {
             for (std::size_t at = 0; at < 20; ++at) {
                 std::string text(20, neighbour);
                 text[at] = static_cast<char>(byte);
+                const bool makes_c1 = byte == 0xC2 && neighbour == '\x80' && at < 19;
                 const std::string expected =
-                    "\"" + std::string(at, neighbour) + inner + std::string(19 - at, neighbour) + "\"";
+                    makes_c1 ? "\"" + std::string(at, neighbour) + "\\u0080" + std::string(18 - at, neighbour) + "\""
+                             : "\"" + std::string(at, neighbour) + inner + std::string(19 - at, neighbour) + "\"";
                 ASSERT_EQ(escaped(text), expected) << "byte " << byte << " at " << at;
             }
+        }
+    }
+}
+
+// The C1 controls (U+0080-U+009F: U+009B starts a control sequence) and
+// the bidirectional controls are escaped wherever they fall, in short texts
+// and long ones; their neighbours in UTF-8 and lead bytes that end a text stay
+// as they are. Every text reads back as itself.
+TEST(JsonEscape, C1AndBidiControls) {
+    struct Case {
+        std::string input;
+        std::string expected;  // without the quotes
+    };
+    const Case cases[] = {
+        {"\xc2\x80", R"(\u0080)"},
+        {"\xc2\x9b" "31m", R"(\u009b31m)"},
+        {"\xc2\x9f", R"(\u009f)"},
+        {"\xe2\x80\xaa", R"(\u202a)"},
+        {"\xe2\x80\xae", R"(\u202e)"},
+        {"\xe2\x81\xa6", R"(\u2066)"},
+        {"\xe2\x81\xa9", R"(\u2069)"},
+        {"n\xe2\x80\xae" "ame\xc2\x9b.ts", R"(n\u202eame\u009b.ts)"},
+        {"\xc2\xa0\xc2\xa9 \xc2\x7f", "\xc2\xa0\xc2\xa9 \xc2\x7f"},           // no-break space, (c)
+        {"\xe2\x80\x94\xe2\x80\xa9\xe2\x80\xaf", "\xe2\x80\x94\xe2\x80\xa9\xe2\x80\xaf"},  // dash, U+2029, U+202F
+        {"\xe2\x81\xa5\xe2\x81\xaa\xe2\x86\x92", "\xe2\x81\xa5\xe2\x81\xaa\xe2\x86\x92"},  // U+2065, U+206A, arrow
+        {"end\xc2", "end\xc2"},
+        {"end\xe2", "end\xe2"},
+        {"end\xe2\x80", "end\xe2\x80"},
+        {"\xe2\xc2\x85\xe2\x80\xe2\x80\xab", "\xe2\\u0085\xe2\x80\\u202b"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& around : {std::string(), std::string("x"), std::string(13, 'x')}) {
+            const std::string text = around + c.input + around;
+            EXPECT_EQ(escaped(text), "\"" + around + c.expected + around + "\"") << c.input << " in " << around.size();
+        }
+    }
+    for (const char* control : {"\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa7"}) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text(20, 'a');
+            text.insert(at, control);
+            const std::string out = escaped(text);
+            EXPECT_EQ(out.find(control), std::string::npos) << at;
+            EXPECT_EQ(nlohmann::json::parse(out).get<std::string>(), text) << at;
         }
     }
 }

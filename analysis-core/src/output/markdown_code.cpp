@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "output/visible_text.h"
+
 namespace corv::output {
 
 namespace {
@@ -18,7 +20,12 @@ std::size_t longest_backtick_run(std::string_view text) {
 
 }  // namespace
 
-std::string markdown_code_span(std::string_view text, MarkdownPlace place) {
+std::string markdown_code_span(std::string_view raw, MarkdownPlace place) {
+    // A line break would end a table row, and a blank line the paragraph
+    // (leaving the rest of the text to be rendered); control characters are
+    // shown as the text outputs show them.
+    const std::string shown = visible(raw);
+    const std::string_view text = shown;
     const std::string fence(longest_backtick_run(text) + 1, '`');
     // A reader strips one space from each end when both ends have one, so
     // such text keeps its own spaces only behind a padding of its own.

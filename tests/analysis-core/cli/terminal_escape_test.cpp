@@ -1,7 +1,9 @@
 // Text answers on a terminal never carry raw control characters from the
 // repository or the command line: file names in findings and arguments
-// echoed in error lines are shown escaped; JSON answers escape as JSON does.
+// echoed in error lines are shown escaped; JSON answers escape as JSON does,
+// C1 and bidirectional controls included.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
@@ -116,25 +118,32 @@ bool holds_raw_wide_control(std::string_view text) {
     return false;
 }
 
+const std::string kRlo = "\xe2\x80\xae";
+const std::string kCsi = "\xc2\x9b";
+
 // File names holding a right-to-left override and an 8-bit CSI, and route
-// paths holding terminal escapes, through every text command that shows
-// names, paths or strings from the repository.
-TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
-    const std::string rlo = "\xe2\x80\xae";
-    const std::string csi = "\xc2\x9b";
-    const std::vector<FixtureFile> files = {
-        {"src/n" + rlo + "ame.ts", "export const evil" + rlo + "x = 1;\nexport function f() { return 1; }\n"},
-        {"src/c" + csi + "31m.ts", "export const shown = 2;\n"},
-        {"src/main.ts", "import { f } from './n" + rlo + "ame';\nimport { shown } from './c" + csi + "31m';\nf(shown);\n"},
-        {"app/main.py", "from fastapi import FastAPI\napp = FastAPI()\n@app.get('/x\x1b[2J" + rlo +
-                            "')\ndef r():\n    return 1\n"},
-    };
-    FixtureRepo repo(files);
+// paths holding terminal escapes.
+const std::vector<FixtureFile> kWideControls = {
+    {"src/n" + kRlo + "ame.ts", "export const evil" + kRlo + "x = 1;\nexport function f() { return 1; }\n"},
+    {"src/c" + kCsi + "31m.ts", "export const shown = 2;\n"},
+    {"src/main.ts", "import { f } from './n" + kRlo + "ame';\nimport { shown } from './c" + kCsi + "31m';\nf(shown);\n"},
+    {"app/main.py", "from fastapi import FastAPI\napp = FastAPI()\n@app.get('/x\x1b[2J" + kRlo +
+                        "')\ndef r():\n    return 1\n"},
+};
+
+// The fixture with its own cache, and corv run in it.
+struct WideControlsRepo {
+    FixtureRepo repo{kWideControls};
     TempDir cache;
-    const auto corv = [&](const std::vector<std::string>& args) {
+    CliOutput corv(const std::vector<std::string>& args) const {
         return run_cli({.args = args, .env = {{"CORV_CACHE_DIR", cache.path().string()}}, .cwd = repo.path().string()});
-    };
-    ASSERT_EQ(corv({"scan", "."}).status, 0);
+    }
+};
+
+// Every text command that shows names, paths or strings from the repository.
+TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
+    const WideControlsRepo repo;
+    ASSERT_EQ(repo.corv({"scan", "."}).status, 0);
     const std::vector<std::vector<std::string>> commands = {
         {"dead"},      {"twins"},         {"hotspots"},  {"health"},       {"coverage"},
         {"routes"},    {"context"},       {"context", "--full", "--markdown"}, {"tree"},
@@ -144,12 +153,52 @@ TEST(TerminalEscape, EveryTextCommandEscapesC1AndBidiControls) {
         {"follow"},    {"manifests"},     {"insights"},  {"info"},
     };
     for (const std::vector<std::string>& args : commands) {
-        const CliOutput out = corv(args);
+        const CliOutput out = repo.corv(args);
         const std::string command = args.front() + (args.size() > 1 ? " " + args[1] : "");
         EXPECT_FALSE(holds_raw_wide_control(out.stdout_text)) << command << "\n" << out.stdout_text;
         EXPECT_FALSE(holds_raw_wide_control(out.stderr_text)) << command << "\n" << out.stderr_text;
         EXPECT_FALSE(holds_raw_control(out.stdout_text)) << command << "\n" << out.stdout_text;
     }
+}
+
+// JSON answers (some commands answer JSON by default) escape the same
+// controls as \u sequences: valid JSON holding the same names.
+TEST(TerminalEscape, EveryJsonAnswerEscapesC1AndBidiControls) {
+    const WideControlsRepo repo;
+    ASSERT_EQ(repo.corv({"scan", "."}).status, 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string_view shows;  // a name as the answer writes it
+    } cases[] = {
+        {{"repo-view"}, R"(n\u202eame.ts)"},
+        {{"context", "--full"}, R"(c\u009b31m.ts)"},
+        {{"context", "--json"}, R"(n\u202eame.ts)"},
+        {{"dead", "--json"}, R"("symbol": "evil\u202ex")"},
+        {{"findings"}, R"(n\u202eame.ts)"},
+        {{"twins", "--json"}, R"(evil\u202ex)"},
+        {{"hotspots", "--json"}, R"(c\u009b31m.ts)"},
+        {{"tree", "--json"}, R"(n\u202eame.ts)"},
+        {{"slice", "src/main.ts", "--json"}, R"(c\u009b31m.ts)"},
+        {{"focus", "src", "--json"}, R"(n\u202eame.ts)"},
+        {{"zombie", "--json"}, R"(evil\u202ex)"},
+        {{"sniff", "--json"}, R"(evil\u202ex)"},
+        {{"find", "evil", "--json"}, R"(evil\u202ex)"},
+        {{"occurrences", "shown", "--json"}, R"(c\u009b31m)"},
+        {{"plan", "src", "--json"}, R"(n\u202eame.ts)"},
+        {{"audit", "--json"}, R"(evil\u202ex)"},
+        {{"body", "f", "--json"}, R"(n\u202eame.ts)"},
+        {{".files[].path"}, R"(c\u009b31m.ts)"},
+    };
+    for (const auto& c : cases) {
+        const CliOutput out = repo.corv(c.args);
+        std::string command;
+        for (const std::string& arg : c.args) command += arg + " ";
+        EXPECT_EQ(out.status, 0) << command << "\n" << out.stderr_text;
+        EXPECT_FALSE(holds_raw_wide_control(out.stdout_text)) << command << "\n" << out.stdout_text;
+        EXPECT_NE(out.stdout_text.find(c.shows), std::string::npos) << command << "\n" << out.stdout_text;
+    }
+    const CliOutput dead = repo.corv({"dead", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(dead.stdout_text).at(0).at("file"), "src/n" + kRlo + "ame.ts") << dead.stdout_text;
 }
 
 // The escaped form in the plan's script is bash's own: run, it names the

@@ -1,5 +1,5 @@
-// Repository text as Markdown code: whatever backticks, pipes or HTML it
-// holds, it stays one literal code span (or one fenced block).
+// Repository text as Markdown code: whatever backticks, pipes, line breaks
+// or HTML it holds, it stays one literal code span (or one fenced block).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"pipe_in_text_kept", "a|b", MarkdownPlace::Text, "`a|b`"},
         {"pipe_in_cell_escaped", "a|b", MarkdownPlace::TableCell, "`a\\|b`"},
         {"hostile_cell", "a`b|<img src=x>.ts", MarkdownPlace::TableCell, "``a`b\\|<img src=x>.ts``"},
+        {"line_break_in_cell_shown", "a`b|<img src=x>\n.ts", MarkdownPlace::TableCell, "``a`b\\|<img src=x>\\n.ts``"},
+        {"blank_line_in_text_shown", "a\n\n<img src=x>", MarkdownPlace::Text, "`a\\n\\n<img src=x>`"},
+        {"controls_shown", "a\x1b[2J\r\xc2\x9b", MarkdownPlace::Text, "`a\\x1b[2J\\r\\xc2\\x9b`"},
     }),
     [](const auto& info) { return info.param.name; });
 

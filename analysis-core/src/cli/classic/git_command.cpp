@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json/value_writer.h"
 #include "common/text/utf8.h"
 #include "findings/snapshot_diff/snapshot_comparison.h"
 #include "platform/directories.h"
@@ -99,7 +100,7 @@ CliEnd run_git_command(const GitSubcommand& sub) {
         sub);
     document["status"] = "not_implemented";
     document["hint"] = "Use 'corv git compare' for snapshot comparison";
-    platform::write_stdout(document.dump(2) + "\n");
+    platform::write_stdout(json::value_to_text(document) + "\n");
     return success();
 }
 

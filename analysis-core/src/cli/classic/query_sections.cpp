@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "common/error/result.h"
+#include "common/json/value_writer.h"
 #include "discover/module_id.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "query/search/symbol_matches.h"
@@ -19,7 +20,7 @@ namespace {
 using Ordered = nlohmann::ordered_json;
 
 std::string pretty(const Ordered& value) {
-    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return json::ordered_value_to_text(value) + "\n";
 }
 
 std::string module_key(std::string_view path) {

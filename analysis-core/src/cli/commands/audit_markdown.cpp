@@ -17,7 +17,7 @@ using output::markdown_code_span;
 
 std::string cycle_chain(const findings::CycleClassification& cycle) {
     std::string chain;
-    for (const std::string& node : cycle.nodes) chain += (chain.empty() ? "" : " \u2192 ") + node;
+    for (const std::string& node : cycle.nodes) chain += (chain.empty() ? "" : " \u2192 ") + markdown_code_span(node);
     return chain;
 }
 
@@ -60,7 +60,9 @@ Split split(const AuditFindings& found) {
 
 std::string join_locations(const findings::ExactTwin& twin) {
     std::string joined;
-    for (const findings::TwinLocation& location : twin.locations) joined += (joined.empty() ? "" : ", ") + location.file_path;
+    for (const findings::TwinLocation& location : twin.locations) {
+        joined += (joined.empty() ? "" : ", ") + markdown_code_span(location.file_path);
+    }
     return joined;
 }
 
@@ -86,7 +88,7 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
         if (!parts.high.empty()) {
             out += fmt::format("### Dead Exports - High Confidence ({})\n\n", parts.high.size());
             append_items<findings::DeadExport>(out, parts.high, limit, [](const findings::DeadExport& entry) {
-                return fmt::format("- [ ] Remove {} in {}:{}\n", markdown_code_span(entry.symbol), entry.file, line_of(entry));
+                return fmt::format("- [ ] Remove {} in {}:{}\n", markdown_code_span(entry.symbol), markdown_code_span(entry.file), line_of(entry));
             });
             out += "\n";
         }
@@ -118,7 +120,7 @@ std::string render_audit_report(const AuditFindings& found, std::optional<std::u
         if (!parts.review.empty()) {
             out += fmt::format("### Dead Exports - Review Needed ({})\n\n", parts.review.size());
             append_items<findings::DeadExport>(out, parts.review, limit, [](const findings::DeadExport& entry) {
-                return fmt::format("- [ ] Review {} in {}:{}\n", markdown_code_span(entry.symbol), entry.file, line_of(entry));
+                return fmt::format("- [ ] Review {} in {}:{}\n", markdown_code_span(entry.symbol), markdown_code_span(entry.file), line_of(entry));
             });
             out += "\n";
         }
@@ -163,7 +165,7 @@ std::string render_audit_todos(const AuditFindings& found, std::optional<std::ui
             return "- [ ] Break cycle: " + cycle_chain(cycle) + "\n";
         });
         append_items<findings::DeadExport>(out, parts.high, limit, [](const findings::DeadExport& entry) {
-            return fmt::format("- [ ] Remove {} in {}:{}\n", markdown_code_span(entry.symbol), entry.file, line_of(entry));
+            return fmt::format("- [ ] Remove {} in {}:{}\n", markdown_code_span(entry.symbol), markdown_code_span(entry.file), line_of(entry));
         });
         out += "\n";
     }

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "output/markdown_code.h"
+
 namespace corv::cli {
 
 namespace {
@@ -75,14 +77,15 @@ std::vector<std::string> audit_quick_wins(const std::vector<analyzer::findings::
     for (std::size_t i = 0; i < groups.size() && i < kDirectoryLines; ++i) {
         const auto& [directory, count] = groups[i];
         if (count <= 2) continue;
-        lines.push_back(fmt::format("Clean `{}`: remove {} dead exports (~{} LOC)", directory, count,
+        lines.push_back(fmt::format("Clean {}: remove {} dead exports (~{} LOC)", output::markdown_code_span(directory), count,
                                     count * kLocPerDeadExport));
     }
     std::size_t cycle_lines = 0;
     for (const analyzer::findings::CycleClassification& cycle : cycles) {
         if (cycle_lines == kCycleLines) break;
         if (cycle.compilability != analyzer::findings::Compilability::Breaking) continue;
-        lines.push_back(fmt::format("Break cycle in `{}`", cycle.nodes.empty() ? "unknown" : cycle.nodes.front()));
+        lines.push_back(
+            fmt::format("Break cycle in {}", output::markdown_code_span(cycle.nodes.empty() ? "unknown" : cycle.nodes.front())));
         ++cycle_lines;
     }
     return lines;

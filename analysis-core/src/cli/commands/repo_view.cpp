@@ -5,6 +5,7 @@
 
 #include "artifacts/repo_view.h"
 #include "cli/commands/snapshot_frame.h"
+#include "common/json/value_writer.h"
 #include "common/memory/leave_to_exit.h"
 #include "platform/stdio.h"
 #include "support/fs_utils.h"
@@ -25,7 +26,7 @@ Exit run_repo_view_command(const RepoViewCommand& command, const GlobalFlags& fl
     }
     const nlohmann::json document = analyzer::repo_view_document(*snapshot, project);
     memory::leave_to_exit(std::move(*snapshot));
-    platform::write_stdout(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    platform::write_stdout(json::value_to_text(document) + "\n");
     return Exit{0};
 }
 

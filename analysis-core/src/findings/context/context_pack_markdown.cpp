@@ -20,6 +20,13 @@ std::string join(const std::vector<std::string>& parts) {
     return out;
 }
 
+// Names from the repository, each its own code span in one table cell.
+std::string joined_cells(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i > 0 ? ", " : "") + cell(names[i]);
+    return out;
+}
+
 // A table (heading, header, rule, one row per entry) or nothing for an empty list.
 template <class Entry, class Row>
 std::string table(std::string_view heading, std::string_view header, std::string_view rule,
@@ -50,12 +57,6 @@ std::string quoted_option(const std::optional<std::string>& text) {
     return "Some(" + debug_quote(*text) + ")";
 }
 
-std::string escaped_bars(std::string_view text) {
-    std::string out;
-    for (const char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
-    return out;
-}
-
 std::string where_you_are(const StructuralSlice& slice) {
     std::string out = "## Where You Are\n\n";
     out += table("### Files", "| Path | Role | Language | LOC | Authority |", "|---|---|---|---|---|", slice.files,
@@ -76,7 +77,7 @@ std::string where_you_are(const StructuralSlice& slice) {
     out += table("### Consumers", "| File | Import Kind | Imports Used | Authority |", "|---|---|---|---|",
                  slice.consumers, [](const PackConsumer& c) {
                      return fmt::format("| {} | {} | {} | *{}* |", cell(c.file), cell(display_name(c.import_kind)),
-                                        join(c.imports_used), display_name(c.authority));
+                                        joined_cells(c.imports_used), display_name(c.authority));
                  });
     out += table("### Entrypoints", "| Path | Kinds | Authority |", "|---|---|---|", slice.entrypoints,
                  [](const PackEntrypoint& e) {
@@ -114,7 +115,7 @@ std::string runtime(const RuntimeSlice& slice) {
                            display_name(e.authority));
     });
     out += bullets("### Framework Hints", slice.framework_hints, [](const PackFrameworkHint& h) {
-        return fmt::format("- {} at {}: {} *{}*", markdown_code_span(h.kind), markdown_code_span(h.file), h.symbol,
+        return fmt::format("- {} at {}: {} *{}*", markdown_code_span(h.kind), markdown_code_span(h.file), markdown_code_span(h.symbol),
                            display_name(h.authority));
     });
     return out;
@@ -151,8 +152,8 @@ std::string memory(const MemorySlice& slice) {
     if (!slice.entries.empty()) {
         out += "| Kind | Agent | Date | Relevance | Text | Authority | Source Chunk |\n|---|---|---|---|---|---|---|\n";
         for (const MemoryEntry& e : slice.entries) {
-            out += fmt::format("| {} | {} | {} | {} | {} | *{}* | {} |\n", cell(e.kind), cell(e.agent), e.date,
-                               e.relevance, escaped_bars(e.text), display_name(e.authority),
+            out += fmt::format("| {} | {} | {} | {} | {} | *{}* | {} |\n", cell(e.kind), cell(e.agent), cell(e.date),
+                               e.relevance, cell(e.text), display_name(e.authority),
                                cell(source_chunk_id(e.source_chunk)));
         }
         out += "\n";

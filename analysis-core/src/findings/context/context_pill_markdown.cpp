@@ -69,7 +69,7 @@ std::string top_thing_risk(const ContextPack& pack) {
 std::string top_thing_memory(const ContextPack& pack) {
     if (const MemoryEntry* entry = picked_memory_entry(pack)) {
         return fmt::format("Active memory says {} — {} on {}. (SorrelOperator)", markdown_code_span(text::trim(entry->text)),
-                           entry->agent, entry->date);
+                           markdown_code_span(entry->agent), markdown_code_span(entry->date));
     }
     if (!pack.runtime.env_contracts.empty()) {
         const PackEnvContract& contract = pack.runtime.env_contracts.front();
@@ -99,8 +99,8 @@ std::vector<std::string> tldr_lines(const ContextPillInput& input) {
     const RepoActivity& activity = input.activity;
     std::vector<std::string> lines = {"## TL;DR — read this first", ""};
     if (activity.focus && !activity.focus->empty()) {
-        lines.push_back(fmt::format("**What this is.** {} repository — current focus: _{}_.", markdown_code_span(input.project_name),
-                                    *activity.focus));
+        lines.push_back(fmt::format("**What this is.** {} repository — current focus: {}.", markdown_code_span(input.project_name),
+                                    markdown_code_span(*activity.focus)));
     } else {
         lines.push_back(fmt::format("**What this is.** {} repository ({} files, {} import edges).",
                                     markdown_code_span(input.project_name), input.file_count, input.import_edge_count));
@@ -117,17 +117,20 @@ std::vector<std::string> tldr_lines(const ContextPillInput& input) {
         lines.push_back(fmt::format("Last {} commits: {}", activity.recent_commits.size(), join(shown, " · ")));
     }
     if (const MemoryEntry* entry = picked_memory_entry(pack)) {
-        lines.push_back(fmt::format("Active intent (SORREL): \"{}\" — {} on {}.", text::trim(entry->text), entry->agent,
-                                    entry->date));
+        lines.push_back(fmt::format("Active intent (SORREL): {} — {} on {}.", markdown_code_span(text::trim(entry->text)),
+                                    markdown_code_span(entry->agent), markdown_code_span(entry->date)));
     }
     if (pack.scope) {
         const ContextPackScope& scope = *pack.scope;
         const std::string label = scope.named_resolved_from ? *scope.named_resolved_from
                                   : !scope.selectors.empty() ? scope.selectors.front()
                                                              : std::string("<scope>");
+        std::vector<std::string> selectors;
+        for (const std::string& selector : scope.resolved_selectors.empty() ? scope.selectors : scope.resolved_selectors) {
+            selectors.push_back(markdown_code_span(selector));
+        }
         lines.push_back(fmt::format("**Scope.** {} -> {} ({} files, fingerprint: {}).", markdown_code_span(label),
-                                    join(scope.resolved_selectors.empty() ? scope.selectors : scope.resolved_selectors, ", "),
-                                    scope.matched_files, scope.fingerprint));
+                                    join(selectors, ", "), scope.matched_files, scope.fingerprint));
     }
     if (pack.task) lines.push_back(fmt::format("**Task.** *{}* ({}, SemanticGuess).", pack.task->text, pack.task->mode));
     lines.emplace_back();
@@ -273,19 +276,12 @@ std::vector<IdiomCluster> idiom_clusters(const ContextPack& pack) {
     return clusters;
 }
 
-// A memory text on one table-safe line.
+// A memory text on one line, as a code span: its line breaks read as the
+// spaces they are in prose.
 std::string one_line_memory_text(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += ' ';
-        } else if (c == '|') {
-            out += "\\|";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    std::string line(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return markdown_code_span(line);
 }
 
 }  // namespace
@@ -379,9 +375,9 @@ CutSection render_memory_markdown(const ContextPack& pack, MemoryOverlayStatus o
             if (entries.empty()) out += "_No in-scope intents._ (StaleOrUnknown)\n";
             for (std::size_t i = 0; i < std::min(kMemoryRows, entries.size()); ++i) {
                 const MemoryEntry& entry = entries[i];
-                out += fmt::format("{}. {} · {} · {} · _{}_ ({}) — chunk: {}\n", i + 1, markdown_code_span(entry.kind),
-                                   entry.agent,
-                                   entry.date.empty() ? std::string("<no-date>") : entry.date,
+                out += fmt::format("{}. {} · {} · {} · {} ({}) — chunk: {}\n", i + 1, markdown_code_span(entry.kind),
+                                   markdown_code_span(entry.agent),
+                                   markdown_code_span(entry.date.empty() ? std::string("<no-date>") : entry.date),
                                    one_line_memory_text(entry.text), display_name(entry.authority),
                                    markdown_code_span(source_chunk_id(entry.source_chunk)));
             }
@@ -467,8 +463,8 @@ std::string render_context_pill_markdown(const ContextPillInput& input) {
     const CutSection authority = render_authority_index_markdown(pack);
     std::string out;
     out.reserve(8192);
-    out += fmt::format("# Corvane Context · {} @ {} · {}\n\n", input.project_name,
-                       input.activity.branch.value_or("<no-branch>"), input.generated_at);
+    out += fmt::format("# Corvane Context · {} @ {} · {}\n\n", markdown_code_span(input.project_name),
+                       markdown_code_span(input.activity.branch.value_or("<no-branch>")), input.generated_at);
     out += fmt::format("_{} files · {} import edges · snapshot {} · {}_\n\n", input.file_count, input.import_edge_count,
                        pack.risk.stale_snapshot ? "stale" : "fresh",
                        input.activity.worktree_dirty || pack.risk.dirty_worktree ? "dirty worktree" : "clean worktree");

@@ -5,17 +5,28 @@
 #include <string_view>
 #include <vector>
 
+#include "output/markdown_code.h"
+
 namespace corv::analyzer::findings {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& texts) { return fmt::format("{}", fmt::join(texts, ", ")); }
+using output::markdown_code_span;
+
+std::string cell(std::string_view text) { return markdown_code_span(text, output::MarkdownPlace::TableCell); }
+
+// Names from the repository, each its own code span.
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + markdown_code_span(text);
+    return out;
+}
 
 std::string value_cell(const EnvValueState& state) {
     switch (state.kind) {
-        case EnvValueState::Kind::Plain: return fmt::format("plain hash `sha256:{}`", state.detail);
+        case EnvValueState::Kind::Plain: return "plain hash " + cell("sha256:" + state.detail);
         case EnvValueState::Kind::Encrypted: return fmt::format("**encrypted** ({})", state.detail);
-        case EnvValueState::Kind::EnvFrom: return fmt::format("envFrom `{}`", state.detail);
+        case EnvValueState::Kind::EnvFrom: return "envFrom " + cell(state.detail);
         case EnvValueState::Kind::Secret: return "**k8s secret** (base64, never decoded)";
         case EnvValueState::Kind::Empty: break;
     }
@@ -24,8 +35,8 @@ std::string value_cell(const EnvValueState& state) {
 
 struct WarningText {
     std::string operator()(const StaleOverridesFresh& w) const {
-        return fmt::format("stale-overrides-fresh: `{}` (stale) overrides `{}` (fresh) by {} days", w.stale_source,
-                           w.fresh_source, w.age_delta_days);
+        return fmt::format("stale-overrides-fresh: {} (stale) overrides {} (fresh) by {} days",
+                           markdown_code_span(w.stale_source), markdown_code_span(w.fresh_source), w.age_delta_days);
     }
     std::string operator()(const MultiSourceValueMismatch& w) const {
         return fmt::format("multi-source-value-mismatch across [{}]", joined(w.sources));
@@ -37,22 +48,22 @@ struct WarningText {
         return fmt::format("orphan-declaration: declared in [{}] but never read", joined(w.sources));
     }
     std::string operator()(const SealedSecretSuspectedStale& w) const {
-        return fmt::format("sealed-secret-suspected-stale: `{}` is {}d old vs plain {}d — Meridale pattern",
-                           w.sealed_path, w.sealed_age_days, w.plain_age_days);
+        return fmt::format("sealed-secret-suspected-stale: {} is {}d old vs plain {}d — Meridale pattern",
+                           markdown_code_span(w.sealed_path), w.sealed_age_days, w.plain_age_days);
     }
     std::string operator()(const EncryptedDecodeBlocked& w) const {
-        return fmt::format("encrypted-decode-blocked: `{}` (intentional)", w.source);
+        return fmt::format("encrypted-decode-blocked: {} (intentional)", markdown_code_span(w.source));
     }
 };
 
 void declaration_section(std::string& out, const EnvDeclaration& declaration) {
-    out += fmt::format("### `{}`\n\n", declaration.name);
+    out += fmt::format("### {}\n\n", markdown_code_span(declaration.name));
     if (!declaration.sources.empty()) {
         out += "| Rank | Kind | Path | Line | mtime | Age | Value |\n";
         out += "|---:|---|---|---:|---|---:|---|\n";
         for (const EnvSource& source : declaration.sources) {
-            out += fmt::format("| {} | {} | `{}` | {} | {} | {} | {} |\n", source.precedence_rank,
-                               names_of(source.kind).report, source.path,
+            out += fmt::format("| {} | {} | {} | {} | {} | {} | {} |\n", source.precedence_rank,
+                               names_of(source.kind).report, cell(source.path),
                                source.line ? std::to_string(*source.line) : "-", source.mtime,
                                source.mtime_age_days ? fmt::format("{}d", *source.mtime_age_days) : "?",
                                value_cell(source.value_present));
@@ -60,7 +71,7 @@ void declaration_section(std::string& out, const EnvDeclaration& declaration) {
     }
     if (!declaration.reads.empty()) {
         out += "\n**Reads:**\n";
-        for (const EnvReadSite& read : declaration.reads) out += fmt::format("- `{}`\n", read.file);
+        for (const EnvReadSite& read : declaration.reads) out += "- " + markdown_code_span(read.file) + "\n";
     }
     if (!declaration.precedence_warnings.empty()) {
         out += "\n**Warnings:**\n";
@@ -82,7 +93,7 @@ std::string render_env_truth_markdown(const EnvTruthReport& report) {
                        report.summary.total_declarations, report.summary.total_sources, report.summary.orphan_reads);
     if (!report.summary.warnings_by_kind.empty()) {
         out += "\n### Warnings by kind\n\n| Kind | Count |\n|---|---|\n";
-        for (const auto& [kind, count] : report.summary.warnings_by_kind) out += fmt::format("| `{}` | {} |\n", kind, count);
+        for (const auto& [kind, count] : report.summary.warnings_by_kind) out += fmt::format("| {} | {} |\n", cell(kind), count);
     }
     out += "\n## Declarations\n\n";
     if (report.declarations.empty()) out += "_No env declarations or reads discovered in scope._\n";
@@ -90,12 +101,12 @@ std::string render_env_truth_markdown(const EnvTruthReport& report) {
     if (!report.orphan_reads.empty()) {
         out += "## Orphan code references (read but never declared)\n\n";
         for (const EnvOrphanRead& orphan : report.orphan_reads) {
-            out += fmt::format("- `{}` — read in:\n", orphan.name);
-            for (const EnvReadSite& read : orphan.read_sites) out += fmt::format("  - `{}`\n", read.file);
+            out += "- " + markdown_code_span(orphan.name) + " — read in:\n";
+            for (const EnvReadSite& read : orphan.read_sites) out += "  - " + markdown_code_span(read.file) + "\n";
         }
     }
     out += "\n## Precedence table (active)\n\n| Source kind | Rank |\n|---|---:|\n";
-    for (const auto& [name, rank] : report.summary.precedence_table) out += fmt::format("| `{}` | {} |\n", name, rank);
+    for (const auto& [name, rank] : report.summary.precedence_table) out += fmt::format("| {} | {} |\n", cell(name), rank);
     out += "\n> See `docs/env-truth-precedence.md` for the doctrine. Override via `.corvane/config.toml [env_truth] "
            "precedence = ...`.\n";
     return out;

@@ -10,11 +10,14 @@
 
 #include "common/json/writer.h"
 #include "common/text/unicode.h"
+#include "output/markdown_code.h"
 #include "support/sorted_ranges.h"
 
 namespace corv::analyzer::findings {
 
 namespace {
+
+using output::markdown_code_span;
 
 using FileSet = std::vector<std::string>;  // sorted, distinct
 
@@ -263,12 +266,13 @@ std::string render_prism_report_json(const PrismReport& report, json::Style styl
 
 std::string render_prism_score_markdown(const PrismReport& report) {
     std::string out = "# Prism Score\n\n";
-    out += fmt::format("- Project: `{}`\n- Score: **{} / 15**\n- Band: {}\n- Action: `{}`\n- Recommendation: {}\n\n",
-                       report.project_root, unsigned{report.total_score}, report.band, report.band_action,
+    out += fmt::format("- Project: {}\n- Score: **{} / 15**\n- Band: {}\n- Action: {}\n- Recommendation: {}\n\n",
+                       markdown_code_span(report.project_root), unsigned{report.total_score}, report.band,
+                       markdown_code_span(report.band_action),
                        report.recommendation);
     out += "## Axes\n\n";
     for (const PrismAxis& axis : report.axes) {
-        out += fmt::format("- `{}`: **{} / 3**", axis.axis, unsigned{axis.score});
+        out += fmt::format("- {}: **{} / 3**", markdown_code_span(axis.axis), unsigned{axis.score});
         if (!axis.evidence.empty()) {
             std::string evidence;
             for (const std::string& line : axis.evidence) evidence += (evidence.empty() ? "" : "; ") + line;
@@ -282,16 +286,16 @@ std::string render_prism_score_markdown(const PrismReport& report) {
         overlap.union_files, overlap.shared_files_all_tasks, overlap.average_pairwise_jaccard);
     out += "## Task Framings\n\n";
     for (const PrismTaskSummary& summary : report.task_summaries) {
-        out += fmt::format("### `{}`\n\n- Files: {}\n- Runtime signals: {}\n- Memory entries: {}", summary.task,
+        out += fmt::format("### {}\n\n- Files: {}\n- Runtime signals: {}\n- Memory entries: {}", markdown_code_span(summary.task),
                            summary.file_count, summary.runtime_signal_count, summary.memory_entry_count);
         if (summary.low_lexical_memory_count > 0) {
             out += fmt::format(" ({} low lexical fallback)", summary.low_lexical_memory_count);
         }
-        out += fmt::format("\n- Surfaces: {}\n- Authority: {}\n- Cache: `{}`\n", joined_or_none(summary.surface_kinds),
-                           joined_or_none(summary.authority_labels), summary.cache_scope);
+        out += fmt::format("\n- Surfaces: {}\n- Authority: {}\n- Cache: {}\n", joined_or_none(summary.surface_kinds),
+                           joined_or_none(summary.authority_labels), markdown_code_span(summary.cache_scope));
         if (!summary.top_files.empty()) {
             out += "- Top files:\n";
-            for (const std::string& path : summary.top_files) out += "  - `" + path + "`\n";
+            for (const std::string& path : summary.top_files) out += "  - " + markdown_code_span(path) + "\n";
         }
         out += "\n";
     }

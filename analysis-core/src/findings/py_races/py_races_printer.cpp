@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "common/json/value_writer.h"
 #include "platform/stdio.h"
 
 namespace corv::analyzer::findings {
@@ -38,7 +39,7 @@ std::string render_py_race_indicators(const std::vector<snapshot::FileAnalysis>&
                              {"risk", indicator->risk},
                              {"message", indicator->message}});
         }
-        return array.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        return corv::json::value_to_text(array) + "\n";
     }
     std::vector<Indicator> warnings;
     std::vector<Indicator> infos;

@@ -70,10 +70,11 @@ TEST(AuditMarkdown, Checklist) {
     EXPECT_EQ(render_audit_todos(every_section(), std::nullopt, "2026-01-02"),
               "# Audit Todos (2026-01-02)\n\n"
               "## Critical\n\n"
-              "- [ ] Break cycle: src/a.ts \u2192 src/b.ts \u2192 src/a.ts\n"
-              "- [ ] Remove `a` in src/x/one.ts:1\n- [ ] Remove `b` in src/x/two.ts:2\n- [ ] Remove `c` in src/x/three.ts:0\n\n"
+              "- [ ] Break cycle: `src/a.ts` \u2192 `src/b.ts` \u2192 `src/a.ts`\n"
+              "- [ ] Remove `a` in `src/x/one.ts`:1\n- [ ] Remove `b` in `src/x/two.ts`:2\n"
+              "- [ ] Remove `c` in `src/x/three.ts`:0\n\n"
               "## Warnings\n\n"
-              "- [ ] Review cycle: src/c.rs \u2192 src/d.rs\n- [ ] Consolidate `format` (2 locations)\n\n"
+              "- [ ] Review cycle: `src/c.rs` \u2192 `src/d.rs`\n- [ ] Consolidate `format` (2 locations)\n\n"
               "## Quick Wins\n\n"
               "- [ ] Clean `src/x`: remove 3 dead exports (~30 LOC)\n- [ ] Break cycle in `src/a.ts`\n");
 }
@@ -94,9 +95,9 @@ TEST(AuditMarkdown, LimitOmitsItems) {
         std::optional<std::uint64_t> limit;
         std::string items;
     };
-    const std::string all = "- [ ] a.ts \u2192 b.ts\n- [ ] c.ts \u2192 d.ts\n- [ ] e.ts \u2192 f.ts\n";
+    const std::string all = "- [ ] `a.ts` \u2192 `b.ts`\n- [ ] `c.ts` \u2192 `d.ts`\n- [ ] `e.ts` \u2192 `f.ts`\n";
     for (const Case& test : {Case{0, "- _3 additional items omitted by --limit_\n"},
-                             Case{1, "- [ ] a.ts \u2192 b.ts\n- _2 additional items omitted by --limit_\n"},
+                             Case{1, "- [ ] `a.ts` \u2192 `b.ts`\n- _2 additional items omitted by --limit_\n"},
                              Case{3, all}, Case{std::nullopt, all}}) {
         const std::string report = render_audit_report(found, test.limit, 70);
         EXPECT_NE(report.find("### Breaking Cycles (3)\n\n" + test.items + "\n"), std::string::npos) << report;

@@ -120,7 +120,7 @@ TEST_F(CorvAudit, WritesChecklistWithTodos) {
     EXPECT_EQ(saved.filename(), "audit_todos.md");
     const std::string todos = read(saved);
     EXPECT_TRUE(todos.starts_with("# Audit Todos (")) << todos;
-    EXPECT_NE(todos.find("## Critical\n\n- [ ] Remove `a` in src/unused.ts:1\n"), std::string::npos) << todos;
+    EXPECT_NE(todos.find("## Critical\n\n- [ ] Remove `a` in `src/unused.ts`:1\n"), std::string::npos) << todos;
     EXPECT_NE(todos.find("## Quick Wins\n\n- [ ] Clean `src`: remove 3 dead exports (~30 LOC)\n"), std::string::npos)
         << todos;
 }

@@ -30,7 +30,7 @@ const std::vector<CliCase> kContext = {
     {.name = "no_snapshot_pill",
      .args = {"--no-scan", "context"},
      .cwd = "proj",
-     .expect_stdout = Matches("^# Corvane Context · proj @ <no-branch> · (?s).*"
+     .expect_stdout = Matches("^# Corvane Context · `proj` @ `<no-branch>` · (?s).*"
                               "_0 files · 0 import edges · snapshot fresh · clean worktree_.*"
                               "- `cargo check -p corvane` \\(SemanticGuess\\).*"
                               "- \\*\\*RepoVerified\\*\\* \\(1\\) — AST \\+ git state derivation.*"

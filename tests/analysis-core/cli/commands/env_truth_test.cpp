@@ -49,7 +49,7 @@ const std::vector<CliCase> kCases = {
      .files = {kDotenv}},
     {.name = "markdown_without_snapshot",
      .args = {"env-truth"},
-     .expect_stdout = Matches(R"re((?s)^# corv env-truth report\n\n_Generated: .* · schema 1\.0 · roots: \._\n\n## Summary\n\n)re"
+     .expect_stdout = Matches(R"re((?s)^# corv env-truth report\n\n_Generated: .* · schema 1\.0 · roots: `\.`_\n\n## Summary\n\n)re"
                               R"re(- Declarations: \*\*2\*\*\n.*### `API_MODE`\n\n\| Rank \| Kind .*\n)re"
                               R"re(\| 30 \| DotEnv \| `\.env` \| 2 \| [0-9T:Z-]+ \| 0d \| plain hash `sha256:42144f3939c3` \|\n\n)re"
                               R"re(### `KEY`\n\n.*\| _empty_ \|\n\n\n## Precedence table \(active\)\n.*$)re"),

@@ -42,7 +42,7 @@ CliCase button_case(std::string name, std::vector<std::string> args, Expect out,
 const std::vector<CliCase> kPlan = {
     button_case("json", {"--quiet", "plan", "src", "--json"}, Exactly(read_golden("plan_button.json") + "\n")),
     button_case("markdown", {"--quiet", "plan", "src"},
-                Matches("(?s)^# Refactor Plan: src\n\n## Summary\n.*\\| `Button.tsx` \\| UI \\| UI \\| 3 \\| 0 \\| "
+                Matches("(?s)^# Refactor Plan: `src`\n\n## Summary\n.*\\| `Button.tsx` \\| UI \\| UI \\| 3 \\| 0 \\| "
                         "Misplaced file \\|\n.*with AI Agents\\*\n\n$")),
     // Outside git the target is a directory of the current project, not a
     // project of its own.
@@ -50,7 +50,7 @@ const std::vector<CliCase> kPlan = {
      .args = {"--quiet", "plan", "src", "--json"},
      .expect_stdout = Exactly(read_golden("plan_button.json") + "\n"),
      .files = kButton},
-    button_case("status_line", {"plan", "src"}, Contains("# Refactor Plan: src\n"),
+    button_case("status_line", {"plan", "src"}, Contains("# Refactor Plan: `src`\n"),
                 Contains("[OK] Generated plan(s): 1 target(s), 1 moves, 0 shims\n")),
     button_case("empty_layout", {"--quiet", "plan", "src", "--target-layout", ""}, Exactly(""),
                 Exactly("[corv][error] Invalid --target-layout: empty spec\n"), 2),
@@ -73,9 +73,9 @@ const std::vector<CliCase> kPlan = {
     // Only the first target has moves: the single-target form, nothing said
     // of the second.
     button_case("second_target_without_moves", {"--quiet", "plan", "src", "src/components/none"},
-                Matches("(?s)^# Refactor Plan: src\n.*with AI Agents\\*\n\n$")),
+                Matches("(?s)^# Refactor Plan: `src`\n.*with AI Agents\\*\n\n$")),
     button_case("two_targets_joined", {"--quiet", "plan", "src", "lib"},
-                Matches("(?s)^# Refactor Plan: src\n.*with AI Agents\\*\n\n\n---\n\n# Refactor Plan: lib\n.*"
+                Matches("(?s)^# Refactor Plan: `src`\n.*with AI Agents\\*\n\n\n---\n\n# Refactor Plan: `lib`\n.*"
                         "\\| `x.ts` \\| Kernel \\| Kernel \\|.*with AI Agents\\*\n\n$"),
                 {}, 0, kTwoTargets),
     button_case("two_targets_script", {"--quiet", "plan", "src", "lib", "--script"},

@@ -86,7 +86,8 @@ TEST(ContextPackMarkdown, EntriesAndFallbacks) {
     EXPECT_NE(text.find("| `src/a.ts` | `a` | const | named |  | *CorvaneDerived* |\n"), std::string::npos);
     EXPECT_NE(text.find("- `src/app.ts`:4 -> `run` (`unknown`) *CorvaneDerived*\n"), std::string::npos);
     EXPECT_NE(text.find("- `save` (Handler: None:None) *CorvaneDerived*\n"), std::string::npos);
-    EXPECT_NE(text.find("| a \\| b\nc | *SorrelAgent* | `chunk:none` |\n"), std::string::npos);
+    EXPECT_NE(text.find("| `intent` | `ops` | `d` | 1 | `a \\| b\\nc` | *SorrelAgent* | `chunk:none` |\n"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("_Empty_"), std::string::npos);
 }
 

@@ -60,12 +60,12 @@ TEST(ContextPill, TldrFacts) {
     activity.focus = "";
     activity.worktree_dirty = true;
     const std::string text = pill(pack, activity, MemoryOverlayStatus::RowsPresent);
-    EXPECT_NE(text.find("# Corvane Context · app @ <no-branch> · 2026-12-18T12:00:00Z\n"), std::string::npos);
+    EXPECT_NE(text.find("# Corvane Context · `app` @ `<no-branch>` · 2026-12-18T12:00:00Z\n"), std::string::npos);
     EXPECT_NE(text.find("_12 files · 30 import edges · snapshot fresh · dirty worktree_\n"), std::string::npos);
     EXPECT_NE(text.find("**What this is.** `app` repository (12 files, 30 import edges).\n"), std::string::npos);
     EXPECT_NE(text.find("Branch `<detached>`, clean worktree"), std::string::npos);
     EXPECT_NE(text.find("Last 5 commits: `a1 one` · `b2 two` · `c3 three`\n"), std::string::npos);
-    EXPECT_NE(text.find("Active intent (SORREL): \"ship it\" — bot on 2026-12-01.\n"), std::string::npos);
+    EXPECT_NE(text.find("Active intent (SORREL): `ship it` — `bot` on `2026-12-01`.\n"), std::string::npos);
     EXPECT_NE(text.find(" · 1 memory entry · "), std::string::npos);
     EXPECT_NE(text.find("**What's stale.** None.\n"), std::string::npos);
 }

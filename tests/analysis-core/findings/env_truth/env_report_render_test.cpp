@@ -8,6 +8,7 @@
 #include "findings/env_truth/env_report_json.h"
 #include "findings/env_truth/env_report_markdown.h"
 #include "tests/support/golden.h"
+#include "tests/support/markdown_shape.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -79,6 +80,25 @@ TEST(EnvReportRender, EmptyReport) {
 TEST(EnvReportRender, FullReport) {
     EXPECT_EQ(render_env_truth_markdown(full_report()), testing::read_golden("env_truth_full.md"));
     EXPECT_EQ(render_env_truth_json(full_report()) + "\n", testing::read_golden("env_truth_full.json"));
+}
+
+// A name holding a backtick, a pipe, raw HTML and a line break stays code:
+// each table row keeps its cells and no tag is rendered.
+TEST(EnvReportRender, AHostileNameStaysCode) {
+    const std::string name = "a`b|<img src=x>\n.ts";
+    EnvTruthReport report = empty_report();
+    report.roots = {name};
+    const EnvReadSite read{.file = name, .line = std::nullopt, .symbol = std::nullopt, .required_for = {}};
+    report.declarations = {{.name = name,
+                            .sources = {source(EnvSourceKind::DotEnv, name, 1, {EnvValueState::Kind::EnvFrom, name}, 30, true)},
+                            .reads = {read},
+                            .precedence_warnings = {StaleOverridesFresh{name, name, 1}},
+                            .authority = Authority::SemanticGuess}};
+    report.orphan_reads = {{name, {read}}};
+    const std::string markdown = render_env_truth_markdown(report);
+    EXPECT_NE(markdown.find("| 30 | DotEnv | ``a`b\\|<img src=x>\\n.ts`` | 1 |"), std::string::npos) << markdown;
+    EXPECT_EQ(testing::misshapen_table_rows(markdown), std::vector<std::string>()) << markdown;
+    EXPECT_EQ(testing::lines_with_raw_html(markdown), std::vector<std::string>()) << markdown;
 }
 
 }  // namespace
