@@ -61,9 +61,10 @@ bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeS
 
 // Scans the roots (the current directory when none) with the options the
 // rescan record builds; the new snapshot is saved, and handed to `saved`
-// when given (never read back).
+// when given (never read back). An incremental scan takes the previous
+// records from `loaded` when given (see `ScanReporting::loaded_previous`).
 Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const Rescan& rescan,
-                          snapshot::Snapshot* saved = nullptr);
+                          snapshot::Snapshot* saved = nullptr, analyzer::LoadedPreviousRecords* loaded = nullptr);
 
 // The comparable form of a root list: each root made absolute against
 // `base`, canonical when possible, with "/" separators; sorted, unique.
