@@ -148,27 +148,31 @@ private:
 // which tells its watcher instead.
 [[noreturn]] void exit_out_of_memory(void*) { ::_exit(platform::out_of_memory_exit); }
 
-// The outcome of a run as the child hands it to its watcher (MessagePack:
-// the printed outputs, or the error's kind and message).
+// The outcome of a run as the child hands it to its watcher: "P", then "1"
+// when an output is truthy (else "0"), then the printed text; or "E" and the
+// error's kind and message (MessagePack). The text, which can be large,
+// goes as it is.
+constexpr char kPrinted = 'P';
+constexpr char kFailed = 'E';
+
 std::string encode_outcome(const Result<JqPrinted>& outcome) {
-    nlohmann::json message;
-    if (outcome) {
-        message["text"] = outcome->text;
-        message["any_truthy"] = outcome->any_truthy;
-    } else {
-        message["kind"] = static_cast<int>(outcome.error().kind);
-        message["message"] = outcome.error().message;
-    }
+    if (outcome) return std::string{kPrinted, outcome->any_truthy ? '1' : '0'} + outcome->text;
+    const nlohmann::json message = {{"kind", static_cast<int>(outcome.error().kind)},
+                                    {"message", outcome.error().message}};
     const std::vector<std::uint8_t> bytes = nlohmann::json::to_msgpack(message);
-    return std::string(bytes.begin(), bytes.end());
+    return kFailed + std::string(bytes.begin(), bytes.end());
 }
 
-Result<JqPrinted> decode_outcome(const std::string& bytes) {
-    nlohmann::json message = nlohmann::json::from_msgpack(bytes, true, false);
-    if (message.is_discarded() || !message.is_object()) return query_error("Filter execution error: the jq run ended abnormally");
-    if (auto text = message.find("text"); text != message.end() && text->is_string()) {
-        return JqPrinted{std::move(text->get_ref<std::string&>()), message.value("any_truthy", false)};
+Result<JqPrinted> decode_outcome(std::string bytes) {
+    const Error abnormal = query_error("Filter execution error: the jq run ended abnormally");
+    if (bytes.size() >= 2 && bytes[0] == kPrinted) {
+        const bool any_truthy = bytes[1] == '1';
+        bytes.erase(0, 2);
+        return JqPrinted{std::move(bytes), any_truthy};
     }
+    if (bytes.empty() || bytes[0] != kFailed) return abnormal;
+    const nlohmann::json message = nlohmann::json::from_msgpack(bytes.begin() + 1, bytes.end(), true, false);
+    if (message.is_discarded() || !message.is_object()) return abnormal;
     return Error::custom(static_cast<ErrorKind>(message.value("kind", static_cast<int>(ErrorKind::Other))),
                          message.value("message", std::string()));
 }
@@ -182,7 +186,7 @@ Result<JqPrinted> run_within_budget(const std::function<Result<JqPrinted>()>& ru
     if (!outcome) return query_error("Filter execution error: the jq run could not start: " + outcome.error().message);
     switch (outcome->ending) {
         case platform::ChildEnding::Answered:
-            return decode_outcome(outcome->answer);
+            return decode_outcome(std::move(outcome->answer));
         case platform::ChildEnding::OutOfTime:
             return Error::custom(ErrorKind::TimedOut, time_budget_exceeded(budget));
         case platform::ChildEnding::OutOfMemory:
