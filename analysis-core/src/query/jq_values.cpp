@@ -195,20 +195,29 @@ Result<void> write_jv(json::Writer& writer, jv borrowed, int depth) {
             return success();
         }
         case JV_KIND_OBJECT: {
-            // The engine keeps insertion order; members come out by key.
-            std::vector<std::pair<JvValue, JvValue>> members;
+            // The engine keeps insertion order; members come out by key. The
+            // snapshot's own objects are in that order already.
+            struct Member {
+                JvValue key;
+                std::string_view name;
+                JvValue value;
+            };
+            std::vector<Member> members;
             members.reserve(static_cast<std::size_t>(jv_object_length(jv_copy(borrowed))));
             for (int it = jv_object_iter(borrowed); jv_object_iter_valid(borrowed, it);
                  it = jv_object_iter_next(borrowed, it)) {
-                members.emplace_back(JvValue(jv_object_iter_key(borrowed, it)), JvValue(jv_object_iter_value(borrowed, it)));
+                JvValue key(jv_object_iter_key(borrowed, it));
+                const std::string_view name = jv_view(key.get());
+                members.push_back({std::move(key), name, JvValue(jv_object_iter_value(borrowed, it))});
             }
-            std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
-                return jv_view(a.first.get()) < jv_view(b.first.get());
-            });
+            const auto by_name = [](const Member& a, const Member& b) { return a.name < b.name; };
+            if (!std::is_sorted(members.begin(), members.end(), by_name)) {
+                std::sort(members.begin(), members.end(), by_name);
+            }
             writer.begin_object();
-            for (const auto& [key, value] : members) {
-                writer.key(jv_view(key.get()));
-                if (Result<void> written = write_jv(writer, value.get(), depth + 1); !written) return written;
+            for (const Member& member : members) {
+                writer.key(member.name);
+                if (Result<void> written = write_jv(writer, member.value.get(), depth + 1); !written) return written;
             }
             writer.end_object();
             return success();
