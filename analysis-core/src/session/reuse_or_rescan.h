@@ -1,7 +1,8 @@
 // The get-snapshot step that every query runs first: load the project's
 // cached snapshot and reuse it while it still covers the requested roots and
 // matches git (commit and work tree, optionally through the reuse fence);
-// otherwise rescan and read the new snapshot back. Its policy record steers
+// otherwise rescan, the scan taking the records just loaded, and answer with
+// the snapshot the scan saved. Its policy record steers
 // it: `fresh` always rescans, `no_scan` and `fail_stale` turn rescans into
 // refusals, `quiet` silences its notices, `verbose` adds the reuse notes.
 // It prints nothing itself: notices go to the caller's sink.
