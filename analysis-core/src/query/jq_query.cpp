@@ -15,7 +15,7 @@ extern "C" {
 #include <mutex>
 #include <optional>
 
-#include "common/json/value_writer.h"
+#include "common/json/writer.h"
 #include "platform/budgeted_child.h"
 #include "platform/stdio.h"
 #include "query/jq_budget.h"
@@ -28,11 +28,18 @@ namespace {
 
 constexpr std::string_view kFileName = "<inline>";
 
+// A value as compact JSON text, or nothing when it cannot be written.
+std::optional<std::string> compact_text(jv borrowed) {
+    std::string text;
+    json::Writer writer(text, json::Style::compact);
+    if (!write_jv(writer, borrowed)) return std::nullopt;
+    return text;
+}
+
 // A message or error value as text: strings bare, anything else as JSON.
 std::string describe_jv(jv borrowed) {
     if (jv_get_kind(borrowed) == JV_KIND_STRING) return jv_text(borrowed);
-    Result<nlohmann::json> value = jv_to_json(borrowed);
-    return value ? json::value_to_text(*value, json::Style::compact) : std::string("(unprintable value)");
+    return compact_text(borrowed).value_or("(unprintable value)");
 }
 
 // Problems libjq reports while compiling, without its "jq: error: " prefix;
@@ -56,9 +63,9 @@ void collect_compile_problem(void* data, jv message) {
 // `debug` writes ["DEBUG:",<value>] on stderr, as jq does.
 void write_debug_line(void*, jv message) {
     JvValue owned(message);
-    Result<nlohmann::json> value = jv_to_json(owned.get());
+    const std::optional<std::string> value = compact_text(owned.get());
     if (!value) return;
-    platform::write_stderr("[\"DEBUG:\"," + json::value_to_text(*value, json::Style::compact) + "]\n");
+    platform::write_stderr("[\"DEBUG:\"," + *value + "]\n");
 }
 
 // The snapshot is the only input: `input` and `inputs` find no more. Without
@@ -141,32 +148,37 @@ private:
 // which tells its watcher instead.
 [[noreturn]] void exit_out_of_memory(void*) { ::_exit(platform::out_of_memory_exit); }
 
-// The outcome of a run as the child hands it to its watcher (MessagePack:
-// the outputs, or the error's kind and message).
-std::string encode_outcome(const Result<std::vector<nlohmann::json>>& outcome) {
-    nlohmann::json message;
-    if (outcome) {
-        message["outputs"] = nlohmann::json(*outcome);
-    } else {
-        message["kind"] = static_cast<int>(outcome.error().kind);
-        message["message"] = outcome.error().message;
-    }
+// The outcome of a run as the child hands it to its watcher: "P", then "1"
+// when an output is truthy (else "0"), then the printed text; or "E" and the
+// error's kind and message (MessagePack). The text, which can be large,
+// goes as it is.
+constexpr char kPrinted = 'P';
+constexpr char kFailed = 'E';
+
+std::string encode_outcome(const Result<JqPrinted>& outcome) {
+    if (outcome) return std::string{kPrinted, outcome->any_truthy ? '1' : '0'} + outcome->text;
+    const nlohmann::json message = {{"kind", static_cast<int>(outcome.error().kind)},
+                                    {"message", outcome.error().message}};
     const std::vector<std::uint8_t> bytes = nlohmann::json::to_msgpack(message);
-    return std::string(bytes.begin(), bytes.end());
+    return kFailed + std::string(bytes.begin(), bytes.end());
 }
 
-Result<std::vector<nlohmann::json>> decode_outcome(const std::string& bytes) {
-    nlohmann::json message = nlohmann::json::from_msgpack(bytes, true, false);
-    if (message.is_discarded() || !message.is_object()) return query_error("Filter execution error: the jq run ended abnormally");
-    if (auto outputs = message.find("outputs"); outputs != message.end() && outputs->is_array()) {
-        return std::move(*outputs).get<std::vector<nlohmann::json>>();
+Result<JqPrinted> decode_outcome(std::string bytes) {
+    const Error abnormal = query_error("Filter execution error: the jq run ended abnormally");
+    if (bytes.size() >= 2 && bytes[0] == kPrinted) {
+        const bool any_truthy = bytes[1] == '1';
+        bytes.erase(0, 2);
+        return JqPrinted{std::move(bytes), any_truthy};
     }
+    if (bytes.empty() || bytes[0] != kFailed) return abnormal;
+    const nlohmann::json message = nlohmann::json::from_msgpack(bytes.begin() + 1, bytes.end(), true, false);
+    if (message.is_discarded() || !message.is_object()) return abnormal;
     return Error::custom(static_cast<ErrorKind>(message.value("kind", static_cast<int>(ErrorKind::Other))),
                          message.value("message", std::string()));
 }
 
 // Runs `run` in a child watched against the environment's budget.
-Result<std::vector<nlohmann::json>> run_within_budget(const std::function<Result<std::vector<nlohmann::json>>()>& run) {
+Result<JqPrinted> run_within_budget(const std::function<Result<JqPrinted>()>& run) {
     const JqBudget budget = jq_budget_from_environment();
     const platform::ChildBudget limits{.time = budget.time, .memory_bytes = budget.memory_mib << 20};
     Result<platform::ChildOutcome> outcome =
@@ -174,7 +186,7 @@ Result<std::vector<nlohmann::json>> run_within_budget(const std::function<Result
     if (!outcome) return query_error("Filter execution error: the jq run could not start: " + outcome.error().message);
     switch (outcome->ending) {
         case platform::ChildEnding::Answered:
-            return decode_outcome(outcome->answer);
+            return decode_outcome(std::move(outcome->answer));
         case platform::ChildEnding::OutOfTime:
             return Error::custom(ErrorKind::TimedOut, time_budget_exceeded(budget));
         case platform::ChildEnding::OutOfMemory:
@@ -220,11 +232,23 @@ BoundVariables bind_variables(const JqVariables& string_args, const JqVariables&
     return bound;
 }
 
+// Appends one output as `print` says, and a line feed.
+Result<void> print_output(std::string& text, jv borrowed, JqPrint print) {
+    const jv_kind kind = jv_get_kind(borrowed);
+    if (print.raw && kind == JV_KIND_STRING) {
+        text += jv_text(borrowed);
+    } else if (!print.raw || kind != JV_KIND_NULL) {
+        json::Writer writer(text, print.compact ? json::Style::compact : json::Style::pretty);
+        if (Result<void> written = write_jv(writer, borrowed); !written) return written;
+    }
+    text += '\n';
+    return success();
+}
+
 // Compiles the filter, then takes the input from `make_input` (so that
 // compile problems are reported before conversion problems) and runs.
-Result<std::vector<nlohmann::json>> run_filter(std::string_view filter, const JqVariables& string_args,
-                                               const JqVariables& json_args,
-                                               const std::function<Result<JvValue>()>& make_input) {
+Result<JqPrinted> run_filter(std::string_view filter, const JqVariables& string_args, const JqVariables& json_args,
+                             JqPrint print, const std::function<Result<JvValue>()>& make_input) {
     // Guards the process-wide HOME juggling and libjq's global handlers.
     static std::mutex jq_mutex;
     std::lock_guard hold(jq_mutex);
@@ -258,7 +282,7 @@ Result<std::vector<nlohmann::json>> run_filter(std::string_view filter, const Jq
     if (!converted_input) return converted_input.take_error();
     jq_start(jq.get(), converted_input->release(), 0);
 
-    std::vector<nlohmann::json> outputs;
+    JqPrinted outputs;
     while (true) {
         JvValue next(jq_next(jq.get()));
         if (!jv_is_valid(next.get())) {
@@ -274,9 +298,9 @@ Result<std::vector<nlohmann::json>> run_filter(std::string_view filter, const Jq
             }
             break;
         }
-        Result<nlohmann::json> output = jv_to_json(next.get());
-        if (!output) return output.take_error();
-        outputs.push_back(std::move(*output));
+        if (Result<void> printed = print_output(outputs.text, next.get(), print); !printed) return printed.take_error();
+        const jv_kind kind = jv_get_kind(next.get());
+        outputs.any_truthy = outputs.any_truthy || (kind != JV_KIND_NULL && kind != JV_KIND_FALSE);
     }
     return outputs;
 }
@@ -294,25 +318,20 @@ Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view 
     return JqInput(std::make_unique<JqInput::Held>(std::move(*held)));
 }
 
-Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
-                                                   const JqVariables& string_args, const JqVariables& json_args) {
-    return run_within_budget([&] { return run_filter(filter, string_args, json_args, [&] { return json_to_jv(input); }); });
+Result<JqPrinted> run_jq_command(std::string_view filter, const nlohmann::json& input, const JqVariables& string_args,
+                                 const JqVariables& json_args, JqPrint print) {
+    return run_within_budget(
+        [&] { return run_filter(filter, string_args, json_args, print, [&] { return json_to_jv(input); }); });
 }
 
-Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const JqInput& input,
-                                                   const JqVariables& string_args, const JqVariables& json_args) {
+Result<JqPrinted> run_jq_command(std::string_view filter, const JqInput& input, const JqVariables& string_args,
+                                 const JqVariables& json_args, JqPrint print) {
     return run_within_budget([&] {
-        return run_filter(filter, string_args, json_args, [&]() -> Result<JvValue> {
+        return run_filter(filter, string_args, json_args, print, [&]() -> Result<JvValue> {
             if (input.held().deferred) return Error(*input.held().deferred);
             return JvValue(input.held().value.copy());
         });
     });
-}
-
-std::string format_jq_output(const nlohmann::json& value, bool raw, bool compact) {
-    if (raw && value.is_string()) return value.get<std::string>();
-    if (raw && value.is_null()) return "";
-    return json::value_to_text(value, compact ? json::Style::compact : json::Style::pretty);
 }
 
 }  // namespace corv::analyzer

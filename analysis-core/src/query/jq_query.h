@@ -1,7 +1,6 @@
 // The jq query engine behind `corv '<filter>'`: compiles a jq filter with
 // libjq, binds the --arg/--argjson variables, runs it over one JSON value
-// and turns every output back into a generic JSON value; and the text of one
-// output as the query mode prints it.
+// and prints every output as the query mode shows it.
 //
 // Filters cannot load modules: import/include directives are refused and
 // ~/.jq is never read. Numbers inside jq are doubles, so integers above 2^53
@@ -51,6 +50,21 @@ private:
 // returns.
 Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view filter = ".");
 
+// How each output is printed: with `raw`, a string bare and null as "";
+// otherwise JSON, on one line with `compact`, else indented by two spaces.
+// Object members come out in byte order of their keys.
+struct JqPrint {
+    bool raw = false;
+    bool compact = false;
+};
+
+// The outputs of a run, each printed and followed by a line feed, and
+// whether any of them is neither null nor false.
+struct JqPrinted {
+    std::string text;
+    bool any_truthy = false;
+};
+
 // The outputs of `filter` over `input`, in order. `string_args` bind $name
 // to a string, `json_args` to the parsed JSON text. A failure is an
 // InvalidInput error whose message is the whole text to show:
@@ -58,19 +72,15 @@ Result<JqInput> snapshot_jq_input(snapshot::Snapshot snapshot, std::string_view 
 //   a bad JSON text   "Invalid JSON in variable: <parser message>",
 //   a run error       "Filter execution error: <engine description>"
 // (outputs produced before a run error are dropped). The run happens in a
-// child watched against jq_budget_from_environment(): past its time or
-// memory the error is TimedOut or OutOfMemory with the jq_budget.h text.
+// child watched against jq_budget_from_environment(), which prints the
+// outputs from the engine's own values: past its time or memory the error
+// is TimedOut or OutOfMemory with the jq_budget.h text.
 // libjq reads HOME while compiling, so this hides HOME for that moment: call
 // it where no other thread reads the environment (the command-line program).
-Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const nlohmann::json& input,
-                                                   const JqVariables& string_args, const JqVariables& json_args);
+Result<JqPrinted> run_jq_command(std::string_view filter, const nlohmann::json& input, const JqVariables& string_args,
+                                 const JqVariables& json_args, JqPrint print = {});
 // The same over an input already converted.
-Result<std::vector<nlohmann::json>> run_jq_command(std::string_view filter, const JqInput& input,
-                                                   const JqVariables& string_args, const JqVariables& json_args);
-
-// One output as printed: with `raw`, a string bare and null as "";
-// otherwise JSON, on one line with `compact`, else indented by two spaces.
-// Object members come out in byte order of their keys.
-std::string format_jq_output(const nlohmann::json& value, bool raw, bool compact);
+Result<JqPrinted> run_jq_command(std::string_view filter, const JqInput& input, const JqVariables& string_args,
+                                 const JqVariables& json_args, JqPrint print = {});
 
 }  // namespace corv::analyzer

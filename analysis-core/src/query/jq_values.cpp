@@ -151,52 +151,76 @@ JvValue json_to_jv(JvSink& sink, std::optional<Error>& failure, const nlohmann::
     return sink.null();
 }
 
-// Whole numbers within the 64-bit ranges come back as integers.
-nlohmann::json number_value(double number) {
+// Whole numbers within the 64-bit ranges are written as integers.
+void write_number(json::Writer& writer, double number) {
     constexpr double two_pow_63 = 9223372036854775808.0;
     constexpr double two_pow_64 = 18446744073709551616.0;
     if (std::isfinite(number) && std::trunc(number) == number) {
-        if (number >= 0 && number < two_pow_64) return static_cast<std::uint64_t>(number);
-        if (number < 0 && number >= -two_pow_63) return static_cast<std::int64_t>(number);
+        if (number >= 0 && number < two_pow_64) return writer.u64(static_cast<std::uint64_t>(number));
+        if (number < 0 && number >= -two_pow_63) return writer.i64(static_cast<std::int64_t>(number));
     }
-    return number;
+    writer.f64(number);
 }
 
-Result<nlohmann::json> jv_to_json(jv borrowed, int depth) {
+std::string_view jv_view(jv borrowed) {
+    return {jv_string_value(borrowed), static_cast<std::size_t>(jv_string_length_bytes(jv_copy(borrowed)))};
+}
+
+Result<void> write_jv(json::Writer& writer, jv borrowed, int depth) {
     if (depth > kMaxDepth) return query_error("Filter execution error: output nested too deeply");
     switch (jv_get_kind(borrowed)) {
         case JV_KIND_NULL:
-            return nlohmann::json(nullptr);
+            writer.null();
+            return success();
         case JV_KIND_TRUE:
-            return nlohmann::json(true);
+            writer.boolean(true);
+            return success();
         case JV_KIND_FALSE:
-            return nlohmann::json(false);
+            writer.boolean(false);
+            return success();
         case JV_KIND_NUMBER:
-            return number_value(jv_number_value(borrowed));
+            write_number(writer, jv_number_value(borrowed));
+            return success();
         case JV_KIND_STRING:
-            return nlohmann::json(jv_text(borrowed));
+            writer.string(jv_view(borrowed));
+            return success();
         case JV_KIND_ARRAY: {
-            nlohmann::json array = nlohmann::json::array();
+            writer.begin_array();
             const int length = jv_array_length(jv_copy(borrowed));
             for (int i = 0; i < length; ++i) {
                 JvValue element(jv_array_get(jv_copy(borrowed), i));
-                Result<nlohmann::json> converted = jv_to_json(element.get(), depth + 1);
-                if (!converted) return converted.take_error();
-                array.push_back(std::move(*converted));
+                if (Result<void> written = write_jv(writer, element.get(), depth + 1); !written) return written;
             }
-            return array;
+            writer.end_array();
+            return success();
         }
         case JV_KIND_OBJECT: {
-            nlohmann::json object = nlohmann::json::object();
+            // The engine keeps insertion order; members come out by key. The
+            // snapshot's own objects are in that order already.
+            struct Member {
+                JvValue key;
+                std::string_view name;
+                JvValue value;
+            };
+            std::vector<Member> members;
+            members.reserve(static_cast<std::size_t>(jv_object_length(jv_copy(borrowed))));
             for (int it = jv_object_iter(borrowed); jv_object_iter_valid(borrowed, it);
                  it = jv_object_iter_next(borrowed, it)) {
                 JvValue key(jv_object_iter_key(borrowed, it));
-                JvValue element(jv_object_iter_value(borrowed, it));
-                Result<nlohmann::json> converted = jv_to_json(element.get(), depth + 1);
-                if (!converted) return converted.take_error();
-                object[jv_text(key.get())] = std::move(*converted);
+                const std::string_view name = jv_view(key.get());
+                members.push_back({std::move(key), name, JvValue(jv_object_iter_value(borrowed, it))});
             }
-            return object;
+            const auto by_name = [](const Member& a, const Member& b) { return a.name < b.name; };
+            if (!std::is_sorted(members.begin(), members.end(), by_name)) {
+                std::sort(members.begin(), members.end(), by_name);
+            }
+            writer.begin_object();
+            for (const Member& member : members) {
+                writer.key(member.name);
+                if (Result<void> written = write_jv(writer, member.value.get(), depth + 1); !written) return written;
+            }
+            writer.end_object();
+            return success();
         }
         case JV_KIND_INVALID:
             break;
@@ -369,10 +393,8 @@ Result<JvValue> json_to_jv(const nlohmann::json& value) {
     return converted;
 }
 
-Result<nlohmann::json> jv_to_json(jv borrowed) { return jv_to_json(borrowed, 0); }
+Result<void> write_jv(json::Writer& writer, jv borrowed) { return write_jv(writer, borrowed, 0); }
 
-std::string jv_text(jv borrowed) {
-    return std::string(jv_string_value(borrowed), static_cast<std::size_t>(jv_string_length_bytes(jv_copy(borrowed))));
-}
+std::string jv_text(jv borrowed) { return std::string(jv_view(borrowed)); }
 
 }  // namespace corv::analyzer

@@ -1,7 +1,7 @@
 // Values in the jq engine's own form (libjq `jv`) and their conversions: the
 // snapshot view built straight into engine values through the records'
-// descriptions, generic JSON values in, and outputs back out. Internal to
-// the jq query engine (jq_query.cpp).
+// descriptions, generic JSON values in, and outputs written out as JSON
+// text. Internal to the jq query engine (jq_query.cpp).
 #pragma once
 
 extern "C" {
@@ -16,6 +16,7 @@ extern "C" {
 #include <utility>
 
 #include "common/error/result.h"
+#include "common/json/writer.h"
 #include "query/jq_input_scope.h"
 #include "query/jq_query.h"
 #include "snapshot/snapshot.h"
@@ -81,9 +82,10 @@ Result<JqInput::Held> snapshot_to_jv(snapshot::Snapshot snapshot, const std::opt
 // for the engine is a run error.
 Result<JvValue> json_to_jv(const nlohmann::json& value);
 
-// An engine value as a generic JSON value; whole numbers within the 64-bit
-// ranges come back as integers.
-Result<nlohmann::json> jv_to_json(jv borrowed);
+// An engine value written as JSON: object members in byte order of their
+// keys, whole numbers within the 64-bit ranges as integers. Too deep a value
+// is a run error; nothing is then to be taken from `writer`'s text.
+Result<void> write_jv(json::Writer& writer, jv borrowed);
 
 // The bytes of a string value.
 std::string jv_text(jv borrowed);

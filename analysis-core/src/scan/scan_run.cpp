@@ -91,11 +91,18 @@ std::future<void> start_pool_threads() {
     });
 }
 
-// The previous snapshot's records, when an incremental scan may reuse them.
+// The previous snapshot's records, when an incremental scan may reuse them:
+// those the caller loaded for this project, else the project's snapshot.
 std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, const fs::path& first_root,
-                                                  bool verbose, snapshot::SnapshotReadAhead& ahead) {
-    if (!snapshot::snapshot_exists(project_root)) return nullptr;
-    Result<snapshot::SnapshotRecords> loaded = snapshot::load_snapshot_records(project_root, &ahead);
+                                                  bool verbose, LoadedPreviousRecords* handed) {
+    Result<snapshot::SnapshotRecords> loaded = snapshot::SnapshotRecords{};
+    if (handed != nullptr && handed->project_root == project_root) {
+        loaded = std::move(handed->records);
+    } else {
+        snapshot::SnapshotReadAhead ahead(project_root);
+        if (!snapshot::snapshot_exists(project_root)) return nullptr;
+        loaded = snapshot::load_snapshot_records(project_root, &ahead);
+    }
     if (!loaded) {
         if (verbose) {
             platform::write_stderr(
@@ -265,9 +272,9 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
         std::async(std::launch::async, snapshot::collect_git_info, project_root);
     const std::future<void> pool_started = start_pool_threads();
     std::future<HeldIdiomRegistry> idiom_registry = start_idiom_registry(project_root);
-    const auto load_previous = [project_root, first_root = root_paths.front(), verbose = config.verbose] {
-        snapshot::SnapshotReadAhead ahead(project_root);
-        return previous_records(project_root, first_root, verbose, ahead);
+    const auto load_previous = [project_root, first_root = root_paths.front(), verbose = config.verbose,
+                                handed = reporting.loaded_previous] {
+        return previous_records(project_root, first_root, verbose, handed);
     };
     // A spinner names the mode, which the load decides, before the walk; one
     // root's walk runs on this thread, which can hold its messages meanwhile.

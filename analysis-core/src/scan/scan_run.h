@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@
 
 namespace corv::analyzer {
 
+// The previous snapshot's header and file records as a caller that has
+// just loaded the cached snapshot of `project_root` holds them.
+struct LoadedPreviousRecords {
+    std::filesystem::path project_root;
+    snapshot::SnapshotRecords records;
+};
+
 // How a scan run reports and runs, besides what it scans.
 struct ScanReporting {
     bool quiet = false;                 // no spinners, status line or summary
@@ -26,6 +34,10 @@ struct ScanReporting {
     // When set, receives the snapshot just saved: a caller that goes on to
     // answer from it need not read it back.
     snapshot::Snapshot* saved_snapshot = nullptr;
+    // When set, an incremental scan of that very project takes these records
+    // instead of loading the snapshot again, and checks them as it checks
+    // the records it loads (branch, fence, settings); the scan moves them out.
+    LoadedPreviousRecords* loaded_previous = nullptr;
 };
 
 // The artifacts writer's options: the scan's filters and library settings

@@ -62,10 +62,21 @@ struct Refresh {
 
     // The scan's own snapshot is the answer: reading back what it has just
     // saved would cost a second full load.
-    Result<Snapshot> rescan() const {
+    Result<Snapshot> rescan(analyzer::LoadedPreviousRecords* loaded = nullptr) const {
         Snapshot saved;
-        if (Result<void> scanned = rescan_roots(roots, setup, &saved); !scanned) return scanned.take_error();
+        if (Result<void> scanned = rescan_roots(roots, setup, &saved, loaded); !scanned) return scanned.take_error();
         return saved;
+    }
+
+    // Rescans out of the snapshot just loaded, found out of date: its
+    // records go to the scan, which would otherwise load them again. The
+    // rest of it is let go first.
+    Result<Snapshot> rescan_from(corv::snapshot::SnapshotWithTexts&& stale) const {
+        analyzer::LoadedPreviousRecords previous{
+            project_root,
+            {std::move(stale.snapshot.metadata), std::move(stale.snapshot.files), std::move(stale.rendered)}};
+        stale = {};
+        return rescan(&previous);
     }
 
     // Reuse through the fence, given the work tree's status as the dirty
@@ -86,13 +97,15 @@ struct Refresh {
 
 }  // namespace
 
-Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup, Snapshot* saved) {
+Result<void> rescan_roots(const std::vector<fs::path>& roots, const Rescan& setup, Snapshot* saved,
+                          analyzer::LoadedPreviousRecords* loaded) {
     const fs::path cwd = current_dir_or_empty();
     std::vector<std::string> scan_roots;
     if (roots.empty()) scan_roots.push_back(paths::from_native(cwd));
     for (const fs::path& root : roots) scan_roots.push_back(paths::from_native(absolute_canonical(root, cwd)));
     analyzer::ScanReporting reporting = setup.reporting;
     reporting.saved_snapshot = saved;
+    reporting.loaded_previous = loaded;
     return analyzer::run_scan(scan_roots, setup.config(scan_roots.front()), reporting);
 }
 
@@ -157,7 +170,7 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
     // serves the dirty check and the fence.
     std::future<WorktreeStatus> worktree = std::async(
         std::launch::async, [&project_root = refresh.project_root] { return corv::snapshot::git_status_entries(project_root); });
-    Result<Snapshot> loaded = corv::snapshot::load_snapshot(refresh.project_root);
+    Result<corv::snapshot::SnapshotWithTexts> loaded = corv::snapshot::load_snapshot_with_texts(refresh.project_root);
     if (!loaded) {
         const Error& error = loaded.error();
         if (error.kind == ErrorKind::NotFound) {
@@ -172,7 +185,7 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
         }
         return refresh.rescan();
     }
-    Snapshot& snapshot = *loaded;
+    Snapshot& snapshot = loaded->snapshot;
 
     if (const std::optional<std::string> theirs = differing_snapshot_roots(snapshot, roots, refresh.project_root)) {
         if (flags.no_scan) {
@@ -189,7 +202,7 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
     const bool refuses_rescan = flags.fail_stale || flags.no_scan;
     const WorktreeStatus status = worktree.get();
     if (corv::snapshot::snapshot_commit_differs_from_head(snapshot.metadata, refresh.project_root)) {
-        if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, status, true)) return loaded;
+        if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, status, true)) return std::move(snapshot);
         if (refuses_rescan) {
             return refusal(
                 "Snapshot is stale: snapshot commit=" + short_commit(snapshot.metadata.git_commit) +
@@ -197,27 +210,27 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
                 ". Run 'corv scan' to refresh.");
         }
         refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
-        return refresh.rescan();
+        return refresh.rescan_from(std::move(*loaded));
     }
     if (corv::snapshot::worktree_state_of(status) == corv::snapshot::WorktreeState::Dirty) {
         // A dirty tree whose changes touch no file the scan takes (per the
         // fence of the last save) holds the snapshot's content: reuse it,
         // or every query would rescan for as long as the tree stays dirty.
-        if (refresh.fence_matches(snapshot, status, false)) return loaded;
+        if (refresh.fence_matches(snapshot, status, false)) return std::move(snapshot);
         if (refuses_rescan) {
             return refusal("Snapshot content drift detected in dirty worktree. Run 'corv scan' to refresh.");
         }
         refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
-        return refresh.rescan();
+        return refresh.rescan_from(std::move(*loaded));
     }
     if (snapshot_files_vanished(snapshot, refresh.project_root)) {
         if (refuses_rescan) {
             return refusal("Snapshot content drift detected: files it lists are gone. Run 'corv scan' to refresh.");
         }
         refresh.notice("[corv] [DRIFT] Snapshot content changed, rescanning...\n");
-        return refresh.rescan();
+        return refresh.rescan_from(std::move(*loaded));
     }
-    return loaded;
+    return std::move(snapshot);
 }
 
 }  // namespace corv::session

@@ -1,7 +1,8 @@
 // The get-snapshot step that every query runs first: load the project's
 // cached snapshot and reuse it while it still covers the requested roots and
 // matches git (commit and work tree, optionally through the reuse fence);
-// otherwise rescan and read the new snapshot back. Its policy record steers
+// otherwise rescan, the scan taking the records just loaded, and answer with
+// the snapshot the scan saved. Its policy record steers
 // it: `fresh` always rescans, `no_scan` and `fail_stale` turn rescans into
 // refusals, `quiet` silences its notices, `verbose` adds the reuse notes.
 // It prints nothing itself: notices go to the caller's sink.
@@ -61,9 +62,10 @@ bool rescans_unreadable_snapshot(const Error& error, bool no_scan, const NoticeS
 
 // Scans the roots (the current directory when none) with the options the
 // rescan record builds; the new snapshot is saved, and handed to `saved`
-// when given (never read back).
+// when given (never read back). An incremental scan takes the previous
+// records from `loaded` when given (see `ScanReporting::loaded_previous`).
 Result<void> rescan_roots(const std::vector<std::filesystem::path>& roots, const Rescan& rescan,
-                          snapshot::Snapshot* saved = nullptr);
+                          snapshot::Snapshot* saved = nullptr, analyzer::LoadedPreviousRecords* loaded = nullptr);
 
 // The comparable form of a root list: each root made absolute against
 // `base`, canonical when possible, with "/" separators; sorted, unique.

@@ -111,6 +111,21 @@ Result<SnapshotRecords> parse_records_or_whole(platform::MappedFile mapped, bool
 
 Result<Snapshot> parse_whole(platform::MappedFile mapped, bool) { return parse_snapshot_json(mapped.text()); }
 
+Result<SnapshotWithTexts> parse_whole_with_texts(platform::MappedFile mapped, bool stamped) {
+    std::vector<std::string_view> texts;
+    Result<Snapshot> whole = parse_snapshot_json(mapped.text(), stamped ? &texts : nullptr);
+    if (!whole) return whole.take_error();
+    SnapshotWithTexts document{std::move(*whole), nullptr};
+    if (stamped && texts.size() == document.snapshot.files.size()) {
+        document.rendered = std::make_shared<const RenderedRecords>(std::move(mapped), std::move(texts));
+    }
+    return document;
+}
+
+const SnapshotMetadata& header(const Snapshot& document) { return document.metadata; }
+const SnapshotMetadata& header(const SnapshotRecords& document) { return document.metadata; }
+const SnapshotMetadata& header(const SnapshotWithTexts& document) { return document.snapshot.metadata; }
+
 // The parse of the document open at `fd`, or why it could not be mapped;
 // whether it carries the render stamp is asked of the very file mapped.
 template <class Document>
@@ -312,7 +327,7 @@ Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(p
         }
         if (std::optional<Error> irregular = irregular_cache_entry(*cache_hit)) return std::move(*irregular);
         auto document = read_snapshot_file(root, *cache_hit, parse, ahead);
-        if (document) warn_on_foreign_schema(document->metadata);
+        if (document) warn_on_foreign_schema(header(*document));
         return document;
     }
     if (!legacy_hit) return no_snapshot(root);
@@ -323,13 +338,17 @@ Result<Document> load_document(const fs::path& root, Result<Document> (*parse)(p
     auto chosen = migrate_or_refuse(root, *legacy_hit);
     if (!chosen) return chosen.take_error();
     auto document = read_snapshot_file(root, *chosen, parse, ahead);
-    if (document) warn_on_foreign_schema(document->metadata);
+    if (document) warn_on_foreign_schema(header(*document));
     return document;
 }
 
 }  // namespace
 
 Result<Snapshot> load_snapshot(const fs::path& root) { return load_document(root, &parse_whole); }
+
+Result<SnapshotWithTexts> load_snapshot_with_texts(const fs::path& root) {
+    return load_document(root, &parse_whole_with_texts);
+}
 
 Result<SnapshotRecords> load_snapshot_records(const fs::path& root, SnapshotReadAhead* ahead) {
     return load_document(root, &parse_records_or_whole, ahead);

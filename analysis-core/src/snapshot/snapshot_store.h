@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -37,6 +38,18 @@ bool snapshot_exists(const std::filesystem::path& root);
 // and is Unsupported, "cached snapshot {path} is not a regular file").
 // Prints its notices on stderr.
 Result<Snapshot> load_snapshot(const std::filesystem::path& root);
+
+// A snapshot with the texts of its file records, when the document is this
+// build's own rendering (rendered_records.h).
+struct SnapshotWithTexts {
+    Snapshot snapshot;
+    std::shared_ptr<const RenderedRecords> rendered;
+};
+
+// The root's snapshot, loaded as `load_snapshot` loads it, keeping its
+// records' texts: for a reader that may go on to rescan, whose incremental
+// scan then takes the records as they are instead of loading them again.
+Result<SnapshotWithTexts> load_snapshot_with_texts(const std::filesystem::path& root);
 
 // The header and file records of the snapshot a rescan of a root most likely
 // loads, the project's latest document, read on a thread of its own while the

@@ -236,6 +236,54 @@ TEST(LoadOrRefreshQuiet, QuietSilencesTheNotices) {
     EXPECT_EQ(got->files.size(), 2u);
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The rescan of a query that found its snapshot out of date takes the
+// records the query loaded: the document is read once (its load's warning
+// is said once), unchanged records are reused, and a record the fence does
+// not vouch for (a same-size edit whose time was set back) is analysed again.
+TEST(LoadOrRefreshRescan, TakesTheRecordsTheQueryLoaded) {
+    TempDir cache;
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    FixtureRepo repo({{"package.json", "{\"name\": \"fx\"}\n"},
+                      {"src/a.ts", "export const a = 1;\n"},
+                      {"src/b.ts", "export const b = 1;\n"}},
+                     FixtureRepo::Git::Commit);
+    ASSERT_TRUE(analyzer::run_scan({repo.path().string()}, {}, {.quiet = true}).ok());
+    Result<Snapshot> foreign = load_snapshot(repo.path());
+    ASSERT_TRUE(foreign.ok());
+    foreign->metadata.schema_version = "0.1.0";
+    ASSERT_TRUE(save_snapshot(*foreign, repo.path()).ok());
+    const fs::path edited = repo.path() / "src/a.ts";
+    const auto recorded_time = fs::last_write_time(edited);
+    repo.write("src/a.ts", "export const A = 1;\n");
+    fs::last_write_time(edited, recorded_time);
+
+    Rescan rescan;
+    rescan.config = [](const std::string&) {
+        analyzer::ScanConfig config;
+        config.verbose = true;
+        return config;
+    };
+    rescan.reporting.quiet = true;
+    ::testing::internal::CaptureStderr();
+    Result<Snapshot> got = load_or_refresh_snapshot({repo.path()}, {}, rescan, [](const std::string&) {});
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(got.ok()) << render_display(got.error());
+    EXPECT_EQ(occurrences(messages, "[corvane][warn] Snapshot schema version mismatch: found 0.1.0"), 1u) << messages;
+    EXPECT_NE(messages.find("[corvane][incremental] 2 cached, 1 fresh (3 total files)"), std::string::npos) << messages;
+    std::vector<std::string> exports;
+    for (const snapshot::FileAnalysis& file : got->files) {
+        for (const snapshot::ExportSymbol& symbol : file.exports) exports.push_back(symbol.name);
+    }
+    EXPECT_EQ(exports, (std::vector<std::string>{"A", "b"}));
+}
+
 TEST(RootKeys, OrderRepeatsAndRelativeSpellingsCompareEqual) {
     TempDir dir;
     fs::create_directories(dir.path() / "a");

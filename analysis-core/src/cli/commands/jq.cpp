@@ -40,8 +40,6 @@ Result<snapshot::Snapshot> read_snapshot_file(const fs::path& path) {
     return snapshot;
 }
 
-bool truthy(const nlohmann::json& value) { return !value.is_null() && !(value.is_boolean() && !value.get<bool>()); }
-
 }  // namespace
 
 Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
@@ -68,25 +66,18 @@ Exit run_jq_query(const JqCommand& command, const GlobalFlags& flags) {
     if (!input) return fail("Failed to serialize snapshot: " + render_display(input.error()));
     // The engine holds its own copy of everything: the records can go before the run.
     loaded.reset();
-    Result<std::vector<nlohmann::json>> outputs =
-        analyzer::run_jq_command(command.filter, *input, command.string_args, command.json_args);
+    Result<analyzer::JqPrinted> printed =
+        analyzer::run_jq_command(command.filter, *input, command.string_args, command.json_args,
+                                 {.raw = command.raw_output, .compact = command.compact_output});
     // Its millions of small values are left to the exit.
     memory::leave_to_exit(std::move(*input));
-    if (!outputs) {
-        const ErrorKind kind = outputs.error().kind;
+    if (!printed) {
+        const ErrorKind kind = printed.error().kind;
         const bool over_budget = kind == ErrorKind::TimedOut || kind == ErrorKind::OutOfMemory;
-        return fail(over_budget ? outputs.error().message : "Filter execution failed: " + outputs.error().message);
+        return fail(over_budget ? printed.error().message : "Filter execution failed: " + printed.error().message);
     }
-
-    std::string text;
-    bool any_truthy = false;
-    for (const nlohmann::json& output : *outputs) {
-        text += analyzer::format_jq_output(output, command.raw_output, command.compact_output);
-        text += '\n';
-        any_truthy = any_truthy || truthy(output);
-    }
-    platform::write_stdout(text);
-    return Exit{command.exit_status && !any_truthy ? 1u : 0u};
+    platform::write_stdout(printed->text);
+    return Exit{command.exit_status && !printed->any_truthy ? 1u : 0u};
 }
 
 }  // namespace corv::cli

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/regex/regex.h"
 #include "common/text/matching.h"
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
@@ -63,25 +62,22 @@ bool name_matches_import(std::string_view imported, std::string_view name) {
     return imported.ends_with(name) && all_non_identifier(imported.substr(0, imported.size() - name.size()));
 }
 
-// The text as a literal inside a regular expression.
-std::string quote_regex(std::string_view text) {
-    std::string quoted;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (byte == 0) {
-            quoted += "\\x00";
-            continue;
-        }
-        if (!plain) quoted += '\\';
-        quoted += c;
-    }
-    return quoted;
+bool is_ascii_word_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Whether `word` occurs in `text` between two ASCII word boundaries, as the
+// pattern `\bword\b` finds it; no pattern is compiled for each question.
 bool word_bounded_match(std::string_view word, std::string_view text) {
-    Result<regex::Regex> pattern = regex::Regex::compile("\\b" + quote_regex(word) + "\\b");
-    return pattern && pattern->is_match(text);
+    const auto boundary = [text](std::size_t at) {
+        const bool word_before = at > 0 && is_ascii_word_byte(text[at - 1]);
+        const bool word_after = at < text.size() && is_ascii_word_byte(text[at]);
+        return word_before != word_after;
+    };
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        if (boundary(at) && boundary(at + word.size())) return true;
+    }
+    return false;
 }
 
 std::vector<std::string_view> split_path_segments(std::string_view raw_path) {

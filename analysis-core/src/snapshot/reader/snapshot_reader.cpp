@@ -25,7 +25,9 @@ Result<Document> parse_document(std::string_view text, std::vector<std::string_v
 
 }  // namespace
 
-Result<Snapshot> parse_snapshot_json(std::string_view text) { return parse_document<Snapshot>(text); }
+Result<Snapshot> parse_snapshot_json(std::string_view text, std::vector<std::string_view>* file_texts) {
+    return parse_document<Snapshot>(text, file_texts);
+}
 
 Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text, std::vector<std::string_view>* file_texts) {
     return parse_document<SnapshotRecords>(text, file_texts);

@@ -13,7 +13,8 @@ namespace corv::snapshot {
 // The document in `text`: one `Snapshot` value and nothing after it but
 // whitespace. A failure is an InvalidData error whose message is the reading
 // error followed by " at line L column C"; nothing partly read is returned.
-Result<Snapshot> parse_snapshot_json(std::string_view text);
+// With `file_texts`, the text of each file record, as below.
+Result<Snapshot> parse_snapshot_json(std::string_view text, std::vector<std::string_view>* file_texts = nullptr);
 
 // The header and file records of the document in `text`, read as strictly
 // as `parse_snapshot_json` reads them; the other members only have to be

@@ -21,14 +21,20 @@ namespace {
 
 using nlohmann::json;
 
+// Compact outputs, one per line: their texts.
+std::vector<std::string> output_lines(const JqPrinted& printed) {
+    std::vector<std::string> texts;
+    std::istringstream lines(printed.text);
+    for (std::string line; std::getline(lines, line);) texts.push_back(line);
+    return texts;
+}
+
 // The outputs, each as compact text, or the error text.
 std::vector<std::string> run(std::string_view filter, const json& input = nullptr, const JqVariables& args = {},
                              const JqVariables& json_args = {}) {
-    auto result = run_jq_command(filter, input, args, json_args);
+    auto result = run_jq_command(filter, input, args, json_args, {.compact = true});
     if (!result) return {"error: " + result.error().message};
-    std::vector<std::string> texts;
-    for (const json& value : *result) texts.push_back(format_jq_output(value, false, true));
-    return texts;
+    return output_lines(*result);
 }
 
 TEST(JqEngine, RunsFiltersOverTheInput) {
@@ -95,11 +101,9 @@ TEST(JqEngine, KeepsIntegersWithinDoublePrecision) {
 std::vector<std::string> run_on_snapshot(std::string_view filter, const snapshot::Snapshot& snapshot) {
     auto input = snapshot_jq_input(snapshot, filter);
     if (!input) return {"input error: " + input.error().message};
-    auto result = run_jq_command(filter, *input, {}, {});
+    auto result = run_jq_command(filter, *input, {}, {}, {.compact = true});
     if (!result) return {"error: " + result.error().message};
-    std::vector<std::string> texts;
-    for (const json& value : *result) texts.push_back(format_jq_output(value, false, true));
-    return texts;
+    return output_lines(*result);
 }
 
 // The snapshot built straight into engine values is the value view: the same
@@ -183,14 +187,32 @@ TEST(JqEngine, LoadsNoModulesAndNoHomeDefinitions) {
     EXPECT_EQ(run("\"lib/m\" | try modulemeta catch \"refused\""), std::vector<std::string>{"\"refused\""});
 }
 
-TEST(JqEngine, FormatsOutputs) {
-    const json object = json::parse(R"({"b": [1, 2], "a": "x"})");
-    EXPECT_EQ(format_jq_output(object, false, false), "{\n  \"a\": \"x\",\n  \"b\": [\n    1,\n    2\n  ]\n}");
-    EXPECT_EQ(format_jq_output(object, true, true), R"({"a":"x","b":[1,2]})");
-    EXPECT_EQ(format_jq_output("a \"q\"", true, false), "a \"q\"");
-    EXPECT_EQ(format_jq_output("a", false, false), "\"a\"");
-    EXPECT_EQ(format_jq_output(nullptr, true, false), "");
-    EXPECT_EQ(format_jq_output(nullptr, false, false), "null");
+TEST(JqEngine, PrintsOutputs) {
+    struct Case {
+        std::string filter;
+        JqPrint print;
+        std::string text;
+        bool any_truthy;
+    };
+    const std::string object = R"({"b": [1, 2], "a": "x"})";
+    const Case cases[] = {
+        {object, {}, "{\n  \"a\": \"x\",\n  \"b\": [\n    1,\n    2\n  ]\n}\n", true},
+        {object, {.raw = true, .compact = true}, "{\"a\":\"x\",\"b\":[1,2]}\n", true},
+        {R"("a \"q\"")", {.raw = true}, "a \"q\"\n", true},
+        {R"("a")", {}, "\"a\"\n", true},
+        {"null", {.raw = true}, "\n", false},
+        {"null, false", {}, "null\nfalse\n", false},
+        {"empty", {}, "", false},
+        {"false, 0", {.compact = true}, "false\n0\n", true},
+        {R"({"\u00e9": 1, "z": 2, "A": 3})", {.compact = true}, "{\"A\":3,\"z\":2,\"\u00e9\":1}\n", true},
+        {"nan, infinite, 1e1000, 0.1, -0", {.compact = true}, "null\nnull\nnull\n0.1\n0\n", true},
+    };
+    for (const Case& c : cases) {
+        const Result<JqPrinted> printed = run_jq_command(c.filter, nullptr, {}, {}, c.print);
+        ASSERT_TRUE(printed.ok()) << c.filter << ": " << printed.error().message;
+        EXPECT_EQ(printed->text, c.text) << c.filter;
+        EXPECT_EQ(printed->any_truthy, c.any_truthy) << c.filter;
+    }
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ TEST(CratePathImports, ResolveByModulePathFileStemOrSuper) {
         {"super::parent::inner::helper", "helper", "helper", "src/parent.rs", true},  // super:: and the first segment
         {"crate::v2_api::routes::Handler", "Handler", "Handler", "src/v2_api.rs", true},  // words in the raw path
         {"crate::store::Cache", "Cache", "Cache", "src/other/store_impl.rs", false},
+        {"crate::a::b::Item", "Item", "Item", "src/q/a.rs", true},   // the stem a whole word of the path
+        {"crate::xa::b::Item", "Item", "Item", "src/q/a.rs", false},  // only inside other words
     };
     for (const Case& c : cases) {
         CrateRelativeImportIndex index;
