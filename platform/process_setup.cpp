@@ -43,4 +43,6 @@ void prepare_process() {
     }
 }
 
+void keep_small_heap_pads() { mallopt(M_TOP_PAD, 1 << 20); }
+
 }  // namespace corv::platform

@@ -9,4 +9,10 @@ namespace corv::platform {
 // grow in large steps and keeps to one heap per core.
 void prepare_process();
 
+// From here on a heap keeps only a small pad of freed memory at its top and
+// gives the rest back: for a run's later steps, which allocate on fewer
+// threads at once than a scan and free large working sets one after the
+// other, each of which would otherwise stay resident in its heap's pad.
+void keep_small_heap_pads();
+
 }  // namespace corv::platform

@@ -51,6 +51,7 @@
 #include "passes/entrypoints/entrypoint_summaries.h"
 #include "passes/later_passes.h"
 #include "passes/manifests/manifest_summaries.h"
+#include "platform/process_setup.h"
 #include "platform/stdio.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
@@ -251,6 +252,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                                       const ArtifactOptions& options, snapshot::Snapshot& run_snapshot,
                                                       const std::function<Result<void>()>& before_writing,
                                                       std::optional<reports::DistReport> dist) {
+    // The scan's working sets are gone or going; the artifacts' are freed one
+    // after the other, and what each frees is given back, not kept resident.
+    platform::keep_small_heap_pads();
     // What comes before the writing runs from the start, beside all else.
     std::future<Result<void>> ready_to_write = std::async(std::launch::async, before_writing);
     const fs::path dir = artifact_dir_for_root(project_root);
@@ -432,6 +436,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::promise<Result<void>> report_promise;
     std::future<Result<void>> report_written = report_promise.get_future();
     GoAhead report_turn;
+    // The page, the largest text made whole, is made once analysis.json is
+    // written and the snapshot saved, so that its peak does not stack on
+    // theirs.
+    GoAhead analysis_named;
 
     const auto render_analysis = [&] {
         bool published = false;
@@ -661,6 +669,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto render_report = [&] {
         try {
             sections_ready.get();
+            if (!analysis_named.wait()) {
+                report_promise.set_value(not_written());
+                return;
+            }
             const PreparedReportHtmlWrite write = prepare_report_html_file(report_path, sections, project_root);
             report_promise.set_value(write([&]() -> Result<void> {
                 if (!report_turn.wait()) return not_written();
@@ -707,6 +719,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         if (Result<void> named = name_in_turn(circular_file, "circular.json"); !named) return named.take_error();
         if (Result<void> named = name_in_turn(py_races_file, "py_races.json"); !named) return named.take_error();
         if (Result<void> named = name_in_turn(analysis_file, "analysis.json"); !named) return named.take_error();
+        analysis_named.give(true);
         platform::write_stderr(dead_file.messages());
         platform::write_stderr(semantic.messages);
         if (Result<void> named = name_in_turn(sarif_file, "report.sarif"); !named) return named.take_error();
@@ -783,6 +796,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                     &handlers_file, &findings_file, &agent_file}) {
                 file->refuse();
             }
+            analysis_named.give(false);
             report_turn.give(false);
         };
         try {
