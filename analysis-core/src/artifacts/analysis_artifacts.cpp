@@ -436,10 +436,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     std::promise<Result<void>> report_promise;
     std::future<Result<void>> report_written = report_promise.get_future();
     GoAhead report_turn;
-    // The page, the largest text made whole, is made once analysis.json is
-    // written and the snapshot saved, so that its peak does not stack on
-    // theirs.
-    GoAhead analysis_named;
 
     const auto render_analysis = [&] {
         bool published = false;
@@ -669,7 +665,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto render_report = [&] {
         try {
             sections_ready.get();
-            if (!analysis_named.wait()) {
+            // The page, the largest text made whole, is made once the snapshot
+            // is saved, so that its peak does not stack on the save's.
+            if (!records_ready.wait()) {
                 report_promise.set_value(not_written());
                 return;
             }
@@ -719,7 +717,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
         if (Result<void> named = name_in_turn(circular_file, "circular.json"); !named) return named.take_error();
         if (Result<void> named = name_in_turn(py_races_file, "py_races.json"); !named) return named.take_error();
         if (Result<void> named = name_in_turn(analysis_file, "analysis.json"); !named) return named.take_error();
-        analysis_named.give(true);
         platform::write_stderr(dead_file.messages());
         platform::write_stderr(semantic.messages);
         if (Result<void> named = name_in_turn(sarif_file, "report.sarif"); !named) return named.take_error();
@@ -796,7 +793,6 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                     &handlers_file, &findings_file, &agent_file}) {
                 file->refuse();
             }
-            analysis_named.give(false);
             report_turn.give(false);
         };
         try {
