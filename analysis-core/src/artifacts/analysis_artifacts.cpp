@@ -254,7 +254,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                                       std::optional<reports::DistReport> dist) {
     // The scan's working sets are gone or going; the artifacts' are freed one
     // after the other, and what each frees is given back, not kept resident.
-    platform::keep_small_heap_pads();
+    const platform::SmallHeapPads small_pads;
     // What comes before the writing runs from the start, beside all else.
     std::future<Result<void>> ready_to_write = std::async(std::launch::async, before_writing);
     const fs::path dir = artifact_dir_for_root(project_root);
