@@ -14,6 +14,9 @@ namespace corv::platform {
 
 namespace {
 
+constexpr int kHeapPad = 64 << 20;
+constexpr int kSmallHeapPad = 1 << 20;
+
 void reopen_closed_standard_descriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -34,7 +37,7 @@ void prepare_process() {
     // lock against all the other threads' page faults. A pad as large as a
     // thread heap (64 MiB) makes each heap accessible whole when it is made,
     // so it never grows in steps; untouched pages still cost no memory.
-    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TOP_PAD, kHeapPad);
     // One heap per core: the pool's workers each keep one of their own, and
     // the many short threads of a run's later steps share them instead of
     // each making a new heap, so that what one step frees the next one reuses.
@@ -42,5 +45,9 @@ void prepare_process() {
         mallopt(M_ARENA_MAX, static_cast<int>(cores));
     }
 }
+
+SmallHeapPads::SmallHeapPads() { mallopt(M_TOP_PAD, kSmallHeapPad); }
+
+SmallHeapPads::~SmallHeapPads() { mallopt(M_TOP_PAD, kHeapPad); }
 
 }  // namespace corv::platform

@@ -51,6 +51,7 @@
 #include "passes/entrypoints/entrypoint_summaries.h"
 #include "passes/later_passes.h"
 #include "passes/manifests/manifest_summaries.h"
+#include "platform/process_setup.h"
 #include "platform/stdio.h"
 #include "snapshot/cache_layout.h"
 #include "snapshot/git_facts.h"
@@ -251,6 +252,9 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                                                       const ArtifactOptions& options, snapshot::Snapshot& run_snapshot,
                                                       const std::function<Result<void>()>& before_writing,
                                                       std::optional<reports::DistReport> dist) {
+    // The scan's working sets are gone or going; the artifacts' are freed one
+    // after the other, and what each frees is given back, not kept resident.
+    const platform::SmallHeapPads small_pads;
     // What comes before the writing runs from the start, beside all else.
     std::future<Result<void>> ready_to_write = std::async(std::launch::async, before_writing);
     const fs::path dir = artifact_dir_for_root(project_root);
@@ -661,6 +665,12 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     const auto render_report = [&] {
         try {
             sections_ready.get();
+            // The page, the largest text made whole, is made once the snapshot
+            // is saved, so that its peak does not stack on the save's.
+            if (!records_ready.wait()) {
+                report_promise.set_value(not_written());
+                return;
+            }
             const PreparedReportHtmlWrite write = prepare_report_html_file(report_path, sections, project_root);
             report_promise.set_value(write([&]() -> Result<void> {
                 if (!report_turn.wait()) return not_written();

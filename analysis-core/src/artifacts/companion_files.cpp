@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "findings/listed_entries.h"
+
 namespace corv::analyzer {
 
 namespace {
@@ -149,7 +151,7 @@ void write_dead_json(json::Writer& out, std::span<const findings::DeadExport> de
     out.u64(dead.size());
     out.key("deadExports");
     out.begin_array();
-    for (const findings::DeadExport& item : dead) {
+    for (const findings::DeadExport& item : findings::listed_entries(dead)) {
         out.begin_object();
         out.key("confidence");
         out.string(item.confidence);

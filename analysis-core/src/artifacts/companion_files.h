@@ -28,7 +28,8 @@ void write_py_race_items(json::Writer& out, std::span<const snapshot::FileAnalys
 
 std::string circular_json(const findings::ImportCycles& cycles);
 std::string py_races_json(std::span<const snapshot::FileAnalysis> files);
-// dead.json, written through the caller's writer as it is made.
+// dead.json, written through the caller's writer as it is made: "count" is
+// the whole list's length, "deadExports" its listed entries.
 void write_dead_json(json::Writer& out, std::span<const findings::DeadExport> dead);
 std::string handlers_json(const HandlerCoverage& coverage);
 

@@ -1,8 +1,10 @@
 #include "reports/src/components/dead_code_section.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
+#include "findings/listed_entries.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/icons.h"
 #include "reports/src/components/content_frame.h"
@@ -76,15 +78,19 @@ std::string summary_text(const std::vector<DeadExport>& dead_exports) {
            " very high confidence)";
 }
 
-}  // namespace
-
-html::Markup render_dead_export_rows(const std::vector<DeadExport>& dead_exports, bool very_high_only) {
+html::Markup rows_of(std::span<const DeadExport> dead_exports, bool very_high_only) {
     return html::markup([&](html::Writer& out) {
         for (const DeadExport& entry : dead_exports) {
             if (very_high_only && entry.confidence != very_high) continue;
             write_row(out, entry);
         }
     });
+}
+
+}  // namespace
+
+html::Markup render_dead_export_rows(const std::vector<DeadExport>& dead_exports, bool very_high_only) {
+    return rows_of(dead_exports, very_high_only);
 }
 
 html::Element render_dead_code_section(const std::vector<DeadExport>& dead_exports) {
@@ -100,8 +106,15 @@ html::Element render_dead_code_section(const std::vector<DeadExport>& dead_expor
             .text("Show very high confidence only");
         html::Element summary = html::element("div", "dead-code-summary");
         summary.add(text_element("p", "muted", summary_text(dead_exports))).add(std::move(toggle));
+        // The summary counts every entry; the table lists the first ones.
         html::Element body = html::element("tbody");
-        body.add(render_dead_export_rows(dead_exports, false));
+        body.add(rows_of(analyzer::findings::listed_entries(std::span(dead_exports)), false));
+        if (const std::size_t more = analyzer::findings::unlisted_count(dead_exports.size()); more != 0) {
+            body.add(html::markup([&](html::Writer& out) {
+                out.open("tr").open("td", "muted").attr("colspan", "5");
+                out.text(analyzer::findings::more_entries_line(more)).close().close();
+            }));
+        }
         html::Element table = html::element("table", "data-table dead-exports-table");
         table.fixed("<thead><tr><th>File</th><th>Symbol</th><th>Line</th><th>Confidence</th><th>Reason</th></tr>"
                     "</thead>")

@@ -1,9 +1,11 @@
 #include "reports/src/components/twins_section.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "common/json/writer.h"
+#include "findings/listed_entries.h"
 #include "reports/src/components/controls.h"
 #include "reports/src/components/content_frame.h"
 #include "reports/src/html/markup_writer.h"
@@ -13,8 +15,8 @@ namespace corv::reports::components {
 
 namespace {
 
-// Rows grouped by file in byte order, each file's in list order; a report
-// holds tens of thousands.
+// Rows grouped by file in byte order, each file's in list order, the first
+// ones listed (the heading counts them all).
 html::Element dead_parrots_table(const std::vector<DeadParrot>& parrots) {
     std::vector<const DeadParrot*> by_file;
     by_file.reserve(parrots.size());
@@ -23,13 +25,17 @@ html::Element dead_parrots_table(const std::vector<DeadParrot>& parrots) {
                      [](const DeadParrot* a, const DeadParrot* b) { return a->file_path < b->file_path; });
     html::Element body = html::element("tbody");
     body.add(html::markup([&](html::Writer& out) {
-        for (const DeadParrot* parrot : by_file) {
+        for (const DeadParrot* parrot : analyzer::findings::listed_entries(std::span<const DeadParrot* const>(by_file))) {
             out.open("tr").attr("data-is-test", parrot->is_test ? "true" : "false");
             out.open("td", "file-cell").text_element("code", "", parrot->file_path).close();
             out.open("td", "symbol-cell").text_element("code", "", parrot->name).close();
             out.text_element("td", "kind-cell", parrot->kind);
             out.open("td", "line-cell").number(parrot->line).close();
             out.close();
+        }
+        if (const std::size_t more = analyzer::findings::unlisted_count(by_file.size()); more != 0) {
+            out.open("tr").open("td", "muted").attr("colspan", "4");
+            out.text(analyzer::findings::more_entries_line(more)).close().close();
         }
     }));
     html::Element table = html::element("table", "data-table twins-table");
@@ -119,10 +125,11 @@ void append_twins_json(std::string& text, const std::vector<ExactTwin>& twins) {
     out.end_array();
 }
 
+// The listed entries: the page's own count is the table's.
 void append_parrots_json(std::string& text, const std::vector<DeadParrot>& parrots) {
     json::Writer out(text, json::Style::compact);
     out.begin_array();
-    for (const DeadParrot& parrot : parrots) {
+    for (const DeadParrot& parrot : analyzer::findings::listed_entries(std::span(parrots))) {
         out.begin_object();
         out.key("name");
         out.string(parrot.name);

@@ -10,6 +10,7 @@
 
 #include "discover/file_classifiers.h"
 #include "findings/findings_payload/file_lints.h"
+#include "findings/listed_entries.h"
 
 namespace corv::analyzer {
 
@@ -82,11 +83,13 @@ std::vector<DuplicateEntry> collect_bundle_duplicates(const std::vector<reports:
     return entries;
 }
 
+// The listed entries only: the summary holds the count.
 std::vector<DeadExportEntry> collect_bundle_dead_exports(const std::vector<reports::ReportSection>& sections) {
     std::set<std::pair<std::string_view, std::string_view>> seen;
     std::vector<DeadExportEntry> entries;
     for (const reports::ReportSection& section : sections) {
         for (const findings::DeadExport& dead : section.dead_exports) {
+            if (entries.size() == findings::kListedArtifactEntries) return entries;
             if (!seen.emplace(dead.file, dead.symbol).second) continue;
             entries.push_back({dead.symbol, dead.file, dead.line, dead.confidence, dead.reason});
         }

@@ -103,7 +103,8 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
         section.git_commit = inputs.git->commit;
     }
     section.crowds = std::move(values.crowds);
-    section.dead_exports = document.dead.exports;
+    // The document keeps its grouped names and count; the list itself is the section's.
+    section.dead_exports = std::move(document.dead.exports);
     ReportRecordParts& parts = values.parts;
     section.tree = std::move(parts.tree);
     section.twins = std::move(parts.twins);

@@ -18,6 +18,7 @@
 #include "common/text/unicode.h"
 #include "common/text/utf8.h"
 #include "findings/event_bridges/event_roles.h"
+#include "findings/listed_entries.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer::findings {
@@ -573,11 +574,25 @@ void begin_log(Out& out) {
     out.begin_array();
 }
 
+// `totals` names the kinds whose results were cut to the listed entries,
+// each with the number of its findings.
 template <class Out>
-void end_log(Out& out) {
+void end_log(Out& out, std::span<const SarifArtifactWriter::KindTotal> totals = {}) {
     out.end_array();
     out.key("tool");
     tool(out);
+    if (!totals.empty()) {
+        out.key("properties");
+        out.begin_object();
+        out.key("resultTotals");
+        out.begin_object();
+        for (const auto& [rule, total] : totals) {
+            out.key(rule);
+            out.u64(total);
+        }
+        out.end_object();
+        out.end_object();
+    }
     out.end_object();
     out.end_array();
     out.key("version");
@@ -627,22 +642,32 @@ void SarifArtifactWriter::add(const SarifInputs& part) {
     if (!write_result_elements(out_, Results(part), true)) refusal_ = refusal(part);
 }
 
+template <class T>
+std::span<const T> SarifArtifactWriter::listed(std::string_view rule, std::span<const T> all) {
+    if (unlisted_count(all.size()) != 0) totals_.push_back({rule, all.size()});
+    return listed_entries(all);
+}
+
 void SarifArtifactWriter::add_duplicates_and_gaps(std::span<const DuplicateFinding> duplicates,
                                                   std::span<const CommandGap> missing_handlers,
                                                   std::span<const CommandGap> unused_handlers) {
-    add({.duplicates = duplicates, .missing_handlers = missing_handlers, .unused_handlers = unused_handlers});
+    add({.duplicates = listed("duplicate-export", duplicates),
+         .missing_handlers = listed("missing-handler", missing_handlers),
+         .unused_handlers = listed("unused-handler", unused_handlers)});
 }
 
 void SarifArtifactWriter::add_dead_exports(std::span<const DeadExport> dead_exports, const snapshot::Snapshot* snapshot,
                                            const EdgeEndNumbers* snapshot_edge_ends) {
-    add({.dead_exports = dead_exports, .snapshot = snapshot, .snapshot_edge_ends = snapshot_edge_ends});
+    add({.dead_exports = listed("dead-export", dead_exports),
+         .snapshot = snapshot,
+         .snapshot_edge_ends = snapshot_edge_ends});
 }
 
 Result<void> SarifArtifactWriter::finish(std::span<const Cycle> cycles, std::span<const Compilability> cycle_classes,
                                          const nlohmann::json* pipeline_summary) {
     add({.cycles = cycles, .pipeline_summary = pipeline_summary, .cycle_classes = cycle_classes});
     if (refusal_) return std::move(*refusal_);
-    end_log(out_);
+    end_log(out_, totals_);
     if (failure_) return std::move(*failure_);
     if (text_.empty()) return success();
     return sink_(text_);

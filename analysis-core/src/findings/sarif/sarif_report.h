@@ -60,9 +60,17 @@ std::string sarif_to_text(const SarifInputs& inputs);
 // exports, then the cycles and events), and the text goes to `sink` a piece
 // at a time. A log that holds text that is not UTF-8 is refused: the part
 // that holds it stops the writing, and `finish` returns the refusal. The
-// inputs given must live until `finish`.
+// inputs given must live until `finish`. Of each kind of finding given it
+// lists the first entries (findings/listed_entries.h); a kind that was cut
+// has its number of findings under the run's properties, in "resultTotals"
+// by rule id.
 class SarifArtifactWriter {
 public:
+    struct KindTotal {
+        std::string_view rule;
+        std::size_t total = 0;
+    };
+
     explicit SarifArtifactWriter(corv::json::PieceSink sink);
     SarifArtifactWriter(const SarifArtifactWriter&) = delete;
     SarifArtifactWriter& operator=(const SarifArtifactWriter&) = delete;
@@ -80,10 +88,13 @@ public:
 
 private:
     void add(const SarifInputs& part);
+    template <class T>
+    std::span<const T> listed(std::string_view rule, std::span<const T> all);
 
     corv::json::PieceSink sink_;
     std::optional<Error> refusal_;  // of the first part that holds text that is not UTF-8
     std::optional<Error> failure_;  // of the sink
+    std::vector<KindTotal> totals_;
     std::string text_;
     corv::json::Writer out_;
 };

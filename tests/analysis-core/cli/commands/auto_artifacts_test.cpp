@@ -145,6 +145,57 @@ TEST(AutoArtifacts, OutsideGitWritesEveryArtifactIntoTheBucket) {
     EXPECT_GE(dead["count"], 1);
 }
 
+// Three files of 3,500 unused one-line exports: every artifact lists the
+// first 10,000 dead exports and keeps the whole count in its summary; the
+// report page says how many it left out.
+TEST(AutoArtifacts, ExportAmplifiedRepositoryListsTheFirstEntriesWithTheirTotals) {
+    std::vector<FixtureFile> files;
+    for (int file = 0; file < 3; ++file) {
+        std::string text;
+        for (int line = 0; line < 3500; ++line) {
+            text += "export const v" + std::to_string(file) + "_" + std::to_string(line) + " = 1;\n";
+        }
+        files.push_back({"src/m" + std::to_string(file) + ".ts", std::move(text)});
+    }
+    AutoRun run(files, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
+
+    const ordered_json dead = run.document("dead.json");
+    EXPECT_EQ(dead["count"], 10500);
+    EXPECT_EQ(dead["deadExports"].size(), 10000u);
+    EXPECT_EQ(dead["deadExports"][0]["symbol"], "v0_0");
+
+    const ordered_json sarif = run.document("report.sarif");
+    const auto dead_results = std::count_if(sarif["runs"][0]["results"].begin(), sarif["runs"][0]["results"].end(),
+                                            [](const ordered_json& result) { return result["ruleId"] == "dead-export"; });
+    EXPECT_EQ(dead_results, 10000);
+    EXPECT_EQ(sarif["runs"][0]["properties"], ordered_json::parse(R"({"resultTotals": {"dead-export": 10500}})"));
+
+    const ordered_json findings = run.document("findings.json");
+    EXPECT_EQ(findings["summary"]["dead_parrots"], 10500);
+    EXPECT_EQ(findings["dead_parrots"].size(), 10000u);
+
+    const ordered_json agent = run.document("agent.json");
+    EXPECT_EQ(agent["summary"]["dead_exports"], 10500);
+    EXPECT_EQ(agent["bundle"]["dead_exports"].size(), 10000u);
+
+    // The dead-code tab and the dead parrots' table each list 10,000 rows.
+    const std::string page = read_text(run.dir / "report.html");
+    const std::string more = "<td class=\"muted\" colspan=\"5\">\u2026 and 500 more</td>";
+    EXPECT_TRUE(meets(Contains(more), page));
+    EXPECT_TRUE(meets(Contains("<td class=\"muted\" colspan=\"4\">\u2026 and 500 more</td>"), page));
+    EXPECT_TRUE(meets(Contains("10500 dead exports found"), page));
+    EXPECT_TRUE(meets(Contains("Dead Parrots (10500 symbols)"), page));
+}
+
+// An ordinary run's SARIF log has no totals: nothing was left out.
+TEST(AutoArtifacts, AnOrdinaryLogCarriesNoResultTotals) {
+    AutoRun run(kFixture, FixtureRepo::Git::None);
+    ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
+    EXPECT_FALSE(run.document("report.sarif")["runs"][0].contains("properties"));
+}
+
 // agent.json's lint issues are those findings.json lists, named by the
 // records' paths.
 TEST(AutoArtifacts, AgentLintIssuesAreTheFindingsOnes) {

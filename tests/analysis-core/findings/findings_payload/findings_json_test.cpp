@@ -5,6 +5,7 @@
 #include <string>
 
 #include "findings/findings_payload/findings_json.h"
+#include "findings/listed_entries.h"
 
 namespace corv::analyzer::findings {
 namespace {
@@ -90,6 +91,15 @@ TEST(FindingsJson, LintListsAndSummaryBlocksOnlyWithFindings) {
 // for no, one and many parrots (a long list is written on several threads),
 // and so is the text handed to a sink in pieces (a text of over a megabyte
 // goes to it as it lies).
+// The dead parrots a payload's text lists.
+std::size_t entries_in(std::string_view text) {
+    std::size_t entries = 0;
+    for (std::size_t at = text.find("\"symbol\": "); at != std::string_view::npos; at = text.find("\"symbol\": ", at + 1)) {
+        ++entries;
+    }
+    return entries;
+}
+
 TEST(FindingsJson, DeadParrotsWrittenAheadGiveTheSameText) {
     for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3000}, std::size_t{12000}}) {
         SCOPED_TRACE(count);
@@ -104,17 +114,29 @@ TEST(FindingsJson, DeadParrotsWrittenAheadGiveTheSameText) {
         report.quick_wins.push_back({"delete", "a.ts", "r", std::nullopt});
         const Result<std::string> ahead = dead_parrots_json(report.dead_parrots);
         ASSERT_TRUE(ahead);
-        const Result<std::string> placed = findings_to_json(report, &*ahead);
-        const Result<std::string> written = findings_to_json(report);
-        ASSERT_TRUE(placed);
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*placed, *written);
-        std::string pieces;
-        ASSERT_TRUE(write_findings_json(report, &*ahead, [&](std::string_view piece) -> Result<void> {
-            pieces += piece;
-            return success();
-        }));
-        EXPECT_EQ(pieces, *written);
+        const auto artifact_text = [&](const std::string* known) {
+            std::string pieces;
+            EXPECT_TRUE(write_findings_json(report, known, [&](std::string_view piece) -> Result<void> {
+                pieces += piece;
+                return success();
+            }));
+            return pieces;
+        };
+        const std::string placed = artifact_text(&*ahead);
+        const std::string written = artifact_text(nullptr);
+        // Compared by length first: a diff of two long texts is costly.
+        ASSERT_EQ(placed.size(), written.size());
+        EXPECT_TRUE(placed == written);
+        const Result<std::string> answer = findings_to_json(report);
+        ASSERT_TRUE(answer);
+        if (count <= kListedArtifactEntries) {
+            ASSERT_EQ(answer->size(), written.size());
+            EXPECT_TRUE(*answer == written);
+        } else {
+            // The artifact lists the first entries; the command's answer lists every one.
+            EXPECT_EQ(entries_in(written), kListedArtifactEntries);
+            EXPECT_EQ(entries_in(*answer), count);
+        }
     }
 }
 
