@@ -83,10 +83,6 @@ std::uint64_t count_dead_exports(const findings::DeadExportUsage& usage, const s
     return findings::find_dead_exports(usage, false, std::nullopt, config, roots).size();
 }
 
-std::uint64_t count_barrel_issues(const findings::BarrelChaos& chaos) {
-    return chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
-}
-
 HealthDetailGroup detail_group(const findings::HealthGroup& group) {
     HealthDetailGroup detail{.count = group.count, .penalty = group.penalty, .items = {}};
     for (const findings::HealthIssue& issue : group.top_issues) {
@@ -228,8 +224,8 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
         passes.emplace_back(
             [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); });
         passes.emplace_back([&] {
-            facts.barrel_issues = known.barrels ? count_barrel_issues(known.barrels->get())
-                                                : count_barrel_issues(findings::analyze_barrels(snapshot));
+            facts.barrel_issues = known.barrels ? findings::count_barrel_issues(known.barrels->get())
+                                                : findings::count_barrel_issues(findings::analyze_barrels(snapshot));
         });
         passes.emplace_back([&] { facts.hub_files = build_hub_files(files, snapshot.edges); });
     }
@@ -245,7 +241,7 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
 bool take_section_record_facts(ForAiRecordFacts& facts, const reports::ReportSection& section) {
     if (!section.twins) return false;
     facts.dead_parrots = section.twins->dead_parrots.size();
-    facts.barrel_issues = count_barrel_issues(section.twins->barrel_chaos);
+    facts.barrel_issues = findings::count_barrel_issues(section.twins->barrel_chaos);
     facts.hub_files = section.hub_files;
     return true;
 }

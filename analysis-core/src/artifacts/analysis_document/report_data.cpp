@@ -50,8 +50,7 @@ std::uint8_t health_score(const reports::ReportSection& section, const ReportSta
     counts.dead_exports = section.dead_exports.size();
     if (section.twins) {
         counts.same_language_twin_groups = findings::count_same_language_twin_groups(section.twins->exact_twins);
-        const reports::BarrelChaos& chaos = section.twins->barrel_chaos;
-        counts.barrel_issues = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+        counts.barrel_issues = findings::count_barrel_issues(section.twins->barrel_chaos);
     }
     counts.reexport_cascades = section.cascades.size();
     counts.duplicate_export_groups = section.ranked_dups.size();
