@@ -27,10 +27,11 @@ using nlohmann::json;
 
 // A breaking cycle, a structural (three-file) cycle, dead exports, a twin
 // group, a re-export cascade (api.ts re-exports lib/index.ts, which
-// re-exports), a duplicate export and a barrel problem (src/util has three
-// outside imports and no index file): every count the score weighs.
+// re-exports), a duplicate export, a barrel problem (src/util has three
+// outside imports and no index file) and dead exports that the semantic
+// facts explain (Python entry-point idioms, which leave the count): every
+// count the score weighs.
 const std::map<std::string, std::string> kFixture = {
-    {"package.json", "{\"name\":\"score\"}\n"},
     {"src/a.ts", "import { b } from './b';\nexport function a() { return b(); }\nexport const dup = 1;\n"},
     {"src/b.ts", "import { a } from './a';\nexport function b() { return a(); }\nexport const dup = 2;\n"},
     {"src/ring/x.ts", "import { y } from './y';\nexport const x = () => y();\n"},
@@ -45,6 +46,7 @@ const std::map<std::string, std::string> kFixture = {
      "import { inner } from './api';\nimport { f } from './util/f';\nimport { g } from './util/g';\n"
      "console.log(inner, f, g);\n"},
     {"src/other.ts", "import { inner } from './lib/inner';\nimport { f } from './util/f';\nexport const other = inner + f;\n"},
+    {"pkg/cli.py", "def main():\n    return 1\n\ndef app():\n    return 2\n\ndef plain():\n    return 3\n"},
 };
 
 // The number the report's health gauge shows (the gauge's one large text).
@@ -105,6 +107,8 @@ TEST(HealthScore, IsOneNumberInEveryOutputOfOneSnapshot) {
     ASSERT_EQ(counts.at("barrel_chaos"), 1) << counts;
     ASSERT_EQ(counts.at("duplicate_groups"), 1) << counts;
     ASSERT_EQ(agent.at("summary").at("cascade_imports"), 1) << agent.at("summary");
+    ASSERT_EQ(findings.at("idiom_suppressed"), 2) << findings.at("idiom_suppressed");
+    EXPECT_EQ(agent.at("summary").at("dead_exports"), counts.at("dead_parrots"));
     const int score = counts.at("health_score").get<int>();
     EXPECT_LT(score, 100);
     EXPECT_EQ(json::parse(summary.stdout_text).at("health_score").get<int>(), score) << summary.stdout_text;
