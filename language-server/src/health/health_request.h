@@ -2,7 +2,9 @@
 // counts of cycles, dead exports, twin groups and import hotspots, the
 // snapshot's staleness and age, optionally the top risks, and the commands
 // to run next. Everything is computed from the loaded snapshot on each
-// request (dead exports in the ordinary mode, unlike the diagnostics).
+// request (dead exports in the ordinary mode, unlike the diagnostics); the
+// score weighs the findings payload's counts of that snapshot, so it is the
+// score findings.json gives.
 #pragma once
 
 #include <chrono>
