@@ -45,6 +45,7 @@
 #include "findings/dead_exports/dead_ok_allow_list.h"
 #include "findings/findings_payload/findings_builder.h"
 #include "findings/findings_payload/findings_json.h"
+#include "findings/findings_payload/semantic_suppression.h"
 #include "findings/pipelines/event_pipelines.h"
 #include "findings/sarif/sarif_report.h"
 #include "passes/entrypoints/entrypoint_drift.h"
@@ -385,7 +386,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // The artifacts are filed under the project's bucket and scan id: its own
     // repository's facts, whatever the process's directory.
     const snapshot::GitInfo git = snapshot::collect_git_info(project_root);
-    const AnalysisInputs inputs{
+    AnalysisInputs inputs{
         .frontend_commands = std::move(scan.frontend_calls),
         .backend_commands = std::move(scan.backend_handlers),
         .missing_handlers = std::move(coverage.missing),
@@ -416,7 +417,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
     // log) reads it from the start, beside the save.
     const bool holds_run_records =
         run_snapshot.edges == sources.edges && run_snapshot.semantic_facts == semantic.facts;
-    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = std::move(semantic.facts)});
+    // The documents' health scores read the facts from here on: a copy is
+    // kept when the run snapshot is to take them later.
+    if (!holds_run_records) run_records.emplace(RunRecords{.edges = {}, .semantic_facts = semantic.facts});
+    if (semantic.facts) inputs.semantic_facts = &*semantic.facts;
 
     // The steps that read the run snapshot's members beyond its header and
     // files start once it has them.
@@ -606,7 +610,10 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 [&] {
                     RecordFactsKnown known{
                         .from_section = section_covers_run, .barrels = &barrels, .quick_wins = &quick_win_facts};
-                    if (judged_like_dead_json()) known.dead_exports = dead_list.get().size();
+                    if (judged_like_dead_json()) {
+                        known.dead_exports = findings::count_unexplained_dead_exports(
+                            dead_list.get(), run_snapshot.semantic_facts ? &*run_snapshot.semantic_facts : nullptr);
+                    }
                     facts = for_ai_record_facts(files, run_snapshot, &dead_usage.get(), known);
                 },
                 [&] {

@@ -9,7 +9,8 @@
 
 #include "common/text/unicode.h"
 #include "discover/module_id.h"
-#include "scan/duplicate_ranking.h"
+#include "findings/barrels/reexport_cascades.h"
+#include "findings/duplicate_exports/duplicate_ranking.h"
 #include "scan/event_constants.h"
 #include "scan/implicit_edges.h"
 #include "support/side_by_side.h"
@@ -66,26 +67,16 @@ void derive_root_findings(RootScanResult& result, const ScanContext& context, bo
         [&] { result.barrels = find_barrels(result.files); },
         [&] {
             if (!context.artifact_facts) return;
-            result.ranked_duplicates = rank_duplicates(result.export_index, result.files,
-                                                       {present(context.exclude_report), present(context.focus)});
+            result.ranked_duplicates = findings::rank_duplicates(
+                result.export_index, result.files, {present(context.exclude_report), present(context.focus)});
         },
         [&] {
-            std::set<std::string> reexporting;
-            for (const snapshot::FileAnalysis& file : result.files) {
-                if (!file.reexports.empty()) reexporting.insert(file.path);
-            }
             // A reused record whose references changed is no longer its previous text.
             for (std::size_t changed : resolve_event_name_constants(result.files)) {
                 if (changed < result.reused_texts.size()) result.reused_texts[changed] = {};
             }
             if (collect_edges) append_implicit_edges(result.files, result.export_index, result.edges);
-            for (const snapshot::FileAnalysis& file : result.files) {
-                for (const snapshot::ReexportEntry& entry : file.reexports) {
-                    if (entry.resolved && reexporting.contains(*entry.resolved)) {
-                        result.reexport_cascades.emplace_back(file.path, *entry.resolved);
-                    }
-                }
-            }
+            result.reexport_cascades = findings::find_reexport_cascades(result.files);
         },
     };
     side_by_side::run_steps(steps);

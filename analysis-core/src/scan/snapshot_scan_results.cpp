@@ -13,14 +13,14 @@
 #include "common/concurrency/indexed_tasks.h"
 #include "common/concurrency/parallel_copy.h"
 #include "common/text/text_numbers.h"
-#include "scan/duplicate_ranking.h"
+#include "findings/barrels/reexport_cascades.h"
+#include "findings/duplicate_exports/duplicate_export_groups.h"
+#include "snapshot/root_members.h"
 #include "support/side_by_side.h"
 
 namespace corv::analyzer {
 
 namespace {
-
-bool under_root(std::string_view path, std::string_view root) { return root == "." || path.starts_with(root); }
 
 void collect_commands(const snapshot::FileAnalysis& file, ScanResults& results) {
     for (const snapshot::CommandRef& call : file.command_calls) {
@@ -33,17 +33,6 @@ void collect_commands(const snapshot::FileAnalysis& file, ScanResults& results) 
         results.backend_commands[key].push_back({file.path, handler.line, handler.name});
         if (handler.payload) results.backend_payloads[key].push_back({file.path, handler.line, handler.payload});
     }
-}
-
-// The indexes of the snapshot's files that belong to the root.
-std::vector<std::size_t> root_members(const snapshot::Snapshot& snapshot, const std::string& root) {
-    const bool single = snapshot.metadata.roots.size() == 1;
-    std::vector<std::size_t> members;
-    members.reserve(snapshot.files.size());
-    for (std::size_t i = 0; i < snapshot.files.size(); ++i) {
-        if (single || under_root(snapshot.files[i].path, root)) members.push_back(i);
-    }
-    return members;
 }
 
 // The copy runs beside the index steps, all of them allocating: a few
@@ -68,119 +57,6 @@ std::vector<snapshot::FileAnalysis> member_records(std::vector<snapshot::FileAna
     return records;
 }
 
-// Names are grouped on every core: the records are read a run of files at
-// a time, each export going to the table of its name's hash, then each table
-// numbers its own names and chains each name's exports in file order.
-constexpr std::size_t kTableBits = 4;
-constexpr std::size_t kNameTables = std::size_t{1} << kTableBits;
-constexpr std::size_t kFilesPerRun = 512;
-
-struct NamedExport {
-    std::string_view name;
-    std::uint64_t hash;
-    const std::string* path;
-};
-
-// A run's exports by table, their names copied side by side: a name that
-// many files export (a default export) is compared at each of them, and the
-// records' own texts lie far apart.
-struct ExportRun {
-    struct Placed {
-        std::uint32_t offset;  // in `names`
-        std::uint32_t size;
-        std::uint64_t hash;
-        const std::string* path;
-    };
-    std::string names;
-    std::array<std::vector<Placed>, kNameTables> tables;
-};
-
-// One table's names that several exports share, each with its exports'
-// paths in file order.
-struct RepeatedName {
-    std::string_view name;
-    std::vector<const std::string*> paths;
-};
-
-std::vector<RepeatedName> repeated_names(const std::vector<NamedExport>& exports) {
-    constexpr std::uint32_t kNone = UINT32_MAX;
-    struct Chain {
-        std::uint32_t first, last, count;
-    };
-    text::TextNumbers numbers(exports.size());
-    std::vector<Chain> chains;
-    std::vector<std::uint32_t> next(exports.size(), kNone);
-    for (std::uint32_t at = 0; at < exports.size(); ++at) {
-        const std::uint32_t number = numbers.number(exports[at].name, exports[at].hash);
-        if (number == chains.size()) {
-            chains.push_back({at, at, 1});
-            continue;
-        }
-        Chain& chain = chains[number];
-        next[chain.last] = at;
-        chain.last = at;
-        ++chain.count;
-    }
-    std::vector<RepeatedName> repeated;
-    for (const Chain& chain : chains) {
-        // A common name never ranks: its exports are not worth listing.
-        if (chain.count < 2 || is_common_duplicate_name(exports[chain.first].name)) continue;
-        RepeatedName& named = repeated.emplace_back(RepeatedName{exports[chain.first].name, {}});
-        named.paths.reserve(chain.count);
-        for (std::uint32_t at = chain.first; at != kNone; at = next[at]) named.paths.push_back(exports[at].path);
-    }
-    return repeated;
-}
-
-// The ranked duplicate exports: names exported by several files (file order
-// within a name), re-exports left out. Only those can rank, so only they are
-// sorted and handed to the ranking.
-void rank_exports(RootScanResult& context, const std::vector<snapshot::FileAnalysis>& files,
-                  const std::vector<std::size_t>& members) {
-    std::vector<ExportRun> runs(concurrency::block_count(members.size(), kFilesPerRun));
-    concurrency::run_in_blocks(members.size(), kFilesPerRun, [&](std::size_t at_run, std::size_t begin, std::size_t end) {
-        ExportRun& run = runs[at_run];
-        for (std::size_t at = begin; at < end; ++at) {
-            const snapshot::FileAnalysis& file = files[members[at]];
-            for (const snapshot::ExportSymbol& symbol : file.exports) {
-                if (symbol.kind == "reexport") continue;
-                const std::uint64_t hash = text::TextNumbers::hash(symbol.name);
-                run.tables[hash >> (64 - kTableBits)].push_back({static_cast<std::uint32_t>(run.names.size()),
-                                                                static_cast<std::uint32_t>(symbol.name.size()), hash,
-                                                                &file.path});
-                run.names += symbol.name;
-            }
-        }
-    });
-    std::array<std::vector<RepeatedName>, kNameTables> tables;
-    concurrency::run_indexed_tasks(kNameTables, 0, [&](std::size_t table) {
-        std::size_t count = 0;
-        for (const ExportRun& run : runs) count += run.tables[table].size();
-        std::vector<NamedExport> exports;
-        exports.reserve(count);
-        for (const ExportRun& run : runs) {
-            for (const ExportRun::Placed& placed : run.tables[table]) {
-                exports.push_back({std::string_view(run.names).substr(placed.offset, placed.size), placed.hash, placed.path});
-            }
-        }
-        tables[table] = repeated_names(exports);
-        return true;
-    });
-    std::vector<const RepeatedName*> sorted;
-    for (const std::vector<RepeatedName>& table : tables) {
-        for (const RepeatedName& named : table) sorted.push_back(&named);
-    }
-    std::sort(sorted.begin(), sorted.end(), [](const RepeatedName* a, const RepeatedName* b) { return a->name < b->name; });
-    std::map<std::string, std::vector<std::string>> repeated;
-    for (const RepeatedName* named : sorted) {
-        std::vector<std::string>& listed =
-            repeated.emplace_hint(repeated.end(), std::string(named->name), std::vector<std::string>{})->second;
-        listed.reserve(named->paths.size());
-        for (const std::string* path : named->paths) listed.push_back(*path);
-    }
-    // With no name to rank, the ranking would still read every export for its line.
-    if (!repeated.empty()) context.ranked_duplicates = rank_duplicates(repeated, files);
-}
 
 // The member indexes are built a run of files at a time on the pool, each
 // run into its own part, and the parts joined in file order: on one thread
@@ -240,7 +116,6 @@ void index_members(RootScanResult& context, const std::vector<snapshot::FileAnal
     struct Part {
         decltype(RootScanResult::dynamic_imports) dynamic_imports;
         decltype(RootScanResult::languages) languages;
-        decltype(RootScanResult::reexport_cascades) reexport_cascades;
     };
     std::vector<Part> parts(concurrency::block_count(members.size(), kMembersPerPart));
     concurrency::run_in_blocks(members.size(), kMembersPerPart, [&](std::size_t at, std::size_t begin, std::size_t end) {
@@ -249,16 +124,11 @@ void index_members(RootScanResult& context, const std::vector<snapshot::FileAnal
             const snapshot::FileAnalysis& file = files[members[i]];
             if (!file.dynamic_imports.empty()) part.dynamic_imports.emplace_back(file.path, file.dynamic_imports);
             part.languages.insert(file.language);
-            for (const snapshot::ReexportEntry& reexport : file.reexports) {
-                if (!reexport.source.empty()) part.reexport_cascades.emplace_back(file.path, reexport.source);
-            }
         }
     });
     for (Part& part : parts) {
         std::move(part.dynamic_imports.begin(), part.dynamic_imports.end(), std::back_inserter(context.dynamic_imports));
         context.languages.merge(part.languages);
-        std::move(part.reexport_cascades.begin(), part.reexport_cascades.end(),
-                  std::back_inserter(context.reexport_cascades));
     }
 }
 
@@ -268,16 +138,17 @@ enum class Records { copied, moved, left_out };
 RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable,
                             Records records, const std::string& root) {
     const bool single = snapshot.metadata.roots.size() == 1;
-    const std::vector<std::size_t> members = root_members(snapshot, root);
+    const std::vector<std::size_t> members = snapshot::root_members(snapshot, root);
     RootScanResult context;
     context.root = root;
     // The indexes only read the records, so they are built while the records
     // are copied. Duplicates are ranked on the snapshot's own records: the
     // lines of a group's files are the same in a root's copy of them.
     const std::function<void()> steps[] = {
-        [&] { rank_exports(context, snapshot.files, members); },
+        [&] { context.ranked_duplicates = findings::rank_duplicate_exports(snapshot.files, members); },
         [&] { index_line_counts(context, snapshot.files, members); },
         [&] { index_members(context, snapshot.files, members); },
+        [&] { context.reexport_cascades = findings::find_reexport_cascades(snapshot.files, members); },
         [&] {
             if (single) {
                 // A lone root takes every edge: they are copied on the pool.
@@ -285,11 +156,11 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
                 concurrency::copy_in_parallel(std::span(snapshot.edges), context.edges.begin());
             } else {
                 for (const snapshot::GraphEdge& edge : snapshot.edges) {
-                    if (under_root(edge.from, root)) context.edges.push_back(edge);
+                    if (snapshot::recorded_under_root(edge.from, root)) context.edges.push_back(edge);
                 }
             }
             for (const snapshot::BarrelFile& barrel : snapshot.barrels) {
-                if (under_root(barrel.path, root)) context.barrels.push_back(barrel);
+                if (snapshot::recorded_under_root(barrel.path, root)) context.barrels.push_back(barrel);
             }
         },
     };
@@ -302,7 +173,7 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
             break;
         case Records::copied: {
             const std::function<void()> with_copy[] = {
-                steps[0], steps[1], steps[2], steps[3],
+                steps[0], steps[1], steps[2], steps[3], steps[4],
                 [&] { context.files = member_records(nullptr, snapshot.files, members); },
             };
             side_by_side::run_steps(with_copy);

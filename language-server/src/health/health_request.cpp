@@ -6,6 +6,7 @@
 
 #include "findings/dependents/importer_ranking.h"
 #include "findings/health/health_score.h"
+#include "findings/health/snapshot_health_counts.h"
 #include "session/context_snapshot.h"
 #include "snapshot/git_state.h"
 
@@ -22,19 +23,6 @@ constexpr std::uint64_t kPruneAbove = 5;
 constexpr std::uint64_t kAuditAbove = 10;
 constexpr std::uint8_t kGreenFrom = 80;
 constexpr std::uint8_t kYellowFrom = 50;
-
-// The findings payload's slots; the structural summary has no barrel,
-// cascade or duplicate counts, which weigh nothing here.
-std::uint8_t score_of(const HealthFacts& facts) {
-    findings::HealthCounts counts;
-    counts.breaking_cycles = facts.summary.cycles_breaking;
-    counts.dead_exports = facts.summary.dead;
-    counts.same_language_twin_groups = facts.summary.twin_groups;
-    counts.structural_cycles = facts.summary.cycles_structural;
-    counts.total_files = facts.files;
-    counts.total_lines = facts.lines;
-    return findings::score_health(counts).score;
-}
 
 nlohmann::json risk(std::string_view kind, std::string file, std::string_view severity, std::string message) {
     return {{"kind", kind}, {"file", std::move(file)}, {"severity", severity}, {"message", std::move(message)}};
@@ -94,8 +82,7 @@ HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::f
                                 std::chrono::system_clock::time_point now) {
     HealthFacts facts;
     facts.summary = findings_summary::snapshot_dead_exports(snapshot, root);
-    facts.files = snapshot.files.size();
-    for (const snapshot::FileAnalysis& file : snapshot.files) facts.lines += file.loc;
+    facts.score_counts = findings::snapshot_health_counts(snapshot);
     facts.hotspots = findings::rank_by_direct_importers(snapshot.edges, kHotspotImporters);
     facts.stale = snapshot::snapshot_commit_differs_from_head(snapshot.metadata, root);
     facts.age_seconds = snapshot_age_seconds(snapshot.metadata.generated_at, now);
@@ -103,7 +90,7 @@ HealthFacts gather_health_facts(const snapshot::Snapshot& snapshot, const std::f
 }
 
 nlohmann::json health_result(const HealthFacts& facts, bool include_top_risks) {
-    const std::uint8_t score = score_of(facts);
+    const std::uint8_t score = findings::score_health(facts.score_counts).score;
     return {{"health_score", score},
             {"status", health_status(score)},
             {"cycles", facts.summary.cycles},

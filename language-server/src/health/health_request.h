@@ -2,7 +2,9 @@
 // counts of cycles, dead exports, twin groups and import hotspots, the
 // snapshot's staleness and age, optionally the top risks, and the commands
 // to run next. Everything is computed from the loaded snapshot on each
-// request (dead exports in the ordinary mode, unlike the diagnostics).
+// request (dead exports in the ordinary mode, unlike the diagnostics); the
+// score weighs the findings payload's counts of that snapshot, so it is the
+// score findings.json gives.
 #pragma once
 
 #include <chrono>
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "findings/health/health_score.h"
 #include "findings/health/structural_summary.h"
 #include "language-server/src/backend/gateway.h"
 #include "language-server/src/findings_summary/findings_summary.h"
@@ -25,8 +28,10 @@ namespace corv::lsp::health {
 // What the verdict is made of.
 struct HealthFacts {
     findings_summary::FindingsSummary summary;
-    std::uint64_t files = 0;
-    std::uint64_t lines = 0;
+    // What the score weighs: the findings payload's counts of the snapshot,
+    // which differ from the summary's (no semantic suppression, every twin
+    // group) where the payload's finders do.
+    analyzer::findings::HealthCounts score_counts;
     // Targets of more than nine edges with their edge counts, most first,
     // then by path.
     std::vector<analyzer::findings::CountedName> hotspots;

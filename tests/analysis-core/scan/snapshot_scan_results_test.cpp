@@ -212,7 +212,12 @@ TEST(SnapshotScanResults, ManyFilesIndexedInFileOrder) {
         record.loc = static_cast<std::uint64_t>(i);
         record.language = i % 1000 == 999 ? "py" : "ts";
         if (i % 3 == 0) record.dynamic_imports = {"d" + std::to_string(i)};
-        if (i % 5 == 0) record.reexports.push_back({.source = "s" + std::to_string(i), .kind = {}, .resolved = {}});
+        // Each fifth file re-exports the next fifth one (the last the first): every one a cascade.
+        if (i % 5 == 0) {
+            record.reexports.push_back({.source = "s" + std::to_string(i),
+                                        .kind = {},
+                                        .resolved = "f" + std::to_string(((i + 5) * 7919) % kFiles) + ".ts"});
+        }
         snapshot.files.push_back(std::move(record));
     }
     snapshot.files.back().path = snapshot.files[2100].path;
@@ -222,10 +227,12 @@ TEST(SnapshotScanResults, ManyFilesIndexedInFileOrder) {
     std::map<std::string, std::uint64_t> lines;
     std::vector<std::pair<std::string, std::vector<std::string>>> dynamic_imports;
     std::vector<std::pair<std::string, std::string>> cascades;
+    for (int i = 0; i < kFiles; i += 5) {
+        cascades.emplace_back(snapshot.files[i].path, *snapshot.files[i].reexports.front().resolved);
+    }
     for (const snapshot::FileAnalysis& record : snapshot.files) {
         lines[record.path] = record.loc;
         if (!record.dynamic_imports.empty()) dynamic_imports.emplace_back(record.path, record.dynamic_imports);
-        for (const snapshot::ReexportEntry& reexport : record.reexports) cascades.emplace_back(record.path, reexport.source);
     }
     EXPECT_EQ(root.line_counts.size(), static_cast<std::size_t>(kFiles - 1));
     EXPECT_EQ(root.line_counts, lines);

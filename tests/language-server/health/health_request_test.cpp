@@ -17,24 +17,25 @@ using nlohmann::json;
 
 TEST(HealthResult, ScoreFromTheThreeGroups) {
     struct Case {
-        std::uint64_t breaking, structural, dead, high, twins, lines, score;
+        std::uint64_t breaking, structural, dead, twins, lines, score;
     };
     const Case cases[] = {
-        {5, 5, 50, 50, 5, 0, 100},  // no lines
-        {0, 0, 0, 0, 0, 1000, 100},
-        {2, 0, 0, 0, 0, 100, 88},     // 100 - 50 ln 3 / ln 101
-        {100, 0, 1, 1, 0, 100, 45},   // 50 capped, plus 30 ln 2 / ln 101
-        {0, 0, 3, 3, 0, 1000, 94},    // each dead export counts once, "high" or not
-        {1, 3, 1, 1, 0, 50, 79},      // structural cycles join the twins' group
+        {5, 5, 50, 5, 0, 100},  // no lines
+        {0, 0, 0, 0, 1000, 100},
+        {2, 0, 0, 0, 100, 88},    // 100 - 50 ln 3 / ln 101
+        {100, 0, 1, 0, 100, 45},  // 50 capped, plus 30 ln 2 / ln 101
+        {0, 0, 3, 0, 1000, 94},   // each dead export counts once, "high" or not
+        {1, 3, 1, 0, 50, 79},     // structural cycles join the twins' group
     };
     for (const Case& c : cases) {
         HealthFacts facts;
-        facts.lines = c.lines;
-        facts.summary.cycles_breaking = c.breaking;
-        facts.summary.cycles_structural = c.structural;
-        facts.summary.dead = c.dead;
-        facts.summary.dead_high = c.high;
-        facts.summary.twin_groups = c.twins;
+        facts.score_counts = {.breaking_cycles = c.breaking,
+                              .dead_exports = c.dead,
+                              .same_language_twin_groups = c.twins,
+                              .structural_cycles = c.structural,
+                              .total_lines = c.lines};
+        // The summary's own counts show, but do not weigh.
+        facts.summary.dead = facts.summary.dead_high = 1000;
         EXPECT_EQ(health_result(facts, false)["health_score"], c.score) << c.breaking << " " << c.dead << " " << c.lines;
     }
 }
@@ -142,13 +143,13 @@ TEST(HealthFacts, TheEditorFixture) {
     ASSERT_TRUE(fixture.snapshot());
     const HealthFacts facts = gather_health_facts(*fixture.snapshot(), fixture.root(), std::chrono::system_clock::now());
     json result = health_result(facts, true);
-    const double lines_log = std::log(static_cast<double>(facts.lines) + 1);
+    const double lines_log = std::log(static_cast<double>(facts.score_counts.total_lines) + 1);
     // a.ts and b.ts import each other as they load: one breaking cycle.
     const double expected_score = 100 - 50 * std::min(std::log(2.0) / lines_log, 1.0) -
                                   30 * std::min(std::log(5.0) / lines_log, 1.0) -
                                   20 * std::min(std::log(2.0) / lines_log, 1.0);
     EXPECT_EQ(result["health_score"], static_cast<int>(std::lround(expected_score)));
-    EXPECT_GT(facts.lines, 0U);
+    EXPECT_GT(facts.score_counts.total_lines, 0U);
     result.erase("health_score");
     result.erase("status");
     result.erase("snapshot_age_seconds");

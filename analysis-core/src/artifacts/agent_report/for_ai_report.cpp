@@ -15,6 +15,7 @@
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/dead_exports/dead_ok_allow_list.h"
 #include "findings/health/health_score.h"
+#include "findings/findings_payload/semantic_suppression.h"
 #include "findings/health/health_counts.h"
 #include "findings/twins/dead_parrots.h"
 #include "findings/twins/twin_language.h"
@@ -26,7 +27,6 @@ namespace corv::analyzer {
 
 namespace {
 
-constexpr std::uint8_t kCoverageWarningScoreCap = 50;
 
 // Languages the scan analyses beyond counting lines.
 constexpr std::string_view kSemanticLanguages[] = {"rs",  "ts",  "js",   "py",   "go",    "tsx",   "jsx",   "mjs",   "cjs",
@@ -80,11 +80,8 @@ std::uint64_t count_dead_exports(const findings::DeadExportUsage& usage, const s
     const std::vector<std::filesystem::path> roots(snapshot.metadata.roots.begin(), snapshot.metadata.roots.end());
     findings::DeadFilterConfig config;
     config.dead_ok_globs = findings::dead_ok_allow_list(roots);
-    return findings::find_dead_exports(usage, false, std::nullopt, config, roots).size();
-}
-
-std::uint64_t count_barrel_issues(const findings::BarrelChaos& chaos) {
-    return chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+    return findings::count_unexplained_dead_exports(findings::find_dead_exports(usage, false, std::nullopt, config, roots),
+                                                    snapshot.semantic_facts ? &*snapshot.semantic_facts : nullptr);
 }
 
 HealthDetailGroup detail_group(const findings::HealthGroup& group) {
@@ -121,8 +118,9 @@ void score_health(ForAiSummary& summary, const std::vector<reports::ReportSectio
     summary.normalized_density = health.issue_density;
 }
 
-// A project of only non-semantic languages: the score is capped, the
-// certain group names the gap and the verdict line leads with the warning.
+// A project of only non-semantic languages: the certain group names the gap
+// and the verdict line leads with the warning. The score stays the findings'
+// score of the same snapshot: one snapshot has one score.
 void apply_coverage_warning(ForAiSummary& summary, const std::vector<snapshot::FileAnalysis>& files) {
     std::set<std::string> languages;
     for (const snapshot::FileAnalysis& file : files) languages.insert(file.language);
@@ -138,7 +136,6 @@ void apply_coverage_warning(ForAiSummary& summary, const std::vector<snapshot::F
         "PARSED SUBSET, NOT OK FOR REPO. Likely cause: unsupported language(s) such as Objective-C / Kotlin / Java / "
         "C++ / etc. Verify repository contents before trusting this health score.",
         summary.files_analyzed, fmt::join(warning.parsed_languages, ", "));
-    summary.health_score = std::min(summary.health_score, kCoverageWarningScoreCap);
     HealthDetailGroup& certain = summary.health_details->certain;
     ++certain.count;
     certain.items.push_back({"coverage_warning", "no_semantic_code_languages", std::nullopt});
@@ -228,8 +225,8 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
         passes.emplace_back(
             [&] { facts.dead_parrots = findings::find_symbol_dead_parrots(files, false).dead_parrots.size(); });
         passes.emplace_back([&] {
-            facts.barrel_issues = known.barrels ? count_barrel_issues(known.barrels->get())
-                                                : count_barrel_issues(findings::analyze_barrels(snapshot));
+            facts.barrel_issues = known.barrels ? findings::count_barrel_issues(known.barrels->get())
+                                                : findings::count_barrel_issues(findings::analyze_barrels(snapshot));
         });
         passes.emplace_back([&] { facts.hub_files = build_hub_files(files, snapshot.edges); });
     }
@@ -245,7 +242,7 @@ ForAiRecordFacts for_ai_record_facts(const std::vector<snapshot::FileAnalysis>& 
 bool take_section_record_facts(ForAiRecordFacts& facts, const reports::ReportSection& section) {
     if (!section.twins) return false;
     facts.dead_parrots = section.twins->dead_parrots.size();
-    facts.barrel_issues = count_barrel_issues(section.twins->barrel_chaos);
+    facts.barrel_issues = findings::count_barrel_issues(section.twins->barrel_chaos);
     facts.hub_files = section.hub_files;
     return true;
 }

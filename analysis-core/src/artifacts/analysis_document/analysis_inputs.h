@@ -81,6 +81,9 @@ struct AnalysisInputs {
     // document takes them once, when it reads all the run's files over its
     // recorded edges.
     std::future<std::vector<findings::Crowd>>* only_root_crowds = nullptr;
+    // The run's semantic facts: the dead exports they explain leave the
+    // health score's count, as they leave the findings payload's.
+    const snapshot::SemanticFacts* semantic_facts = nullptr;
 };
 
 }  // namespace corv::analyzer

@@ -10,6 +10,7 @@
 #include "artifacts/analysis_document/twins_data.h"
 #include "findings/coverage/coverage_gaps.h"
 #include "findings/findings_payload/findings_report.h"
+#include "findings/findings_payload/semantic_suppression.h"
 #include "findings/health/health_counts.h"
 #include "findings/health/health_score.h"
 
@@ -43,15 +44,15 @@ std::vector<findings::CoverageGap> coverage_gaps(const std::vector<snapshot::Fil
 
 // The findings payload's counts over the section's lists: the same finders
 // on the same records give the same score.
-std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values) {
+std::uint8_t health_score(const reports::ReportSection& section, const ReportStageValues& values,
+                          const snapshot::SemanticFacts* semantic_facts) {
     findings::HealthCounts counts;
     counts.breaking_cycles = values.strict_cycle_counts.breaking;
     counts.structural_cycles = values.strict_cycle_counts.structural;
-    counts.dead_exports = section.dead_exports.size();
+    counts.dead_exports = findings::count_unexplained_dead_exports(section.dead_exports, semantic_facts);
     if (section.twins) {
         counts.same_language_twin_groups = findings::count_same_language_twin_groups(section.twins->exact_twins);
-        const reports::BarrelChaos& chaos = section.twins->barrel_chaos;
-        counts.barrel_issues = chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+        counts.barrel_issues = findings::count_barrel_issues(section.twins->barrel_chaos);
     }
     counts.reexport_cascades = section.cascades.size();
     counts.duplicate_export_groups = section.ranked_dups.size();
@@ -111,7 +112,7 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.coverage_gaps = coverage_gaps(files, section.command_bridges);
     section.insights = std::move(parts.insights);
     section.hub_files = std::move(parts.hub_files);
-    section.health_score = health_score(section, values);
+    section.health_score = health_score(section, values, inputs.semantic_facts);
     // The quick wins of this one section become its priority tasks; the
     // section is lent to them, not copied.
     std::vector<reports::ReportSection> alone;

@@ -41,6 +41,30 @@ void count_reached(const snapshot::SemanticFacts& facts, const std::string& key,
     ++counts.idiom_suppressed;
 }
 
+// Without reached symbols or idiom tags nothing is explained: a long list
+// is not worth a key per record.
+bool explains_any(const snapshot::SemanticFacts& facts) {
+    return !facts.reachability.reached_symbols.empty() || !facts.idiom_tags.empty();
+}
+
+// Whether the facts explain the record, counted by reason when `counts` is given.
+bool explained(const DeadExport& record, const snapshot::SemanticFacts& facts, SuppressionCounts* counts) {
+    const std::string key = record.file + "::" + record.symbol;
+    if (facts.reachability.reached_symbols.contains(key)) {
+        if (counts) count_reached(facts, key, *counts);
+        return true;
+    }
+    const auto tags = facts.idiom_tags.find(key);
+    if (tags == facts.idiom_tags.end() || !has_catalogued_tag(tags->second)) return false;
+    if (!counts) return true;
+    if (marks_public_or_metadata(tags->second) && is_makefile_path(record.file)) {
+        ++counts->make_metadata_suppressed;
+    } else {
+        ++counts->idiom_suppressed;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool is_makefile_path(std::string_view path) {
@@ -51,24 +75,8 @@ bool is_makefile_path(std::string_view path) {
 
 SuppressionCounts suppress_explained_dead_exports(std::vector<DeadExport>& dead, const snapshot::SemanticFacts& facts) {
     SuppressionCounts counts;
-    // Without reached symbols or idiom tags nothing is explained: a long list
-    // is not worth a key per record.
-    if (!facts.reachability.reached_symbols.empty() || !facts.idiom_tags.empty()) {
-        std::erase_if(dead, [&](const DeadExport& record) {
-            const std::string key = record.file + "::" + record.symbol;
-            if (facts.reachability.reached_symbols.contains(key)) {
-                count_reached(facts, key, counts);
-                return true;
-            }
-            const auto tags = facts.idiom_tags.find(key);
-            if (tags == facts.idiom_tags.end() || !has_catalogued_tag(tags->second)) return false;
-            if (marks_public_or_metadata(tags->second) && is_makefile_path(record.file)) {
-                ++counts.make_metadata_suppressed;
-            } else {
-                ++counts.idiom_suppressed;
-            }
-            return true;
-        });
+    if (explains_any(facts)) {
+        std::erase_if(dead, [&](const DeadExport& record) { return explained(record, facts, &counts); });
     }
 
     std::set<std::string> makefiles;
@@ -84,6 +92,13 @@ SuppressionCounts suppress_explained_dead_exports(std::vector<DeadExport>& dead,
             }));
     }
     return counts;
+}
+
+std::uint64_t count_unexplained_dead_exports(const std::vector<DeadExport>& dead, const snapshot::SemanticFacts* facts) {
+    if (!facts || !explains_any(*facts)) return dead.size();
+    return static_cast<std::uint64_t>(std::count_if(dead.begin(), dead.end(), [&](const DeadExport& record) {
+        return !explained(record, *facts, nullptr);
+    }));
 }
 
 }  // namespace corv::analyzer::findings

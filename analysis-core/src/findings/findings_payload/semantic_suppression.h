@@ -21,6 +21,10 @@ struct SuppressionCounts {
 // Removes the explained exports from `dead` (the others keep their order).
 SuppressionCounts suppress_explained_dead_exports(std::vector<DeadExport>& dead, const snapshot::SemanticFacts& facts);
 
+// How many of `dead` the facts (when there are any) leave: the dead exports
+// the findings list and every health score counts.
+std::uint64_t count_unexplained_dead_exports(const std::vector<DeadExport>& dead, const snapshot::SemanticFacts* facts);
+
 // "makefile", ".../makefile", "...\makefile", "*.mk" or "*.make", any case.
 bool is_makefile_path(std::string_view path);
 

@@ -23,6 +23,10 @@ CycleClassCounts count_cycle_findings(std::vector<Cycle> strict, const std::vect
     return classify_cycles(std::move(cycles), edges).counts;
 }
 
+std::uint64_t count_barrel_issues(const BarrelChaos& chaos) {
+    return chaos.missing_barrels.size() + chaos.deep_chains.size() + chaos.inconsistent_paths.size();
+}
+
 std::uint64_t count_same_language_twin_groups(const std::vector<ExactTwin>& twins) {
     return static_cast<std::uint64_t>(std::count_if(twins.begin(), twins.end(), [](const ExactTwin& twin) {
         const TwinLanguageClass language = classify_twin_group_language(twin);

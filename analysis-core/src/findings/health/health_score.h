@@ -52,16 +52,17 @@ HealthScore compute_health_score(const HealthInput& input);
 
 // The findings that a snapshot's health score weighs, by name. Every output
 // that shows the score (findings.json and its summary, agent.json, the
-// report, the language server, the MCP tools) fills these from the same
-// finders and scores them with `score_health`, so one snapshot has one score.
+// report, the language server's `corvane/health` through
+// `snapshot_health_counts`) fills these from the same finders and scores
+// them with `score_health`, so one snapshot has one score.
 struct HealthCounts {
     std::uint64_t breaking_cycles = 0;    // critical
-    std::uint64_t dead_exports = 0;       // warning: `find_dead_exports`, also listed as dead parrots
+    std::uint64_t dead_exports = 0;       // warning: `find_dead_exports` less those the semantic facts explain
     std::uint64_t same_language_twin_groups = 0;  // info: exact twins of one language
     std::uint64_t barrel_issues = 0;      // info: missing barrels, deep chains, inconsistent paths
     std::uint64_t structural_cycles = 0;  // info: strict cycles neither breaking nor diamond
-    std::uint64_t reexport_cascades = 0;  // info
-    std::uint64_t duplicate_export_groups = 0;  // a fifth of an info finding each
+    std::uint64_t reexport_cascades = 0;  // info: `find_reexport_cascades`, per root
+    std::uint64_t duplicate_export_groups = 0;  // a fifth of an info finding each: ranked groups, per root
     std::uint64_t total_files = 0;
     std::uint64_t total_lines = 0;
     bool operator==(const HealthCounts&) const = default;

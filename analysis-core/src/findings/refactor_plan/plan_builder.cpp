@@ -64,11 +64,23 @@ std::string target_path(std::string_view target, RefactorLayer layer, const std:
     return std::string(base) + "/" + directory + "/" + std::string(sub_path);
 }
 
+// The files a Rust `mod` declaration finds by their path (`util.rs`,
+// `net/mod.rs`): the crate breaks when one moves, and no shim can stand in.
+std::unordered_set<std::string_view> module_files(const std::vector<snapshot::GraphEdge>& edges) {
+    std::unordered_set<std::string_view> found;
+    for (const snapshot::GraphEdge& edge : edges) {
+        if (edge.label == "mod") found.insert(edge.to);
+    }
+    return found;
+}
+
 // Only source files that an analyser reads move; entry points stay where
 // their manifests, pages and build tools look for them, and so do pages,
-// which a browser or server opens by path and no shim can stand in for.
-bool may_move(const snapshot::FileAnalysis* record, const EntryPointFiles& entry_points) {
-    if (record == nullptr || entry_points.contains(record->path)) return false;
+// which a browser or server opens by path, and module files, which their
+// parent module finds by path.
+bool may_move(const snapshot::FileAnalysis* record, const EntryPointFiles& entry_points,
+              const std::unordered_set<std::string_view>& modules) {
+    if (record == nullptr || entry_points.contains(record->path) || modules.contains(record->path)) return false;
     const LanguageRow* row = record_row(*record);
     return row != nullptr && row->analyse != nullptr && !is_page(*record);
 }
@@ -165,6 +177,7 @@ PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_vi
     for (const snapshot::GraphEdge& edge : snapshot.edges) imports[edge.from].push_back(edge.to);
     const ConsumerIndex consumers(snapshot, core_paths);
     const EntryPointFiles entry_points(snapshot);
+    const std::unordered_set<std::string_view> modules = module_files(snapshot.edges);
 
     for (const SliceFile& file : focus->core) {
         const RefactorLayer current = classify_layer(file.path);
@@ -180,7 +193,7 @@ PlanBuild build_refactor_plan(const snapshot::Snapshot& snapshot, std::string_vi
             continue;
         }
         const auto record = records.find(file.path);
-        if (!may_move(record == records.end() ? nullptr : record->second, entry_points)) continue;
+        if (!may_move(record == records.end() ? nullptr : record->second, entry_points, modules)) continue;
         const bool cyclic = in_cycle.contains(file.path);
         const std::string moved_to = target_path(target, destination, layout, file.path);
         plan.moves.push_back({.source = file.path,

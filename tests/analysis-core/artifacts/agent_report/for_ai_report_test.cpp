@@ -94,7 +94,7 @@ TEST(ForAiReport, OnlyKotlinFilesRaiseTheCoverageWarning) {
         "OK FOR PARSED SUBSET, NOT OK FOR REPO. Likely cause: unsupported language(s) such as Objective-C / Kotlin / "
         "Java / C++ / etc. Verify repository contents before trusting this health score.";
     EXPECT_EQ(summary.coverage_warning->message, message);
-    EXPECT_LE(summary.health_score, 50);
+    EXPECT_EQ(summary.health_score, 100) << "the warning leaves the score as the findings give it";
     ASSERT_TRUE(summary.health_details);
     EXPECT_EQ(summary.health_details->certain.count, 1u);
     EXPECT_EQ(summary.health_details->certain.items,

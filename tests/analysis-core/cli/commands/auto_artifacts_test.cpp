@@ -279,7 +279,7 @@ TEST(AutoArtifacts, OnlyKotlinFilesWarnAboutCoverage) {
     ASSERT_FALSE(run.dir.empty()) << run.output.stderr_text;
     const ordered_json summary = run.document("agent.json")["summary"];
     EXPECT_TRUE(summary.contains("coverage_warning"));
-    EXPECT_LE(summary["health_score"].get<int>(), 50);
+    EXPECT_EQ(summary["health_score"], run.document("findings.json")["summary"]["health_score"]);
     EXPECT_TRUE(summary["priority"].get<std::string>().starts_with("COVERAGE_WARNING: Scanned "));
 }
 

@@ -144,7 +144,8 @@ TEST(CorvPlanFiles, AllWritesThreeFilesAndTheScriptParses) {
 }
 
 // A package whose manifest names its main and bin files, a page that loads
-// a script and a Rust crate: only the files nothing names by path move.
+// a script and a Rust crate whose root declares a module: only the files
+// nothing names by path move.
 TEST(CorvPlanEntryPoints, FilesNamedByManifestsPagesAndCratesStay) {
     FixtureRepo repo({{"package.json", "{\"name\": \"fx\", \"main\": \"src/main.js\", \"bin\": {\"fx\": \"./src/cli.js\"}}\n"},
                       {"src/main.js", "import { helper } from './helper.js';\nexport function start() { return helper(); }\n"},
@@ -167,11 +168,11 @@ TEST(CorvPlanEntryPoints, FilesNamedByManifestsPagesAndCratesStay) {
         moved.push_back(move.at("source").get<std::string>());
     }
     std::sort(moved.begin(), moved.end());
-    EXPECT_EQ(moved, (std::vector<std::string>{"crate/src/util.rs", "src/app.js", "src/helper.js"}));
+    EXPECT_EQ(moved, (std::vector<std::string>{"src/app.js", "src/helper.js"}));
 }
 
-// A module used by four files of a Python package and of a Rust crate: the
-// plan shims it.
+// A module used by four files of a Python package, which the plan shims,
+// and of a Rust crate, which stays.
 const std::vector<FixtureFile> kPythonPackage = [] {
     std::vector<FixtureFile> files = {
         {"pyproject.toml", "[project]\nname = \"pkg\"\n"},
@@ -236,15 +237,16 @@ TEST(CorvPlanShims, PythonImportersStillImport) {
     EXPECT_EQ(ran->exit_code, 0) << process_failure(ran);
 }
 
-TEST(CorvPlanShims, RustImportersStillCompile) {
-    const auto rustc = platform::run_process({.argv = {"rustc", "--version"}});
-    if (!rustc || !rustc->success()) GTEST_SKIP() << "rustc is not on PATH: the Rust shim is not compiled";
+// A Rust module file is found by its parent's `mod` declaration: moved, the
+// crate no longer builds, and no shim can stand in. The plan leaves every
+// one where it is, and the crate builds as it did.
+TEST(CorvPlanShims, RustModuleFilesStay) {
     FixtureRepo repo(kRustCrate, FixtureRepo::Git::Commit);
-    ASSERT_EQ(apply_shims(repo, "src"), std::vector<std::string>{"src/kernel/models/user.rs"});
-    // The modules of the new place, as whoever moves the file declares them.
-    std::ofstream(repo.path() / "src/lib.rs", std::ios::app) << "pub mod kernel;\n";
-    repo.write("src/kernel/mod.rs", "pub mod models;\n");
-    repo.write("src/kernel/models/mod.rs", "pub mod user;\n");
+    const CliOutput plan = run_cli({.args = {"plan", "src", "--json"}, .cwd = repo.path().string()});
+    ASSERT_EQ(plan.status, 0) << plan.stderr_text;
+    EXPECT_EQ(plan.stdout_text, "No files need reorganization in src\n");
+    const auto rustc = platform::run_process({.argv = {"rustc", "--version"}});
+    if (!rustc || !rustc->success()) GTEST_SKIP() << "rustc is not on PATH: the crate is not compiled";
     const auto built = platform::run_process({.argv = {"rustc", "--edition", "2021", "--crate-type", "lib",
                                                        "--crate-name", "shop", "--out-dir", "target", "src/lib.rs"},
                                               .cwd = repo.path().string()});

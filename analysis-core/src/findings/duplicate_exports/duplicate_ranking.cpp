@@ -1,4 +1,4 @@
-#include "scan/duplicate_ranking.h"
+#include "findings/duplicate_exports/duplicate_ranking.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "findings/twins/ignored_twin_names.h"
 #include "findings/twins/twin_rules.h"
 
-namespace corv::analyzer {
+namespace corv::analyzer::findings {
 
 namespace {
 
@@ -30,12 +30,12 @@ struct Candidate {
 std::optional<Candidate> candidate(const std::string& name, const std::vector<std::string>& listed,
                                    const DuplicateFilter& filter) {
     if (listed.size() < 2 || is_common_duplicate_name(name)) return std::nullopt;
-    Candidate group{&name, findings::unique_in_order(listed), 0, {}};
+    Candidate group{&name, unique_in_order(listed), 0, {}};
     if (filter.exclude_report) {
         std::erase_if(group.files, [&](const std::string& file) { return filter.exclude_report->matches(file); });
     }
     if (group.files.size() < 2) return std::nullopt;
-    for (const std::string& file : group.files) group.dev_count += findings::is_story_or_fixture_path(file) ? 1 : 0;
+    for (const std::string& file : group.files) group.dev_count += is_story_or_fixture_path(file) ? 1 : 0;
     if (group.dev_count == group.files.size()) return std::nullopt;
     if (filter.focus && std::none_of(group.files.begin(), group.files.end(),
                                      [&](const std::string& file) { return filter.focus->matches(file); })) {
@@ -75,10 +75,10 @@ RankedDup ranked(Candidate& group) {
         if (file != dup.canonical) dup.refactors.push_back(file);
     }
     std::set<std::string> packages;
-    for (const std::string& file : group.files) packages.insert(findings::module_dir_of_path(file));
+    for (const std::string& file : group.files) packages.insert(module_dir_of_path(file));
     dup.packages.assign(packages.begin(), packages.end());
-    dup.is_cross_lang = findings::spans_multiple_languages(group.files);
-    findings::TwinReason reason = findings::explain_twin_reason(dup.name, group.files, dup.packages);
+    dup.is_cross_lang = spans_multiple_languages(group.files);
+    TwinReason reason = explain_twin_reason(dup.name, group.files, dup.packages);
     dup.severity = reason.severity;
     dup.reason = std::move(reason.text);
     dup.files = std::move(group.files);
@@ -89,7 +89,7 @@ RankedDup ranked(Candidate& group) {
 
 // The ranking compares names case-insensitively: every capitalisation of a
 // common name is as common.
-bool is_common_duplicate_name(std::string_view name) { return findings::is_ignored_twin_name(text::to_lower(name)); }
+bool is_common_duplicate_name(std::string_view name) { return is_ignored_twin_name(text::to_lower(name)); }
 
 std::vector<RankedDup> rank_duplicates(const std::map<std::string, std::vector<std::string>>& export_index,
                                        const std::vector<snapshot::FileAnalysis>& files, DuplicateFilter filter) {
@@ -108,4 +108,4 @@ std::vector<RankedDup> rank_duplicates(const std::map<std::string, std::vector<s
     return dups;
 }
 
-}  // namespace corv::analyzer
+}  // namespace corv::analyzer::findings

@@ -1,7 +1,7 @@
-// The ranking of duplicate exports, shared by the scan and the rebuild from
-// a snapshot: names exported by several files of a root, less the names in
-// common use and those only development files export, scored, explained and
-// sorted most severe first.
+// The ranking of duplicate exports, shared by the scan, the rebuild from a
+// snapshot and the servers: names exported by several files of a root, less
+// the names in common use and those only development files export, scored,
+// explained and sorted most severe first.
 #pragma once
 
 #include <map>
@@ -13,7 +13,7 @@
 #include "reports/model/duplicate_records.h"
 #include "snapshot/snapshot.h"
 
-namespace corv::analyzer {
+namespace corv::analyzer::findings {
 
 // The files the report leaves out and the files it focuses on; a group
 // keeps only the files not excluded and must touch the focus.
@@ -34,4 +34,4 @@ std::vector<reports::RankedDup> rank_duplicates(const std::map<std::string, std:
                                                 const std::vector<snapshot::FileAnalysis>& files,
                                                 DuplicateFilter filter = {});
 
-}  // namespace corv::analyzer
+}  // namespace corv::analyzer::findings
