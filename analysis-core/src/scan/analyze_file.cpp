@@ -244,7 +244,10 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
     const std::string& text = *read;
     const FileFacts facts = file_facts(canonical, text);
     std::optional<std::string_view> reason = unanalysed_reason(text.size(), text);
-    if (!reason && reads_syntax_tree(facts, relative_path)) reason = minified_reason(text);
+    if (!reason) {
+        std::optional<std::string_view> minified = minified_reason(text);
+        if (minified && reads_syntax_tree(facts, relative_path)) reason = minified;
+    }
     if (reason) {
         warnings.push_back(unanalysed_warning(paths::from_native(canonical), *reason));
         return unanalysed_record(std::move(relative_path), facts, text::count_lines(text));
