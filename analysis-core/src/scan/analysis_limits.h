@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxRecordListEntries = 20'000;
 
 // Why `text` reads as minified code: one line over 64 KiB, or lines of more
 // than 1,000 bytes on average; nullopt when it does not. A text under 64 KiB
-// never does: it is cheap to analyse whatever its lines.
+// never does: it is cheap to analyse whatever its lines. Long line comments
+// (an inline source map after ordinary code) are not counted.
 inline constexpr std::size_t kMinifiedLineBytes = 64 * 1024;
 inline constexpr std::size_t kMinifiedMeanLineBytes = 1000;
 std::optional<std::string_view> minified_reason(std::string_view text);

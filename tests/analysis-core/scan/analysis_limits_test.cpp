@@ -77,6 +77,8 @@ TEST(AnalysisLimits, MinifiedTextIsToldByItsLongestOrMeanLine) {
         {"a line of exactly 64 KiB", ordinary + std::string(64 * 1024, 'x') + "\n", std::nullopt},
         {"one line over 64 KiB", ordinary + std::string(64 * 1024 + 1, 'x'), "minified (a line over 64 KiB)"},
         {"long lines on average", numbered(std::string(1'100, 'x'), "\n", 70), "minified (mean line length over 1,000)"},
+        {"an inline source map after code", "let a = 1;\n//# sourceMappingURL=data:," + std::string(100'000, 'A'),
+         std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(analyzer::minified_reason(c.text), c.reason) << c.name;
 }
