@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "scan/analysis_memory.h"
@@ -42,9 +43,8 @@ TEST(AnalysisMemoryBudget, SharesThatFitTogetherAreHeldTogether) {
 }
 
 TEST(AnalysisMemoryBudget, ALaneGivesBackWhatTheAnalysisGaveOrThrew) {
-    EXPECT_EQ(analyse_within_budget(kLaneFileBytes, [] { return std::this_thread::get_id(); }) ==
-                  std::this_thread::get_id(),
-              false);
+    EXPECT_NE(analyse_within_budget(kLaneFileBytes, [] { return std::this_thread::get_id(); }),
+              std::this_thread::get_id());
     EXPECT_EQ(analyse_within_budget(kLaneFileBytes - 1, [] { return std::this_thread::get_id(); }),
               std::this_thread::get_id());
     EXPECT_THROW(analyse_within_budget(kLaneFileBytes, []() -> int { throw std::bad_alloc(); }), std::bad_alloc);
