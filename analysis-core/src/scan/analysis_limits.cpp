@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 
 #include "platform/fd_io.h"
@@ -25,6 +26,39 @@ Result<UnreadFileFacts> read_unread_file_facts(const fs::path& canonical) {
     // As text::count_lines: a last line without its newline counts too.
     if (!ends_with_newline) ++facts.lines;
     return facts;
+}
+
+namespace {
+
+// A line comment ("//", after blanks): one token to the parser however long,
+// as an inline source map is.
+bool is_line_comment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line.substr(first, 2) == "//";
+}
+
+}  // namespace
+
+std::optional<std::string_view> minified_reason(std::string_view text) {
+    if (text.size() < kMinifiedLineBytes) return std::nullopt;
+    std::size_t code_lines = 0;
+    std::size_t code_bytes = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const void* found = std::memchr(text.data() + start, '\n', text.size() - start);
+        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                                      : text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() > kMinifiedMeanLineBytes && is_line_comment(line)) continue;
+        if (line.size() > kMinifiedLineBytes) return "minified (a line over 64 KiB)";
+        ++code_lines;
+        code_bytes += line.size() + 1;
+    }
+    if (code_lines > 0 && code_bytes / code_lines > kMinifiedMeanLineBytes) {
+        return "minified (mean line length over 1,000)";
+    }
+    return std::nullopt;
 }
 
 std::string unanalysed_warning(std::string_view shown_path, std::string_view reason) {

@@ -1,6 +1,7 @@
 // Bounds on the work one repository file can cause: a file too large, or
 // holding a NUL near its start, is recorded without analysis
-// (snapshot/analysis_bounds.h), and the record
+// (snapshot/analysis_bounds.h), so is minified code for the syntax tree, and
+// so is a file whose analysis ran out of memory; the record
 // lists that grow with a file's text are cut to a fixed length. Every cut is
 // reported with one warning naming the file. Deciding what a file is and
 // analysing it stay with analyze_file.
@@ -24,6 +25,17 @@ using snapshot::kMaxAnalysedFileBytes;
 using snapshot::kNulSniffBytes;
 using snapshot::unanalysed_reason;
 inline constexpr std::size_t kMaxRecordListEntries = 20'000;
+
+// Why `text` reads as minified code: one line over 64 KiB, or lines of more
+// than 1,000 bytes on average; nullopt when it does not. A text under 64 KiB
+// never does: it is cheap to analyse whatever its lines. Long line comments
+// (an inline source map after ordinary code) are not counted.
+inline constexpr std::size_t kMinifiedLineBytes = 64 * 1024;
+inline constexpr std::size_t kMinifiedMeanLineBytes = 1000;
+std::optional<std::string_view> minified_reason(std::string_view text);
+
+// The reason given for a file whose analysis ran out of memory.
+inline constexpr std::string_view kOutOfMemoryReason = "out of memory while analysing";
 
 // The facts an unanalysed file over the size limit is recorded with, read
 // without holding the file: its first bytes (for the "#!" line) and its line

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 #include <variant>
 
@@ -16,6 +17,7 @@
 #include "lang/registry.h"
 #include "lang/rust/cargo_manifest.h"
 #include "scan/analysis_limits.h"
+#include "scan/analysis_memory.h"
 #include "snapshot/new_file_analysis.h"
 #include "support/path_confinement.h"
 
@@ -160,6 +162,31 @@ snapshot::FileAnalysis unanalysed_record(std::string relative_path, const FileFa
     return record;
 }
 
+// Whether the file's analyser builds the full syntax tree (the JS/TS row,
+// also the fallback of files no other row takes), whose cost minified code
+// multiplies.
+bool reads_syntax_tree(const FileFacts& facts, std::string_view relative_path) {
+    return !read_by_no_analyser(facts, relative_path) && analyser_row(facts).name == "js";
+}
+
+snapshot::FileAnalysis analysed_record(const FileFacts& facts, const std::string& relative_path, std::string_view text,
+                                       const fs::path& canonical, const FileAnalysisContext& context,
+                                       AnalysisWarnings& warnings) {
+    snapshot::FileAnalysis record = run_analyser(facts, relative_path, text, canonical, context, warnings);
+    cap_record_lists(record, paths::from_native(canonical), warnings);
+
+    record.loc = text::count_lines(text);
+    if (context.search_text) add_matches(record, text, *context.search_text);
+    record.language = language_of(facts);
+    stamp_path_facts(record, relative_path);
+
+    add_cargo_facts(record, canonical, facts, context.root, *context.resolver.probes);
+    if (const LanguageRow* row = resolution_row(facts); row != nullptr && row->resolve != nullptr) {
+        row->resolve(record, canonical, context);
+    }
+    return record;
+}
+
 Error vanished(const fs::path& path, Error error, AnalysisWarnings& warnings) {
     warnings.push_back("[corvane][warn] Skipping file that disappeared: " + paths::from_native(path));
     return error;
@@ -216,23 +243,24 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
     }
     const std::string& text = *read;
     const FileFacts facts = file_facts(canonical, text);
-    if (std::optional<std::string_view> reason = unanalysed_reason(text.size(), text)) {
+    std::optional<std::string_view> reason = unanalysed_reason(text.size(), text);
+    if (!reason) {
+        std::optional<std::string_view> minified = minified_reason(text);
+        if (minified && reads_syntax_tree(facts, relative_path)) reason = minified;
+    }
+    if (reason) {
         warnings.push_back(unanalysed_warning(paths::from_native(canonical), *reason));
         return unanalysed_record(std::move(relative_path), facts, text::count_lines(text));
     }
-    snapshot::FileAnalysis record = run_analyser(facts, relative_path, text, canonical, context, warnings);
-    cap_record_lists(record, paths::from_native(canonical), warnings);
-
-    record.loc = text::count_lines(text);
-    if (context.search_text) add_matches(record, text, *context.search_text);
-    record.language = language_of(facts);
-    stamp_path_facts(record, relative_path);
-
-    add_cargo_facts(record, canonical, facts, context.root, *context.resolver.probes);
-    if (const LanguageRow* row = resolution_row(facts); row != nullptr && row->resolve != nullptr) {
-        row->resolve(record, canonical, context);
-    }
-    return record;
+    return analyse_within_budget(text.size(), [&] {
+        try {
+            return analysed_record(facts, relative_path, text, canonical, context, warnings);
+        } catch (const std::bad_alloc&) {
+            // What the analysis held is freed by now: the rest of the scan goes on.
+            warnings.push_back(unanalysed_warning(paths::from_native(canonical), kOutOfMemoryReason));
+            return unanalysed_record(relative_path, facts, text::count_lines(text));
+        }
+    });
 }
 
 }  // namespace corv::analyzer

@@ -2,7 +2,10 @@
 // and non-UTF-8 files, asks the language table for the file's analyser (by
 // extension, Makefile name or "#!" line), and stamps the language-independent facts (line count,
 // language, kind, resource kind, test and generated marks, search matches,
-// Cargo facts, resolved imports) onto the record the analyser returns.
+// Cargo facts, resolved imports) onto the record the analyser returns. A large
+// file's analysis waits for its share of the process's memory budget
+// (analysis_memory.h); minified code for the syntax tree, and a file whose
+// analysis runs out of memory, are recorded without analysis with a warning.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,9 @@
 #include "lang/js/syntax_tree.h"
 
 #include <array>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -73,14 +75,47 @@ const Grammar& grammar_for(bool jsx) {
     return jsx ? tsx : typescript;
 }
 
+// The parser runtime ends the process when an allocation fails; these throw
+// instead, so that only the analysis of the file at hand fails (it is then
+// recorded without analysis) and the run goes on.
+void* malloc_or_throw(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block == nullptr && size > 0) throw std::bad_alloc();
+    return block;
+}
+void* calloc_or_throw(std::size_t count, std::size_t size) {
+    void* block = std::calloc(count, size);
+    if (block == nullptr && count > 0 && size > 0) throw std::bad_alloc();
+    return block;
+}
+void* realloc_or_throw(void* block, std::size_t size) {
+    void* grown = std::realloc(block, size);
+    if (grown == nullptr && size > 0) throw std::bad_alloc();
+    return grown;
+}
+
 // One parser per thread: a scan analyses files on several threads at once.
-TSParser* thread_parser() {
-    struct ParserHolder {
-        TSParser* parser = ts_parser_new();
-        ~ParserHolder() { ts_parser_delete(parser); }
-    };
+struct ParserHolder {
+    TSParser* parser = new_parser();
+    ~ParserHolder() { ts_parser_delete(parser); }
+
+    static TSParser* new_parser() {
+        static const bool throwing = (ts_set_allocator(malloc_or_throw, calloc_or_throw, realloc_or_throw, std::free),
+                                      true);
+        (void)throwing;
+        return ts_parser_new();
+    }
+    // A parse that ran out of memory left the parser midway, from where the
+    // next parse would go on: it is replaced.
+    void replace() {
+        ts_parser_delete(parser);
+        parser = new_parser();
+    }
+};
+
+ParserHolder& thread_parser() {
     thread_local ParserHolder holder;
-    return holder.parser;
+    return holder;
 }
 
 // A cursor reused for every child listing of this thread: creating one per
@@ -276,9 +311,15 @@ std::unique_ptr<Program> parse(std::string_view text, ParseMode mode) {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
         return std::make_unique<Program>(text, mode, nullptr, &grammar);
     }
-    TSParser* parser = thread_parser();
-    ts_parser_set_language(parser, grammar.language);
-    TSTree* tree = ts_parser_parse_string(parser, nullptr, text.data(), static_cast<std::uint32_t>(text.size()));
+    ParserHolder& holder = thread_parser();
+    ts_parser_set_language(holder.parser, grammar.language);
+    TSTree* tree = nullptr;
+    try {
+        tree = ts_parser_parse_string(holder.parser, nullptr, text.data(), static_cast<std::uint32_t>(text.size()));
+    } catch (const std::bad_alloc&) {
+        holder.replace();
+        throw;
+    }
     return std::make_unique<Program>(text, mode, tree, &grammar);
 }
 

@@ -171,6 +171,7 @@ private:
 // than the parser can address (4 GiB) yields an empty program and one
 // diagnostic. The grammar reads modules and scripts alike: the mode's module
 // kind is kept for the callers that care, only `jsx` changes the parse.
+// When memory runs out, std::bad_alloc is thrown, as from any allocation.
 std::unique_ptr<Program> parse(std::string_view text, ParseMode mode);
 
 }  // namespace corv::analyzer::js

@@ -1,9 +1,15 @@
 // The parser facility: typed view, diagnostics, deep nesting, and the
 // semantic analysis (scopes, hoisting, symbols, references, redeclarations).
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "lang/js/literals.h"
@@ -71,6 +77,37 @@ TEST(JsSyntaxTree, DeeplyNestedCodeDoesNotExhaustTheStack) {
     const SemanticModel model = analyze_semantics(*program);
     EXPECT_NE(find_symbol(model, "x"), nullptr);
     EXPECT_GT(model.scopes.size(), static_cast<std::size_t>(depth));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Runs in a child: with little address space left, parsing a large text
+// throws std::bad_alloc, and the thread's next parse reads a small text whole.
+[[noreturn]] void parse_with_little_memory_left() {
+    std::string large;
+    for (int i = 0; large.size() < 8'000'000; ++i) large += "f" + std::to_string(i) + "(a, [b, c], { d: e });\n";
+    std::size_t mapped_pages = 0;
+    std::ifstream("/proc/self/statm") >> mapped_pages;
+    const rlim_t bytes = mapped_pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64ULL << 20);
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    try {
+        (void)parse(large, ts_mode);
+        std::_Exit(3);
+    } catch (const std::bad_alloc&) {
+    }
+    large = std::string();
+    std::_Exit(parse("export const a = 1;\nlet b = 2;\n", ts_mode)->statements().size() == 2 ? 0 : 4);
+}
+
+TEST(JsSyntaxTree, AParseOutOfMemoryThrowsAndTheNextParseStartsAfresh) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizer runtime's shadow memory needs more address space than the limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(parse_with_little_memory_left(), ::testing::ExitedWithCode(0), ::testing::_);
 }
 
 TEST(JsLiterals, DecodesEscapes) {
