@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "common/paths/paths.h"
 #include "common/text/utf8.h"
@@ -108,7 +109,11 @@ std::set<std::string_view> folders_holding(const std::vector<snapshot::FileAnaly
 }
 
 std::optional<std::string> read_manifest(const fs::path& root, const std::string& manifest) {
-    Result<std::string> text = fs_utils::read_file_within_root(root, root / manifest);
+    // Most folders hold none: one look settles that, before the confined
+    // read resolves the path step by step.
+    const fs::path path = root / manifest;
+    if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
+    Result<std::string> text = fs_utils::read_file_within_root(root, path);
     if (!text || !text::is_valid_utf8(*text)) return std::nullopt;
     return std::move(*text);
 }
