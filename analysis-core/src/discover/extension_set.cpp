@@ -7,8 +7,8 @@ namespace corv::analyzer {
 
 namespace {
 
-constexpr std::array<std::string_view, 36> kDefaultExtensions = {
-    "ts",  "tsx",  "js",       "jsx",  "mjs", "cjs", "rs", "css",  "scss", "sass", "less", "html",
+constexpr std::array<std::string_view, 38> kDefaultExtensions = {
+    "ts",  "tsx",  "js",       "jsx",  "mjs", "cjs", "mts", "cts", "rs", "css",  "scss", "sass", "less", "html",
     "htm", "py",   "svelte",   "vue",  "astro", "toml", "md", "markdown", "yaml", "yml", "dart", "go",
     "sh",  "bash", "zsh",      "fish", "mk",  "make", "zig", "zon", "kt",   "kts",  "swift", "rb",
 };

@@ -20,7 +20,7 @@ struct ExtensionSet {
     std::string key;
 };
 
-// The 36 extensions a scan uses when it is given no other set, in their
+// The 38 extensions a scan uses when it is given no other set, in their
 // fixed order.
 std::span<const std::string_view> default_extension_list();
 

@@ -111,7 +111,7 @@ std::string classify_file_kind(std::string_view relative_path) {
 }
 
 std::string language_for_extension(std::string_view extension) {
-    if (is_one_of(extension, {"ts", "tsx"})) return "ts";
+    if (is_one_of(extension, {"ts", "tsx", "mts", "cts"})) return "ts";
     if (is_one_of(extension, {"js", "jsx", "mjs", "cjs"})) return "js";
     if (extension == "rb") return "ruby";
     if (is_one_of(extension, {"kt", "kts"})) return "kotlin";

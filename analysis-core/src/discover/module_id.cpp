@@ -28,13 +28,15 @@ struct Ending {
     std::uint64_t packed;
 };
 
-constexpr std::array<Ending, 12> kEndings = {{
+constexpr std::array<Ending, 14> kEndings = {{
     {"ts", "ts"},
     {"tsx", "ts"},
     {"js", "ts"},
     {"jsx", "ts"},
     {"mjs", "ts"},
     {"cjs", "ts"},
+    {"mts", "ts"},
+    {"cts", "ts"},
     {"rs", "rs"},
     {"py", "py"},
     {"css", "css"},

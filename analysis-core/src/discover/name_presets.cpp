@@ -16,13 +16,17 @@ NameSet set_of(std::initializer_list<std::string_view> names) {
 
 }  // namespace
 
-NameSet code_extension_set() { return set_of({"ts", "tsx", "js", "jsx", "mjs", "cjs", "rs", "css", "py"}); }
-
-NameSet web_extension_set() {
-    return set_of({"css", "scss", "sass", "less", "ts", "tsx", "js", "jsx", "mjs", "cjs"});
+NameSet code_extension_set() {
+    return set_of({"ts", "tsx", "js", "jsx", "mjs", "cjs", "mts", "cts", "rs", "css", "py"});
 }
 
-NameSet script_extension_set() { return set_of({"ts", "tsx", "js", "jsx", "mjs", "cjs", "rs", "css"}); }
+NameSet web_extension_set() {
+    return set_of({"css", "scss", "sass", "less", "ts", "tsx", "js", "jsx", "mjs", "cjs", "mts", "cts"});
+}
+
+NameSet script_extension_set() {
+    return set_of({"ts", "tsx", "js", "jsx", "mjs", "cjs", "mts", "cts", "rs", "css"});
+}
 
 NameSet entry_fn_name_set() { return set_of({"main", "run", "setup", "test_*", "tests_*"}); }
 

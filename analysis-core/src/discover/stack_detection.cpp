@@ -89,7 +89,7 @@ bool src_has_vue_file(const fs::path& dir) {
 
 // What a component rule (Svelte, Astro, Vue) adds besides its own
 // extension: components import plain modules, which must be scanned too.
-constexpr std::array<std::string_view, 6> kJsFamily = {"ts", "tsx", "js", "jsx", "mjs", "cjs"};
+constexpr std::array<std::string_view, 8> kJsFamily = {"ts", "tsx", "js", "jsx", "mjs", "cjs", "mts", "cts"};
 
 struct Detection {
     DetectedStack stack;

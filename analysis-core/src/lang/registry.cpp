@@ -40,7 +40,8 @@ constexpr std::array<std::string_view, 2> kHtml = {"htm", "html"};
 constexpr std::array<std::string_view, 1> kDart = {"dart"};
 constexpr std::array<std::string_view, 1> kSwift = {"swift"};
 constexpr std::array<std::string_view, 3> kUnread = {"rb", "kt", "kts"};
-constexpr std::array<std::string_view, 9> kJsFamily = {"ts", "js", "tsx", "jsx", "mjs", "cjs", "vue", "astro", "svelte"};
+constexpr std::array<std::string_view, 11> kJsFamily = {"ts",  "js",  "tsx", "jsx",   "mjs",   "cjs",
+                                                        "mts", "cts", "vue", "astro", "svelte"};
 
 bool has_makefile_name(const FileFacts& facts) { return facts.makefile_name; }
 bool has_shell_shebang(const FileFacts& facts) { return facts.shell_shebang; }

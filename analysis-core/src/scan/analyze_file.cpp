@@ -34,8 +34,8 @@ constexpr std::array<std::string_view, 42> kBinaryExtensions = {
     "svg",  "woff", "woff2", "ttf", "eot",  "otf", "exe",  "dll",   "so",  "dylib", "node", "wasm", "bin", "o",
     "a",    "lib",  "pyc",  "pyo", "pdf",  "doc", "docx", "xls",   "xlsx", "mp3", "mp4", "avi", "mov", "wav"};
 
-constexpr std::array<std::string_view, 35> kTextExtensions = {
-    "rs",  "ts",  "tsx",   "js",   "jsx",  "mjs", "cjs", "py",   "rb",   "go",   "dart", "svelte",
+constexpr std::array<std::string_view, 37> kTextExtensions = {
+    "rs",  "ts",  "tsx",   "js",   "jsx",  "mjs", "cjs", "mts", "cts", "py",   "rb",   "go",   "dart", "svelte",
     "vue", "astro", "kt",  "kts",  "css",  "scss", "less", "html", "json", "yaml", "yml",  "toml",
     "md",  "txt", "sh",    "bash", "zsh",  "fish", "mk",  "make", "zig",  "zon",  "swift"};
 

@@ -19,9 +19,9 @@ namespace corv::analyzer {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kBarrelSuffixes = {
-    "/index.ts",  "/index.js",  "/index.rs",     "/index.tsx", "/index.jsx",
-    "/index.mjs", "/index.cjs", "/index.svelte", "/index.vue", "/index.astro"};
+constexpr std::array<std::string_view, 12> kBarrelSuffixes = {
+    "/index.ts",  "/index.js",  "/index.rs",  "/index.tsx",    "/index.jsx", "/index.mjs",
+    "/index.cjs", "/index.mts", "/index.cts", "/index.svelte", "/index.vue", "/index.astro"};
 
 bool is_barrel_candidate(const snapshot::FileAnalysis& file) {
     if (file.reexports.empty()) return false;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "passes/entrypoints/entrypoint_drift.h"
 #include "passes/entrypoints/entrypoint_summaries.h"
 #include "passes/later_passes.h"
+#include "passes/manifests/declared_entry_points.h"
 #include "passes/manifests/manifest_summaries.h"
 #include "passes/semantic/override_catalogues.h"
 #include "platform/stdio.h"
@@ -323,6 +325,10 @@ Result<void> run_scan(const std::vector<std::string>& roots, ScanConfig config, 
     }
 
     snapshot::Snapshot snapshot = snapshot::new_snapshot_metadata(roots);
+    for (const RootScanResult& root : scan.contexts) {
+        std::vector<snapshot::DeclaredEntryPoint> declared = collect_declared_entry_points(root.root, root.files);
+        std::move(declared.begin(), declared.end(), std::back_inserter(snapshot.metadata.declared_entry_points));
+    }
     // Only the artifacts read the roots' own edges, export index and barrels.
     // The texts point into the previous document, which the context keeps
     // mapped until the save has written them.

@@ -190,6 +190,29 @@ void describe(V& v, EntrypointDriftSummary& r) {
     v("declared_unresolved", r.declared_unresolved, rules::defaulted);
 }
 
+// What a manifest names as a file to run or load, where the manifest
+// summaries do not hold it: the entries of the package.json files below a
+// root (and what the summary of a root's own leaves out: every condition of
+// an export, "typings" beside "types"), and every pyproject.toml's scripts
+// and entry points, whose summary keeps only their names.
+struct DeclaredEntryPoint {
+    static constexpr std::string_view record_name = "DeclaredEntryPoint";
+    std::string manifest;  // the manifest's path below its root, '/' separators
+    // "bin", "exports", "project.scripts", ...; empty for the index file
+    // Node loads from a named package without "main".
+    std::string field;
+    // As written: a path from the manifest's folder, or a Python object
+    // reference ("pkg.cli:main").
+    std::string target;
+    bool operator==(const DeclaredEntryPoint&) const = default;
+};
+template <class V>
+void describe(V& v, DeclaredEntryPoint& r) {
+    v("manifest", r.manifest, rules::required);
+    v("field", r.field, rules::required);
+    v("target", r.target, rules::required);
+}
+
 // The snapshot header.
 struct SnapshotMetadata {
     static constexpr std::string_view record_name = "SnapshotMetadata";
@@ -209,6 +232,9 @@ struct SnapshotMetadata {
     std::optional<std::string> git_branch;
     std::optional<std::string> git_commit;
     std::optional<std::string> git_scan_id;
+    // Left out when empty, so that documents without it read and write as
+    // before.
+    std::vector<DeclaredEntryPoint> declared_entry_points;
     bool operator==(const SnapshotMetadata&) const = default;
 };
 template <class V>
@@ -229,6 +255,8 @@ void describe(V& v, SnapshotMetadata& r) {
     v("git_branch", r.git_branch, rules::nullable_trailing);
     v("git_commit", r.git_commit, rules::nullable_trailing);
     v("git_scan_id", r.git_scan_id, rules::nullable_trailing);
+    v("declared_entry_points", r.declared_entry_points,
+      Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
 }
 
 }  // namespace corv::snapshot

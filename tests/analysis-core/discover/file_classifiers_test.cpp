@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifierCase{"GNUmakefile", "#!/bin/bash\nall:\n", "code", std::nullopt, false, false, "shell"},
         ClassifierCase{"notes", "", "code", std::nullopt, false, false, ""},
         ClassifierCase{"src/Widget.KT", "", "code", std::nullopt, false, false, "kotlin"},
-        ClassifierCase{"src/main.mts", "", "code", std::nullopt, false, false, "mts"}));
+        ClassifierCase{"src/main.mts", "", "code", std::nullopt, false, false, "ts"}));
 
 TEST(AnalyzeFile, CountsLines) {
     testing::TempDir dir;

@@ -143,6 +143,22 @@ TEST(ScanRoot, EdgesBarrelsAndExportIndex) {
     EXPECT_FALSE(result->export_index.contains("NAME"));
 }
 
+TEST(ScanRoot, TypeScriptModuleIndexFilesAreBarrels) {
+    FixtureRepo repo({
+        {"esm/index.mts", "export * from './a.mjs';\nexport { b } from './b.mjs';\n"},
+        {"esm/a.mts", "export const a = 1;\n"},
+        {"esm/b.mts", "export const b = 1;\n"},
+        {"cjs/index.cts", "export * from './c.cjs';\n"},
+        {"cjs/c.cts", "export const c = 1;\n"},
+    });
+    Result<RootScanResult> result = analyze_root(repo.path(), context_for(repo.path()), 4);
+    ASSERT_TRUE(result.ok()) << render_display(result.error());
+    ASSERT_EQ(result->barrels.size(), 2u);
+    EXPECT_EQ(result->barrels[0].path, "cjs/index.cts");
+    EXPECT_EQ(result->barrels[1].path, "esm/index.mts");
+    EXPECT_EQ(result->barrels[1].reexport_count, 2u);
+}
+
 // A name exported by stories or fixtures as well as product code counts those
 // files as development copies, which weigh half in the score; the first
 // exporting file in walk order is the canonical one.

@@ -360,5 +360,22 @@ TEST(SnapshotWriter, BridgeAndManifestListsWriteAsArrays) {
     EXPECT_EQ(text, "[]");
 }
 
+TEST(SnapshotWriter, DeclaredEntryPointsAreWrittenLastAndOnlyWhenThere) {
+    Snapshot snapshot = populated_snapshot();
+    snapshot.metadata.declared_entry_points = {{"packages/p/package.json", "bin", "./lib/cli.js"},
+                                               {"pyproject.toml", "project.scripts", "tool.cli:main"}};
+    const auto written = write_snapshot_json(snapshot);
+    ASSERT_TRUE(written.ok()) << written.error().message;
+    const auto metadata = nlohmann::ordered_json::parse(*written).at("metadata");
+    EXPECT_EQ(metadata.back(), nlohmann::ordered_json::parse(
+                                   R"([{"manifest":"packages/p/package.json","field":"bin","target":"./lib/cli.js"},)"
+                                   R"({"manifest":"pyproject.toml","field":"project.scripts","target":"tool.cli:main"}])"));
+    const auto read = parse_snapshot_json(*written);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(*read, snapshot);
+    // Without any, the document is the one written before the member existed.
+    EXPECT_EQ(write_snapshot_json(populated_snapshot()).value().find("declared_entry_points"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace corv::snapshot

@@ -160,7 +160,9 @@ UnknownDependents::UnknownDependents(const snapshot::Snapshot& snapshot) : entry
 std::optional<UnknownReason> UnknownDependents::reason(const snapshot::FileAnalysis& file) const {
     const std::string path = stored_form(file.path);
     const std::string_view name = paths::file_name(path).value_or(path);
-    if (entry_points_.contains(path)) return UnknownReason{path + " is an entry point"};
+    if (const std::optional<std::string> named_by = entry_points_.named_by(path)) {
+        return UnknownReason{path + " is an entry point" + (named_by->empty() ? "" : " named by " + *named_by)};
+    }
     const LanguageRow* row = record_row(file);
     const std::string language = file.language.empty() ? std::string(paths::extension(name).value_or(name))
                                                        : file.language;

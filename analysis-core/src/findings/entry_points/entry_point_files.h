@@ -1,7 +1,10 @@
 // The files something outside the import graph starts or finds by their
 // place: what a manifest names (package.json `main`, or the package's index
-// file without one, `module`, `types`, `bin` and `exports`; Cargo `[lib]` and
-// `[[bin]]` paths and the targets a Cargo manifest records), what a page
+// file without one, `module`, `types`, `bin` and `exports`, at a root or
+// below it; Cargo `[lib]` and `[[bin]]` paths and the targets a Cargo
+// manifest records; the modules of a pyproject.toml's scripts and entry
+// points, `pkg/mod.py` or `pkg/mod/__init__.py` beside it or under its
+// `src/`), what a page
 // loads (`<script src>`), what the scan recorded as an entry point, and the
 // files a tool looks for by name or place (crate roots `lib.rs`, `main.rs`,
 // `build.rs`, Cargo's `src/bin/*.rs`, `tests/*.rs`, `benches/*.rs` and
@@ -13,7 +16,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <optional>
+#include <unordered_map>
 
 #include "snapshot/snapshot.h"
 
@@ -30,11 +34,21 @@ public:
     // names src/main.js and src/index.js as Node resolves them.
     bool contains(std::string_view path) const;
 
-private:
-    // `named` relative to the directory `base` (stored form, "" for the top).
-    void add(std::string_view base, std::string_view named);
+    // What names the file as an entry point: the manifest and its field
+    // ("packages/p/package.json bin") or the page ("web/index.html"); empty
+    // for a file found by its name or place or marked in its own code;
+    // nothing when it is no entry point.
+    std::optional<std::string> named_by(std::string_view path) const;
 
-    std::unordered_set<std::string> named_;  // stored form: relative, no "./", ".." settled
+private:
+    // `named` relative to the directory `base` (stored form, "" for the top),
+    // named by `source`.
+    void add(std::string_view base, std::string_view named, std::string source);
+    void add_declared(const snapshot::DeclaredEntryPoint& entry);
+    const std::string* source_of(std::string_view path) const;
+
+    // Stored form (relative, no "./", ".." settled) -> what names it.
+    std::unordered_map<std::string, std::string> named_;
 };
 
 }  // namespace corv::analyzer::findings

@@ -41,6 +41,8 @@ TEST(UnknownDependents, EveryReason) {
     manifest.package_json->exports.push_back({"./extra", "./lib/extra.js"});
     manifest.cargo_toml.emplace().bins.push_back({"cli", "src/bin/cli.rs"});
     snapshot.metadata.manifest_summary.push_back(manifest);
+    snapshot.metadata.declared_entry_points = {{"packages/p/package.json", "bin", "./lib/cli.js"},
+                                               {"pyproject.toml", "project.scripts", "tool.cli:main"}};
     snapshot::FileAnalysis app = new_file_analysis("web/app.ts");
     app.language = "typescript";
     app.imports.push_back(open_import("../helpers/helper", 3));
@@ -87,17 +89,22 @@ TEST(UnknownDependents, EveryReason) {
         {"manage.py", "python", "manage.py is an entry point"},
         {"pkg/__init__.py", "python", "pkg/__init__.py is an entry point"},
         {"src/server.ts", "typescript", "src/server.ts is an entry point"},
-        {"lib/index.js", "javascript", "lib/index.js is an entry point"},
-        {"bin/tool.js", "javascript", "bin/tool.js is an entry point"},
-        {"lib/extra.js", "javascript", "lib/extra.js is an entry point"},
-        {"web/boot.js", "javascript", "web/boot.js is an entry point"},
-        {"types/public.d.ts", "typescript", "types/public.d.ts is an entry point", true},
-        {"src/bin/cli.rs", "rust", "src/bin/cli.rs is an entry point"},
+        {"lib/index.js", "javascript", "lib/index.js is an entry point named by package.json main"},
+        {"bin/tool.js", "javascript", "bin/tool.js is an entry point named by package.json bin"},
+        {"lib/extra.js", "javascript", "lib/extra.js is an entry point named by package.json exports"},
+        {"web/boot.js", "javascript", "web/boot.js is an entry point named by web/index.html"},
+        {"types/public.d.ts", "typescript", "types/public.d.ts is an entry point named by package.json types", true},
+        {"src/bin/cli.rs", "rust", "src/bin/cli.rs is an entry point named by Cargo.toml bin"},
         {"tests/integration.rs", "rust", "tests/integration.rs is an entry point"},
         {"crates/core/benches/speed.rs", "rust", "crates/core/benches/speed.rs is an entry point"},
         {"examples/demo.rs", "rust", "examples/demo.rs is an entry point"},
-        {"checks/smoke.rs", "rust", "checks/smoke.rs is an entry point"},
+        {"checks/smoke.rs", "rust", "checks/smoke.rs is an entry point named by Cargo.toml"},
         {"src/tests.rs", "rust", std::nullopt},
+        // Declared by manifests below the top, and by a pyproject's scripts.
+        {"packages/p/lib/cli.js", "javascript", "packages/p/lib/cli.js is an entry point named by packages/p/package.json bin"},
+        {"packages/p/lib/other.js", "javascript", std::nullopt},
+        {"src/tool/cli.py", "python", "src/tool/cli.py is an entry point named by pyproject.toml project.scripts"},
+        {"tool/other.py", "python", std::nullopt},
         // Loaded by path: ambient declarations and route files.
         {"src/globals.d.ts", "typescript", "src/globals.d.ts is an ambient declaration file"},
         {"src/api.d.ts", "typescript", std::nullopt, true},

@@ -38,6 +38,16 @@ snapshot::Snapshot fixture() {
                                           manifest_at("/elsewhere", outside)};
     snapshot.metadata.manifest_summary.front().cargo_toml = cargo;
     snapshot.metadata.entrypoints = {{.path = "./scripts/run.ts", .kinds = {"main"}}};
+    snapshot.metadata.declared_entry_points = {
+        {"packages/p/package.json", "bin", "./bin/p.js"},
+        {"packages/p/package.json", "exports", "../shared/x.mjs"},
+        {"packages/p/package.json", "exports", "../../../out.js"},
+        {"packages/q/package.json", "", "index"},
+        {"pyproject.toml", "project.scripts", "tool.cli:main"},
+        {"pyproject.toml", "project.entry-points.tool.plugins", " tool.extra [fast]"},
+        {"libs/two/pyproject.toml", "tool.poetry.scripts", "two.plug:go"},
+        {"libs/two/pyproject.toml", "tool.poetry.scripts", ".bad:go"},
+    };
 
     snapshot::FileAnalysis page = file("web/index.html");
     for (const char* src : {"../boot.js?v=2", "/assets/app.js", "https://cdn.example/x.js", "./../../up.js", "chunk"}) {
@@ -79,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"dist/entry.js", false}, EntryCase{"index.js", false}, EntryCase{"packages/cli/index.js", true},
         EntryCase{"packages/cli/lib/index.js", false}, EntryCase{"crates/core.rs", true},
         EntryCase{"src/outside.js", false},
+        // Manifests below the top: package.json targets and index files,
+        // pyproject modules in flat and src layouts.
+        EntryCase{"packages/p/bin/p.js", true}, EntryCase{"bin/p.js", false},
+        EntryCase{"packages/shared/x.mjs", true}, EntryCase{"out.js", false},
+        EntryCase{"packages/q/index.ts", true}, EntryCase{"packages/q/lib/index.ts", false},
+        EntryCase{"tool/cli.py", true}, EntryCase{"src/tool/cli.py", true}, EntryCase{"tool/cli/__init__.py", true},
+        EntryCase{"tool/other.py", false}, EntryCase{"tool/extra.py", true},
+        EntryCase{"libs/two/src/two/plug.py", true}, EntryCase{"two/plug.py", false},
+        EntryCase{"libs/two/bad.py", false},
         // Pages, recorded entry points, Cargo targets.
         EntryCase{"boot.js", true}, EntryCase{"assets/app.js", true}, EntryCase{"web/chunk.js", true},
         EntryCase{"x.js", false}, EntryCase{"up.js", false}, EntryCase{"scripts/run.ts", true},
@@ -91,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"cmd/serve.go", false},
         EntryCase{"pkg/__init__.py", true}, EntryCase{"pkg/__main__.py", true}, EntryCase{"manage.py", true},
         EntryCase{"setup.py", true}, EntryCase{"src/util.rs", false}, EntryCase{"pkg/views.py", false}));
+
+TEST(EntryPointFiles, NamesWhatDeclaresTheFile) {
+    const snapshot::Snapshot snapshot = fixture();
+    const EntryPointFiles entries(snapshot);
+    EXPECT_EQ(entries.named_by("packages/p/bin/p.js"), "packages/p/package.json bin");
+    EXPECT_EQ(entries.named_by("packages/q/index.js"), "packages/q/package.json");
+    EXPECT_EQ(entries.named_by("src/tool/cli.py"), "pyproject.toml project.scripts");
+    EXPECT_EQ(entries.named_by("src/main.js"), "package.json main");
+    EXPECT_EQ(entries.named_by("web/chunk.js"), "web/index.html");
+    EXPECT_EQ(entries.named_by("tools/go.rs"), "tools/Cargo.toml");
+    EXPECT_EQ(entries.named_by("scripts/run.ts"), "");
+    EXPECT_EQ(entries.named_by("x/src/lib.rs"), "");
+    EXPECT_EQ(entries.named_by("src/util.rs"), std::nullopt);
+}
 
 TEST(EntryPointFiles, OnlyHtmlFilesArePages) {
     EXPECT_TRUE(is_page(file("web/index.html")));
