@@ -143,6 +143,9 @@ struct CycleEntry {
     std::string kind{};  // "strict" or "lazy"
     std::vector<std::string> members{};
     bool fixture = false;  // every member is test code
+    // A strict cycle's class and risk, as `corv cycles` gives them.
+    std::optional<std::string> compilability{};
+    std::optional<std::string> risk{};
     bool operator==(const CycleEntry&) const = default;
 };
 template <class V>
@@ -150,6 +153,8 @@ void describe(V& v, CycleEntry& r) {
     v("kind", r.kind, reports::rules::required);
     v("members", r.members, reports::rules::required);
     v("fixture", r.fixture, reports::rules::required);
+    v("compilability", r.compilability, reports::rules::omitted_when_absent);
+    v("risk", r.risk, reports::rules::omitted_when_absent);
 }
 
 struct BundleLintIssue {

@@ -116,9 +116,9 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
         [&] {
             report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? inputs.only_root_cycles->get()
                                                                                      : findings::find_import_cycles(edges);
-            const findings::ClassifiedCycles classified = findings::classify_cycles(report_values.cycles, edges);
+            findings::ClassifiedCycles classified = findings::classify_cycles(report_values.cycles, edges);
             report_values.strict_cycle_counts = classified.counts;
-            report_values.strict_cycle_classes = findings::classes_of(classified.strict);
+            report_values.strict_cycle_records = std::move(classified.strict);
         },
         [&] {
             const bool found_ahead = inputs.only_root_crowds && shared_files && !scanned.edges.empty();

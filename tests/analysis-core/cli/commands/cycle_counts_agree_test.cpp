@@ -1,16 +1,20 @@
 // One snapshot, every output that counts import cycles by class: `cycles`
-// JSON, findings.json's summary, the SARIF log, the report's Cycles tab and
-// `health` give the same numbers.
+// JSON, findings.json's summary, the SARIF log, the report's Cycles tab,
+// `health`, agent.json and the MCP server's follow and repo-view answers
+// give the same numbers, and the outputs that list cycles give each the
+// class `cycles` gives it.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/mcp-server/mcp_lines.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
@@ -39,6 +43,24 @@ const std::vector<FixtureFile> kCycles = {
 };
 
 using ClassCounts = std::map<std::string, std::size_t>;
+using ClassOfCycle = std::map<std::string, std::string>;  // members in byte order, joined by " " -> class
+
+std::string cycle_key(std::vector<std::string> members) {
+    std::sort(members.begin(), members.end());
+    std::string key;
+    for (const std::string& member : members) key += member + " ";
+    return key;
+}
+
+std::string class_name(const std::string& compilability) {
+    return compilability == "diamond_dependency" ? "diamond" : compilability;
+}
+
+ClassCounts counts_of(const ClassOfCycle& classes) {
+    ClassCounts counts = {{"breaking", 0}, {"structural", 0}, {"diamond", 0}};
+    for (const auto& entry : classes) ++counts[entry.second];
+    return counts;
+}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -55,13 +77,12 @@ TEST(CycleCounts, EveryOutputGivesTheSameClassCounts) {
     };
     const ClassCounts expected = {{"breaking", 1}, {"structural", 1}, {"diamond", 0}};
 
-    ClassCounts from_cycles = {{"breaking", 0}, {"structural", 0}, {"diamond", 0}};
+    ClassOfCycle from_cycles;
     const json cycles = json::parse(corv({"--json", "cycles"}).stdout_text);
     for (const json& cycle : cycles["classifiedCycles"]) {
-        const std::string key = cycle["compilability"];
-        ++from_cycles[key == "diamond_dependency" ? "diamond" : key];
+        from_cycles[cycle_key(cycle["nodes"])] = class_name(cycle["compilability"]);
     }
-    EXPECT_EQ(from_cycles, expected);
+    EXPECT_EQ(counts_of(from_cycles), expected);
 
     const json health = json::parse(corv({"--json", "health"}).stdout_text)["cycles"];
     EXPECT_EQ(health["high_risk"], 1);
@@ -88,6 +109,36 @@ TEST(CycleCounts, EveryOutputGivesTheSameClassCounts) {
         ++from_sarif[key == "diamond_dependency" ? "diamond" : key];
     }
     EXPECT_EQ(from_sarif, expected);
+
+    const json agent = json::parse(read_text(dir / "agent.json"));
+    EXPECT_EQ(agent["summary"]["circular_imports"], 2);
+    ClassOfCycle from_agent;
+    for (const json& cycle : agent["bundle"]["cycles"]) {
+        if (cycle["kind"] == "strict") from_agent[cycle_key(cycle["members"])] = class_name(cycle["compilability"]);
+    }
+    EXPECT_EQ(from_agent, from_cycles);
+
+    using namespace mcp::testing;
+    const json project = {{"project", repo.path().string()}, {"force_no_git", true}};
+    json follow_arguments = project;
+    follow_arguments["scope"] = "cycles";
+    const CliOutput served = run_cli({.program = "corvane-mcp",
+                                      .env = {{"CORV_CACHE_DIR", cache.path().string()}},
+                                      .stdin_text = initialize_line(0) +
+                                                    tool_call_line(1, "follow", follow_arguments.dump()) +
+                                                    tool_call_line(2, "repo-view", project.dump())});
+    const std::vector<json> answers = answers_of(served.stdout_text);
+    const json followed = json::parse(tool_text(answer_with_id(answers, 1)))["trails"]["cycles"];
+    EXPECT_EQ((ClassCounts{{"breaking", followed["breaking"]}, {"structural", followed["structural"]},
+                           {"diamond", followed["diamond"]}}),
+              expected);
+    EXPECT_EQ(followed["total"], 2);
+    ClassOfCycle from_follow;
+    for (const json& signal : followed["signals"]) {
+        from_follow[cycle_key(signal["chain"])] = class_name(signal["compilability"]);
+    }
+    EXPECT_EQ(from_follow, from_cycles);
+    EXPECT_EQ(json::parse(tool_text(answer_with_id(answers, 2)))["health"]["cycles"], 2);
 
     const std::string page = read_text(dir / "report.html");
     EXPECT_EQ((ClassCounts{{"breaking", occurrences(page, "cycle-item cycle-item-strict")},
