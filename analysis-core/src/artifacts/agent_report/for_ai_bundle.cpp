@@ -174,24 +174,14 @@ BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, 
     return lints;
 }
 
-std::optional<BundleLints> bundle_lints_from(const std::vector<lint::LintFinding>& ts,
-                                             const std::vector<lint::LintFinding>& memory, const std::string& project) {
-    std::string prefix = std::filesystem::path(project).generic_string();
-    if (!prefix.ends_with('/')) prefix += '/';
-    const auto issues =
-        [&](const std::vector<lint::LintFinding>& findings) -> std::optional<std::vector<BundleLintIssue>> {
+BundleLints bundle_lints_from(const std::vector<lint::LintFinding>& ts, const std::vector<lint::LintFinding>& memory) {
+    const auto issues = [](const std::vector<lint::LintFinding>& findings) {
         std::vector<BundleLintIssue> found;
         found.reserve(findings.size());
-        for (const lint::LintFinding& finding : findings) {
-            if (!finding.file.starts_with(prefix)) return std::nullopt;
-            found.push_back(bundle_issue(finding.file.substr(prefix.size()), finding));
-        }
+        for (const lint::LintFinding& finding : findings) found.push_back(bundle_issue(finding.file, finding));
         return found;
     };
-    std::optional<std::vector<BundleLintIssue>> ts_issues = issues(ts);
-    std::optional<std::vector<BundleLintIssue>> memory_issues = issues(memory);
-    if (!ts_issues || !memory_issues) return std::nullopt;
-    return BundleLints{.ts = std::move(*ts_issues), .memory = std::move(*memory_issues)};
+    return BundleLints{.ts = issues(ts), .memory = issues(memory)};
 }
 
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,

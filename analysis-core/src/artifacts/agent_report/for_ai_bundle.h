@@ -211,11 +211,9 @@ struct BundleLints {
 // outside it, unreadable or not UTF-8 give no issues.
 BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project);
 
-// The issues of findings of the same two lints over the same files read
-// under `project` (each finding's file is `project`'s generic path, "/" and
-// the record's path); none when a finding's file is not of that form.
-std::optional<BundleLints> bundle_lints_from(const std::vector<lint::LintFinding>& ts,
-                                             const std::vector<lint::LintFinding>& memory, const std::string& project);
+// The issues of findings of the same two lints over the same files, read
+// under the project and named by their records' paths.
+BundleLints bundle_lints_from(const std::vector<lint::LintFinding>& ts, const std::vector<lint::LintFinding>& memory);
 
 // `project` is the directory the file records' paths are read under for the
 // two lints, which run here (`lint_bundle_files`) unless `lints` holds their
