@@ -1,6 +1,7 @@
 // The graph edge one resolved import gives, labelled by how it imports:
 // "mod" (a module declaration), "type_import" (inside a type-checking
-// block), "lazy_import", "dynamic_import", else "import".
+// block, or a type-only import), "lazy_import", "dynamic_import", else
+// "import".
 #pragma once
 
 #include <optional>

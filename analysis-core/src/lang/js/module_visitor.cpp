@@ -390,6 +390,21 @@ private:
         }
     }
 
+    // `import { type A, type B } from …`: every name a type, nothing that the
+    // compiled code keeps (as `import type { A, B }`).
+    static bool imports_types_only(Node clause) {
+        bool any = false;
+        for (const Node& part : clause.named_children()) {
+            if (!part.is(NodeKind::named_imports)) return false;
+            for (const Node& specifier : part.named_children()) {
+                if (!specifier.is(NodeKind::import_specifier)) continue;
+                if (!specifier.has_child(NodeKind::kw_type)) return false;
+                any = true;
+            }
+        }
+        return any;
+    }
+
     void import_declaration(Node node) {
         if (const Node clause = node.child_of_kind(NodeKind::import_require_clause)) {
             import_require(clause, line_of(node));
@@ -401,6 +416,7 @@ private:
         if (node.has_child(NodeKind::kw_type)) entry.kind = ImportKind::Type;
         const Node clause = node.child_of_kind(NodeKind::import_clause);
         if (!clause) entry.kind = ImportKind::SideEffect;
+        if (imports_types_only(clause)) entry.kind = ImportKind::Type;
         for (const Node& part : clause.named_children()) {
             switch (part.kind()) {
                 case NodeKind::identifier:
