@@ -25,4 +25,11 @@ std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& rec
     return snapshot::GraphEdge{record.path, *entry.resolved_path, std::move(label)};
 }
 
+std::optional<snapshot::GraphEdge> reexport_edge(const snapshot::FileAnalysis& record,
+                                                 const snapshot::ReexportEntry& entry) {
+    if (!entry.resolved) return std::nullopt;
+    return snapshot::GraphEdge{record.path, *entry.resolved,
+                               std::string(entry.is_type_only ? snapshot::kTypeReexportLabel : snapshot::kReexportLabel)};
+}
+
 }  // namespace corv::analyzer

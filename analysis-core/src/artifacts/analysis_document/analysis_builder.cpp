@@ -68,7 +68,7 @@ std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot:
             if (std::optional<snapshot::GraphEdge> edge = import_edge(file, entry)) edges.push_back(std::move(*edge));
         }
         for (const snapshot::ReexportEntry& entry : file.reexports) {
-            if (entry.resolved) edges.push_back(snapshot::GraphEdge{file.path, *entry.resolved, "reexport"});
+            if (std::optional<snapshot::GraphEdge> edge = reexport_edge(file, entry)) edges.push_back(std::move(*edge));
         }
     }
     return edges;

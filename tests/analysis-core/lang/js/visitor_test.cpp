@@ -140,6 +140,20 @@ TEST_F(JsVisitor, ReexportsAndNamedExports) {
               (std::vector<std::string>{"b|reexport|named|1", "c|named|named|5", "e|named|named|5"}));
 }
 
+// A re-export that passes on types alone is marked so.
+TEST_F(JsVisitor, TypeOnlyReexports) {
+    const std::pair<const char*, bool> cases[] = {
+        {"export type { A } from './t';", true},      {"export { type A, type B } from './t';", true},
+        {"export { type A, b } from './t';", false},
+        {"export { a } from './t';", false},          {"export * from './t';", false},
+    };
+    for (const auto& [text, type_only] : cases) {
+        const FileAnalysis record = analyze(text);
+        ASSERT_EQ(record.reexports.size(), 1u) << text;
+        EXPECT_EQ(record.reexports[0].is_type_only, type_only) << text;
+    }
+}
+
 TEST_F(JsVisitor, ExportForms) {
     struct Case {
         const char* text;
