@@ -139,17 +139,27 @@ const std::vector<FixtureFile> kDeepFindings = {
                      "    window.addEventListener('resize', () => setN(0));\n  });\n  return null;\n}\n"},
 };
 
-// Every finding the text and the JSON list is a SARIF result too, under its
-// rule and at its file's path in the repository.
-TEST(LintSarif, CarriesEveryFileLintFinding) {
-    const FixtureRepo repo(kDeepFindings, FixtureRepo::Git::None);
+// `lint --deep` of one fixture as JSON and as SARIF.
+struct DeepLint {
+    nlohmann::json listed;
+    nlohmann::json sarif;
+};
+
+DeepLint deep_lint(const std::vector<FixtureFile>& files) {
+    const FixtureRepo repo(files, FixtureRepo::Git::None);
     const TempDir cache;
     const auto corv = [&](std::vector<std::string> args) {
         return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache.path().string()}},
                         .cwd = repo.path().string()});
     };
-    const nlohmann::json listed = nlohmann::json::parse(corv({"--json", "lint", "--deep"}).stdout_text);
-    const nlohmann::json sarif = nlohmann::json::parse(corv({"lint", "--deep", "--sarif"}).stdout_text);
+    return {nlohmann::json::parse(corv({"--json", "lint", "--deep"}).stdout_text),
+            nlohmann::json::parse(corv({"lint", "--deep", "--sarif"}).stdout_text)};
+}
+
+// Every finding the text and the JSON list is a SARIF result too, under its
+// rule and at its file's path in the repository.
+TEST(LintSarif, CarriesEveryFileLintFinding) {
+    const auto [listed, sarif] = deep_lint(kDeepFindings);
     const nlohmann::json& results = sarif["runs"][0]["results"];
     ASSERT_GT(listed["summary"]["total"].get<std::size_t>(), 2u);
     EXPECT_EQ(results.size(), listed["summary"]["total"].get<std::size_t>());
@@ -180,14 +190,7 @@ const std::vector<FixtureFile> kTauriAtSeveralPlaces = {
 // The SARIF log counts a missing handler and a ghost event once each, as
 // the JSON does, with every call or emit site among the result's locations.
 TEST(LintSarif, CountsEachCommandAndEventOnceAtAllItsPlaces) {
-    const FixtureRepo repo(kTauriAtSeveralPlaces, FixtureRepo::Git::None);
-    const TempDir cache;
-    const auto corv = [&](std::vector<std::string> args) {
-        return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache.path().string()}},
-                        .cwd = repo.path().string()});
-    };
-    const nlohmann::json listed = nlohmann::json::parse(corv({"--json", "lint", "--deep"}).stdout_text);
-    const nlohmann::json sarif = nlohmann::json::parse(corv({"lint", "--deep", "--sarif"}).stdout_text);
+    const auto [listed, sarif] = deep_lint(kTauriAtSeveralPlaces);
     const nlohmann::json& results = sarif["runs"][0]["results"];
     EXPECT_EQ(listed["summary"]["total"], 2);
     ASSERT_EQ(results.size(), listed["summary"]["total"].get<std::size_t>()) << results.dump();
