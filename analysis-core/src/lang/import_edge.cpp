@@ -28,8 +28,8 @@ std::optional<snapshot::GraphEdge> import_edge(const snapshot::FileAnalysis& rec
 std::optional<snapshot::GraphEdge> reexport_edge(const snapshot::FileAnalysis& record,
                                                  const snapshot::ReexportEntry& entry) {
     if (!entry.resolved) return std::nullopt;
-    return snapshot::GraphEdge{record.path, *entry.resolved,
-                               std::string(entry.is_type_only ? snapshot::kTypeReexportLabel : snapshot::kReexportLabel)};
+    const std::string_view label = entry.is_type_only ? snapshot::kTypeReexportLabel : snapshot::kReexportLabel;
+    return snapshot::GraphEdge{record.path, *entry.resolved, std::string(label)};
 }
 
 }  // namespace corv::analyzer

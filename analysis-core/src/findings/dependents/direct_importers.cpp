@@ -79,7 +79,9 @@ DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges,
             if (!wanted.contains(paths::strip_leading_dot_slash(edges[at].to))) continue;
             taken[at] = 1;
             const std::string_view from = paths::strip_leading_dot_slash(edges[at].from);
-            if (snapshot::is_reexport_label(edges[at].label) && !asked.contains(from) && !wanted.contains(from)) barrels.insert(from);
+            if (snapshot::is_reexport_label(edges[at].label) && !asked.contains(from) && !wanted.contains(from)) {
+                barrels.insert(from);
+            }
         }
         asked.insert(wanted.begin(), wanted.end());
         wanted = std::move(barrels);

@@ -524,7 +524,8 @@ private:
         const Node clause = node.child_of_kind(NodeKind::export_clause);
         // `export type { … } from`, or every name marked `type`: the compiled
         // code keeps none of it.
-        entry.is_type_only = node.has_child(NodeKind::kw_type) || every_specifier_type_only(clause, NodeKind::export_specifier);
+        entry.is_type_only =
+            node.has_child(NodeKind::kw_type) || every_specifier_type_only(clause, NodeKind::export_specifier);
         if (!clause) {
             entry.kind = snapshot::reexport_kind::Star{};
             context_.record.reexports.push_back(std::move(entry));

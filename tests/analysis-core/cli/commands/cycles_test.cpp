@@ -54,7 +54,8 @@ const std::vector<FixtureFile> kTypeReexportRing = {
 // the module that imports the package.
 const std::vector<FixtureFile> kTypeCheckingReexport = {
     {"pyproject.toml", ""},
-    {"pkg/__init__.py", "from typing import TYPE_CHECKING\nVERSION = 1\nif TYPE_CHECKING:\n    from .models import Model\n"},
+    {"pkg/__init__.py",
+     "from typing import TYPE_CHECKING\nVERSION = 1\nif TYPE_CHECKING:\n    from .models import Model\n"},
     {"pkg/models.py", "from pkg import VERSION\nclass Model: pass\n"},
 };
 
@@ -180,7 +181,8 @@ const std::vector<CliCase> kCases = {
                         "      Why: every file of the cycle imports one of its files and is imported by one\n"
                         "      Why: a plain import joins its files: src/a.ts -> src/b.ts \\[import\\]\n\n"),
                 Expect{}),
-    cycles_case("type_only_pair_is_no_cycle", {"cycles"}, kTypeOnlyPair, Exactly("No circular imports detected. [OK]\n"),
+    cycles_case("type_only_pair_is_no_cycle", {"cycles"}, kTypeOnlyPair,
+                Exactly("No circular imports detected. [OK]\n"),
                 Matches("Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
     cycles_case("type_only_reexport_is_no_cycle", {"cycles"}, kTypeReexportRing,
                 Exactly("No circular imports detected. [OK]\n"),
