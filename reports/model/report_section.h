@@ -15,6 +15,7 @@
 
 #include "findings/coverage/coverage_records.h"
 #include "findings/crowds/crowd.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/dead_exports/dead_export.h"
 #include "reports/model/advice_records.h"
 #include "reports/model/command_coverage_records.h"
@@ -40,6 +41,10 @@ struct ReportSection {
     std::vector<std::vector<std::string>> circular_imports;
     // Per strict cycle, in its order: "breaking", "structural" or "diamond_dependency".
     std::vector<std::string> circular_import_classes;
+    // Per strict cycle, in its order: "none", "low", "medium" or "high".
+    std::vector<std::string> circular_import_risks;
+    // The strict cycles per class, listed or not.
+    std::optional<analyzer::findings::CycleClassCounts> circular_import_counts;
     std::vector<std::vector<std::string>> lazy_circular_imports;
     std::vector<std::pair<std::string, std::vector<std::string>>> dynamic;  // file, its dynamic sources
     std::uint64_t analyze_limit = 0;
@@ -82,6 +87,8 @@ void describe(V& v, ReportSection& r) {
     v("cascades", r.cascades, rules::required);
     v("circular_imports", r.circular_imports, rules::omitted_when_empty);
     v("circular_import_classes", r.circular_import_classes, rules::omitted_when_empty);
+    v("circular_import_risks", r.circular_import_risks, rules::omitted_when_empty);
+    v("circular_import_counts", r.circular_import_counts, rules::omitted_when_absent);
     v("lazy_circular_imports", r.lazy_circular_imports, rules::omitted_when_empty);
     v("dynamic", r.dynamic, rules::required);
     v("analyze_limit", r.analyze_limit, rules::required);

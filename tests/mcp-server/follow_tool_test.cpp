@@ -47,8 +47,9 @@ TEST_F(FollowTool, AllScopes) {
     EXPECT_EQ(all["project"], repo_->string());
     const json& trails = all["trails"];
     ASSERT_EQ(trails.size(), 4u);
-    EXPECT_EQ(trails["cycles"], json::parse(R"({"shown":1,"total":1,"signals":[{"action":"break at weakest link",
-        "chain":["src/b.ts","src/c.ts"],"length":2,"total_loc":6,
+    EXPECT_EQ(trails["cycles"], json::parse(R"({"shown":1,"total":1,"breaking":1,"structural":0,"diamond":0,
+        "signals":[{"action":"break at weakest link","chain":["src/b.ts","src/c.ts"],"compilability":"breaking",
+        "length":2,"risk":"high","total_loc":6,
         "weakest_link":{"from":"src/b.ts","symbols_crossed":1,"to":"src/c.ts"}}]})"));
     EXPECT_EQ(trails["hotspots"]["signals"][0],
               json::parse(R"({"action":"monitor","file":"src/b.ts","importers":2,"loc":3,"risk":"low"})"));

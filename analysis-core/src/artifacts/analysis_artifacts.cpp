@@ -565,7 +565,7 @@ Result<std::vector<std::string>> write_artifacts_from(const fs::path& project_ro
                 [&](const std::vector<findings::DeadExport>& dead) { dead_parrots_text = findings::dead_parrots_json(dead); },
                 dist);
             if (lints_shared) {
-                payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint, project_text));
+                payload_lints_promise.set_value(bundle_lints_from(report.ts_lint, report.memory_lint));
                 lints_given = true;
             }
             const std::string* known_dead_parrots =

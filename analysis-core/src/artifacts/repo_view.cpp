@@ -6,7 +6,7 @@
 #include "artifacts/atlas_freshness.h"
 #include "common/concurrency/indexed_tasks.h"
 #include "common/paths/paths.h"
-#include "findings/cycles/cycles.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/dependents/importer_ranking.h"
 #include "findings/health/structural_passes.h"
 #include "snapshot/snapshot_identity.h"
@@ -24,13 +24,14 @@ nlohmann::json repo_view_document(const snapshot::Snapshot& snapshot, const std:
     // The passes, the atlas state and the identity (with its git inquiries)
     // only read the snapshot: they run side by side.
     std::vector<findings::DeadExport> dead;
-    std::size_t cycles = 0;
+    std::uint64_t cycles = 0;
     std::size_t twins = 0;
     nlohmann::json atlas;
     nlohmann::json identity;
     const std::vector<std::function<void()>> parts{
         [&] { dead = findings::high_confidence_dead_exports(snapshot, project); },
-        [&] { cycles = findings::find_cycles_in_graph(snapshot.edges).size(); },
+        // Every strict cycle found, counted as `corv cycles` counts them.
+        [&] { cycles = findings::find_classified_cycles(snapshot.edges).counts.total(); },
         [&] { twins = findings::project_exact_twins(snapshot, project).size(); },
         [&] { atlas = atlas_freshness_json(project); },
         [&] { identity = snapshot::snapshot_identity_json(snapshot::build_snapshot_identity(snapshot, project)); },

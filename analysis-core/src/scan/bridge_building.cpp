@@ -30,9 +30,11 @@ std::vector<snapshot::CommandBridge> build_command_bridges(const CommandSiteMap&
         // registration answers the call.
         const bool registered_only = keys.handlers.empty() && registered.contains(normalized);
         // A plugin call no handler of that plugin answers is the plugin's
-        // own business, never a missing command.
+        // own business, never a missing command, unless the plugin's
+        // handlers are in the project.
         if (keys.handlers.empty() && !registered_only && !keys.calls.empty() &&
-            snapshot::is_plugin_command_key(*keys.calls.front())) {
+            snapshot::is_plugin_command_key(*keys.calls.front()) &&
+            !snapshot::plugin_has_handlers(*keys.calls.front(), handlers)) {
             continue;
         }
         snapshot::CommandBridge bridge;

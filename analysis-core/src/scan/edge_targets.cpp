@@ -107,7 +107,7 @@ void recheck(const LanguageRow* row, snapshot::FileAnalysis& record, const fs::p
 void append_record_edges(const snapshot::FileAnalysis& record, const FileAnalysisContext& context,
                          std::vector<snapshot::GraphEdge>& edges) {
     for (const snapshot::ReexportEntry& entry : record.reexports) {
-        if (entry.resolved) edges.push_back(snapshot::GraphEdge{record.path, *entry.resolved, "reexport"});
+        if (std::optional<snapshot::GraphEdge> edge = reexport_edge(record, entry)) edges.push_back(std::move(*edge));
     }
     const LanguageRow* row = record.imports.empty() ? nullptr : record_row(record);
     const auto more_targets = row != nullptr ? row->more_import_targets : nullptr;

@@ -17,7 +17,8 @@
 namespace corv::analyzer {
 
 // The graph edges of one record as the root analysis writes them: its
-// resolved re-exports ("reexport") first, then its imports, each followed
+// resolved re-exports first, then its imports (labelled as import_edge.h
+// says), each followed
 // by the edges to the other files its row says it reaches.
 void append_record_edges(const snapshot::FileAnalysis& record, const FileAnalysisContext& context,
                          std::vector<snapshot::GraphEdge>& edges);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -43,6 +44,26 @@ std::string plugin_command_key(std::string key, const std::optional<std::string>
 // else its function name) in the command site maps.
 std::string command_site_key(const CommandRef& command, bool handler);
 bool is_plugin_command_key(std::string_view key);
+
+// Whether a plugin call (`call_key`, "plugin:<p>|<command>") is the
+// project's to answer: some handler of `handler_keys` (command keys, as
+// texts or as the keys of a map's entries) belongs to plugin <p>. A call of a
+// plugin none of whose handlers is in the project is the plugin's own.
+template <class Keys>
+bool plugin_has_handlers(std::string_view call_key, const Keys& handler_keys) {
+    const std::string_view prefix = call_key.substr(0, call_key.find('|') + 1);
+    for (const auto& entry : handler_keys) {
+        const std::string_view key = [&]() -> std::string_view {
+            if constexpr (std::is_convertible_v<decltype(entry), std::string_view>) {
+                return entry;
+            } else {
+                return entry.first;
+            }
+        }();
+        if (key.starts_with(prefix)) return true;
+    }
+    return false;
+}
 
 // The name a command is dispatched under, as the Tauri runtime matches a
 // call with a handler: a camelCase call reaches its snake_case function

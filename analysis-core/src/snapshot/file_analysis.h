@@ -130,6 +130,7 @@ struct ReexportEntry {
     std::string source;
     ReexportKind kind;
     std::optional<std::string> resolved;
+    bool is_type_only = false;  // `export type { … } from`: nothing passes at run time
     bool operator==(const ReexportEntry&) const = default;
 };
 template <class V>
@@ -137,6 +138,7 @@ void describe(V& v, ReexportEntry& r) {
     v("source", r.source, rules::required);
     v("kind", r.kind, rules::required);
     v("resolved", r.resolved, rules::nullable);
+    v("is_type_only", r.is_type_only, Rules{.emit = Emit::omit_when_false, .absent = Absent::default_value});
 }
 
 struct ParamInfo {

@@ -25,6 +25,14 @@ struct GraphEdge {
     std::string label;  // the edge kind ("import", "reexport", "mod", ...)
     bool operator==(const GraphEdge&) const = default;
 };
+
+// The labels of re-export edges: "reexport", and "type_reexport" for a
+// re-export of types only.
+inline constexpr std::string_view kReexportLabel = "reexport";
+inline constexpr std::string_view kTypeReexportLabel = "type_reexport";
+inline bool is_reexport_label(std::string_view label) {
+    return label == kReexportLabel || label == kTypeReexportLabel;
+}
 template <class V>
 void describe(V& v, GraphEdge& r) {
     v("from", r.from, rules::required);

@@ -55,7 +55,7 @@ bool edge_uses_symbol(const snapshot::GraphEdge& edge, const snapshot::FileAnaly
         const std::string& target = entry.resolved_path ? *entry.resolved_path : entry.source;
         if (paths_match(target, edge.to) && import_names(entry, symbol)) return true;
     }
-    return edge.label == "reexport" && reexport_forwards(*importer, symbol);
+    return snapshot::is_reexport_label(edge.label) && reexport_forwards(*importer, symbol);
 }
 
 DocumentImporters::DocumentImporters(const EditorSnapshot& loaded, const DocumentMatch& document) {

@@ -10,7 +10,7 @@
 
 #include "common/paths/paths.h"
 #include "common/text/unicode.h"
-#include "findings/cycles/cycles.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/dependents/importer_ranking.h"
 #include "findings/health/structural_passes.h"
 #include "findings/twins/route_twins.h"
@@ -131,11 +131,14 @@ nlohmann::json weakest_link(const findings::Cycle& nodes, const EdgeLookups& loo
     return weakest;
 }
 
+// The strict cycles as `corv cycles` classifies them: the counts per class
+// are of every cycle found, the signals of the listed ones.
 nlohmann::json cycles_section(const snapshot::Snapshot& snapshot, const EdgeLookups& lookups, std::uint64_t limit) {
-    const std::vector<findings::Cycle> cycles = findings::find_cycles_in_graph(snapshot.edges);
+    const findings::ClassifiedCycles cycles = findings::find_classified_cycles(snapshot.edges);
     nlohmann::json signals = nlohmann::json::array();
-    for (std::size_t i = 0; i < shown_of(limit, cycles.size()); ++i) {
-        const findings::Cycle& nodes = cycles[i];
+    for (std::size_t i = 0; i < shown_of(limit, cycles.strict.size()); ++i) {
+        const findings::CycleClassification& record = cycles.strict[i];
+        const findings::Cycle& nodes = record.nodes;
         std::uint64_t total_loc = 0;
         for (const std::string& node : nodes) total_loc += lookups.loc(node);
         nlohmann::json link = weakest_link(nodes, lookups);
@@ -143,11 +146,17 @@ nlohmann::json cycles_section(const snapshot::Snapshot& snapshot, const EdgeLook
                                                        "verify analyzer edges"
                                                      : "break at weakest link"},
                            {"chain", nodes},
+                           {"compilability", findings::compilability_key(record.compilability)},
                            {"length", nodes.size()},
+                           {"risk", record.risk},
                            {"total_loc", total_loc},
                            {"weakest_link", std::move(link)}});
     }
-    return section(std::move(signals), cycles.size());
+    nlohmann::json answer = section(std::move(signals), cycles.counts.total());
+    answer["breaking"] = cycles.counts.breaking;
+    answer["structural"] = cycles.counts.structural;
+    answer["diamond"] = cycles.counts.diamond;
+    return answer;
 }
 
 std::string_view twin_action(findings::TwinClassification classification) {

@@ -135,15 +135,24 @@ std::vector<LargestFile> collect_largest_files(const std::vector<snapshot::FileA
 std::vector<CycleEntry> collect_bundle_cycles(const std::vector<reports::ReportSection>& sections) {
     std::unordered_set<std::string> seen;  // kind, then the members joined by "->"
     std::vector<CycleEntry> entries;
-    const auto add = [&](std::string_view kind, const std::vector<std::string>& members) {
-        if (!seen.insert(fmt::format("{}\n{}", kind, fmt::join(members, "->"))).second) return;
+    const auto add = [&](std::string_view kind, const std::vector<std::string>& members) -> CycleEntry* {
+        if (!seen.insert(fmt::format("{}\n{}", kind, fmt::join(members, "->"))).second) return nullptr;
         const bool fixture = !members.empty() && std::all_of(members.begin(), members.end(), [](const std::string& path) {
             return is_test_path(path);
         });
-        entries.push_back({std::string(kind), members, fixture});
+        return &entries.emplace_back(CycleEntry{.kind = std::string(kind), .members = members, .fixture = fixture});
     };
     for (const reports::ReportSection& section : sections) {
-        for (const std::vector<std::string>& cycle : section.circular_imports) add("strict", cycle);
+        // The classes and risks run beside the strict cycles when the
+        // section was classified.
+        const bool classified = section.circular_import_classes.size() == section.circular_imports.size() &&
+                                section.circular_import_risks.size() == section.circular_imports.size();
+        for (std::size_t i = 0; i < section.circular_imports.size(); ++i) {
+            CycleEntry* entry = add("strict", section.circular_imports[i]);
+            if (entry == nullptr || !classified) continue;
+            entry->compilability = section.circular_import_classes[i];
+            entry->risk = section.circular_import_risks[i];
+        }
         for (const std::vector<std::string>& cycle : section.lazy_circular_imports) add("lazy", cycle);
     }
     return entries;
@@ -168,24 +177,14 @@ BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, 
     return lints;
 }
 
-std::optional<BundleLints> bundle_lints_from(const std::vector<lint::LintFinding>& ts,
-                                             const std::vector<lint::LintFinding>& memory, const std::string& project) {
-    std::string prefix = std::filesystem::path(project).generic_string();
-    if (!prefix.ends_with('/')) prefix += '/';
-    const auto issues =
-        [&](const std::vector<lint::LintFinding>& findings) -> std::optional<std::vector<BundleLintIssue>> {
+BundleLints bundle_lints_from(const std::vector<lint::LintFinding>& ts, const std::vector<lint::LintFinding>& memory) {
+    const auto issues = [](const std::vector<lint::LintFinding>& findings) {
         std::vector<BundleLintIssue> found;
         found.reserve(findings.size());
-        for (const lint::LintFinding& finding : findings) {
-            if (!finding.file.starts_with(prefix)) return std::nullopt;
-            found.push_back(bundle_issue(finding.file.substr(prefix.size()), finding));
-        }
+        for (const lint::LintFinding& finding : findings) found.push_back(bundle_issue(finding.file, finding));
         return found;
     };
-    std::optional<std::vector<BundleLintIssue>> ts_issues = issues(ts);
-    std::optional<std::vector<BundleLintIssue>> memory_issues = issues(memory);
-    if (!ts_issues || !memory_issues) return std::nullopt;
-    return BundleLints{.ts = std::move(*ts_issues), .memory = std::move(*memory_issues)};
+    return BundleLints{.ts = issues(ts), .memory = issues(memory)};
 }
 
 ForAiBundle build_for_ai_bundle(const std::vector<reports::ReportSection>& sections,

@@ -143,6 +143,9 @@ struct CycleEntry {
     std::string kind{};  // "strict" or "lazy"
     std::vector<std::string> members{};
     bool fixture = false;  // every member is test code
+    // A strict cycle's class and risk, as `corv cycles` gives them.
+    std::optional<std::string> compilability{};
+    std::optional<std::string> risk{};
     bool operator==(const CycleEntry&) const = default;
 };
 template <class V>
@@ -150,6 +153,8 @@ void describe(V& v, CycleEntry& r) {
     v("kind", r.kind, reports::rules::required);
     v("members", r.members, reports::rules::required);
     v("fixture", r.fixture, reports::rules::required);
+    v("compilability", r.compilability, reports::rules::omitted_when_absent);
+    v("risk", r.risk, reports::rules::omitted_when_absent);
 }
 
 struct BundleLintIssue {
@@ -206,11 +211,9 @@ struct BundleLints {
 // outside it, unreadable or not UTF-8 give no issues.
 BundleLints lint_bundle_files(const std::vector<snapshot::FileAnalysis>& files, const std::string& project);
 
-// The issues of findings of the same two lints over the same files read
-// under `project` (each finding's file is `project`'s generic path, "/" and
-// the record's path); none when a finding's file is not of that form.
-std::optional<BundleLints> bundle_lints_from(const std::vector<lint::LintFinding>& ts,
-                                             const std::vector<lint::LintFinding>& memory, const std::string& project);
+// The issues of findings of the same two lints over the same files, read
+// under the project and named by their records' paths.
+BundleLints bundle_lints_from(const std::vector<lint::LintFinding>& ts, const std::vector<lint::LintFinding>& memory);
 
 // `project` is the directory the file records' paths are read under for the
 // two lints, which run here (`lint_bundle_files`) unless `lints` holds their

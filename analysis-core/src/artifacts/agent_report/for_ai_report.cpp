@@ -64,7 +64,9 @@ SectionTotals sum_sections(const std::vector<reports::ReportSection>& sections) 
                           [](const reports::CommandGap& gap) { return gap.confidence == reports::GapConfidence::High; }));
         totals.cascades += section.cascades.size();
         totals.dynamic += section.dynamic.size();
-        totals.strict_cycles += section.circular_imports.size();
+        // Every strict cycle found, not only the ones listed.
+        totals.strict_cycles += section.circular_import_counts ? section.circular_import_counts->total()
+                                                               : section.circular_imports.size();
         totals.lazy_cycles += section.lazy_circular_imports.size();
         if (!section.twins) continue;
         for (const reports::ExactTwin& twin : section.twins->exact_twins) {

@@ -68,7 +68,7 @@ std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot:
             if (std::optional<snapshot::GraphEdge> edge = import_edge(file, entry)) edges.push_back(std::move(*edge));
         }
         for (const snapshot::ReexportEntry& entry : file.reexports) {
-            if (entry.resolved) edges.push_back(snapshot::GraphEdge{file.path, *entry.resolved, "reexport"});
+            if (std::optional<snapshot::GraphEdge> edge = reexport_edge(file, entry)) edges.push_back(std::move(*edge));
         }
     }
     return edges;
@@ -116,9 +116,9 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
         [&] {
             report_values.cycles = inputs.only_root_cycles && !scanned.edges.empty() ? inputs.only_root_cycles->get()
                                                                                      : findings::find_import_cycles(edges);
-            const findings::ClassifiedCycles classified = findings::classify_cycles(report_values.cycles, edges);
+            findings::ClassifiedCycles classified = findings::classify_cycles(report_values.cycles, edges);
             report_values.strict_cycle_counts = classified.counts;
-            report_values.strict_cycle_classes = findings::classes_of(classified.strict);
+            report_values.strict_cycle_records = std::move(classified.strict);
         },
         [&] {
             const bool found_ahead = inputs.only_root_crowds && shared_files && !scanned.edges.empty();

@@ -38,7 +38,7 @@ AnalysisJsonResult build_analysis_json(std::size_t root_index, RootScanResult ro
                                        const std::function<void(reports::ReportSection)>& take_report = {});
 
 // The import edges of records without recorded edges: per file its resolved
-// imports (labelled as `import_edge` does), then its resolved re-exports ("reexport").
+// imports, then its resolved re-exports (labelled as `import_edge` and `reexport_edge` do).
 std::vector<snapshot::GraphEdge> derive_import_edges(const std::vector<snapshot::FileAnalysis>& files);
 
 }  // namespace corv::analyzer

@@ -77,9 +77,11 @@ reports::ReportSection build_report_section(AnalysisDocument& document, const An
     section.ranked_dups = root.ranked_duplicates;
     section.cascades = root.reexport_cascades;
     section.circular_imports = values.cycles.strict;
-    for (const findings::Compilability compilability : values.strict_cycle_classes) {
-        section.circular_import_classes.emplace_back(findings::compilability_key(compilability));
+    for (const findings::CycleClassification& record : values.strict_cycle_records) {
+        section.circular_import_classes.emplace_back(findings::compilability_key(record.compilability));
+        section.circular_import_risks.push_back(record.risk);
     }
+    if (!section.circular_imports.empty()) section.circular_import_counts = values.strict_cycle_counts;
     section.lazy_circular_imports = values.cycles.lazy;
     section.dynamic = root.dynamic_imports;
     std::stable_sort(section.dynamic.begin(), section.dynamic.end(),

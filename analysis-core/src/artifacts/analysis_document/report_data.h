@@ -30,8 +30,8 @@ struct ReportRecordParts {
 // What the builder computed for the report only.
 struct ReportStageValues {
     findings::ImportCycles cycles{};
-    findings::CycleClassCounts strict_cycle_counts{};        // listed or not
-    std::vector<findings::Compilability> strict_cycle_classes{};  // by listed strict cycle
+    findings::CycleClassCounts strict_cycle_counts{};                  // listed or not
+    std::vector<findings::CycleClassification> strict_cycle_records{};  // by listed strict cycle
     std::vector<findings::Crowd> crowds{};
     std::optional<reports::GraphData> graph{};
     ReportRecordParts parts{};

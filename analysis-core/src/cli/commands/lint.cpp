@@ -109,21 +109,6 @@ void report_entrypoints(const snapshot::SnapshotMetadata& metadata, const LintRe
     for (const auto& item : drift.code_only_entrypoints) report.line(fmt::format("  - code-only: {}", item.path));
 }
 
-// The lints name a file by the root it was read from and its path there;
-// the report names it by that path alone, as the snapshot does.
-void name_files_as_recorded(std::vector<LintFinding>& findings, const std::vector<fs::path>& bases) {
-    for (LintFinding& finding : findings) {
-        for (const fs::path& base : bases) {
-            std::string prefix = base.generic_string();
-            if (!prefix.ends_with('/')) prefix += '/';
-            if (finding.file.starts_with(prefix) && finding.file.size() > prefix.size()) {
-                finding.file.erase(0, prefix.size());
-                break;
-            }
-        }
-    }
-}
-
 void report_lint_issues(const std::vector<LintFinding>& issues, std::string_view kind, bool with_column,
                         const LintReport& report) {
     if (issues.empty()) return;
@@ -185,9 +170,7 @@ Exit run_lint_command(const LintCommand& command, const GlobalFlags& flags) {
         std::vector<fs::path> bases(snapshot->metadata.roots.begin(), snapshot->metadata.roots.end());
         if (bases.empty()) bases.emplace_back(".");
         issues.file_lints = analyzer::findings::run_file_lints(snapshot->files, bases, selection);
-        for (std::vector<LintFinding>* found : {&issues.file_lints.ts, &issues.file_lints.react, &issues.file_lints.memory}) {
-            name_files_as_recorded(*found, bases);
-        }
+        analyzer::findings::name_files_as_recorded(issues.file_lints, bases);
         report_lint_issues(issues.file_lints.ts, "TypeScript", true, report);
         report_lint_issues(issues.file_lints.react, "React", false, report);
         report_lint_issues(issues.file_lints.memory, "Memory", false, report);

@@ -96,8 +96,7 @@ std::unordered_set<std::string> collect_normalized_names(const CommandNameMap& n
 std::optional<CommandGap> next_missing_handler_gap(MissingHandlerGaps& state) {
     while (state.position != state.frontend_commands.end()) {
         const auto& [name, sites] = *state.position++;
-        // A plugin call without a handler of its plugin is the plugin's own.
-        if (snapshot::is_plugin_command_key(name)) continue;
+        if (snapshot::is_plugin_command_key(name) && !snapshot::plugin_has_handlers(name, state.handler_names)) continue;
         if (std::optional<CommandGap> gap =
                 unpaired_gap(name, sites, state.frontend_names, state.handler_names, state.include, state.exclude)) {
             return gap;

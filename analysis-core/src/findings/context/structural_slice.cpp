@@ -47,7 +47,7 @@ ConsumerImportKind consumer_import_kind(const snapshot::Snapshot& snapshot, cons
     for (const std::size_t at : graph.edges_from(consumer)) {
         const snapshot::GraphEdge& edge = snapshot.edges[at];
         if (same_module(edge.to, target)) {
-            return edge.label == "reexport" ? ConsumerImportKind::Reexport : ConsumerImportKind::Direct;
+            return snapshot::is_reexport_label(edge.label) ? ConsumerImportKind::Reexport : ConsumerImportKind::Direct;
         }
     }
     return ConsumerImportKind::Transitive;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "findings/cycles/cycles.h"
+#include "findings/report_rules.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::analyzer::findings {
@@ -56,6 +57,7 @@ struct CycleClassification {
 
 // The strict cycles per class: every output that counts cycles shows these.
 struct CycleClassCounts {
+    static constexpr std::string_view record_name = "CycleClassCounts";
     std::uint64_t breaking = 0;
     std::uint64_t structural = 0;
     std::uint64_t diamond = 0;
@@ -63,6 +65,13 @@ struct CycleClassCounts {
     std::uint64_t total() const { return breaking + structural + diamond; }
     bool operator==(const CycleClassCounts&) const = default;
 };
+template <class V>
+void describe(V& v, CycleClassCounts& r) {
+    v("breaking", r.breaking, reports::rules::required);
+    v("structural", r.structural, reports::rules::required);
+    v("diamond", r.diamond, reports::rules::required);
+    v("search_capped", r.search_capped, reports::rules::defaulted);
+}
 
 void count_cycle_class(CycleClassCounts& counts, Compilability compilability);
 CycleClassCounts count_cycle_classes(const std::vector<CycleClassification>& records);

@@ -38,8 +38,9 @@ struct KeyGraph {
 
 // Labels of the edges each search leaves out.
 using Labels = std::span<const std::string_view>;
-constexpr std::array<std::string_view, 3> kLeftOutOfStrict = {"mod", "lazy_import", "type_import"};
-constexpr std::array<std::string_view, 2> kLeftOutOfRuntime = {"mod", "type_import"};
+constexpr std::array<std::string_view, 4> kLeftOutOfStrict = {"mod", "lazy_import", "type_import",
+                                                              snapshot::kTypeReexportLabel};
+constexpr std::array<std::string_view, 3> kLeftOutOfRuntime = {"mod", "type_import", snapshot::kTypeReexportLabel};
 
 bool left_out(const GraphEdge& edge, Labels labels) {
     return std::find(labels.begin(), labels.end(), edge.label) != labels.end();

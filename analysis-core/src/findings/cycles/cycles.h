@@ -54,9 +54,9 @@ ImportCycles find_import_cycles(const std::vector<snapshot::GraphEdge>& edges, c
 // The listed cycles of the graph of every edge but "mod" ones.
 std::vector<Cycle> find_cycles_in_graph(const std::vector<snapshot::GraphEdge>& edges);
 
-// Edges without "mod", "lazy_import" and "type_import".
+// Edges without "mod", "lazy_import", "type_import" and "type_reexport".
 std::vector<snapshot::GraphEdge> strict_import_edges(const std::vector<snapshot::GraphEdge>& edges);
-// Edges without "mod" and "type_import" (lazy imports stay).
+// Edges without "mod", "type_import" and "type_reexport" (lazy imports stay).
 std::vector<snapshot::GraphEdge> runtime_import_edges(const std::vector<snapshot::GraphEdge>& edges);
 
 // The cycle's paths sorted byte-wise and joined with "|".

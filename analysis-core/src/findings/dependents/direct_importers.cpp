@@ -12,13 +12,12 @@ namespace corv::analyzer::findings {
 
 namespace {
 
-constexpr std::string_view kReexportEdge = "reexport";
 constexpr std::string_view kReexportLabel = "re-export";
 
 }  // namespace
 
 std::string_view importer_label(std::string_view edge_label) {
-    return edge_label == kReexportEdge ? kReexportLabel : edge_label;
+    return snapshot::is_reexport_label(edge_label) ? kReexportLabel : edge_label;
 }
 
 void DirectImporters::index(const std::vector<snapshot::GraphEdge>& edges, const std::vector<std::uint8_t>* taken) {
@@ -80,7 +79,9 @@ DirectImporters::DirectImporters(const std::vector<snapshot::GraphEdge>& edges,
             if (!wanted.contains(paths::strip_leading_dot_slash(edges[at].to))) continue;
             taken[at] = 1;
             const std::string_view from = paths::strip_leading_dot_slash(edges[at].from);
-            if (edges[at].label == kReexportEdge && !asked.contains(from) && !wanted.contains(from)) barrels.insert(from);
+            if (snapshot::is_reexport_label(edges[at].label) && !asked.contains(from) && !wanted.contains(from)) {
+                barrels.insert(from);
+            }
         }
         asked.insert(wanted.begin(), wanted.end());
         wanted = std::move(barrels);

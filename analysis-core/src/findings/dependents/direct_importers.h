@@ -25,8 +25,8 @@ struct DirectImporter {
     std::string_view label;  // of its first edge to the file; "re-export" for a re-export
 };
 
-// The label a re-export edge ("reexport") is shown with; any other label
-// unchanged.
+// The label a re-export edge ("reexport", "type_reexport") is shown with;
+// any other label unchanged.
 std::string_view importer_label(std::string_view edge_label);
 
 // The importers of a barrel that re-exports the file (through any chain of

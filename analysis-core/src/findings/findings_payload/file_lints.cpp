@@ -108,6 +108,25 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
     return results;
 }
 
+void name_files_as_recorded(FileLintResults& results, const std::vector<fs::path>& bases) {
+    std::vector<std::string> prefixes;
+    for (const fs::path& base : bases) {
+        std::string prefix = base.generic_string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        prefixes.push_back(std::move(prefix));
+    }
+    for (std::vector<lint::LintFinding>* found : {&results.ts, &results.react, &results.memory}) {
+        for (lint::LintFinding& finding : *found) {
+            for (const std::string& prefix : prefixes) {
+                if (finding.file.starts_with(prefix) && finding.file.size() > prefix.size()) {
+                    finding.file.erase(0, prefix.size());
+                    break;
+                }
+            }
+        }
+    }
+}
+
 FileLintResults run_file_lints(const std::vector<snapshot::FileAnalysis>& files, const std::vector<fs::path>& bases,
                                LintSelection selection) {
     FileLintResults results;

@@ -36,6 +36,10 @@ std::vector<FileLintResults> lint_each_file(const std::vector<snapshot::FileAnal
 FileLintResults run_file_lints(const std::vector<snapshot::FileAnalysis>& files,
                                const std::vector<std::filesystem::path>& bases, LintSelection selection);
 
+// The lints name a file by the base it was read from and its path there;
+// every output names it by that path alone, as the snapshot does.
+void name_files_as_recorded(FileLintResults& results, const std::vector<std::filesystem::path>& bases);
+
 // The text after the last "." of the path's last component; none for a name
 // without a dot other than a leading one, or for "..".
 std::optional<std::string_view> lint_extension(std::string_view path);

@@ -146,6 +146,7 @@ FindingsReport build_findings_report(const FindingsSources& sources, const snaps
             if (roots.empty()) return;
             FileLintResults lints =
                 run_file_lints(snapshot.files, {roots.front()}, {.ts = true, .react = true, .memory = true});
+            name_files_as_recorded(lints, {roots.front()});
             report.react_lint = std::move(lints.react);
             report.ts_lint = std::move(lints.ts);
             report.memory_lint = std::move(lints.memory);

@@ -153,7 +153,7 @@ public:
         return edges;
     }
 
-    bool is_reexport(std::size_t edge) const { return snapshot_.edges[edge].label == "reexport"; }
+    bool is_reexport(std::size_t edge) const { return snapshot::is_reexport_label(snapshot_.edges[edge].label); }
     Node importer(std::size_t edge) const { return snapshot_.edges[edge].from; }
 
 private:
@@ -267,7 +267,7 @@ ImporterIndex::ImporterIndex(const snapshot::Snapshot& snapshot) : snapshot_(&sn
     from_node_.resize(all.size());
     reexport_.resize(all.size());
     for (std::size_t edge = 0; edge < all.size(); ++edge) {
-        reexport_[edge] = all[edge].label == "reexport" ? 1 : 0;
+        reexport_[edge] = snapshot::is_reexport_label(all[edge].label) ? 1 : 0;
         if (edge > 0 && all[edge].from == all[edge - 1].from) {
             from_node_[edge] = from_node_[edge - 1];
             continue;

@@ -5,6 +5,9 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <fmt/format.h>
 
 #include "common/concurrency/indexed_tasks.h"
@@ -234,9 +237,7 @@ void artifact_location(Out& out, std::string_view uri) {
 }
 
 template <class Out>
-void locations(Out& out, std::string_view uri, std::optional<std::uint64_t> line) {
-    out.key("locations");
-    out.begin_array();
+void location(Out& out, std::string_view uri, std::optional<std::uint64_t> line) {
     out.begin_object();
     out.key("physicalLocation");
     out.begin_object();
@@ -250,7 +251,6 @@ void locations(Out& out, std::string_view uri, std::optional<std::uint64_t> line
     }
     out.end_object();
     out.end_object();
-    out.end_array();
 }
 
 // A result's members before "properties" and "relatedLocations", which the
@@ -261,7 +261,10 @@ void begin_result(Out& out, std::string_view level, std::string_view text, std::
     out.begin_object();
     out.key("level");
     out.string(level);
-    locations(out, uri, line);
+    out.key("locations");
+    out.begin_array();
+    location(out, uri, line);
+    out.end_array();
     out.key("message");
     text_object(out, text);
 }
@@ -271,6 +274,27 @@ void end_result(Out& out, std::string_view rule) {
     out.key("ruleId");
     out.string(rule);
     out.end_object();
+}
+
+// One result for a finding seen at several places (a command called from
+// several lines, an event emitted at several): each place is one of its
+// locations. `site(i)` gives the path and line of the i-th.
+template <class Out, class Site>
+void result_at_sites(Out& out, std::string_view rule, std::string_view level, std::string_view text,
+                     std::size_t sites, Site site) {
+    out.begin_object();
+    out.key("level");
+    out.string(level);
+    out.key("locations");
+    out.begin_array();
+    for (std::size_t i = 0; i < sites; ++i) {
+        const auto [path, line] = site(i);
+        location(out, sarif_uri(path), line);
+    }
+    out.end_array();
+    out.key("message");
+    text_object(out, text);
+    end_result(out, rule);
 }
 
 template <class Out>
@@ -350,10 +374,11 @@ void cycle_result(Out& out, const Cycle& cycle, Compilability compilability) {
 }
 
 // The results in their order, one entry each: a duplicate export per file
-// it lists, a command gap per location, then the dead exports, the cycles
-// (but empty ones), the ghost events, the orphan listeners and the file
-// lints. Any result
-// is written on its own, so that a long list is written on several threads.
+// it lists, a command gap, then the dead exports, the cycles (but empty
+// ones), the ghost events and the orphan listeners by event name, and the
+// file lints. A command gap or an event has all its places as the result's
+// locations, so that the log counts them as `corv lint` does. Any result is
+// written on its own, so that a long list is written on several threads.
 class Results {
 public:
     explicit Results(const SarifInputs& inputs)
@@ -371,10 +396,10 @@ public:
         for (std::size_t item = 0; item < inputs.cycles.size(); ++item) {
             if (!inputs.cycles[item].empty()) entries_.push_back({Kind::cycle, item, 0});
         }
-        for (std::size_t item = 0; ghosts_ && item < ghosts_->size(); ++item) entries_.push_back({Kind::ghost, item, 0});
-        for (std::size_t item = 0; orphans_ && item < orphans_->size(); ++item) {
-            entries_.push_back({Kind::orphan, item, 0});
-        }
+        ghost_groups_ = sites_by_name(ghosts_);
+        for (std::size_t item = 0; item < ghost_groups_.size(); ++item) entries_.push_back({Kind::ghost, item, 0});
+        orphan_groups_ = sites_by_name(orphans_);
+        for (std::size_t item = 0; item < orphan_groups_.size(); ++item) entries_.push_back({Kind::orphan, item, 0});
         for (std::size_t item = 0; item < inputs.lint_findings.size(); ++item) entries_.push_back({Kind::lint, item, 0});
         // The files are numbered while the edge ends are tallied (the counts
         // serve the dead exports only); then the files' uris are made beside
@@ -422,10 +447,10 @@ public:
                 return;
             }
             case Kind::missing_handler:
-                return gap_result(out, inputs_.missing_handlers[item], part, "missing-handler", "error",
+                return gap_result(out, inputs_.missing_handlers[item], "missing-handler", "error",
                                   "Missing backend handler for command '{}'");
             case Kind::unused_handler:
-                return gap_result(out, inputs_.unused_handlers[item], part, "unused-handler", "warning",
+                return gap_result(out, inputs_.unused_handlers[item], "unused-handler", "warning",
                                   "Unused backend handler '{}'");
             case Kind::dead: {
                 const DeadExport& dead = inputs_.dead_exports[item];
@@ -441,21 +466,18 @@ public:
                                     item < inputs_.cycle_classes.size() ? inputs_.cycle_classes[item]
                                                                         : Compilability::Structural);
             case Kind::ghost: {
-                const json& element = (*ghosts_)[item];
-                plain_result(out, "ghost-event", "warning",
-                             Message("Ghost event '{}' (emitted but not listened, confidence: {})",
-                                     unquoted_event_name(text_member(element, "name", "?")),
-                                     text_member(element, "confidence", "low")),
-                             text_member(element, "path", "?"), line_member(element));
-                return;
+                const std::vector<std::size_t>& sites = ghost_groups_[item];
+                const json& first = (*ghosts_)[sites.front()];
+                return event_result(out, *ghosts_, sites, "ghost-event",
+                                    Message("Ghost event '{}' (emitted but not listened, confidence: {})",
+                                            unquoted_event_name(text_member(first, "name", "?")),
+                                            text_member(first, "confidence", "low")));
             }
             case Kind::orphan: {
-                const json& element = (*orphans_)[item];
-                plain_result(out, "orphan-listener", "warning",
-                             Message("Orphan listener for '{}' (no emitter found)",
-                                     unquoted_event_name(text_member(element, "name", "?"))),
-                             text_member(element, "path", "?"), line_member(element));
-                return;
+                const std::vector<std::size_t>& sites = orphan_groups_[item];
+                return event_result(out, *orphans_, sites, "orphan-listener",
+                                    Message("Orphan listener for '{}' (no emitter found)",
+                                            unquoted_event_name(text_member((*orphans_)[sites.front()], "name", "?"))));
             }
             case Kind::lint: {
                 const lint::LintFinding& finding = inputs_.lint_findings[item];
@@ -471,13 +493,37 @@ private:
     struct Entry {
         Kind kind;
         std::size_t item;
-        std::size_t part;  // a duplicate's file, a gap's location
+        std::size_t part;  // a duplicate's file
     };
 
     void add_gaps(Kind kind, std::span<const CommandGap> gaps) {
         for (std::size_t item = 0; item < gaps.size(); ++item) {
-            for (std::size_t part = 0; part < gaps[item].locations.size(); ++part) entries_.push_back({kind, item, part});
+            if (!gaps[item].locations.empty()) entries_.push_back({kind, item, 0});
         }
+    }
+
+    // The elements of an event list by name, each name in the order of its
+    // first element.
+    static std::vector<std::vector<std::size_t>> sites_by_name(const json* list) {
+        std::vector<std::vector<std::size_t>> groups;
+        if (list == nullptr) return groups;
+        std::unordered_map<std::string, std::size_t> group_of;
+        for (std::size_t item = 0; item < list->size(); ++item) {
+            const auto [at, added] = group_of.try_emplace(text_member((*list)[item], "name", "?"), groups.size());
+            if (added) groups.emplace_back();
+            groups[at->second].push_back(item);
+        }
+        return groups;
+    }
+
+    template <class Out>
+    static void event_result(Out& out, const json& list, const std::vector<std::size_t>& sites, std::string_view rule,
+                             std::string_view text) {
+        result_at_sites(out, rule, "warning", text, sites.size(), [&](std::size_t i) {
+            const json& element = list[sites[i]];
+            return std::pair<std::string, std::optional<std::uint64_t>>(text_member(element, "path", "?"),
+                                                                        line_member(element));
+        });
     }
 
     // A file's dead exports come one after the other: only the first of a
@@ -493,15 +539,20 @@ private:
     }
 
     template <class Out>
-    static void gap_result(Out& out, const CommandGap& gap, std::size_t location, std::string_view rule,
-                           std::string_view level, std::string_view format) {
-        const auto& [file, line] = gap.locations[location];
-        plain_result(out, rule, level, Message(fmt::runtime(format), gap.name), file, line);
+    static void gap_result(Out& out, const CommandGap& gap, std::string_view rule, std::string_view level,
+                           std::string_view format) {
+        result_at_sites(out, rule, level, Message(fmt::runtime(format), gap.name), gap.locations.size(),
+                        [&](std::size_t i) {
+                            const auto& [file, line] = gap.locations[i];
+                            return std::pair<std::string_view, std::optional<std::uint64_t>>(file, line);
+                        });
     }
 
     const SarifInputs& inputs_;
     const json* ghosts_;
     const json* orphans_;
+    std::vector<std::vector<std::size_t>> ghost_groups_;   // element numbers by event name
+    std::vector<std::vector<std::size_t>> orphan_groups_;
     std::vector<Entry> entries_;
     // The dead exports' files, numbered once: a file's uri and edge counts
     // serve each of its dead exports.

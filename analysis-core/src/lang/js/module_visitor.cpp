@@ -390,6 +390,30 @@ private:
         }
     }
 
+    // Whether `list` names at least one specifier of `kind` and marks each
+    // `type`.
+    static bool every_specifier_type_only(Node list, NodeKind kind) {
+        bool any = false;
+        for (const Node& specifier : list.named_children()) {
+            if (!specifier.is(kind)) continue;
+            if (!specifier.has_child(NodeKind::kw_type)) return false;
+            any = true;
+        }
+        return any;
+    }
+
+    // `import { type A, type B } from …`: every name a type, nothing that the
+    // compiled code keeps (as `import type { A, B }`).
+    static bool imports_types_only(Node clause) {
+        bool any = false;
+        for (const Node& part : clause.named_children()) {
+            if (!part.is(NodeKind::named_imports)) return false;
+            if (!every_specifier_type_only(part, NodeKind::import_specifier)) return false;
+            any = true;
+        }
+        return any;
+    }
+
     void import_declaration(Node node) {
         if (const Node clause = node.child_of_kind(NodeKind::import_require_clause)) {
             import_require(clause, line_of(node));
@@ -401,6 +425,7 @@ private:
         if (node.has_child(NodeKind::kw_type)) entry.kind = ImportKind::Type;
         const Node clause = node.child_of_kind(NodeKind::import_clause);
         if (!clause) entry.kind = ImportKind::SideEffect;
+        if (imports_types_only(clause)) entry.kind = ImportKind::Type;
         for (const Node& part : clause.named_children()) {
             switch (part.kind()) {
                 case NodeKind::identifier:
@@ -497,6 +522,10 @@ private:
         entry.source = string_literal_value(source_node, source_);
         entry.resolved = context_.resolve(entry.source);
         const Node clause = node.child_of_kind(NodeKind::export_clause);
+        // `export type { … } from`, or every name marked `type`: the compiled
+        // code keeps none of it.
+        entry.is_type_only =
+            node.has_child(NodeKind::kw_type) || every_specifier_type_only(clause, NodeKind::export_specifier);
         if (!clause) {
             entry.kind = snapshot::reexport_kind::Star{};
             context_.record.reexports.push_back(std::move(entry));

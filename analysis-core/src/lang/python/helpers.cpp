@@ -77,7 +77,9 @@ std::optional<std::string> read_star_target(const std::string& resolved, const P
 
 void record_reexports(const PythonFromImport& statement, std::string_view module, const PythonResolved& resolved,
                       const PythonSettings& context, snapshot::FileAnalysis& record) {
-    snapshot::ReexportEntry entry{.source = std::string(module), .kind = {}, .resolved = resolved.path};
+    // A re-export under TYPE_CHECKING passes on nothing at run time.
+    snapshot::ReexportEntry entry{.source = std::string(module), .kind = {}, .resolved = resolved.path,
+                                  .is_type_only = statement.is_type_checking};
     auto add_export = [&](std::string name, std::optional<std::uint64_t> line) {
         record.exports.push_back(snapshot::ExportSymbol{
             .name = std::move(name), .kind = "reexport", .export_type = "named", .line = line, .params = {}, .symbol_id = {}});

@@ -154,8 +154,8 @@ TEST(ForAiBundle, LintIssuesFoundBeforehandAreTaken) {
 }
 
 // The findings payload's pass over the same files under the same project
-// (it lints React effects too) gives the bundle's issues; a finding read
-// elsewhere gives none, so the caller lints again.
+// (it lints React effects too), its findings named by their records' paths,
+// gives the bundle's issues.
 TEST(ForAiBundle, PayloadLintsOverTheSameFilesGiveTheBundleIssues) {
     testing::TempDir project;
     const std::string suppressed = "// @ts-ignore\nconst a: any = 1;\n";
@@ -167,22 +167,16 @@ TEST(ForAiBundle, PayloadLintsOverTheSameFilesGiveTheBundleIssues) {
     const std::vector<snapshot::FileAnalysis> files = {record("src/a.ts"), record("src/view.tsx"), record("src/b.js"),
                                                        record("src/c.ts"), record("src/missing.ts")};
     for (const std::string& base : {project.path().string(), project.path().string() + "/"}) {
-        const findings::FileLintResults payload =
+        findings::FileLintResults payload =
             findings::run_file_lints(files, {base}, {.ts = true, .react = true, .memory = true});
-        const std::optional<BundleLints> taken = bundle_lints_from(payload.ts, payload.memory, base);
-        ASSERT_TRUE(taken.has_value());
+        findings::name_files_as_recorded(payload, {base});
+        const BundleLints taken = bundle_lints_from(payload.ts, payload.memory);
         const BundleLints own = lint_bundle_files(files, base);
         EXPECT_GE(own.ts.size(), 4u);
         EXPECT_GE(own.memory.size(), 3u);
-        EXPECT_EQ(taken->ts, own.ts);
-        EXPECT_EQ(taken->memory, own.memory);
+        EXPECT_EQ(taken.ts, own.ts);
+        EXPECT_EQ(taken.memory, own.memory);
     }
-    lint::LintFinding elsewhere;
-    elsewhere.file = "/elsewhere/src/a.ts";
-    elsewhere.line = 1;
-    elsewhere.rule = "ts/ts-ignore";
-    EXPECT_FALSE(bundle_lints_from({elsewhere}, {}, project.path().string()).has_value());
-    EXPECT_FALSE(bundle_lints_from({}, {elsewhere}, project.path().string()).has_value());
 }
 
 }  // namespace

@@ -196,8 +196,8 @@ TEST(AutoArtifacts, AnOrdinaryLogCarriesNoResultTotals) {
     EXPECT_FALSE(run.document("report.sarif")["runs"][0].contains("properties"));
 }
 
-// agent.json's lint issues are those findings.json lists, named by the
-// records' paths.
+// agent.json's lint issues are those findings.json lists, both named by the
+// records' paths (repository-relative, as `corv lint` names them).
 TEST(AutoArtifacts, AgentLintIssuesAreTheFindingsOnes) {
     const std::vector<FixtureFile> files = {
         {"src/a.ts", "// @ts-ignore\nexport const a = 1;\nexport function f() { setInterval(() => a, 10); }\n"},
@@ -208,13 +208,13 @@ TEST(AutoArtifacts, AgentLintIssuesAreTheFindingsOnes) {
     ASSERT_EQ(run.output.status, 0) << run.output.stderr_text;
     const ordered_json findings = run.document("findings.json");
     const ordered_json bundle = run.document("agent.json")["bundle"];
-    const std::string root = fs::canonical(run.repo.path()).generic_string() + "/";
+    EXPECT_EQ(findings["ts_lint"][0]["file"], "src/a.ts");
     for (const std::string list : {"ts_lint", "memory_lint"}) {
         SCOPED_TRACE(list);
         ASSERT_EQ(findings[list].size(), 2u);
         ASSERT_EQ(bundle[list].size(), findings[list].size());
         for (std::size_t i = 0; i < bundle[list].size(); ++i) {
-            EXPECT_EQ(root + bundle[list][i]["file"].get<std::string>(), findings[list][i]["file"]);
+            EXPECT_EQ(bundle[list][i]["file"], findings[list][i]["file"]);
             for (const char* key : {"line", "rule", "severity", "message"}) {
                 EXPECT_EQ(bundle[list][i][key], findings[list][i][key]) << key;
             }

@@ -84,6 +84,24 @@ const std::vector<FixtureFile> kTauriLookalikes = {
      "}\n"},
 };
 
+// A plugin whose handlers are in the project ("path", registered by its
+// builder) and one whose handlers are not ("window"): a call of the first
+// pairs with its handlers or is missing; a call of the second is the
+// plugin's own.
+const std::vector<FixtureFile> kPluginInTheProject = {
+    {"package.json", "{\"name\":\"api\",\"dependencies\":{\"@tauri-apps/api\":\"2.0.0\"}}\n"},
+    {"Cargo.toml", "[workspace]\nmembers = [\"crates/tauri\"]\n"},
+    {"crates/tauri/Cargo.toml", "[package]\nname = \"tauri\"\nversion = \"2.0.0\"\n"},
+    {"crates/tauri/src/path/plugin.rs",
+     "#[command(root = \"crate\")]\npub fn is_absolute(path: String) -> bool { true }\n\n"
+     "pub(crate) fn init<R: Runtime>() -> TauriPlugin<R> {\n  Builder::new(\"path\")\n"
+     "    .invoke_handler(crate::generate_handler![is_absolute])\n    .build()\n}\n"},
+    {"packages/api/src/path.ts",
+     "import { invoke } from './core';\nexport async function run(path: string) {\n"
+     "  await invoke('plugin:path|isAbsolute', { path });\n  await invoke('plugin:path|no_such_command');\n"
+     "  await invoke('plugin:window|set_title', { title: 'x' });\n}\n"},
+};
+
 // One event of each kind: emitted only, listened only, emitted from two
 // files; and one that only a template listener hears.
 const std::vector<FixtureFile> kEventKinds = {
@@ -272,6 +290,11 @@ const std::vector<CliCase> kCases = {
      .expect_stdout =
          Exactly(R"([["get_version",true,true],["greet",true,true],["real_missing",false,true]])" "\n"),
      .files = kTauriLookalikes},
+    {.name = "commands_pair_plugin_calls_with_the_plugin_handlers",
+     .args = {"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"},
+     .expect_stdout = Exactly(R"([["plugin:path|is_absolute",true,true],["plugin:path|no_such_command",false,true]])"
+                              "\n"),
+     .files = kPluginInTheProject},
     {.name = "lint_fail_without_tauri_passes",
      .args = {"lint", "--fail"},
      .files = kWebAppWithCommandSearch},

@@ -34,6 +34,38 @@ const std::vector<FixtureFile> kRing = {
     {"src/c.ts", "import { a } from \"./a\";\nexport function c() { return a(); }\n"},
 };
 
+// TypeScript type-only imports both ways: nothing is imported at run time.
+const std::vector<FixtureFile> kTypeOnlyPair = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import type { B } from \"./b\";\nexport interface A { b?: B }\n"},
+    {"src/b.ts", "import { type A, type Other } from \"./a\";\nexport interface B { a?: A; o?: Other }\n"},
+};
+
+// A barrel passing on a type of a file that imports the barrel's values.
+const std::vector<FixtureFile> kTypeReexportRing = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/index.ts", "export type { User } from \"./user\";\nexport { type Role } from \"./user\";\n"
+                     "export const version = 1;\n"},
+    {"src/user.ts", "import { version } from \"./index\";\nexport type User = { v: typeof version };\n"
+                    "export type Role = number;\n"},
+};
+
+// A package that re-exports a module's class for type checking only, and
+// the module that imports the package.
+const std::vector<FixtureFile> kTypeCheckingReexport = {
+    {"pyproject.toml", ""},
+    {"pkg/__init__.py",
+     "from typing import TYPE_CHECKING\nVERSION = 1\nif TYPE_CHECKING:\n    from .models import Model\n"},
+    {"pkg/models.py", "from pkg import VERSION\nclass Model: pass\n"},
+};
+
+// The same pair with one value among the type-only names of each import.
+const std::vector<FixtureFile> kPairWithValues = {
+    {"package.json", "{\"name\":\"fixture\"}\n"},
+    {"src/a.ts", "import { type B, b } from \"./b\";\nexport const a = (x: B) => b(x);\n"},
+    {"src/b.ts", "import { type A, a } from \"./a\";\nexport const b = (x: A) => a(x);\n"},
+};
+
 const std::vector<FixtureFile> kAcyclic = {
     {"package.json", "{\"name\":\"fixture\"}\n"},
     {"src/a.ts", "import { b } from \"./b\";\nexport function a() { return b(); }\n"},
@@ -149,6 +181,18 @@ const std::vector<CliCase> kCases = {
                         "      Why: every file of the cycle imports one of its files and is imported by one\n"
                         "      Why: a plain import joins its files: src/a.ts -> src/b.ts \\[import\\]\n\n"),
                 Expect{}),
+    cycles_case("type_only_pair_is_no_cycle", {"cycles"}, kTypeOnlyPair,
+                Exactly("No circular imports detected. [OK]\n"),
+                Matches("Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
+    cycles_case("type_only_reexport_is_no_cycle", {"cycles"}, kTypeReexportRing,
+                Exactly("No circular imports detected. [OK]\n"),
+                Matches("Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
+    cycles_case("type_checking_reexport_is_no_cycle", {"cycles"}, kTypeCheckingReexport,
+                Exactly("No circular imports detected. [OK]\n"),
+                Matches("Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
+    cycles_case("pair_with_value_imports_is_breaking", {"cycles"}, kPairWithValues,
+                Matches("(?s)\\[HIGH\\] Bidirectional \\(1\\).*Chain: src/a.ts -> src/b.ts\n"),
+                Matches("Found 1 cycle\\(s\\) \\(1 breaking, 0 structural, 0 diamond\\)\n$")),
     cycles_case("none", {"cycles"}, kAcyclic, Exactly("No circular imports detected. [OK]\n"),
                 Matches("\\[OK\\] Found 0 cycle\\(s\\) \\(0 breaking, 0 structural, 0 diamond\\)\n$")),
     cycles_case("json", {"--json", "cycles"}, kPair,

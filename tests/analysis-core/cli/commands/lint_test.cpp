@@ -1,7 +1,10 @@
 // `corv lint` as CI runs it: the clean answer with and without a spinner,
-// invalid roots, the SARIF document alone on stdout and carrying every file
-// lint, --fail on a TypeScript finding, plain `lint` reporting what --fail
+// invalid roots, the SARIF document alone on stdout, carrying every file
+// lint and counting a command or event once whatever its number of places,
+// --fail on a TypeScript finding, plain `lint` reporting what --fail
 // finds on stdout, and the JSON form.
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -136,17 +139,27 @@ const std::vector<FixtureFile> kDeepFindings = {
                      "    window.addEventListener('resize', () => setN(0));\n  });\n  return null;\n}\n"},
 };
 
-// Every finding the text and the JSON list is a SARIF result too, under its
-// rule and at its file's path in the repository.
-TEST(LintSarif, CarriesEveryFileLintFinding) {
-    const FixtureRepo repo(kDeepFindings, FixtureRepo::Git::None);
+// `lint --deep` of one fixture as JSON and as SARIF.
+struct DeepLint {
+    nlohmann::json listed;
+    nlohmann::json sarif;
+};
+
+DeepLint deep_lint(const std::vector<FixtureFile>& files) {
+    const FixtureRepo repo(files, FixtureRepo::Git::None);
     const TempDir cache;
     const auto corv = [&](std::vector<std::string> args) {
         return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache.path().string()}},
                         .cwd = repo.path().string()});
     };
-    const nlohmann::json listed = nlohmann::json::parse(corv({"--json", "lint", "--deep"}).stdout_text);
-    const nlohmann::json sarif = nlohmann::json::parse(corv({"lint", "--deep", "--sarif"}).stdout_text);
+    return {nlohmann::json::parse(corv({"--json", "lint", "--deep"}).stdout_text),
+            nlohmann::json::parse(corv({"lint", "--deep", "--sarif"}).stdout_text)};
+}
+
+// Every finding the text and the JSON list is a SARIF result too, under its
+// rule and at its file's path in the repository.
+TEST(LintSarif, CarriesEveryFileLintFinding) {
+    const auto [listed, sarif] = deep_lint(kDeepFindings);
     const nlohmann::json& results = sarif["runs"][0]["results"];
     ASSERT_GT(listed["summary"]["total"].get<std::size_t>(), 2u);
     EXPECT_EQ(results.size(), listed["summary"]["total"].get<std::size_t>());
@@ -160,6 +173,36 @@ TEST(LintSarif, CarriesEveryFileLintFinding) {
                            result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].get<std::string>());
     }
     EXPECT_EQ(sarif_rules, listed_rules);
+}
+
+// A command without a handler called from two lines and an event nobody
+// listens to emitted from three.
+const std::vector<FixtureFile> kTauriAtSeveralPlaces = {
+    {"package.json", "{\"name\":\"app\",\"dependencies\":{\"@tauri-apps/api\":\"2.0.0\"}}\n"},
+    {"src-tauri/Cargo.toml", "[package]\nname = \"app\"\nversion = \"0.1.0\"\n[dependencies]\ntauri = \"2\"\n"},
+    {"src/main.ts", "import { invoke } from '@tauri-apps/api/core';\nimport { emit } from '@tauri-apps/api/event';\n"
+                    "export async function go() {\n  await invoke('save_all');\n  await invoke('save_all', { x: 1 });\n"
+                    "  emit('ghost', 1);\n  emit('ghost', 2);\n  emit('ghost', 3);\n}\n"},
+    {"src-tauri/src/main.rs", "fn main() {\n    tauri::Builder::default()\n"
+                              "        .run(tauri::generate_context!())\n        .expect(\"error\");\n}\n"},
+};
+
+// The SARIF log counts a missing handler and a ghost event once each, as
+// the JSON does, with every call or emit site among the result's locations.
+TEST(LintSarif, CountsEachCommandAndEventOnceAtAllItsPlaces) {
+    const auto [listed, sarif] = deep_lint(kTauriAtSeveralPlaces);
+    const nlohmann::json& results = sarif["runs"][0]["results"];
+    EXPECT_EQ(listed["summary"]["total"], 2);
+    ASSERT_EQ(results.size(), listed["summary"]["total"].get<std::size_t>()) << results.dump();
+    std::map<std::string, std::vector<std::uint64_t>> lines;
+    for (const nlohmann::json& result : results) {
+        for (const nlohmann::json& place : result["locations"]) {
+            EXPECT_EQ(place["physicalLocation"]["artifactLocation"]["uri"], "src/main.ts");
+            lines[result["ruleId"]].push_back(place["physicalLocation"]["region"]["startLine"]);
+        }
+    }
+    EXPECT_EQ(lines, (std::map<std::string, std::vector<std::uint64_t>>{{"ghost-event", {6, 7, 8}},
+                                                                         {"missing-handler", {4, 5}}}));
 }
 
 }  // namespace

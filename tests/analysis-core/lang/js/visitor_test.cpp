@@ -47,8 +47,11 @@ TEST_F(JsVisitor, ImportForms) {
         "import './polyfill';\n"
         "import {} from './x';\n"
         "import type { A } from './t';\n"
-        "import React, { useState as useS, 'kebab-name' as kn, default as Def } from 'react';\n");
-    ASSERT_EQ(record.imports.size(), 4u);
+        "import React, { useState as useS, 'kebab-name' as kn, default as Def } from 'react';\n"
+        "import { type B, type C } from './types';\n"
+        "import { type D, e } from './mixed';\n"
+        "import Def2, { type F } from './with-default';\n");
+    ASSERT_EQ(record.imports.size(), 7u);
     EXPECT_EQ(record.imports[0].kind, ImportKind::SideEffect);
     EXPECT_TRUE(record.imports[0].symbols.empty());
     EXPECT_FALSE(record.imports[0].is_bare);
@@ -63,6 +66,10 @@ TEST_F(JsVisitor, ImportForms) {
                                                         {"useState", "useS", false},
                                                         {"kebab-name", "kn", false},
                                                         {"default", "Def", false}}));
+    // Only an import whose every name is a type imports nothing at run time.
+    EXPECT_EQ(record.imports[4].kind, ImportKind::Type);
+    EXPECT_EQ(record.imports[5].kind, ImportKind::Static);
+    EXPECT_EQ(record.imports[6].kind, ImportKind::Static);
     // Import specifiers are not string literals.
     EXPECT_TRUE(record.string_literals.empty());
 }
@@ -131,6 +138,20 @@ TEST_F(JsVisitor, ReexportsAndNamedExports) {
     EXPECT_TRUE(std::holds_alternative<snapshot::reexport_kind::Star>(record.reexports[2].kind));
     EXPECT_EQ(export_rows(record),
               (std::vector<std::string>{"b|reexport|named|1", "c|named|named|5", "e|named|named|5"}));
+}
+
+// A re-export that passes on types alone is marked so.
+TEST_F(JsVisitor, TypeOnlyReexports) {
+    const std::pair<const char*, bool> cases[] = {
+        {"export type { A } from './t';", true},      {"export { type A, type B } from './t';", true},
+        {"export { type A, b } from './t';", false},
+        {"export { a } from './t';", false},          {"export * from './t';", false},
+    };
+    for (const auto& [text, type_only] : cases) {
+        const FileAnalysis record = analyze(text);
+        ASSERT_EQ(record.reexports.size(), 1u) << text;
+        EXPECT_EQ(record.reexports[0].is_type_only, type_only) << text;
+    }
 }
 
 TEST_F(JsVisitor, ExportForms) {

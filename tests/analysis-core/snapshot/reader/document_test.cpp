@@ -195,7 +195,7 @@ TEST(SnapshotReaderDocument, MalformedFileRecords) {
          "unknown variant `star`, expected `Star` or `Named` at line 2 column 6"},
         {in_file("reexports", R"({"source":"s","kind":{"Star":null)" "\n,\"Named\":[]}}"), "expected value at line 2 column 0"},
         {in_file("reexports", R"(["s","Star")" "\n]"),
-         "invalid length 2, expected struct ReexportEntry with 3 elements at line 2 column 1"},
+         "invalid length 2, expected struct ReexportEntry with 4 elements at line 2 column 1"},
         {in_file("exports", R"(["n","function","named")" "\n]"),
          "invalid length 3, expected struct ExportSymbol with 6 elements at line 2 column 1"},
         {in_file("exports", R"({"name":"n","kind":"function")" "\n}"), "missing field `export_type` at line 2 column 1"},

@@ -66,7 +66,7 @@ TEST(SnapshotReaderRecords, EveryRecordNamesItselfAndItsRequiredArrayPositions) 
         // `line` may be left out of an array; `source` after it may not.
         {"ImportEntry", read_as<ImportEntry>, too_short(1, "ImportEntry with 15 elements")},
         {"ImportSymbol", read_as<ImportSymbol>, too_short(0, "ImportSymbol with 3 elements")},
-        {"ReexportEntry", read_as<ReexportEntry>, too_short(0, "ReexportEntry with 3 elements")},
+        {"ReexportEntry", read_as<ReexportEntry>, too_short(0, "ReexportEntry with 4 elements")},
         {"ExportSymbol", read_as<ExportSymbol>, too_short(0, "ExportSymbol with 6 elements")},
         {"ParamInfo", read_as<ParamInfo>, too_short(0, "ParamInfo with 3 elements")},
         {"LocalSymbol", read_as<LocalSymbol>, too_short(0, "LocalSymbol with 5 elements")},
