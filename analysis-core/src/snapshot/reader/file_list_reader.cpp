@@ -35,6 +35,12 @@ struct Span {
     std::size_t end = 0;
 };
 
+// The pages of [begin, end) of a mapped document go back to the system once
+// a pass over them is done: a later pass reads them from the file again.
+void pass_over(const platform::MappedFile* mapped, std::size_t begin, std::size_t end) {
+    if (mapped != nullptr) mapped->release(begin, end);
+}
+
 bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 constexpr std::size_t kNotFound = std::string_view::npos;
@@ -152,8 +158,8 @@ bool spans_from_boundaries(std::string_view text, std::size_t content_begin, con
 // The closing lines are found on the pool, in slices cut after line feeds.
 // False when the text is laid out otherwise; what lies between elements is
 // checked as in `spans_from_boundaries`, every element by its own read.
-bool spans_from_layout(std::string_view text, std::size_t content_begin, std::vector<Span>& spans,
-                       std::size_t& list_end) {
+bool spans_from_layout(std::string_view text, std::size_t content_begin, const platform::MappedFile* mapped,
+                       std::vector<Span>& spans, std::size_t& list_end) {
     std::size_t at = content_begin;
     const auto skip_blanks = [&] {
         while (at < text.size() && is_blank(text[at])) ++at;
@@ -180,6 +186,7 @@ bool spans_from_layout(std::string_view text, std::size_t content_begin, std::ve
             if (closes_element(found)) closers[k].push_back(found);
             from = found + 1;
         }
+        pass_over(mapped, starts[k], end);
         return true;
     });
 
@@ -214,7 +221,7 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     // The layout of this build's own rendering is tried first, whatever the
     // document's source: a list laid out otherwise fails it and is walked by
     // its brackets, and a split that misleads it fails an element's own read.
-    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, spans, list_end)) {
+    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, cx.mapped, spans, list_end)) {
         tokens.seek(list_end);
         close_container(cx);
         return true;
@@ -237,6 +244,7 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
             if (step_low == depth.lowest) depth.lowest_steps.push_back(Boundary{position, depth.change});
             return true;
         });
+        pass_over(cx.mapped, starts[k], slice_end(k));
         return true;
     });
     // Depth 1 is inside the list; the slice where it drops to 0 holds its end.
@@ -330,12 +338,17 @@ bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files) {
     // from arenas of their own. A walk beside the read frees on its thread
     // what its pool threads allocated, and would wait for each such arena
     // while the read held it.
-    reading.reader.emplace(1, [&reading, text = cx.text, forms = cx.forms, depth_left, records = files.data() + first] {
+    reading.reader.emplace(1, [&reading, text = cx.text, forms = cx.forms, mapped = cx.mapped, depth_left,
+                               records = files.data() + first] {
         try {
             concurrency::run_indexed_tasks(
                 reading.spans.size(), 0,
                 [&](std::size_t i) {
-                    if (read_element(text, forms, reading.spans[i], depth_left, records[i])) return true;
+                    const Span& span = reading.spans[i];
+                    if (read_element(text, forms, span, depth_left, records[i])) {
+                        pass_over(mapped, span.begin, span.end);
+                        return true;
+                    }
                     reading.read_all = false;
                     return false;
                 },
