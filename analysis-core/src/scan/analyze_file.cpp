@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <variant>
 
+#include "common/memory/give_back.h"
 #include "common/paths/paths.h"
 #include "common/text/line_index.h"
 #include "common/text/matching.h"
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using text::is_one_of;
+
+// A file text from which size on its analysis gives freed pages back.
+constexpr std::size_t kLargeTreeTextBytes = 256 * 1024;
 
 constexpr std::array<std::string_view, 42> kBinaryExtensions = {
     "dat",  "bz2",  "gz",   "zip", "tar",  "tgz", "pack", "png",   "jpg", "jpeg", "gif", "bmp", "ico", "webp",
@@ -221,6 +225,9 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
         return unanalysed_record(std::move(relative_path), facts, text::count_lines(text));
     }
     snapshot::FileAnalysis record = run_analyser(facts, relative_path, text, canonical, context, warnings);
+    // The syntax tree of a large file (a minified bundle's is over a hundred
+    // times its text) was freed below the record made from it.
+    if (text.size() >= kLargeTreeTextBytes) memory::give_back_freed_pages();
     cap_record_lists(record, paths::from_native(canonical), warnings);
 
     record.loc = text::count_lines(text);
