@@ -57,18 +57,19 @@ std::optional<unsigned char> PathProbes::listed_type(const std::optional<std::st
     return found->second;
 }
 
+// What the folder's listing tells is read from it on every ask: remembered
+// apart, it would hold every candidate path the resolvers try, many times the
+// listings' size. Only the answers of a stat are remembered.
 EntryKind PathProbes::kind(const std::string& key) {
-    return kinds_.get(key, [&] {
-        if (const std::size_t slash = entry_slash(key); slash != std::string::npos) {
-            const std::optional<unsigned char> type = listed_type(
-                folders_.canonical_text(slash == 0 ? std::string("/") : key.substr(0, slash)),
-                std::string_view(key).substr(slash + 1));
-            if (type == 0) return EntryKind::missing;
-            if (type == DT_REG) return EntryKind::file;
-            if (type == DT_DIR) return EntryKind::directory;
-        }
-        return stat_kind(key);  // links, unknown types, folders that cannot be listed
-    });
+    if (const std::size_t slash = entry_slash(key); slash != std::string::npos) {
+        const std::optional<unsigned char> type =
+            listed_type(folders_.canonical_text(slash == 0 ? std::string("/") : key.substr(0, slash)),
+                        std::string_view(key).substr(slash + 1));
+        if (type == 0) return EntryKind::missing;
+        if (type == DT_REG) return EntryKind::file;
+        if (type == DT_DIR) return EntryKind::directory;
+    }
+    return kinds_.get(key, [&] { return stat_kind(key); });  // links, unknown types, folders not listed
 }
 
 FolderEntries::Entry PathProbes::entry(const std::string& path, const std::optional<std::string>& folder) {
