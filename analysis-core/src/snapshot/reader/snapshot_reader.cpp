@@ -27,14 +27,16 @@ Result<Document> parse_document(std::string_view text, std::vector<std::string_v
 
 }  // namespace
 
-Result<Snapshot> parse_snapshot_json(std::string_view text) { return parse_document<Snapshot>(text); }
-
-Result<Snapshot> parse_snapshot_json(const platform::MappedFile& mapped) {
-    return parse_document<Snapshot>(mapped.text(), nullptr, &mapped);
+Result<Snapshot> parse_snapshot_json(std::string_view text, std::vector<std::string_view>* file_texts) {
+    return parse_document<Snapshot>(text, file_texts);
 }
 
 Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text, std::vector<std::string_view>* file_texts) {
     return parse_document<SnapshotRecords>(text, file_texts);
+}
+
+Result<Snapshot> parse_snapshot_json(const platform::MappedFile& mapped, std::vector<std::string_view>* file_texts) {
+    return parse_document<Snapshot>(mapped.text(), file_texts, &mapped);
 }
 
 Result<SnapshotRecords> parse_snapshot_records_json(const platform::MappedFile& mapped,

@@ -14,10 +14,8 @@ namespace corv::snapshot {
 // The document in `text`: one `Snapshot` value and nothing after it but
 // whitespace. A failure is an InvalidData error whose message is the reading
 // error followed by " at line L column C"; nothing partly read is returned.
-Result<Snapshot> parse_snapshot_json(std::string_view text);
-// The same for a mapped document, whose pages go back to the system as the
-// read passes them: the document and its records are never both held whole.
-Result<Snapshot> parse_snapshot_json(const platform::MappedFile& mapped);
+// With `file_texts`, the text of each file record, as below.
+Result<Snapshot> parse_snapshot_json(std::string_view text, std::vector<std::string_view>* file_texts = nullptr);
 
 // The header and file records of the document in `text`, read as strictly
 // as `parse_snapshot_json` reads them; the other members only have to be
@@ -25,8 +23,12 @@ Result<Snapshot> parse_snapshot_json(const platform::MappedFile& mapped);
 // order; none when the records were not read on the pool.
 Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text,
                                                     std::vector<std::string_view>* file_texts = nullptr);
-// The same for a mapped document, given back as it is read; the texts, when
-// asked for, are read from the file again when touched.
+
+// The same two for a mapped document, whose pages go back to the system as
+// the read passes them: the document and its records are never both held
+// whole. The texts, when asked for, are read from the file again when touched.
+Result<Snapshot> parse_snapshot_json(const platform::MappedFile& mapped,
+                                     std::vector<std::string_view>* file_texts = nullptr);
 Result<SnapshotRecords> parse_snapshot_records_json(const platform::MappedFile& mapped,
                                                     std::vector<std::string_view>* file_texts = nullptr);
 
