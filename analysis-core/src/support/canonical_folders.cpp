@@ -16,7 +16,7 @@ std::optional<std::string> canonical_whole(const std::string& path) {
     std::error_code error;
     fs::path canonical = fs::canonical(path, error);
     if (error) return std::nullopt;
-    return std::move(canonical).native();
+    return canonical.native();
 }
 
 class SystemEntries final : public FolderEntries {
