@@ -97,7 +97,12 @@ snapshot::FileAnalysis run_analyser(const FileFacts& facts, std::string relative
     if (read_by_no_analyser(facts, relative_path)) return new_file_analysis(std::move(relative_path));
     const LanguageRow& row = analyser_row(facts);
     if (row.analyse == nullptr) return new_file_analysis(std::move(relative_path));
-    return row.analyse(AnalyserInput{text, std::move(relative_path), canonical, facts, context, warnings});
+    snapshot::FileAnalysis record =
+        row.analyse(AnalyserInput{text, std::move(relative_path), canonical, facts, context, warnings});
+    // The syntax tree of a large file (a minified bundle's is over a hundred
+    // times its text) was freed below the record made from it.
+    if (text.size() >= kLargeTreeTextBytes) memory::give_back_freed_pages();
+    return record;
 }
 
 std::string language_of(const FileFacts& facts) {
@@ -225,9 +230,6 @@ Result<snapshot::FileAnalysis> analyze_file(const fs::path& path, const FileAnal
         return unanalysed_record(std::move(relative_path), facts, text::count_lines(text));
     }
     snapshot::FileAnalysis record = run_analyser(facts, relative_path, text, canonical, context, warnings);
-    // The syntax tree of a large file (a minified bundle's is over a hundred
-    // times its text) was freed below the record made from it.
-    if (text.size() >= kLargeTreeTextBytes) memory::give_back_freed_pages();
     cap_record_lists(record, paths::from_native(canonical), warnings);
 
     record.loc = text::count_lines(text);
