@@ -26,11 +26,29 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     return *this;
 }
 
-void MappedFile::release(std::size_t begin, std::size_t end) const {
+namespace {
+
+std::size_t page_size() {
     static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+}  // namespace
+
+void MappedFile::release(std::size_t begin, std::size_t end) const {
+    const std::size_t page = page_size();
     const std::size_t first = (begin + page - 1) / page * page;
     const std::size_t last = std::min(end, size_) / page * page;
     if (first < last) ::madvise(static_cast<char*>(data_) + first, last - first, MADV_DONTNEED);
+}
+
+void MappedFile::release_touching(std::size_t begin, std::size_t end) const {
+    const std::size_t page = page_size();
+    end = std::min(end, size_);
+    if (begin >= end) return;
+    const std::size_t first = begin / page * page;
+    const std::size_t last = (end + page - 1) / page * page;
+    ::madvise(static_cast<char*>(data_) + first, last - first, MADV_DONTNEED);
 }
 
 Result<MappedFile> map_regular_file(int fd) {

@@ -33,6 +33,11 @@ public:
     // that has passed them keeps its memory flat over a huge file. They stay
     // mapped and are read from the file again if touched.
     void release(std::size_t begin, std::size_t end) const;
+    // The same for every page holding a byte of [begin, end), also the pages
+    // it shares with its neighbours: for readers that pass over many short
+    // parts on several threads, where a page a neighbour still reads is
+    // only read from the file again.
+    void release_touching(std::size_t begin, std::size_t end) const;
 
 private:
     void* data_ = nullptr;

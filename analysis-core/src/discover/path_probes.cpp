@@ -47,9 +47,9 @@ std::shared_ptr<const PathProbes::Listing> PathProbes::listing(const std::string
 
 // The folder is listed under its canonical form: the resolvers reach one
 // folder by many spellings ("a/b/..", "a/./c/..").
-std::optional<unsigned char> PathProbes::listed_type(const std::optional<fs::path>& folder, std::string_view name) {
+std::optional<unsigned char> PathProbes::listed_type(const std::optional<std::string>& folder, std::string_view name) {
     if (!folder) return std::nullopt;
-    const std::shared_ptr<const Listing> entries = listing(folder->native());
+    const std::shared_ptr<const Listing> entries = listing(*folder);
     if (!entries) return std::nullopt;  // unreadable, or not a folder: the system says which
     const auto found = std::lower_bound(entries->begin(), entries->end(), name,
                                         [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
@@ -57,21 +57,22 @@ std::optional<unsigned char> PathProbes::listed_type(const std::optional<fs::pat
     return found->second;
 }
 
+// What the folder's listing tells is read from it on every ask: remembered
+// apart, it would hold every candidate path the resolvers try, many times the
+// listings' size. Only the answers of a stat are remembered.
 EntryKind PathProbes::kind(const std::string& key) {
-    return kinds_.get(key, [&] {
-        if (const std::size_t slash = entry_slash(key); slash != std::string::npos) {
-            const std::optional<unsigned char> type = listed_type(
-                folders_.canonical(slash == 0 ? std::string("/") : key.substr(0, slash)),
-                std::string_view(key).substr(slash + 1));
-            if (type == 0) return EntryKind::missing;
-            if (type == DT_REG) return EntryKind::file;
-            if (type == DT_DIR) return EntryKind::directory;
-        }
-        return stat_kind(key);  // links, unknown types, folders that cannot be listed
-    });
+    if (const std::size_t slash = entry_slash(key); slash != std::string::npos) {
+        const std::optional<unsigned char> type =
+            listed_type(folders_.canonical_text(slash == 0 ? std::string("/") : key.substr(0, slash)),
+                        std::string_view(key).substr(slash + 1));
+        if (type == 0) return EntryKind::missing;
+        if (type == DT_REG) return EntryKind::file;
+        if (type == DT_DIR) return EntryKind::directory;
+    }
+    return kinds_.get(key, [&] { return stat_kind(key); });  // links, unknown types, folders not listed
 }
 
-FolderEntries::Entry PathProbes::entry(const std::string& path, const std::optional<fs::path>& folder) {
+FolderEntries::Entry PathProbes::entry(const std::string& path, const std::optional<std::string>& folder) {
     const std::optional<unsigned char> type = listed_type(folder, std::string_view(path).substr(path.rfind('/') + 1));
     if (type == 0) return Entry::missing;
     if (type && *type != DT_UNKNOWN) return *type == DT_LNK ? Entry::link : Entry::other;

@@ -65,9 +65,9 @@ private:
     // The directory-entry type of `name` as the folder of canonical form
     // `folder` lists it (0 when it is not listed), or nothing when the
     // folder's listing cannot tell.
-    std::optional<unsigned char> listed_type(const std::optional<std::filesystem::path>& folder, std::string_view name);
+    std::optional<unsigned char> listed_type(const std::optional<std::string>& folder, std::string_view name);
     // The folder memo's questions, answered from the listings.
-    Entry entry(const std::string& path, const std::optional<std::filesystem::path>& folder) override;
+    Entry entry(const std::string& path, const std::optional<std::string>& folder) override;
     bool is_directory(const std::string& path) override { return kind(path) == EntryKind::directory; }
 
     concurrency::ShardedMemo<EntryKind> kinds_;

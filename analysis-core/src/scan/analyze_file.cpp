@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <variant>
 
+#include "common/memory/give_back.h"
 #include "common/paths/paths.h"
 #include "common/text/line_index.h"
 #include "common/text/matching.h"
@@ -28,6 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using text::is_one_of;
+
+// A file text from which size on its analysis gives freed pages back.
+constexpr std::size_t kLargeTreeTextBytes = 256 * 1024;
 
 constexpr std::array<std::string_view, 42> kBinaryExtensions = {
     "dat",  "bz2",  "gz",   "zip", "tar",  "tgz", "pack", "png",   "jpg", "jpeg", "gif", "bmp", "ico", "webp",
@@ -95,7 +99,12 @@ snapshot::FileAnalysis run_analyser(const FileFacts& facts, std::string relative
     if (read_by_no_analyser(facts, relative_path)) return new_file_analysis(std::move(relative_path));
     const LanguageRow& row = analyser_row(facts);
     if (row.analyse == nullptr) return new_file_analysis(std::move(relative_path));
-    return row.analyse(AnalyserInput{text, std::move(relative_path), canonical, facts, context, warnings});
+    snapshot::FileAnalysis record =
+        row.analyse(AnalyserInput{text, std::move(relative_path), canonical, facts, context, warnings});
+    // The syntax tree of a large file (a minified bundle's is over a hundred
+    // times its text) was freed below the record made from it.
+    if (text.size() >= kLargeTreeTextBytes) memory::give_back_freed_pages();
+    return record;
 }
 
 std::string language_of(const FileFacts& facts) {

@@ -97,23 +97,23 @@ Result<std::pair<fs::path, fs::path>> confine_snapshot_path(const fs::path& chos
 // the document carries this build's render stamp.
 Result<SnapshotRecords> parse_records_or_whole(platform::MappedFile mapped, bool stamped) {
     std::vector<std::string_view> texts;
-    Result<SnapshotRecords> records = parse_snapshot_records_json(mapped.text(), stamped ? &texts : nullptr);
+    Result<SnapshotRecords> records = parse_snapshot_records_json(mapped, stamped ? &texts : nullptr);
     if (records) {
         if (stamped && texts.size() == records->files.size()) {
             records->rendered = std::make_shared<const RenderedRecords>(std::move(mapped), std::move(texts));
         }
         return records;
     }
-    Result<Snapshot> whole = parse_snapshot_json(mapped.text());
+    Result<Snapshot> whole = parse_snapshot_json(mapped);
     if (!whole) return whole.take_error();
     return SnapshotRecords{std::move(whole->metadata), std::move(whole->files), nullptr};
 }
 
-Result<Snapshot> parse_whole(platform::MappedFile mapped, bool) { return parse_snapshot_json(mapped.text()); }
+Result<Snapshot> parse_whole(platform::MappedFile mapped, bool) { return parse_snapshot_json(mapped); }
 
 Result<SnapshotWithTexts> parse_whole_with_texts(platform::MappedFile mapped, bool stamped) {
     std::vector<std::string_view> texts;
-    Result<Snapshot> whole = parse_snapshot_json(mapped.text(), stamped ? &texts : nullptr);
+    Result<Snapshot> whole = parse_snapshot_json(mapped, stamped ? &texts : nullptr);
     if (!whole) return whole.take_error();
     SnapshotWithTexts document{std::move(*whole), nullptr};
     if (stamped && texts.size() == document.snapshot.files.size()) {

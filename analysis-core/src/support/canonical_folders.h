@@ -27,7 +27,7 @@ public:
     enum class Entry { missing, link, other };
     // The last component of the absolute `path`, whose folder's canonical
     // form is `folder` (nothing when the folder has none).
-    virtual Entry entry(const std::string& path, const std::optional<std::filesystem::path>& folder) = 0;
+    virtual Entry entry(const std::string& path, const std::optional<std::string>& folder) = 0;
     // Whether `path`, its links followed, is a directory.
     virtual bool is_directory(const std::string& path) = 0;
 
@@ -47,16 +47,23 @@ public:
     // The canonical form (absolute, links and dot components resolved), or
     // nothing when the path cannot be canonicalised.
     std::optional<std::filesystem::path> canonical(const std::string& path);
+    // The same as text.
+    std::optional<std::string> canonical_text(const std::string& path);
     // The same for a path asked about once (a file read): its folder's
     // answer is remembered, its own is not.
     std::optional<std::filesystem::path> canonical_once(const std::string& path);
 
 private:
+    // The form as the memo keeps it: the text of the path. A path value also
+    // holds a list of its components, several times the text's size, and
+    // the memo holds a form for every path a run's resolvers probe.
+    using Form = std::optional<std::string>;
+    static std::optional<std::filesystem::path> as_path(const Form& form);
     // One step from the folder's remembered form.
-    std::optional<std::filesystem::path> from_folder(const std::string& path);
+    Form from_folder(const std::string& path);
 
     FolderEntries& entries_;
-    concurrency::ShardedMemo<std::optional<std::filesystem::path>> memo_;
+    concurrency::ShardedMemo<Form> memo_;
 };
 
 }  // namespace corv::analyzer

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <cstring>
 #include <string_view>
@@ -34,6 +35,12 @@ struct Span {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
+
+// The pages of [begin, end) of a mapped document go back to the system once
+// a pass over them is done: a later pass reads them from the file again.
+void pass_over(const platform::MappedFile* mapped, std::size_t begin, std::size_t end) {
+    if (mapped != nullptr) mapped->release_touching(begin, end);
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -152,8 +159,8 @@ bool spans_from_boundaries(std::string_view text, std::size_t content_begin, con
 // The closing lines are found on the pool, in slices cut after line feeds.
 // False when the text is laid out otherwise; what lies between elements is
 // checked as in `spans_from_boundaries`, every element by its own read.
-bool spans_from_layout(std::string_view text, std::size_t content_begin, std::vector<Span>& spans,
-                       std::size_t& list_end) {
+bool spans_from_layout(std::string_view text, std::size_t content_begin, const platform::MappedFile* mapped,
+                       std::vector<Span>& spans, std::size_t& list_end) {
     std::size_t at = content_begin;
     const auto skip_blanks = [&] {
         while (at < text.size() && is_blank(text[at])) ++at;
@@ -180,6 +187,7 @@ bool spans_from_layout(std::string_view text, std::size_t content_begin, std::ve
             if (closes_element(found)) closers[k].push_back(found);
             from = found + 1;
         }
+        pass_over(mapped, starts[k], end);
         return true;
     });
 
@@ -214,7 +222,8 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     // The layout of this build's own rendering is tried first, whatever the
     // document's source: a list laid out otherwise fails it and is walked by
     // its brackets, and a split that misleads it fails an element's own read.
-    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, spans, list_end)) {
+    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, cx.mapped, spans, list_end)) {
+        pass_over(cx.mapped, content_begin, list_end);  // the records' reads fault in their own pages
         tokens.seek(list_end);
         close_container(cx);
         return true;
@@ -237,6 +246,7 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
             if (step_low == depth.lowest) depth.lowest_steps.push_back(Boundary{position, depth.change});
             return true;
         });
+        pass_over(cx.mapped, starts[k], slice_end(k));
         return true;
     });
     // Depth 1 is inside the list; the slice where it drops to 0 holds its end.
@@ -270,6 +280,7 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     for (const std::vector<Boundary>& part : found) boundaries.insert(boundaries.end(), part.begin(), part.end());
     std::size_t list_end = 0;
     if (!spans_from_boundaries(text, content_begin, boundaries, spans, list_end)) return false;
+    pass_over(cx.mapped, content_begin, list_end);
     tokens.seek(list_end);
     close_container(cx);
     return true;
@@ -283,6 +294,42 @@ bool read_element(std::string_view text, RecordForms forms, const Span& span, in
 }
 
 }  // namespace
+
+// The records of a list read so far. The pages of the read records go back
+// to the system once the longest run of read records from the list's start
+// has passed them, a step at a time (a read faults in the pages around its
+// own, and neighbours share pages); a large record's own pages go back as
+// soon as it is read, so that reads running ahead of one never hold much.
+class ReadRun {
+public:
+    ReadRun(const platform::MappedFile* mapped, const std::vector<Span>& spans)
+        : mapped_(mapped), spans_(spans), read_(mapped != nullptr ? spans.size() : 0, 0) {
+        if (!spans.empty()) given_back_ = spans.front().begin;
+    }
+
+    void read(std::size_t i) {
+        if (mapped_ == nullptr) return;
+        if (spans_[i].end - spans_[i].begin >= kLargeRecordBytes) mapped_->release(spans_[i].begin, spans_[i].end);
+        std::lock_guard lock(mutex_);
+        read_[i] = 1;
+        while (next_ < read_.size() && read_[next_]) ++next_;
+        const bool all_read = next_ == spans_.size();
+        const std::size_t until = all_read ? spans_.back().end : spans_[next_].begin;
+        if (until - given_back_ < kStepBytes && !all_read) return;
+        mapped_->release_touching(given_back_, until);
+        given_back_ = until;
+    }
+
+private:
+    static constexpr std::size_t kStepBytes = 1024 * 1024;
+    static constexpr std::size_t kLargeRecordBytes = 64 * 1024;
+    const platform::MappedFile* mapped_;
+    const std::vector<Span>& spans_;
+    std::mutex mutex_;
+    std::vector<char> read_;
+    std::size_t next_ = 0;        // the first record not read yet
+    std::size_t given_back_ = 0;  // the pages before it went back
+};
 
 struct FileListsAside::List {
     std::vector<Span> spans;
@@ -330,12 +377,17 @@ bool read_file_list_split(Context& cx, std::vector<FileAnalysis>& files) {
     // from arenas of their own. A walk beside the read frees on its thread
     // what its pool threads allocated, and would wait for each such arena
     // while the read held it.
-    reading.reader.emplace(1, [&reading, text = cx.text, forms = cx.forms, depth_left, records = files.data() + first] {
+    reading.reader.emplace(1, [&reading, text = cx.text, forms = cx.forms, mapped = cx.mapped, depth_left,
+                               records = files.data() + first] {
         try {
+            ReadRun run(mapped, reading.spans);
             concurrency::run_indexed_tasks(
                 reading.spans.size(), 0,
                 [&](std::size_t i) {
-                    if (read_element(text, forms, reading.spans[i], depth_left, records[i])) return true;
+                    if (read_element(text, forms, reading.spans[i], depth_left, records[i])) {
+                        run.read(i);
+                        return true;
+                    }
                     reading.read_all = false;
                     return false;
                 },

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "common/json/tokenizer.h"
+#include "platform/mapped_file.h"
 #include "snapshot/describe.h"
 
 namespace corv::snapshot {
@@ -72,6 +73,10 @@ struct Context {
     FileListsAside* file_lists_aside = nullptr;
     // When set, that read also gives each record's text, in list order.
     std::vector<std::string_view>* file_texts = nullptr;
+    // The mapped file `text` is, when it is one: the pages that read has
+    // passed go back to the system, so the document and its records are not
+    // both held whole.
+    const platform::MappedFile* mapped = nullptr;
 };
 
 // ---- a long list of file records, read on a pool (file_list_reader.cpp) ----
@@ -404,14 +409,16 @@ bool read_value(Context& cx, T& value, Width width) {
 // Reads `text` as one whole document holding a `T`; on failure fills `error`.
 // With `split_file_lists`, lists of file records are read on a pool and a
 // failure's error is not the reading error: read again without it for that;
-// `file_texts` then receives the records' texts.
+// `file_texts` then receives the records' texts, and `mapped`, the file whose
+// bytes `text` is, gets back the pages that read has passed.
 template <class T>
 bool read_document(std::string_view text, T& out, json::ReadError& error,
                    RecordForms forms = RecordForms::object_or_array, bool split_file_lists = false,
-                   std::vector<std::string_view>* file_texts = nullptr) {
+                   std::vector<std::string_view>* file_texts = nullptr,
+                   const platform::MappedFile* mapped = nullptr) {
     FileListsAside file_lists;
     json::Tokenizer tokens(text);
-    Context cx{tokens, forms, text, split_file_lists ? &file_lists : nullptr, file_texts};
+    Context cx{tokens, forms, text, split_file_lists ? &file_lists : nullptr, file_texts, mapped};
     const bool read = read_value(cx, out, Width::usize) && tokens.finish();
     const bool lists_read = file_lists.finish();
     if (read && lists_read) return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/error/result.h"
+#include "platform/mapped_file.h"
 #include "snapshot/snapshot.h"
 
 namespace corv::snapshot {
@@ -21,6 +22,14 @@ Result<Snapshot> parse_snapshot_json(std::string_view text, std::vector<std::str
 // well-formed JSON. With `file_texts`, the text of each file record, in
 // order; none when the records were not read on the pool.
 Result<SnapshotRecords> parse_snapshot_records_json(std::string_view text,
+                                                    std::vector<std::string_view>* file_texts = nullptr);
+
+// The same two for a mapped document, whose pages go back to the system as
+// the read passes them: the document and its records are never both held
+// whole. The texts, when asked for, are read from the file again when touched.
+Result<Snapshot> parse_snapshot_json(const platform::MappedFile& mapped,
+                                     std::vector<std::string_view>* file_texts = nullptr);
+Result<SnapshotRecords> parse_snapshot_records_json(const platform::MappedFile& mapped,
                                                     std::vector<std::string_view>* file_texts = nullptr);
 
 }  // namespace corv::snapshot

@@ -4,15 +4,19 @@
 // message and position. Read with the records' texts (the way of this build's
 // own rendering, cut by its layout), any document gives the records, or the
 // failure, of a read without them, and the texts are the records' renderings.
+// A mapped document, whose pages go back to the system as the read passes
+// them, reads as its text does, and the texts still read as the file's bytes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/json/writer.h"
+#include "platform/mapped_file.h"
 #include "snapshot/json_writer.h"
 #include "snapshot/reader/record_reader.h"
 #include "snapshot/reader/snapshot_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace corv::snapshot {
 namespace {
@@ -177,6 +181,34 @@ TEST(SnapshotReaderFileList, RecordsReadWithTheirTextsAreTheRecordsReadWithout) 
             json::Writer out = json::Writer::nested_value(text, json::Style::pretty, 2);  // an element of "files"
             ASSERT_TRUE(write_json(read->files[i], out).ok());
             ASSERT_EQ(texts[i], text) << i;
+        }
+    }
+}
+
+TEST(SnapshotReaderFileList, AMappedDocumentReadsAsItsText) {
+    const testing::TempDir dir;
+    const std::string pretty = document_with_files(3000);
+    std::vector<std::string> documents = {pretty, compact(pretty)};
+    documents.push_back(replaced(pretty, "\"loc\": 2577,", "\"loc\": \"2577\","));  // fails late in the list
+    for (const std::string& document : documents) {
+        auto mapped = platform::map_file(dir.write("snapshot.json", document));
+        ASSERT_TRUE(mapped) << mapped.error().message;
+        auto whole = parse_snapshot_json(*mapped);
+        auto expected = parse_snapshot_json(document);
+        ASSERT_EQ(whole ? "ok" : whole.error().message, expected ? "ok" : expected.error().message);
+        if (whole) EXPECT_EQ(*write_snapshot_json(*whole), *write_snapshot_json(*expected));
+
+        std::vector<std::string_view> texts;
+        std::vector<std::string_view> expected_texts;
+        auto records = parse_snapshot_records_json(*mapped, &texts);
+        auto expected_records = parse_snapshot_records_json(document, &expected_texts);
+        ASSERT_EQ(records ? "ok" : records.error().message,
+                  expected_records ? "ok" : expected_records.error().message);
+        if (!records) continue;
+        EXPECT_EQ(records->files, expected_records->files);
+        ASSERT_EQ(texts.size(), expected_texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            ASSERT_EQ(texts[i], expected_texts[i]) << i;
         }
     }
 }
