@@ -94,7 +94,8 @@ std::future<void> start_pool_threads() {
 }
 
 // The previous snapshot's records, when an incremental scan may reuse them:
-// those the caller loaded for this project, else the project's snapshot.
+// those the caller loaded for this project, else the project's snapshot,
+// provided this build's analysers made them.
 std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, const fs::path& first_root,
                                                   bool verbose, LoadedPreviousRecords* handed) {
     Result<snapshot::SnapshotRecords> loaded = snapshot::SnapshotRecords{};
@@ -112,6 +113,8 @@ std::unique_ptr<PreviousRecords> previous_records(const fs::path& project_root, 
         }
         return nullptr;
     }
+    // Records of other analysers say what those said: every file is analysed again.
+    if (!snapshot::analysed_by_this_build(loaded->metadata)) return nullptr;
     const std::optional<std::string>& old_branch = loaded->metadata.git_branch;
     const std::optional<std::string> new_branch = snapshot::collect_git_info(project_root).branch;
     if (old_branch != new_branch) {

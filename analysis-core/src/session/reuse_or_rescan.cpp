@@ -200,6 +200,11 @@ Result<Snapshot> load_or_refresh_snapshot(const std::vector<fs::path>& roots, co
     }
 
     const bool refuses_rescan = flags.fail_stale || flags.no_scan;
+    // Records made by other analysers say what those said, however
+    // unchanged their files: the rescan analyses every file again.
+    if (!corv::snapshot::analysed_by_this_build(snapshot.metadata) && !refuses_rescan) {
+        return refresh.rescan_from(std::move(*loaded));
+    }
     const WorktreeStatus status = worktree.get();
     if (corv::snapshot::snapshot_commit_differs_from_head(snapshot.metadata, refresh.project_root)) {
         if (allow_fence && !refuses_rescan && refresh.fence_matches(snapshot, status, true)) return std::move(snapshot);

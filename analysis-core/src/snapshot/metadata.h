@@ -20,6 +20,11 @@ namespace corv::snapshot {
 // The format version this writer records.
 inline constexpr std::string_view schema_version_current = "0.11.0";
 
+// The revision of the analysers whose records this build writes. Bump it
+// whenever an analyser's output for an unchanged file changes: a scan reuses
+// the records of a snapshot only when they were made by the same revision.
+inline constexpr std::uint64_t analysis_revision_current = 1;
+
 // Settings the import resolvers used.
 struct ResolverConfig {
     static constexpr std::string_view record_name = "ResolverConfig";
@@ -235,6 +240,9 @@ struct SnapshotMetadata {
     // Left out when empty, so that documents without it read and write as
     // before.
     std::vector<DeclaredEntryPoint> declared_entry_points;
+    // Left out when absent, which is what documents of earlier builds give:
+    // their records are of no known revision.
+    std::optional<std::uint64_t> analysis_revision;
     bool operator==(const SnapshotMetadata&) const = default;
 };
 template <class V>
@@ -257,6 +265,14 @@ void describe(V& v, SnapshotMetadata& r) {
     v("git_scan_id", r.git_scan_id, rules::nullable_trailing);
     v("declared_entry_points", r.declared_entry_points,
       Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
+    v("analysis_revision", r.analysis_revision,
+      Rules{.emit = Emit::omit_when_absent, .absent = Absent::none_trailing, .width = Width::u64});
+}
+
+// Whether the snapshot's records were made by this build's analysers, so
+// that a scan may take those of unchanged files as they are.
+inline bool analysed_by_this_build(const SnapshotMetadata& metadata) {
+    return metadata.analysis_revision == analysis_revision_current;
 }
 
 }  // namespace corv::snapshot

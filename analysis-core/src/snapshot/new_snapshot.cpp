@@ -39,6 +39,7 @@ Snapshot new_snapshot_metadata(const std::vector<std::string>& roots) {
     Snapshot snapshot;
     SnapshotMetadata& header = snapshot.metadata;
     header.schema_version = std::string(schema_version_current);
+    header.analysis_revision = analysis_revision_current;
     header.generated_at = format_generated_at(std::chrono::system_clock::now());
     header.roots = roots;
     header.git_repo = git.repo;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,68 @@ TEST(LoadOrRefreshRescan, TakesTheRecordsTheQueryLoaded) {
     }
     EXPECT_EQ(exports, (std::vector<std::string>{"A", "b"}));
 }
+
+// Records made by another revision of the analysers are never reused, by a
+// query nor by a scan: an export planted into the record of an unchanged
+// file (what an older analyser might have said) is gone after either,
+// whereas this build's records are taken as they stand.
+struct RevisionCase {
+    std::string name;
+    std::optional<std::uint64_t> revision;
+    bool through_query = true;
+    bool planted_kept = false;
+};
+
+class RecordsOfOtherRevisions : public ::testing::TestWithParam<RevisionCase> {};
+
+TEST_P(RecordsOfOtherRevisions, AreAnalysedAgain) {
+    const RevisionCase& test_case = GetParam();
+    TempDir cache;
+    const ScopedEnv env("CORV_CACHE_DIR", cache.path().string());
+    FixtureRepo repo(kFiles, FixtureRepo::Git::Commit);
+    ASSERT_TRUE(analyzer::run_scan({repo.path().string()}, {}, {.quiet = true}).ok());
+    Result<Snapshot> planted = load_snapshot(repo.path());
+    ASSERT_TRUE(planted.ok());
+    EXPECT_EQ(planted->metadata.analysis_revision, snapshot::analysis_revision_current);
+    snapshot::ExportSymbol extra;
+    extra.name = "planted";
+    extra.kind = "const";
+    for (snapshot::FileAnalysis& file : planted->files) {
+        if (file.path == "src/a.ts") file.exports.push_back(extra);
+    }
+    planted->metadata.analysis_revision = test_case.revision;
+    ASSERT_TRUE(save_snapshot(*planted, repo.path()).ok());
+
+    if (test_case.through_query) {
+        ASSERT_TRUE(load({repo.path()}, {.quiet = true}).ok());
+    } else {
+        ASSERT_TRUE(analyzer::run_scan({repo.path().string()}, {}, {.quiet = true}).ok());
+    }
+    const Result<Snapshot> after = load_snapshot(repo.path());
+    ASSERT_TRUE(after.ok());
+    std::vector<std::string> exports;
+    for (const snapshot::FileAnalysis& file : after->files) {
+        for (const snapshot::ExportSymbol& symbol : file.exports) exports.push_back(symbol.name);
+    }
+    EXPECT_EQ(exports, test_case.planted_kept ? (std::vector<std::string>{"a", "planted"})
+                                              : std::vector<std::string>{"a"});
+    EXPECT_EQ(after->metadata.analysis_revision, snapshot::analysis_revision_current);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsOfOtherRevisions,
+    ::testing::ValuesIn(std::vector<RevisionCase>{
+        {.name = "query_without_revision", .revision = std::nullopt},
+        {.name = "query_revision_zero", .revision = 0},
+        {.name = "query_current_revision", .revision = snapshot::analysis_revision_current, .planted_kept = true},
+        {.name = "scan_without_revision", .revision = std::nullopt, .through_query = false},
+        {.name = "scan_other_revision", .revision = snapshot::analysis_revision_current + 1, .through_query = false},
+        {.name = "scan_current_revision",
+         .revision = snapshot::analysis_revision_current,
+         .through_query = false,
+         .planted_kept = true},
+    }),
+    [](const auto& info) { return info.param.name; });
 
 TEST(RootKeys, OrderRepeatsAndRelativeSpellingsCompareEqual) {
     TempDir dir;

@@ -39,6 +39,8 @@ TEST(NewSnapshot, StartsAnEmptyDocumentForTheRoots) {
     const SnapshotMetadata& header = snapshot.metadata;
     EXPECT_EQ(header.schema_version, "0.11.0");
     EXPECT_EQ(header.roots, (std::vector<std::string>{"b", "a"}));
+    // Its records will be this build's.
+    EXPECT_EQ(header.analysis_revision, analysis_revision_current);
     ASSERT_EQ(header.generated_at.size(), std::string("2026-01-01T00:00:00.000000000Z").size());
     EXPECT_EQ(header.generated_at.back(), 'Z');
 
@@ -51,6 +53,7 @@ TEST(NewSnapshot, StartsAnEmptyDocumentForTheRoots) {
     expected.metadata.git_branch = header.git_branch;
     expected.metadata.git_commit = header.git_commit;
     expected.metadata.git_scan_id = header.git_scan_id;
+    expected.metadata.analysis_revision = header.analysis_revision;
     EXPECT_EQ(snapshot, expected);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -375,6 +376,29 @@ TEST(SnapshotWriter, DeclaredEntryPointsAreWrittenLastAndOnlyWhenThere) {
     EXPECT_EQ(*read, snapshot);
     // Without any, the document is the one written before the member existed.
     EXPECT_EQ(write_snapshot_json(populated_snapshot()).value().find("declared_entry_points"), std::string::npos);
+}
+
+TEST(SnapshotWriter, AnalysisRevisionIsWrittenLastAndOnlyWhenKnown) {
+    Snapshot snapshot = populated_snapshot();
+    snapshot.metadata.declared_entry_points = {{"pyproject.toml", "project.scripts", "tool.cli:main"}};
+    snapshot.metadata.analysis_revision = analysis_revision_current;
+    const auto written = write_snapshot_json(snapshot);
+    ASSERT_TRUE(written.ok()) << written.error().message;
+    const auto metadata = nlohmann::ordered_json::parse(*written).at("metadata");
+    EXPECT_EQ(metadata.back(), analysis_revision_current);
+    EXPECT_EQ(std::prev(metadata.end()).key(), "analysis_revision");
+    const auto read = parse_snapshot_json(*written);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(*read, snapshot);
+    // A document of an earlier build reads as one of no revision and is
+    // written back as it was.
+    snapshot.metadata.analysis_revision.reset();
+    const std::string earlier = write_snapshot_json(snapshot).value();
+    EXPECT_EQ(earlier.find("analysis_revision"), std::string::npos);
+    const auto reread = parse_snapshot_json(earlier);
+    ASSERT_TRUE(reread.ok()) << reread.error().message;
+    EXPECT_FALSE(reread->metadata.analysis_revision.has_value());
+    EXPECT_FALSE(analysed_by_this_build(reread->metadata));
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(SnapshotReaderDocument, MalformedDocuments) {
         {R"({"metadata":{"resolver_config":[{},null,[]]}})",
          "invalid length 3, expected struct ResolverConfig with 4 elements at line 1 column 43"},
         {R"({"metadata":{"resolver_config":[{},null,[],[],[]]}})", "trailing characters at line 1 column 47"},
-        {R"({"metadata":["v","t",[],[],0,0,0,null,[],[],{},null,null,null,null,null,[],1]})",
-         "trailing characters at line 1 column 76"},
+        {R"({"metadata":["v","t",[],[],0,0,0,null,[],[],{},null,null,null,null,null,[],1,1]})",
+         "trailing characters at line 1 column 78"},
         {R"({"metadata":{"manifest_summary":[{"package_json":{"bin":[{"key":"tool")"
          "\n}]}}]}}",
          "missing field `path` at line 2 column 1"},
