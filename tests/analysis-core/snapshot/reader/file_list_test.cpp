@@ -196,7 +196,9 @@ TEST(SnapshotReaderFileList, AMappedDocumentReadsAsItsText) {
         auto whole = parse_snapshot_json(*mapped);
         auto expected = parse_snapshot_json(document);
         ASSERT_EQ(whole ? "ok" : whole.error().message, expected ? "ok" : expected.error().message);
-        if (whole) EXPECT_EQ(*write_snapshot_json(*whole), *write_snapshot_json(*expected));
+        if (whole) {
+            EXPECT_EQ(*write_snapshot_json(*whole), *write_snapshot_json(*expected));
+        }
 
         std::vector<std::string_view> texts;
         std::vector<std::string_view> expected_texts;
