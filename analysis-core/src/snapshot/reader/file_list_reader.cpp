@@ -36,12 +36,6 @@ struct Span {
     std::size_t end = 0;
 };
 
-// The pages of [begin, end) of a mapped document go back to the system once
-// a pass over them is done: a later pass reads them from the file again.
-void pass_over(const platform::MappedFile* mapped, std::size_t begin, std::size_t end) {
-    if (mapped != nullptr) mapped->release_touching(begin, end);
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 constexpr std::size_t kNotFound = std::string_view::npos;
@@ -159,7 +153,7 @@ bool spans_from_boundaries(std::string_view text, std::size_t content_begin, con
 // The closing lines are found on the pool, in slices cut after line feeds.
 // False when the text is laid out otherwise; what lies between elements is
 // checked as in `spans_from_boundaries`, every element by its own read.
-bool spans_from_layout(std::string_view text, std::size_t content_begin, const platform::MappedFile* mapped,
+bool spans_from_layout(std::string_view text, std::size_t content_begin,
                        std::vector<Span>& spans, std::size_t& list_end) {
     std::size_t at = content_begin;
     const auto skip_blanks = [&] {
@@ -187,7 +181,6 @@ bool spans_from_layout(std::string_view text, std::size_t content_begin, const p
             if (closes_element(found)) closers[k].push_back(found);
             from = found + 1;
         }
-        pass_over(mapped, starts[k], end);
         return true;
     });
 
@@ -222,8 +215,7 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     // The layout of this build's own rendering is tried first, whatever the
     // document's source: a list laid out otherwise fails it and is walked by
     // its brackets, and a split that misleads it fails an element's own read.
-    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, cx.mapped, spans, list_end)) {
-        pass_over(cx.mapped, content_begin, list_end);  // the records' reads fault in their own pages
+    if (std::size_t list_end = 0; spans_from_layout(text, content_begin, spans, list_end)) {
         tokens.seek(list_end);
         close_container(cx);
         return true;
@@ -246,7 +238,6 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
             if (step_low == depth.lowest) depth.lowest_steps.push_back(Boundary{position, depth.change});
             return true;
         });
-        pass_over(cx.mapped, starts[k], slice_end(k));
         return true;
     });
     // Depth 1 is inside the list; the slice where it drops to 0 holds its end.
@@ -280,7 +271,6 @@ bool element_spans(Context& cx, std::vector<Span>& spans, int& depth_left) {
     for (const std::vector<Boundary>& part : found) boundaries.insert(boundaries.end(), part.begin(), part.end());
     std::size_t list_end = 0;
     if (!spans_from_boundaries(text, content_begin, boundaries, spans, list_end)) return false;
-    pass_over(cx.mapped, content_begin, list_end);
     tokens.seek(list_end);
     close_container(cx);
     return true;
