@@ -11,10 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/cli_runner.h"
+#include "tests/analysis-core/cli/commands/fixture_outputs.h"
 #include "tests/support/file_text.h"
-#include "tests/support/fixture_repo.h"
-#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -56,33 +54,8 @@ const std::vector<FixtureFile> kAppWithPluginCrate = {
      "#[tauri::command]\npub fn stray() {}\n"},
 };
 
-class PluginApp {
-public:
-    explicit PluginApp(const std::vector<FixtureFile>& files) : repo_(files, FixtureRepo::Git::None) {}
-
-    CliOutput corv(std::vector<std::string> args) const {
-        return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache_.path().string()}},
-                        .cwd = repo_.path().string()});
-    }
-
-    // The directory `corv auto` wrote its artifacts to.
-    fs::path artifacts() const {
-        const CliOutput automatic = corv({"auto"});
-        const std::string marker = "Artifacts saved under ";
-        const std::size_t at = automatic.stderr_text.find(marker);
-        EXPECT_NE(at, std::string::npos) << automatic.stderr_text;
-        if (at == std::string::npos) return {};
-        const std::size_t start = at + marker.size();
-        return automatic.stderr_text.substr(start, automatic.stderr_text.find(":\n", start) - start);
-    }
-
-private:
-    FixtureRepo repo_;
-    TempDir cache_;
-};
-
 TEST(PluginCommands, CallsPairWithTheHandlersTheirPluginRegisters) {
-    const PluginApp app(kAppWithPluginCrate);
+    const FixtureOutputs app(kAppWithPluginCrate);
 
     const CliOutput bridges = app.corv({"[.command_bridges[] | [.name, .has_handler, .is_called]]", "-c"});
     EXPECT_EQ(bridges.stdout_text,
