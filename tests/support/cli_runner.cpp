@@ -133,4 +133,12 @@ void PrintTo(const CliCase& test_case, std::ostream* out) {
     for (const std::string& arg : test_case.args) *out << ' ' << arg;
 }
 
+std::string artifacts_folder(const CliOutput& automatic) {
+    const std::string marker = "Artifacts saved under ";
+    const std::size_t at = automatic.stderr_text.find(marker);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + marker.size();
+    return automatic.stderr_text.substr(start, automatic.stderr_text.find(":\n", start) - start);
+}
+
 }  // namespace corv::testing

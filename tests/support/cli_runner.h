@@ -59,6 +59,10 @@ struct CliOutput {
 // Starting the program must work; a failure to start throws.
 CliOutput run_cli(const CliRun& run);
 
+// The folder a `corv auto` run says it saved its artifacts under ("" when
+// it says none).
+std::string artifacts_folder(const CliOutput& automatic);
+
 // One expectation on an output text.
 struct Expect {
     enum class How { Anything, Exactly, Matches, Contains };

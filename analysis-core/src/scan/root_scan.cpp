@@ -38,7 +38,7 @@ namespace {
 
 // A command call or handler of a record under its key, with its payload.
 struct KeyedCommandSite {
-    bool frontend;  // a call; else a handler
+    const snapshot::CommandRef* handler;  // null for a call
     std::string key;
     CommandSite command;
     PayloadSite payload;
@@ -49,12 +49,12 @@ std::vector<KeyedCommandSite> keyed_command_sites(const snapshot::FileAnalysis& 
     std::vector<KeyedCommandSite> sites;
     for (const snapshot::CommandRef& call : record.command_calls) {
         if (call.name.find('.') != std::string::npos) continue;
-        sites.push_back(KeyedCommandSite{true, snapshot::command_site_key(call, false),
+        sites.push_back(KeyedCommandSite{nullptr, snapshot::command_site_key(call, false),
                                          CommandSite{record.path, call.line, call.name},
                                          PayloadSite{record.path, call.line, call.payload}});
     }
     for (const snapshot::CommandRef& handler : record.command_handlers) {
-        sites.push_back(KeyedCommandSite{false, snapshot::command_site_key(handler, true),
+        sites.push_back(KeyedCommandSite{&handler, snapshot::command_site_key(handler, true),
                                          CommandSite{record.path, handler.line, handler.name},
                                          PayloadSite{record.path, handler.line, handler.payload}});
     }
@@ -186,9 +186,13 @@ bool all_distinct(const std::vector<std::string>& texts) {
     return true;
 }
 
-void record_commands(std::vector<KeyedCommandSite>& sites, RootScanResult& result) {
+// A handler that a plugin builder elsewhere in its crate registers is
+// keyed under that plugin here, once every record of the root is known.
+void record_commands(std::vector<KeyedCommandSite>& sites, const std::string& path,
+                     const snapshot::PluginRegistrations& plugins, RootScanResult& result) {
     for (KeyedCommandSite& site : sites) {
-        if (site.frontend) {
+        if (site.handler && !plugins.empty()) site.key = plugins.handler_key(path, *site.handler);
+        if (!site.handler) {
             result.frontend_commands[site.key].push_back(std::move(site.command));
             result.frontend_payloads[site.key].push_back(std::move(site.payload));
         } else {
@@ -201,13 +205,13 @@ void record_commands(std::vector<KeyedCommandSite>& sites, RootScanResult& resul
 // Folds one analysed file into the root's result (walk order), all but its
 // export names and the record itself.
 void fold_file(FileOutcome& outcome, const snapshot::FileAnalysis& record, const ScanContext& context,
-               RootScanResult& result) {
+               const snapshot::PluginRegistrations& plugins, RootScanResult& result) {
     // Walk order is mostly path order: the end is the place to look first.
     if (context.artifact_facts) result.line_counts.insert_or_assign(result.line_counts.end(), record.path, record.loc);
     if (!record.dynamic_imports.empty()) result.dynamic_imports.emplace_back(record.path, record.dynamic_imports);
     result.edges.insert(result.edges.end(), std::make_move_iterator(outcome.edges.begin()),
                         std::make_move_iterator(outcome.edges.end()));
-    record_commands(outcome.command_sites, result);
+    record_commands(outcome.command_sites, record.path, plugins, result);
     result.languages.insert(record.language);
     result.reused_texts.push_back(outcome.reused_text);
 }
@@ -364,6 +368,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
     const bool tsconfig_beside_fold =
         std::all_of(outcomes.begin(), outcomes.end(), [](const FileOutcome& outcome) { return outcome.recorded; });
     std::string tsconfig_said;
+    const snapshot::PluginRegistrations plugins(records);
     {
         // The export index, built on the pool meanwhile, reads only the names
         // and paths the fold leaves alone; the fold allocates on this thread.
@@ -401,7 +406,7 @@ Result<RootScanResult> analyze_root(const fs::path& root, const ScanContext& con
             }
             ++(outcome.cached ? cached : fresh);
             if (!outcome.recorded) continue;
-            fold_file(outcome, records[i], context, result);
+            fold_file(outcome, records[i], context, plugins, result);
         }
         indexer.wait();
         if (thrown) std::rethrow_exception(thrown);

@@ -15,6 +15,7 @@
 #include "common/text/text_numbers.h"
 #include "findings/barrels/reexport_cascades.h"
 #include "findings/duplicate_exports/duplicate_export_groups.h"
+#include "snapshot/command_sites.h"
 #include "snapshot/root_members.h"
 #include "support/side_by_side.h"
 
@@ -22,14 +23,15 @@ namespace corv::analyzer {
 
 namespace {
 
-void collect_commands(const snapshot::FileAnalysis& file, ScanResults& results) {
+void collect_commands(const snapshot::FileAnalysis& file, const snapshot::PluginRegistrations& plugins,
+                      ScanResults& results) {
     for (const snapshot::CommandRef& call : file.command_calls) {
         const std::string key = snapshot::command_site_key(call, false);
         results.frontend_commands[key].push_back({file.path, call.line, call.name});
         if (call.payload) results.frontend_payloads[key].push_back({file.path, call.line, call.payload});
     }
     for (const snapshot::CommandRef& handler : file.command_handlers) {
-        const std::string key = snapshot::command_site_key(handler, true);
+        const std::string key = plugins.handler_key(file.path, handler);
         results.backend_commands[key].push_back({file.path, handler.line, handler.name});
         if (handler.payload) results.backend_payloads[key].push_back({file.path, handler.line, handler.payload});
     }
@@ -186,7 +188,8 @@ RootScanResult root_context(const snapshot::Snapshot& snapshot, std::vector<snap
 ScanResults scan_results_of(const snapshot::Snapshot& snapshot, std::vector<snapshot::FileAnalysis>* movable,
                             Records records) {
     ScanResults results;
-    for (const snapshot::FileAnalysis& file : snapshot.files) collect_commands(file, results);
+    const snapshot::PluginRegistrations plugins(snapshot.files);
+    for (const snapshot::FileAnalysis& file : snapshot.files) collect_commands(file, plugins, results);
     // Only a single root may take the records over: with several, a file can belong to more than one.
     if (records == Records::moved && snapshot.metadata.roots.size() != 1) records = Records::copied;
     for (const std::string& root : snapshot.metadata.roots) {

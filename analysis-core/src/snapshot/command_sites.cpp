@@ -11,6 +11,21 @@ namespace {
 
 constexpr std::string_view kPluginPrefix = "plugin:";
 
+// The folder of the crate a Rust file belongs to: the part of its path before
+// its last "src" folder ("plugins/fs-extra/" for
+// "plugins/fs-extra/src/commands/exists.rs"), else its own folder.
+std::string_view crate_folder(std::string_view path) {
+    if (const std::size_t src = path.rfind("/src/"); src != std::string_view::npos) return path.substr(0, src + 1);
+    if (path.starts_with("src/")) return path.substr(0, 0);
+    const std::size_t slash = path.rfind('/');
+    return path.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
+}
+
+// A handler's key under `plugin`: its exposed name, else its function name.
+std::string handler_site_key(const CommandRef& handler, const std::optional<std::string>& plugin) {
+    return plugin_command_key(handler.exposed_name.value_or(handler.name), plugin);
+}
+
 }  // namespace
 
 std::string plugin_command_key(std::string key, const std::optional<std::string>& plugin) {
@@ -23,7 +38,28 @@ bool is_plugin_command_key(std::string_view key) {
 }
 
 std::string command_site_key(const CommandRef& command, bool handler) {
-    return plugin_command_key(handler ? command.exposed_name.value_or(command.name) : command.name, command.plugin_name);
+    return handler ? handler_site_key(command, command.plugin_name) : plugin_command_key(command.name, command.plugin_name);
+}
+
+PluginRegistrations::PluginRegistrations(const std::vector<FileAnalysis>& files) {
+    for (const FileAnalysis& file : files) {
+        if (!file.tauri_plugin_builder) continue;
+        Registration& registration = crates_[std::string(crate_folder(file.path))];
+        registration.plugin = file.tauri_plugin_builder;
+        registration.handlers.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
+    }
+}
+
+const std::optional<std::string>& PluginRegistrations::plugin_of(std::string_view path,
+                                                                 const CommandRef& handler) const {
+    if (handler.plugin_name || crates_.empty()) return handler.plugin_name;
+    const auto crate = crates_.find(crate_folder(path));
+    if (crate == crates_.end() || !crate->second.handlers.contains(handler.name)) return handler.plugin_name;
+    return crate->second.plugin;
+}
+
+std::string PluginRegistrations::handler_key(std::string_view path, const CommandRef& handler) const {
+    return handler_site_key(handler, plugin_of(path, handler));
 }
 
 std::string tauri_command_form(std::string_view name) {
@@ -58,9 +94,9 @@ std::unordered_set<std::string> registered_handler_forms(const std::vector<FileA
     std::unordered_set<std::string> forms;
     for (const FileAnalysis& file : files) {
         if (file.tauri_registered_handlers.empty()) continue;
-        std::optional<std::string> plugin;
+        std::optional<std::string> plugin = file.tauri_plugin_builder;
         for (const CommandRef& handler : file.command_handlers) {
-            if (handler.plugin_name) plugin = handler.plugin_name;
+            if (!plugin && handler.plugin_name) plugin = handler.plugin_name;
         }
         for (std::string_view name : file.tauri_registered_handlers) {
             forms.insert(command_pairing_form(plugin_command_key(std::string(name), plugin)));

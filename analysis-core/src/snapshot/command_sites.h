@@ -43,6 +43,32 @@ std::string plugin_command_key(std::string key, const std::optional<std::string>
 // The key of a call (its name as written) or of a handler (its exposed name,
 // else its function name) in the command site maps.
 std::string command_site_key(const CommandRef& command, bool handler);
+
+// The plugins that register handlers by name: a file that builds a plugin
+// (`tauri::plugin::Builder::new("<p>")`) and lists handlers in its
+// `generate_handler!` makes each listed function of its crate a command of
+// <p>, wherever in the crate it is defined (`commands::exists`).
+class PluginRegistrations {
+public:
+    explicit PluginRegistrations(const std::vector<FileAnalysis>& files);
+
+    bool empty() const { return crates_.empty(); }
+
+    // The plugin `handler`, defined in the file at `path`, answers for: its
+    // own (`#[command(root = "crate")]` in a plugin), else that of the
+    // builder of its crate that registers it; none for an app's command.
+    const std::optional<std::string>& plugin_of(std::string_view path, const CommandRef& handler) const;
+
+    // `command_site_key` of that handler under that plugin.
+    std::string handler_key(std::string_view path, const CommandRef& handler) const;
+
+private:
+    struct Registration {
+        std::optional<std::string> plugin;
+        std::unordered_set<std::string> handlers;
+    };
+    std::map<std::string, Registration, std::less<>> crates_;  // by crate folder
+};
 bool is_plugin_command_key(std::string_view key);
 
 // Whether a plugin call (`call_key`, "plugin:<p>|<command>") is the

@@ -515,6 +515,10 @@ struct FileAnalysis {
     // Lines of `invoke(name, ...)` calls whose command is not a literal; left
     // out when empty, so that records without one read and write as before.
     std::vector<std::uint64_t> dynamic_command_calls;
+    // The name given to a Tauri plugin builder here (`Builder::new("<p>")`):
+    // the handlers its `generate_handler!` list registers answer
+    // `plugin:<p>|<command>`. Left out when absent.
+    std::optional<std::string> tauri_plugin_builder;
     bool operator==(const FileAnalysis&) const = default;
 };
 template <class V>
@@ -565,6 +569,8 @@ void describe(V& v, FileAnalysis& r) {
     v("registered_symbols", r.registered_symbols, Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
     v("dynamic_command_calls", r.dynamic_command_calls,
       Rules{.emit = Emit::omit_when_empty, .absent = Absent::default_value});
+    v("tauri_plugin_builder", r.tauri_plugin_builder,
+      Rules{.emit = Emit::omit_when_absent, .absent = Absent::none_trailing});
 }
 
 }  // namespace corv::snapshot

@@ -89,8 +89,7 @@ void add_cycles(const snapshot_state::EditorSnapshot& loaded, const DocumentMatc
                 related.push_back(related_entry(std::move(*uri), line_range(0, 0), "Part of import cycle"));
             }
         }
-        const bool breaking = findings::classify_cycle_pattern(hit.members, loaded.snapshot->edges).compilability ==
-                              findings::Compilability::Breaking;
+        const bool breaking = hit.compilability == findings::Compilability::Breaking;
         out.push_back(diagnostic(*line, breaking ? kWarning : kInformation,
                                  kCycleCode, fmt::format("Circular import: {}", fmt::join(hit.members, " -> ")),
                                  std::move(related)));

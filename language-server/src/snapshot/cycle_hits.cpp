@@ -33,8 +33,10 @@ std::optional<std::uint64_t> cycle_import_line(const snapshot::Snapshot& snapsho
     return std::nullopt;
 }
 
-std::optional<CycleHit> describe_cycle(const analyzer::findings::Cycle& cycle, const DocumentMatch& document,
-                                       const snapshot::Snapshot& snapshot, const FileNameIndex& names) {
+std::optional<CycleHit> describe_cycle(const analyzer::findings::CycleClassification& classified,
+                                       const DocumentMatch& document, const snapshot::Snapshot& snapshot,
+                                       const FileNameIndex& names) {
+    const std::vector<std::string>& cycle = classified.nodes;
     const auto matched = std::find_if(cycle.begin(), cycle.end(), [&](const std::string& m) { return document(m); });
     if (matched == cycle.end()) return std::nullopt;
     const auto other_member = [&](std::string_view path) {
@@ -42,12 +44,12 @@ std::optional<CycleHit> describe_cycle(const analyzer::findings::Cycle& cycle, c
                std::any_of(cycle.begin(), cycle.end(), [&](const std::string& m) { return paths_match(m, path); });
     };
     return CycleHit{cycle_import_line(snapshot, names, cycle, *matched), cycle, describe_cycle_size(cycle.size()),
-                    import_specifiers(snapshot.files, names, *matched, other_member)};
+                    import_specifiers(snapshot.files, names, *matched, other_member), classified.compilability};
 }
 
 std::vector<CycleHit> cycle_hits_of(const EditorSnapshot& loaded, const DocumentMatch& document) {
     std::vector<CycleHit> hits;
-    for (const analyzer::findings::Cycle& cycle : loaded.passes->cycles()) {
+    for (const analyzer::findings::CycleClassification& cycle : loaded.passes->cycles()) {
         if (auto hit = describe_cycle(cycle, document, *loaded.snapshot, loaded.passes->file_names())) {
             hits.push_back(std::move(*hit));
         }

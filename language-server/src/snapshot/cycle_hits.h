@@ -1,7 +1,7 @@
 // The import cycles that run through a document, each with the line of the
 // document's import that takes part in it, for the diagnostics and the code
-// actions. Cycles come from the finder over every edge of the snapshot (no
-// kind left out, unlike the cycle findings).
+// actions. Cycles are the strict ones the cycle findings list, with their
+// class (type-only and lazy imports make none).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/cycles/cycles.h"
+#include "findings/cycles/cycle_classification.h"
 #include "language-server/src/backend/backend.h"
 #include "language-server/src/snapshot/document_match.h"
 #include "language-server/src/snapshot/editor_passes.h"
@@ -26,6 +26,7 @@ struct CycleHit {
     // The module texts by which the document imports or re-exports the
     // other members, to find the closing line in its current text.
     std::vector<std::string> specifiers;
+    analyzer::findings::Compilability compilability = analyzer::findings::Compilability::Structural;
     bool operator==(const CycleHit&) const = default;
 };
 
@@ -40,7 +41,7 @@ std::optional<std::uint64_t> cycle_import_line(const snapshot::Snapshot& snapsho
 
 // The hit for the first member the document matches; none when it matches
 // no member.
-std::optional<CycleHit> describe_cycle(const analyzer::findings::Cycle& cycle, const DocumentMatch& document,
+std::optional<CycleHit> describe_cycle(const analyzer::findings::CycleClassification& cycle, const DocumentMatch& document,
                                        const snapshot::Snapshot& snapshot, const FileNameIndex& names);
 
 // Every cycle through the document, in the finder's order.

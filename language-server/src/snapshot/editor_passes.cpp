@@ -79,8 +79,8 @@ EditorPasses::EditorPasses(const snapshot::Snapshot& snapshot, fs::path root)
       recorded_roots_(snapshot::recorded_roots(snapshot, {root_})),
       names_(snapshot.files) {}
 
-const std::vector<findings::Cycle>& EditorPasses::cycles() {
-    std::call_once(cycles_once_, [this] { cycles_ = findings::find_cycles_in_graph(snapshot_.edges); });
+const std::vector<findings::CycleClassification>& EditorPasses::cycles() {
+    std::call_once(cycles_once_, [this] { cycles_ = findings::find_classified_cycles(snapshot_.edges).strict; });
     return cycles_;
 }
 

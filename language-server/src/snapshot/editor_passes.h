@@ -1,5 +1,5 @@
 // The loaded snapshot as the editor features read it, with the passes they
-// filter: the import cycles over every edge, the exact twins and the
+// filter: the strict import cycles as the cycle findings class them, the exact twins and the
 // very-high-confidence dead exports. Each pass runs once per loaded
 // snapshot (the dead exports again only when the root's ignore file
 // changes, by its size or modification time) and is shared by every later
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "findings/cycles/cycles.h"
+#include "findings/cycles/cycle_classification.h"
 #include "findings/dead_exports/dead_exports.h"
 #include "findings/twins/exact_twins.h"
 #include "language-server/src/backend/backend.h"
@@ -50,7 +50,7 @@ public:
     EditorPasses(const snapshot::Snapshot& snapshot, std::filesystem::path root);
 
     const FileNameIndex& file_names() const { return names_; }
-    const std::vector<analyzer::findings::Cycle>& cycles();
+    const std::vector<analyzer::findings::CycleClassification>& cycles();
     const std::vector<analyzer::findings::ExactTwin>& twins();
     // With the dead-ok globs of the root's ignore file as it is now.
     std::shared_ptr<const std::vector<analyzer::findings::DeadExport>> dead_exports();
@@ -65,7 +65,7 @@ private:
     FileNameIndex names_;
 
     std::once_flag cycles_once_;
-    std::vector<analyzer::findings::Cycle> cycles_;
+    std::vector<analyzer::findings::CycleClassification> cycles_;
     std::once_flag twins_once_;
     std::vector<analyzer::findings::ExactTwin> twins_;
     std::once_flag usage_once_;

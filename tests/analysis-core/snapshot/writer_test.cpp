@@ -274,17 +274,17 @@ INSTANTIATE_TEST_SUITE_P(Documents, SnapshotGolden,
                                            GoldenCase{"snapshot_populated.json", populated_snapshot}),
                          [](const auto& info) { return info.index == 0 ? std::string("Empty") : std::string("Populated"); });
 
-TEST(SnapshotWriter, FreshFileRecordWritesAllButFiveOfItsMembers) {
+TEST(SnapshotWriter, FreshFileRecordWritesAllButSixOfItsMembers) {
     const FileAnalysis fresh = analyzer::new_file_analysis("src/a.ts");
     std::string text;
     json::Writer out(text);
     ASSERT_TRUE(write_json(fresh, out).ok());
     const auto written = nlohmann::ordered_json::parse(text);
 
-    EXPECT_EQ(member_count<FileAnalysis>(), 43u);
+    EXPECT_EQ(member_count<FileAnalysis>(), 44u);
     EXPECT_EQ(written.size(), 38u);
     for (const char* omitted : {"resource_kind", "sys_modules_injections", "semantic_facts_ref", "registered_symbols",
-                                "dynamic_command_calls"}) {
+                                "dynamic_command_calls", "tauri_plugin_builder"}) {
         EXPECT_FALSE(written.contains(omitted)) << omitted;
     }
     EXPECT_TRUE(written.at("crate_membership").is_null());

@@ -20,6 +20,12 @@ ScannedFixture& fixture() {
         {"src/p.ts", "import { q } from './q';\nexport const p = q;\n"},
         {"src/q.ts", "import { r } from './r';\nexport const q = r;\n"},
         {"src/r.ts", "\n\nimport { p } from './p';\nexport const r = p;\n"},
+        // Two files naming each other's types only: no cycle.
+        {"src/shape.ts", "import type { Paint } from './paint';\nexport type Shape = { paint: Paint };\n"},
+        {"src/paint.ts", "import type { Shape } from './shape';\nexport type Paint = { shape?: Shape };\n"},
+        // Two files using each other's values: a cycle that breaks.
+        {"src/ping.ts", "import { pong } from './pong';\nexport const ping = () => pong();\n"},
+        {"src/pong.ts", "import { ping } from './ping';\nexport const pong = () => ping();\n"},
     });
     return scanned;
 }
@@ -47,6 +53,10 @@ TEST(FileDiagnostics, PerDocument) {
         // The root-level a.ts is no part of it.
         {"src/data.ts", {"dead-export line 0 severity 2: Dead export 'data' [very-high confidence]: "}},
         {"src/r.ts", {"circular-import line 2 severity 3: Circular import: src/p.ts -> src/q.ts -> src/r.ts"}},
+        {"src/shape.ts", {}},
+        {"src/paint.ts", {}},
+        {"src/ping.ts", {"circular-import line 0 severity 2: Circular import: src/ping.ts -> src/pong.ts"}},
+        {"src/pong.ts", {"circular-import line 0 severity 2: Circular import: src/ping.ts -> src/pong.ts"}},
         {"src/none.ts", {}},
     };
     for (const Case& c : cases) {

@@ -79,16 +79,22 @@ TEST_F(CycleHitsTest, TwoFilesAreBidirectionalWithTheLineOfTheClosingImport) {
     EXPECT_TRUE(hits("/w/p/src/c.ts").empty());
 }
 
+// A ring of type-only imports is no cycle, as the cycle findings have it.
 TEST_F(CycleHitsTest, SizesAndTypeOnlyEdges) {
     snapshot::Snapshot snapshot;
-    snapshot.edges = {edge("a.ts", "b.ts", "type_import"), edge("b.ts", "c.ts", "type_import"),
-                      edge("c.ts", "a.ts", "type_import")};
+    snapshot.edges = {edge("a.ts", "b.ts"), edge("b.ts", "c.ts"), edge("c.ts", "a.ts")};
     load(std::move(snapshot));
     const auto found = hits("/w/p/a.ts");
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].description, "3-way cycle");
     EXPECT_EQ(found[0].import_line, std::nullopt);  // no file records: no line
     EXPECT_EQ(describe_cycle_size(4), "4-way cycle");
+
+    snapshot::Snapshot type_only;
+    type_only.edges = {edge("a.ts", "b.ts", "type_import"), edge("b.ts", "c.ts", "type_import"),
+                       edge("c.ts", "a.ts", "type_import")};
+    load(std::move(type_only));
+    EXPECT_TRUE(hits("/w/p/a.ts").empty());
 }
 
 TEST_F(CycleHitsTest, ADocumentInTwoCyclesGetsTwoHits) {

@@ -49,6 +49,7 @@ snapshot::FileAnalysis analyze_rust_file(std::string_view text, std::string reco
 
     add_command_handlers(text, source_lines, plugin_name, settings.command_macros.get(), record);
     add_registered_handlers(text, record);
+    set_plugin_builder(masked, record);
     record.event_emits = std::move(events.emits);
     record.event_listens = std::move(events.listens);
 

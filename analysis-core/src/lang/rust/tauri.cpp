@@ -132,4 +132,13 @@ void add_registered_handlers(std::string_view source, snapshot::FileAnalysis& re
     }
 }
 
+void set_plugin_builder(std::string_view masked, snapshot::FileAnalysis& record) {
+    if (record.tauri_registered_handlers.empty()) return;
+    // `Builder::new("p")`, `Builder::<R>::new("p")`, `PluginBuilder::new("p")`,
+    // under any path (`tauri::plugin::Builder`).
+    const regex::Regex& builder = CORV_STATIC_REGEX(
+        R"re(\b(?:Plugin)?Builder\s*(?:::\s*<[^"(){};]*>\s*)?::\s*new\s*\(\s*"([^"\\]+)"\s*[,)])re");
+    if (auto match = builder.captures(masked)) record.tauri_plugin_builder = std::string(match->str(1));
+}
+
 }  // namespace corv::lang::rust

@@ -28,4 +28,8 @@ void add_command_handlers(std::string_view source, const text::LineIndex& lines,
 // Appends the function names listed in `generate_handler!` lists, each once.
 void add_registered_handlers(std::string_view source, snapshot::FileAnalysis& record);
 
+// Records the name given to a plugin builder (`Builder::new("<p>")`) in a
+// file that registers handlers; `masked` is the source without comments.
+void set_plugin_builder(std::string_view masked, snapshot::FileAnalysis& record);
+
 }  // namespace corv::lang::rust

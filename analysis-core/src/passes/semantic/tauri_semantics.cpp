@@ -90,24 +90,29 @@ void join_events(const Sites& emits, const Sites& listens, snapshot::SemanticFac
 }  // namespace
 
 std::string command_match_key(const CommandRef& command) {
-    return command.plugin_name.value_or("") + ":" + snapshot::tauri_command_form(command.name);
+    return command_match_key(command.name, command.plugin_name);
+}
+
+std::string command_match_key(std::string_view name, const std::optional<std::string>& plugin) {
+    return plugin.value_or("") + ":" + snapshot::tauri_command_form(name);
 }
 
 void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts& facts) {
     std::unordered_map<std::string, std::vector<Handler>> index;
     std::vector<Handler> handlers;
     std::unordered_set<std::string_view> registered;
+    const snapshot::PluginRegistrations plugins(input.files);
     for (const snapshot::FileAnalysis& file : input.files) {
         registered.insert(file.tauri_registered_handlers.begin(), file.tauri_registered_handlers.end());
         for (const CommandRef& handler : file.command_handlers) {
             handlers.push_back({&file.path, &handler});
-            const std::string key = command_match_key(handler);
+            const std::optional<std::string>& plugin = plugins.plugin_of(file.path, handler);
+            const std::string key = command_match_key(handler.name, plugin);
             index[key].push_back({&file.path, &handler});
             if (handler.exposed_name && *handler.exposed_name != handler.name) {
-                CommandRef exposed = handler;
-                exposed.name = *handler.exposed_name;
                 // Listed once when both names meet under one key.
-                if (const std::string exposed_key = command_match_key(exposed); exposed_key != key) {
+                if (const std::string exposed_key = command_match_key(*handler.exposed_name, plugin);
+                    exposed_key != key) {
                     index[exposed_key].push_back({&file.path, &handler});
                 }
             }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "passes/semantic/semantic_pass.h"
 
@@ -23,5 +25,8 @@ void run_tauri_semantics(const SemanticPassInput& input, snapshot::SemanticFacts
 // ":", and the name's `snapshot::tauri_command_form` ("getUser" and
 // "get_user" give ":get_user", "get-user" stays ":get-user").
 std::string command_match_key(const snapshot::CommandRef& command);
+// The same for a name under a plugin (a handler's, as
+// `snapshot::PluginRegistrations` places it).
+std::string command_match_key(std::string_view name, const std::optional<std::string>& plugin);
 
 }  // namespace corv::analyzer::semantic

@@ -16,11 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/analysis-core/cli/commands/cycle_fixtures.h"
+#include "tests/analysis-core/cli/commands/fixture_outputs.h"
 #include "tests/mcp-server/mcp_lines.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/file_text.h"
 #include "tests/support/fixture_repo.h"
-#include "tests/support/temp_dir.h"
 
 namespace corv::testing {
 namespace {
@@ -74,51 +74,24 @@ ClassCounts class_counts(const json& object) {
     return {{"breaking", object["breaking"]}, {"structural", object["structural"]}, {"diamond", object["diamond"]}};
 }
 
-// One fixture, its snapshot and artifacts in one cache, and the commands
-// and MCP tools that read them.
-class CycleOutputs {
-public:
-    explicit CycleOutputs(const std::vector<FixtureFile>& files) : repo_(files, FixtureRepo::Git::None) {}
-
-    CliOutput corv(std::vector<std::string> args) const {
-        return run_cli({.args = std::move(args), .env = {{"CORV_CACHE_DIR", cache_.path().string()}},
-                        .cwd = repo_.path().string()});
-    }
-
-    // The directory `corv auto` wrote its artifacts to.
-    fs::path artifacts() const {
-        const CliOutput automatic = corv({"auto"});
-        const std::string marker = "Artifacts saved under ";
-        const std::size_t at = automatic.stderr_text.find(marker);
-        EXPECT_NE(at, std::string::npos) << automatic.stderr_text;
-        if (at == std::string::npos) return {};
-        const std::size_t start = at + marker.size();
-        return automatic.stderr_text.substr(start, automatic.stderr_text.find(":\n", start) - start);
-    }
-
-    // The MCP server's follow cycles trail and its repo-view.
-    std::pair<json, json> served() const {
-        using namespace mcp::testing;
-        const json project = {{"project", repo_.path().string()}, {"force_no_git", true}};
-        json follow_arguments = project;
-        follow_arguments["scope"] = "cycles";
-        const CliOutput answered = run_cli({.program = "corvane-mcp",
-                                            .env = {{"CORV_CACHE_DIR", cache_.path().string()}},
-                                            .stdin_text = initialize_line(0) +
-                                                          tool_call_line(1, "follow", follow_arguments.dump()) +
-                                                          tool_call_line(2, "repo-view", project.dump())});
-        const std::vector<json> answers = answers_of(answered.stdout_text);
-        return {json::parse(tool_text(answer_with_id(answers, 1)))["trails"]["cycles"],
-                json::parse(tool_text(answer_with_id(answers, 2)))};
-    }
-
-private:
-    FixtureRepo repo_;
-    TempDir cache_;
-};
+// The MCP server's follow cycles trail and its repo-view of the fixture.
+std::pair<json, json> served(const FixtureOutputs& outputs) {
+    using namespace mcp::testing;
+    const json project = {{"project", outputs.repo().string()}, {"force_no_git", true}};
+    json follow_arguments = project;
+    follow_arguments["scope"] = "cycles";
+    const CliOutput answered = run_cli({.program = "corvane-mcp",
+                                        .env = {{"CORV_CACHE_DIR", outputs.cache().string()}},
+                                        .stdin_text = initialize_line(0) +
+                                                      tool_call_line(1, "follow", follow_arguments.dump()) +
+                                                      tool_call_line(2, "repo-view", project.dump())});
+    const std::vector<json> answers = answers_of(answered.stdout_text);
+    return {json::parse(tool_text(answer_with_id(answers, 1)))["trails"]["cycles"],
+            json::parse(tool_text(answer_with_id(answers, 2)))};
+}
 
 TEST(CycleCounts, EveryOutputGivesTheSameClassCounts) {
-    const CycleOutputs outputs(kCycles);
+    const FixtureOutputs outputs(kCycles);
     const ClassCounts expected = {{"breaking", 1}, {"structural", 1}, {"diamond", 0}};
 
     ClassOfCycle from_cycles;
@@ -153,7 +126,7 @@ TEST(CycleCounts, EveryOutputGivesTheSameClassCounts) {
     }
     EXPECT_EQ(from_agent, from_cycles);
 
-    const auto [followed, repo_view] = outputs.served();
+    const auto [followed, repo_view] = served(outputs);
     EXPECT_EQ(class_counts(followed), expected);
     EXPECT_EQ(followed["total"], 2);
     ClassOfCycle from_follow;
@@ -173,7 +146,7 @@ TEST(CycleCounts, EveryOutputGivesTheSameClassCounts) {
 // Where a group holds more cycles than are listed, every count is of all
 // the cycles found, as findings.json counts them.
 TEST(CycleCounts, CountsAreOfEveryCycleFoundNotOnlyTheListed) {
-    const CycleOutputs outputs(seven_files_importing_each_other());
+    const FixtureOutputs outputs(seven_files_importing_each_other());
     const fs::path dir = outputs.artifacts();
     ASSERT_FALSE(dir.empty());
     const ClassCounts found = class_counts(json::parse(read_text(dir / "findings.json"))["summary"]["cycles"]);
@@ -181,7 +154,7 @@ TEST(CycleCounts, CountsAreOfEveryCycleFoundNotOnlyTheListed) {
     const json agent = json::parse(read_text(dir / "agent.json"));
     ASSERT_GT(total, agent["bundle"]["cycles"].size());
     EXPECT_EQ(agent["summary"]["circular_imports"], total);
-    const auto [followed, repo_view] = outputs.served();
+    const auto [followed, repo_view] = served(outputs);
     EXPECT_EQ(class_counts(followed), found);
     EXPECT_EQ(followed["total"], total);
     EXPECT_EQ(repo_view["health"]["cycles"], total);

@@ -222,6 +222,27 @@ TEST(RustTauri, RegisteredHandlers) {
     EXPECT_EQ(record.entry_points, (std::vector<std::string>{"main"}));
 }
 
+TEST(RustTauri, PluginBuilderName) {
+    const std::string list = "\n        .invoke_handler(tauri::generate_handler![commands::exists])\n";
+    struct Case {
+        std::string text;
+        std::optional<std::string> plugin;
+    };
+    const Case cases[] = {
+        {"Builder::new(\"fs-extra\")" + list, "fs-extra"},
+        {"tauri::plugin::Builder::<R>::new(\"store\")" + list, "store"},
+        {"Builder::<R, Option<Config>>::new(\"window-state\")" + list, "window-state"},
+        {"PluginBuilder::new(\"sql\")" + list, "sql"},
+        // No handlers registered here, a commented-out builder, an app's builder.
+        {"Builder::new(\"fs-extra\").build()\n", std::nullopt},
+        {"// Builder::new(\"old\")\ntauri::Builder::default()" + list, std::nullopt},
+        {"tauri::Builder::new()" + list, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(analyse("fn init() {\n    " + c.text + "}\n").tauri_plugin_builder, c.plugin) << c.text;
+    }
+}
+
 TEST(RustEvents, EmitsListensAndConstants) {
     FileAnalysis record = analyse(
         "const DONE: &str = \"job:done\";\n"

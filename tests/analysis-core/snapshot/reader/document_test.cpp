@@ -152,7 +152,7 @@ TEST(SnapshotReaderDocument, MalformedDocuments) {
         {head + R"("files":[{"path":"a",)" + "\n\"path\":\"a\"}]}", "duplicate field `path` at line 2 column 6"},
         {head + R"("files":[{"dynamic_imports":[)" + "\n{}]}]}", "invalid type: map, expected a string at line 2 column 0"},
         {head + R"("files":[["",0,"","",null,false,false,false,[],[],[],[],[],[],[],[],[],[],[],[],{},[],[],[],0,0,)"
-                R"([],false,false,[],[],[],[],false,[],[],null,[],[],[],null,[],[],)" + "\n1]]}",
+                R"([],false,false,[],[],[],[],false,[],[],null,[],[],[],null,[],[],null,)" + "\n1]]}",
          "trailing characters at line 2 column 1"},
         {head + R"("files":[{"semantic_facts_ref":)" + "\n{}}]}", "missing field `idiom_tag_count` at line 2 column 2"},
     };
