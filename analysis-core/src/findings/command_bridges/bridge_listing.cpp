@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "findings/command_bridges/bridge_verdict.h"
+#include "snapshot/command_sites.h"
 #include "output/visible_text.h"
 
 namespace corv::analyzer::findings {
@@ -55,8 +56,11 @@ void append_bridge_text(std::string& text, const snapshot::CommandBridge& bridge
                                 bridge.frontend_calls.front().second);
         }
         text += "    Suggested fix: Add handler to src-tauri/src/commands/ and register in invoke_handler![]\n";
-        text +=
-            fmt::format("    Stub: #[tauri::command] pub async fn {}(...) -> Result<(), String> {{ todo!() }}\n", name);
+        // A plugin's command is a function of the plugin named after the "|".
+        const std::string_view function =
+            snapshot::is_plugin_command_key(name) ? std::string_view(name).substr(name.find('|') + 1) : name;
+        text += fmt::format("    Stub: #[tauri::command] pub async fn {}(...) -> Result<(), String> {{ todo!() }}\n",
+                            function);
     }
     text += "\n";
 }

@@ -65,7 +65,8 @@ TEST(PluginCommands, CallsPairWithTheHandlersTheirPluginRegisters) {
 
     const std::string listed = app.corv({"commands"}).stdout_text;
     for (const char* line : {"  [OK] plugin:fs-extra|exists\n", "  [OK] plugin:fs-extra|is_dir\n",
-                             "  [MISSING] plugin:fs-extra|no_such\n", "  [UNUSED] stray\n"}) {
+                             "  [MISSING] plugin:fs-extra|no_such\n", "  [UNUSED] stray\n",
+                             "    Stub: #[tauri::command] pub async fn no_such(...)"}) {
         EXPECT_NE(listed.find(line), std::string::npos) << line << listed;
     }
     EXPECT_EQ(listed.find("[UNUSED] exists"), std::string::npos) << listed;
