@@ -48,9 +48,10 @@ void expect_no_fake_left(const std::vector<std::string>& log) {
 }
 
 // One client in `mode` with the fake behaving as `behaviour`; `fetches` asks
-// that many times with the same question.
+// that many times with the same question, all within one memory step of
+// `step_secs` seconds.
 FakeRun run_fake(const std::string& mode, const std::string& behaviour, int fetches = 1,
-                 ProjectScope scope = {ProjectScope::One{"proj"}}) {
+                 ProjectScope scope = {ProjectScope::One{"proj"}}, const std::string& step_secs = "1") {
     corv::testing::TempDir dir;
     const auto log_path = dir.path() / "log";
     ScopedEnv env("CORV_SORREL_MODE", mode);
@@ -59,7 +60,7 @@ FakeRun run_fake(const std::string& mode, const std::string& behaviour, int fetc
     env.set("FAKE_SORREL_BEHAVIOUR", behaviour);
     env.set("FAKE_SORREL_LOG", log_path.string());
     env.set("CORV_DEBUG", "1");
-    env.set("CORV_SORREL_TIMEOUT_SECS", "1");
+    env.set("CORV_SORREL_TIMEOUT_SECS", step_secs);
     FakeRun run;
     ::testing::internal::CaptureStderr();
     const auto started = std::chrono::steady_clock::now();
@@ -93,7 +94,9 @@ TEST(SorrelBridge, CommandLineRunAndCache) {
 }
 
 TEST(SorrelBridge, CommandLineFailures) {
-    const FakeRun failed = run_fake("cli", "exit3", 4);
+    // The step is long enough for every run on a busy machine: the breaker,
+    // not the deadline, must be what stops the fourth.
+    const FakeRun failed = run_fake("cli", "exit3", 4, {ProjectScope::One{"proj"}}, "60");
     EXPECT_TRUE(failed.intents.empty());
     EXPECT_NE(failed.stderr_text.find(
                   R"(sorrel exited with ExitStatus(unix_wait_status(768)) (args=["intents", "-p", "proj", )"
