@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
-#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/memory/give_back.h"
 #include "snapshot/analysis_bounds.h"
 
 namespace corv::analyzer {
@@ -94,7 +94,7 @@ private:
                     job->thrown = std::current_exception();
                 }
                 // The analysis freed what it held: the heap gives it back.
-                malloc_trim(0);
+                memory::give_back_freed_pages();
                 lock.lock();
                 ++idle_;
                 job->done = true;

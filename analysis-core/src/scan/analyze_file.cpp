@@ -102,8 +102,9 @@ snapshot::FileAnalysis run_analyser(const FileFacts& facts, std::string relative
     snapshot::FileAnalysis record =
         row.analyse(AnalyserInput{text, std::move(relative_path), canonical, facts, context, warnings});
     // The syntax tree of a large file (a minified bundle's is over a hundred
-    // times its text) was freed below the record made from it.
-    if (text.size() >= kLargeTreeTextBytes) memory::give_back_freed_pages();
+    // times its text) was freed below the record made from it. A file
+    // analysed on a lane has its pages given back by the lane.
+    if (text.size() >= kLargeTreeTextBytes && text.size() < kLaneFileBytes) memory::give_back_freed_pages();
     return record;
 }
 
