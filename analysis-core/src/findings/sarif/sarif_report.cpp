@@ -254,19 +254,29 @@ void location(Out& out, std::string_view uri, std::optional<std::uint64_t> line)
 }
 
 // A result's members before "properties" and "relatedLocations", which the
-// caller may add before `end_result`; `uri` is the file's `sarif_uri`.
-template <class Out>
-void begin_result(Out& out, std::string_view level, std::string_view text, std::string_view uri,
-                  std::optional<std::uint64_t> line) {
+// caller may add before `end_result`: one location per place, `place(i)`
+// giving the i-th's `sarif_uri` and line.
+template <class Out, class Place>
+void begin_result_at(Out& out, std::string_view level, std::string_view text, std::size_t places, Place place) {
     out.begin_object();
     out.key("level");
     out.string(level);
     out.key("locations");
     out.begin_array();
-    location(out, uri, line);
+    for (std::size_t i = 0; i < places; ++i) {
+        const auto [uri, line] = place(i);
+        location(out, uri, line);
+    }
     out.end_array();
     out.key("message");
     text_object(out, text);
+}
+
+// `begin_result_at` of a result at one place; `uri` is the file's `sarif_uri`.
+template <class Out>
+void begin_result(Out& out, std::string_view level, std::string_view text, std::string_view uri,
+                  std::optional<std::uint64_t> line) {
+    begin_result_at(out, level, text, 1, [&](std::size_t) { return std::pair{uri, line}; });
 }
 
 template <class Out>
@@ -282,18 +292,10 @@ void end_result(Out& out, std::string_view rule) {
 template <class Out, class Site>
 void result_at_sites(Out& out, std::string_view rule, std::string_view level, std::string_view text,
                      std::size_t sites, Site site) {
-    out.begin_object();
-    out.key("level");
-    out.string(level);
-    out.key("locations");
-    out.begin_array();
-    for (std::size_t i = 0; i < sites; ++i) {
+    begin_result_at(out, level, text, sites, [&](std::size_t i) {
         const auto [path, line] = site(i);
-        location(out, sarif_uri(path), line);
-    }
-    out.end_array();
-    out.key("message");
-    text_object(out, text);
+        return std::pair{sarif_uri(path), line};
+    });
     end_result(out, rule);
 }
 
