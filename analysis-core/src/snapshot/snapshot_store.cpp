@@ -92,6 +92,14 @@ Result<std::pair<fs::path, fs::path>> confine_snapshot_path(const fs::path& chos
                          "path escapes allowed roots: " + display(canonical) + " (allowed: " + allowed + ")");
 }
 
+// The record texts a parse found in a document carrying this build's render
+// stamp, kept for the save to copy when there is one for every record.
+std::shared_ptr<const RenderedRecords> rendered_records(bool stamped, platform::MappedFile mapped,
+                                                       std::vector<std::string_view> texts, std::size_t records) {
+    if (!stamped || texts.size() != records) return nullptr;
+    return std::make_shared<const RenderedRecords>(std::move(mapped), std::move(texts));
+}
+
 // The records of a document that only the full reader takes (say, a
 // snapshot written as an array). The records' texts are kept with them when
 // the document carries this build's render stamp.
@@ -99,9 +107,7 @@ Result<SnapshotRecords> parse_records_or_whole(platform::MappedFile mapped, bool
     std::vector<std::string_view> texts;
     Result<SnapshotRecords> records = parse_snapshot_records_json(mapped, stamped ? &texts : nullptr);
     if (records) {
-        if (stamped && texts.size() == records->files.size()) {
-            records->rendered = std::make_shared<const RenderedRecords>(std::move(mapped), std::move(texts));
-        }
+        records->rendered = rendered_records(stamped, std::move(mapped), std::move(texts), records->files.size());
         return records;
     }
     Result<Snapshot> whole = parse_snapshot_json(mapped);
@@ -115,11 +121,8 @@ Result<SnapshotWithTexts> parse_whole_with_texts(platform::MappedFile mapped, bo
     std::vector<std::string_view> texts;
     Result<Snapshot> whole = parse_snapshot_json(mapped, stamped ? &texts : nullptr);
     if (!whole) return whole.take_error();
-    SnapshotWithTexts document{std::move(*whole), nullptr};
-    if (stamped && texts.size() == document.snapshot.files.size()) {
-        document.rendered = std::make_shared<const RenderedRecords>(std::move(mapped), std::move(texts));
-    }
-    return document;
+    const std::size_t files = whole->files.size();
+    return SnapshotWithTexts{std::move(*whole), rendered_records(stamped, std::move(mapped), std::move(texts), files)};
 }
 
 const SnapshotMetadata& header(const Snapshot& document) { return document.metadata; }
